@@ -17,14 +17,17 @@
 #include "engine/testing/TempFolder.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "game/bank/GameOfferButton.h"
+#include "game/bank/MoreGamesController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/debug/LoggersInstaller.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
 #include "game/ui/ButtonsPanel.h"
+#include "game/ui/PriceRenderer.h"
 #include "tools/gameserver/GameServer.h"
 #include "tools/gameserver/LocalServer.h"
 
@@ -179,6 +182,37 @@ TEST_F(HalvoOffersManagerTest, TheWatchReportsTheInstalledGameAndTestsTheOtherAg
     EXPECT_FALSE(ButtonOf("novaridge")->gameObject()->activeSelf())
         << "installed: hidden at the profile load";
     EXPECT_TRUE(ButtonOf("rotorquarrel")->gameObject()->activeSelf());
+}
+
+// The animal title's tile registers its ribbon with the manager, which reports the tap's click without
+// opening the offer's page and then watches for the game; redrawing the tile registers it no further.
+TEST_F(HalvoOffersManagerTest, TheAnimalTitlesTileReportsItsTapAsAClickThatOpensNoOfferPage) {
+    const engine::RuntimePlatform platform = engine::Application::platform();
+    engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+    MakeManager({Offer("novaridge", "com.novaridge.game", 20)});
+    GameObject* object = GameObject::Create("Tile");
+    auto* tile = object->AddComponent<OurGamePromoItemBQ>();
+    GameObject* ribbon = GameObject::Create("Ribbon", object->transform());
+    tile->offerRibbon = ribbon->AddComponent<OurGamePromoItemOfferRibbon>();
+    tile->offerRibbon->rewardRenderer = ribbon->AddComponent<PriceRenderer>();
+    GamePromo promo;
+    promo.GameId = Game::NovaRidge;
+    promo.ServerId = "novaridge";
+    promo.GoogleBundleId = "com.novaridge.game";
+    tile->Initialize({promo});
+    tile->UpdateElements();
+    tile->UpdateElements();
+    ASSERT_TRUE(ribbon->activeSelf());
+    EXPECT_EQ(tile->offerRibbon->Clicked().Count(), 1u);
+
+    const std::size_t urls = engine::Application::OpenedURLs().size();
+    tile->OnClick();
+    ASSERT_TRUE(t.TickUntil([&] { return !manager->ClickSending(); }));
+    EXPECT_EQ(Received("/halvo/offers/click/novaridge"), 1);
+    for (std::size_t i = urls; i < engine::Application::OpenedURLs().size(); ++i)
+        EXPECT_NE(engine::Application::OpenedURLs()[i], "https://store.example/novaridge");
+    EXPECT_EQ(manager->QueuedOffers(), std::vector<std::string>{"novaridge"});
+    engine::Application::SetPlatform(platform);
 }
 
 }  // namespace

@@ -21,7 +21,10 @@
 #include "game/core/text/StringFormat.h"
 #include "game/core/time/Clock.h"
 #include "game/data/BodykitData.h"
+#include "game/data/CrewInfo.h"
+#include "game/data/DecorationsData.h"
 #include "game/data/GameData.h"
+#include "game/data/GameDataAppearance.h"
 #include "game/data/GameDataCatalogues.h"
 #include "game/data/HalvoProduct.h"
 #include "game/net/bundles/SpriteFromAssetBundle.h"
@@ -36,6 +39,8 @@ ENGINE_REGISTER_COMPONENT(VehicleKitInfoPage, "VehicleKitInfoPage");
 ENGINE_REGISTER_COMPONENT(ProVehicleKitInfoPage, "ProVehicleKitInfoPage");
 ENGINE_REGISTER_COMPONENT(CurrencyKitInfoPage, "CurrencyKitInfoPage");
 ENGINE_REGISTER_COMPONENT(NewbieVIPKitInfoPage, "NewbieVIPKitInfoPage");
+ENGINE_REGISTER_COMPONENT(VehicleKitInfoPageBQ, "VehicleKitInfoPageBQ");
+ENGINE_REGISTER_COMPONENT(CrewKitInfoPageBQ, "CrewKitInfoPageBQ");
 
 namespace {
 
@@ -87,6 +92,28 @@ void SetTimeLeft(const engine::Ref<engine::ui::Label>& label, const BankKits::Ki
         return;
     const auto now = static_cast<int64_t>(GameData::CorrectedCurrentTimeStamp());
     label->SetText(Clock::GetTimerString(std::max<int64_t>(kit.AvailableTo - now, 0), true));
+}
+
+// The header and every price label of a page show the kit's price.
+void ShowPrice(const BankKits::Kit& kit, const std::vector<engine::Ref<engine::ui::Label>>& priceLabels,
+               const engine::Ref<engine::ui::Label>& header) {
+    const std::string price = PriceLocalizationAgent::GetLocalizedString(kit.ID);
+    for (const engine::Ref<engine::ui::Label>& label : priceLabels)
+        SetText(label, price);
+    SetText(header, Localizer::GetText("lblVehicleKitHeader", price));
+}
+
+// A decoration the catalogue lacks hides its image.
+void ShowDecoration(engine::ui::Sprite& image, int32_t id) {
+    const bool known = GameDataAppearance::decorationInfos->contains(id);
+    image.gameObject()->SetActive(known);
+    if (known)
+        image.SetSprite("decor_" + std::to_string(id));
+}
+
+const std::vector<int32_t>* Decorations(const BankKits::Kit& kit) {
+    return kit.content && kit.content->Has(BankKits::Content::Decorations) ? &kit.content->Decorations
+                                                                           : nullptr;
 }
 
 void SetParameter(const engine::Ref<LabelLocalizationAgent>& agent, std::string value) {
@@ -253,6 +280,126 @@ std::shared_ptr<engine::AsyncOperation> ProVehicleKitInfoPage::OnWindowDataChang
 void ProVehicleKitInfoPage::Fields(engine::FieldVisitor& f) {
     VehicleKitInfoPage::Fields(f);
     f("lblVehicleKitTitle", lblVehicleKitTitle);
+}
+
+void VehicleKitInfoPageBQ::Create() {
+    KitInfoPage::Create();
+    Dispatcher::Subscribe<EventId::OnLanguageChange, &VehicleKitInfoPageBQ::OnLanguageChange>(this, 3);
+    Dispatcher::Subscribe<EventId::BankInitialized, &VehicleKitInfoPageBQ::OnBankInitialized>(this, 3);
+}
+
+void VehicleKitInfoPageBQ::Destroy() {
+    KitInfoPage::Destroy();
+    Dispatcher::Unsubscribe<EventId::OnLanguageChange, &VehicleKitInfoPageBQ::OnLanguageChange>(this);
+    Dispatcher::Unsubscribe<EventId::BankInitialized, &VehicleKitInfoPageBQ::OnBankInitialized>(this);
+}
+
+void VehicleKitInfoPageBQ::UpdateElements() {
+    const BankKits::Kit* vehicleKit = VehicleKit();
+    if (!IsActive() || !vehicleKit)
+        return;
+    ShowPrice(*vehicleKit, vehicleKitPriceLabels, lblVehicleKitHeader);
+    const std::optional<BankKits::KitContent>& content = vehicleKit->content;
+    const std::optional<int32_t> vehicle = content ? content->Id(BankKits::Content::Vehicle) : std::nullopt;
+    ShowRow(lblVehicleKitDetails.get(), vehicle.has_value());
+    if (vehicle)
+        if (auto found = GameData::vehicleInfos->find(*vehicle); found != GameData::vehicleInfos->end()) {
+            if (sprVehicleKit)
+                sprVehicleKit->SetSprite(found->second.HangarShopItemSprite());
+            SetText(lblVehicleKitDetails, found->second.vehicleName);
+        }
+    const std::optional<int32_t> decalId = content ? content->Id(BankKits::Content::Decal) : std::nullopt;
+    const auto& decals = GameData::decalInfos.live();
+    const auto decal = decalId ? decals.find(*decalId) : decals.end();
+    ShowRow(sprBooster.get(), decal != decals.end());
+    if (decal != decals.end()) {
+        if (sprBooster)
+            sprBooster->SetSprite(decal->second.IdString());
+        SetText(lblBoosterDetails,
+                Localizer::GetText("lblBooster", core::Format("+{0}%", decal->second.Damage() * 100)));
+        SetText(lblBoosterTime, decal->second.FullLifetimeString());
+    }
+    if (const std::vector<int32_t>* decorations = Decorations(*vehicleKit))
+        for (size_t i = 0; i < decorations->size() && i < decorationsImages.size(); ++i)
+            if (engine::ui::Sprite* image = decorationsImages[i].get())
+                ShowDecoration(*image, (*decorations)[i]);
+    SetTimeLeft(lblTime, *vehicleKit);
+}
+
+void VehicleKitInfoPageBQ::OnLanguageChange(EventInfo_SimpleEvent&) {
+    if (IsActive())
+        UpdateElements();
+}
+
+void VehicleKitInfoPageBQ::OnBankInitialized(EventInfo_SimpleEvent&) {
+    UpdateElements();
+}
+
+void VehicleKitInfoPageBQ::Fields(engine::FieldVisitor& f) {
+    KitInfoPage::Fields(f);
+    f("lblTime", lblTime);
+    f("vehicleKitPriceLabels", vehicleKitPriceLabels);
+    f("sprVehicleKit", sprVehicleKit);
+    f("lblVehicleKitHeader", lblVehicleKitHeader);
+    f("lblVehicleKitDetails", lblVehicleKitDetails);
+    f("sprBooster", sprBooster);
+    f("lblBoosterDetails", lblBoosterDetails);
+    f("lblBoosterTime", lblBoosterTime);
+    f("decorationsImages", decorationsImages);
+}
+
+void CrewKitInfoPageBQ::Create() {
+    KitInfoPage::Create();
+    Dispatcher::Subscribe<EventId::OnLanguageChange, &CrewKitInfoPageBQ::OnLanguageChange>(this, 3);
+    Dispatcher::Subscribe<EventId::BankInitialized, &CrewKitInfoPageBQ::OnBankInitialized>(this, 3);
+}
+
+void CrewKitInfoPageBQ::Destroy() {
+    KitInfoPage::Destroy();
+    Dispatcher::Unsubscribe<EventId::OnLanguageChange, &CrewKitInfoPageBQ::OnLanguageChange>(this);
+    Dispatcher::Unsubscribe<EventId::BankInitialized, &CrewKitInfoPageBQ::OnBankInitialized>(this);
+}
+
+void CrewKitInfoPageBQ::UpdateElements() {
+    const BankKits::Kit* crewKit = CrewKit();
+    if (!IsActive() || !crewKit)
+        return;
+    ShowPrice(*crewKit, priceLabels, lblCrewKitHeader);
+    const std::optional<int32_t> crewId =
+        crewKit->content ? crewKit->content->Id(BankKits::Content::Crew) : std::nullopt;
+    ShowRow(lblCrewKitDetails.get(), crewId.has_value());
+    // A crew the catalogue lacks (or a title without crews) leaves the row as drawn.
+    const std::optional<std::map<int, CrewInfo>>& crews = GameData::crewInfos.live();
+    if (crewId && crews)
+        if (auto found = crews->find(*crewId); found != crews->end()) {
+            if (sprCrewKit)
+                sprCrewKit->SetSprite(found->second.HangarShopItemSprite());
+            SetText(lblCrewKitDetails, found->second.crewName);
+            SetTimeLeft(lblTime, *crewKit);
+        }
+    if (const std::vector<int32_t>* decorations = Decorations(*crewKit))
+        for (size_t i = 0; i < decorations->size() && i < decorationsImages.size() && decorationsImages[i];
+             ++i)
+            ShowDecoration(*decorationsImages[i], (*decorations)[i]);
+}
+
+void CrewKitInfoPageBQ::OnLanguageChange(EventInfo_SimpleEvent&) {
+    if (IsActive())
+        UpdateElements();
+}
+
+void CrewKitInfoPageBQ::OnBankInitialized(EventInfo_SimpleEvent&) {
+    UpdateElements();
+}
+
+void CrewKitInfoPageBQ::Fields(engine::FieldVisitor& f) {
+    KitInfoPage::Fields(f);
+    f("lblTime", lblTime);
+    f("priceLabels", priceLabels);
+    f("sprCrewKit", sprCrewKit);
+    f("lblCrewKitHeader", lblCrewKitHeader);
+    f("lblCrewKitDetails", lblCrewKitDetails);
+    f("decorationsImages", decorationsImages);
 }
 
 void CurrencyKitInfoPage::Create() {

@@ -96,6 +96,58 @@ public:
     void Fields(engine::FieldVisitor& f) override;
 };
 
+// The animal title's page of a vehicle kit: its price, the vehicle, the booster (that title's decal) and the
+// decorations it brings.
+class VehicleKitInfoPageBQ : public KitInfoPage {
+public:
+    engine::Ref<engine::ui::Label> lblTime;
+    std::vector<engine::Ref<engine::ui::Label>> vehicleKitPriceLabels;
+    engine::Ref<engine::ui::Sprite> sprVehicleKit;
+    engine::Ref<engine::ui::Label> lblVehicleKitHeader;
+    engine::Ref<engine::ui::Label> lblVehicleKitDetails;
+    engine::Ref<engine::ui::Sprite> sprBooster;
+    engine::Ref<engine::ui::Label> lblBoosterDetails;
+    engine::Ref<engine::ui::Label> lblBoosterTime;
+    std::vector<engine::Ref<engine::ui::Sprite>> decorationsImages;
+
+    // Null for a kit that is no vehicle kit.
+    const BankKits::Kit* VehicleKit() const { return kit && kit->IsVehicleKit() ? &*kit : nullptr; }
+
+    void Create() override;
+    void Destroy() override;
+    void UpdateElements() override;
+
+    void Fields(engine::FieldVisitor& f) override;
+
+private:
+    void OnLanguageChange(EventInfo_SimpleEvent&);
+    void OnBankInitialized(EventInfo_SimpleEvent&);
+};
+
+// The animal title's page of a crew kit: its price, the crew and the crew's decorations it brings.
+class CrewKitInfoPageBQ : public KitInfoPage {
+public:
+    engine::Ref<engine::ui::Label> lblTime;
+    std::vector<engine::Ref<engine::ui::Label>> priceLabels;
+    engine::Ref<engine::ui::Sprite> sprCrewKit;
+    engine::Ref<engine::ui::Label> lblCrewKitHeader;
+    engine::Ref<engine::ui::Label> lblCrewKitDetails;
+    std::vector<engine::Ref<engine::ui::Sprite>> decorationsImages;
+
+    // Null for a kit that is no crew kit.
+    const BankKits::Kit* CrewKit() const { return kit && kit->IsCrewKit() ? &*kit : nullptr; }
+
+    void Create() override;
+    void Destroy() override;
+    void UpdateElements() override;
+
+    void Fields(engine::FieldVisitor& f) override;
+
+private:
+    void OnLanguageChange(EventInfo_SimpleEvent&);
+    void OnBankInitialized(EventInfo_SimpleEvent&);
+};
+
 class PriceRenderer;
 class VipDescriptions;
 

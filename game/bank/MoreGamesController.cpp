@@ -13,16 +13,21 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "game/bank/HalvoOffersManager.h"
 #include "game/core/text/OrdinalIgnoreCase.h"
 #include "game/core/tools/HelpTools.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
+#include "game/data/ProfileInfo.h"
 #include "game/net/bundles/SpriteFromRes.h"
 #include "game/ui/GUIPager.h"
+#include "game/ui/PriceRenderer.h"
 
 ENGINE_REGISTER_COMPONENT(MoreGamesController, "MoreGamesController");
 ENGINE_REGISTER_COMPONENT(MoreGamesButton, "MoreGamesButton");
 ENGINE_REGISTER_COMPONENT(OurGamePromoItem, "OurGamePromoItem");
+ENGINE_REGISTER_COMPONENT(OurGamePromoItemBQ, "OurGamePromoItemBQ");
+ENGINE_REGISTER_COMPONENT(OurGamePromoItemOfferRibbon, "OurGamePromoItemOfferRibbon");
 
 namespace {
 
@@ -35,6 +40,14 @@ const Halvo::Offers::GameOffer* OfferOf(const GamePromo& promo) {
 
 bool AmazonBuild() {
     return GameData::IsGame(Game::AmazonBuild);
+}
+
+// The platforms where a tile's award can be earned and watched for.
+bool OffersReachable() {
+    using engine::RuntimePlatform;
+    const RuntimePlatform platform = engine::Application::platform();
+    return platform == RuntimePlatform::Android || platform == RuntimePlatform::IPhonePlayer ||
+           engine::Application::isEditor();
 }
 
 std::string Package(const GamePromo& promo) {
@@ -209,4 +222,65 @@ void OurGamePromoItem::OpenApp(const GamePromo& promo) {
         logFailure(e);
     }
     HelpTools::OpenURL(storeLink);
+}
+
+void OurGamePromoItemOfferRibbon::Fields(engine::FieldVisitor& f) {
+    f("rewardRenderer", rewardRenderer);
+}
+
+void OurGamePromoItemOfferRibbon::Initialize(const Halvo::Offers::GameOffer& offer) {
+    gameOffer = offer;
+    if (PriceRenderer* reward = rewardRenderer.get())
+        reward->SetPrice(offer.award);
+}
+
+void OurGamePromoItemOfferRibbon::EmulateClick() {
+    if (gameOffer)
+        clicked.Invoke(*gameOffer, false);
+}
+
+void OurGamePromoItemOfferRibbon::RegisterWith(HalvoOffersManager& manager) {
+    if (!gameOffer || (registeredWith.get() == &manager && registeredOffer == gameOffer->id))
+        return;
+    manager.AddGameOfferObject(this);
+    registeredWith = &manager;
+    registeredOffer = gameOffer->id;
+}
+
+void OurGamePromoItemBQ::Fields(engine::FieldVisitor& f) {
+    OurGamePromoItem::Fields(f);
+    f("offerRibbon", offerRibbon);
+}
+
+void OurGamePromoItemBQ::Initialize(const std::vector<std::any>& parameters) {
+    OurGamePromoItem::Initialize(parameters);
+    const std::string texture = Promo() ? Promo()->Texture : std::string();
+    texPath = GameData::IsGame(Game::BeastQuarrels | Game::HoverLance) ? TEXTURES_FOLDER + texture : texture;
+}
+
+void OurGamePromoItemBQ::UpdateElements() {
+    OurGamePromoItem::UpdateElements();
+    OurGamePromoItemOfferRibbon* ribbon = offerRibbon.get();
+    if (!ribbon)
+        return;
+    ribbon->gameObject()->SetActive(false);
+    if (!Promo() || GameDataOptions::gamesOffers->empty() || !OffersReachable())
+        return;
+    const Halvo::Offers::GameOffer* offer = OfferOf(*Promo());
+    if (!offer || !offer->enabled || offer->award.value < 1)
+        return;
+    const auto state = ProfileInfo::halvoOffers->find(offer->id);
+    if (state != ProfileInfo::halvoOffers->end() &&
+        state->second == ProfileInfo::HalvoOffersStates::Installed)
+        return;
+    ribbon->Initialize(*offer);
+    if (HalvoOffersManager* manager = HalvoOffersManager::Instance())
+        ribbon->RegisterWith(*manager);
+    ribbon->gameObject()->SetActive(true);
+}
+
+void OurGamePromoItemBQ::OnClick() {
+    OurGamePromoItem::OnClick();
+    if (OurGamePromoItemOfferRibbon* ribbon = offerRibbon.get())
+        ribbon->EmulateClick();
 }

@@ -5,14 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Event.h"
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
 #include "engine/object/fwd.h"
 #include "engine/ui/fwd.h"
+#include "game/bank/GameOfferButton.h"
 #include "game/bank/GamePromo.h"
+#include "game/data/GameOffer.h"
 #include "game/ui/Factory.h"
 #include "game/ui/HangarPage.h"
 
+class HalvoOffersManager;
+class PriceRenderer;
 class SpriteFromRes;
 
 // The page "MoreGames": a tile per sibling title of the built-in table that the server's cross-promotion
@@ -80,4 +85,42 @@ private:
     void OnButton(engine::GameObject*);
 
     std::optional<GamePromo> promo;
+};
+
+// The award ribbon of the animal title's tile: it advertises what installing the title pays, and a tap on the
+// tile reports the offer's click without opening the offer's own page.
+class OurGamePromoItemOfferRibbon : public engine::Script, public IGameOfferObject {
+public:
+    engine::Ref<PriceRenderer> rewardRenderer;
+
+    engine::Event<Halvo::Offers::GameOffer, bool>& Clicked() override { return clicked; }
+    const Halvo::Offers::GameOffer* GameOffer() const override { return gameOffer ? &*gameOffer : nullptr; }
+
+    void Initialize(const Halvo::Offers::GameOffer& offer);
+    void EmulateClick();
+    // Registers with the manager once per offer, however often the tile redraws.
+    void RegisterWith(HalvoOffersManager& manager);
+
+    void Fields(engine::FieldVisitor& f) override;
+
+private:
+    engine::Event<Halvo::Offers::GameOffer, bool> clicked;
+    std::optional<Halvo::Offers::GameOffer> gameOffer;
+    engine::Ref<HalvoOffersManager> registeredWith;
+    std::string registeredOffer;
+};
+
+// The animal title's tile: its pictures come from that title's own folder, and while the title's offer pays
+// for installing it the award ribbon shows and a tap also reports the click.
+class OurGamePromoItemBQ : public OurGamePromoItem {
+public:
+    static constexpr char TEXTURES_FOLDER[] = "MoreGamesPromos/";
+
+    engine::Ref<OurGamePromoItemOfferRibbon> offerRibbon;
+
+    void Initialize(const std::vector<std::any>& parameters) override;
+    void UpdateElements() override;
+    void OnClick() override;
+
+    void Fields(engine::FieldVisitor& f) override;
 };

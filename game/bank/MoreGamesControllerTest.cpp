@@ -7,13 +7,17 @@
 
 #include "engine/app/Application.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/sdk/AndroidBridge.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
+#include "engine/ui/Label.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/json/Json.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/GameOffer.h"
+#include "game/data/ProfileInfo.h"
+#include "game/ui/PriceRenderer.h"
 
 namespace {
 
@@ -49,6 +53,7 @@ protected:
     }
     ~MoreGamesControllerTest() override {
         engine::Application::SetPlatform(platform);
+        ProfileInfo::ResetForTests();
         AndroidBridge::ResetForTests();
         GameDataOptions::ResetOptionsForTests();
     }
@@ -131,6 +136,78 @@ TEST_F(MoreGamesControllerTest, ATapStartsAnInstalledGameElseOpensItsStorePageBy
     OurGamePromoItem::OpenApp(promo);
     ASSERT_EQ(engine::Application::OpenedURLs().size(), urls + 1) << "off the device, the link as an address";
     EXPECT_EQ(engine::Application::OpenedURLs().back(), "market://details?id=com.novaridge.game");
+}
+
+// The animal title's tile of Nova Ridge, whose ribbon carries a price renderer.
+OurGamePromoItemBQ* BQTile() {
+    GameObject* object = GameObject::Create("Tile");
+    auto* tile = object->AddComponent<OurGamePromoItemBQ>();
+    GameObject* ribbon = GameObject::Create("Ribbon", object->transform());
+    tile->offerRibbon = ribbon->AddComponent<OurGamePromoItemOfferRibbon>();
+    tile->offerRibbon->rewardRenderer = ribbon->AddComponent<PriceRenderer>();
+    GamePromo promo = Promo(Game::NovaRidge, "novaridge", "com.novaridge.game");
+    promo.Texture = "novaridge_tile";
+    tile->Initialize({promo});
+    return tile;
+}
+
+TEST_F(MoreGamesControllerTest, TheAnimalTitlesTileShowsTheRibbonWhileTheOfferPaysForAGameNotInstalled) {
+    using engine::RuntimePlatform;
+    struct Case {
+        const char* what;
+        RuntimePlatform platform;
+        const char* offerId;
+        bool enabled;
+        int32_t award;
+        bool installed;
+        bool shown;
+    };
+    for (const Case& c : {
+             Case{"a paying offer on a phone", RuntimePlatform::Android, "NovaRidge", true, 20, false, true},
+             Case{"in the editor", RuntimePlatform::LinuxEditor, "novaridge", true, 20, false, true},
+             Case{"no award", RuntimePlatform::Android, "novaridge", true, 0, false, false},
+             Case{"on iOS", RuntimePlatform::IPhonePlayer, "novaridge", true, 20, false, true},
+             Case{"a disabled offer", RuntimePlatform::Android, "novaridge", false, 20, false, false},
+             Case{"installed", RuntimePlatform::Android, "novaridge", true, 20, true, false},
+             Case{"another title's offer", RuntimePlatform::Android, "velmora", true, 20, false, false},
+             Case{"a desktop player", RuntimePlatform::LinuxPlayer, "novaridge", true, 20, false, false},
+         }) {
+        engine::Application::SetPlatform(c.platform);
+        Halvo::Offers::GameOffer offer = Offer(c.offerId, c.enabled);
+        offer.award = ProfileInfo::Price::Gold(c.award);
+        GameDataOptions::gamesOffers = {offer};
+        ProfileInfo::halvoOffers = std::map<std::string, ProfileInfo::HalvoOffersStates>{};
+        if (c.installed)
+            ProfileInfo::halvoOffers = {{c.offerId, ProfileInfo::HalvoOffersStates::Installed}};
+        OurGamePromoItemBQ* tile = BQTile();
+        tile->UpdateElements();
+        EXPECT_EQ(tile->offerRibbon->gameObject()->activeSelf(), c.shown) << c.what;
+        EXPECT_EQ(tile->texPath, "novaridge_tile") << "the ship title keeps its pictures in place";
+        if (c.shown) {
+            ASSERT_TRUE(tile->offerRibbon->rewardRenderer->Price()) << c.what;
+            EXPECT_EQ(tile->offerRibbon->rewardRenderer->Price()->value, 20) << c.what;
+        }
+    }
+}
+
+TEST_F(MoreGamesControllerTest, ATapOnTheAnimalTitlesTileOpensTheGameAndReportsTheClickWithoutTheOfferPage) {
+    engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+    AndroidBridge::SetPackageName("com.deepreign.game");
+    AndroidBridge::InstallPackage("com.novaridge.game", "1.0");
+    Halvo::Offers::GameOffer offer = Offer("novaridge", true);
+    offer.award = ProfileInfo::Price::Gold(20);
+    GameDataOptions::gamesOffers = {offer};
+    OurGamePromoItemBQ* tile = BQTile();
+    std::vector<std::pair<std::string, bool>> clicks;
+    tile->offerRibbon->Clicked() +=
+        [&](Halvo::Offers::GameOffer clicked, bool openUrl) { clicks.emplace_back(clicked.id, openUrl); };
+    tile->OnClick();
+    EXPECT_TRUE(clicks.empty()) << "a ribbon without an offer reports nothing";
+    EXPECT_EQ(Calls().back(), "startActivity com.novaridge.game");
+
+    tile->UpdateElements();
+    tile->OnClick();
+    EXPECT_EQ(clicks, (std::vector<std::pair<std::string, bool>>{{"novaridge", false}}));
 }
 
 }  // namespace

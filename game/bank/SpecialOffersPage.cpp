@@ -25,6 +25,7 @@
 #include "game/ui/GUIPager.h"
 
 ENGINE_REGISTER_COMPONENT(SpecialOffersPage, "SpecialOffersPage");
+ENGINE_REGISTER_COMPONENT(SpecialOffersPageBQ, "SpecialOffersPageBQ");
 
 namespace {
 
@@ -175,6 +176,11 @@ void SpecialOffersPage::SetupDecorationOffers() {
     for (const auto& [id, decoration] : GameDataAppearance::decorationInfos.live())
         if (decoration.HasActiveDiscount() && !decoration.IsHidden())
             AddDiscounted(listOfOffers, decorationOfferPrefab.get(), decoration);
+}
+
+// The animal title lists its decorations, vehicle and crew ones alike, as every title does.
+void SpecialOffersPageBQ::SetupDecorationOffers() {
+    SpecialOffersPage::SetupDecorationOffers();
 }
 
 void SpecialOffersPage::SetupConsumableKitsOffers() {

@@ -88,3 +88,9 @@ private:
     std::vector<SpecialOfferWrapper> listOfOffers;
     bool subscribed = false;
 };
+
+// The animal title's special offers page.
+class SpecialOffersPageBQ : public SpecialOffersPage {
+protected:
+    void SetupDecorationOffers() override;
+};

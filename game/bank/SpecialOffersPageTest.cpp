@@ -15,7 +15,9 @@
 #include "game/data/BankOffer.h"
 #include "game/data/BodykitData.h"
 #include "game/data/ConsumableKitInfo.h"
+#include "game/data/DecorationsData.h"
 #include "game/data/DiscountInfo.h"
+#include "game/data/GameDataAppearance.h"
 #include "game/data/HalvoProduct.h"
 #include "game/data/VIPOffer.h"
 #include "game/data/VehicleInfo.h"
@@ -66,6 +68,8 @@ std::vector<std::string> Listed(const SpecialOffersPage& page) {
             listed.push_back("vehicle " + std::to_string((*vehicle)->Id()));
         else if (const auto* decal = std::any_cast<const DecalData*>(&item))
             listed.push_back("decal " + std::to_string((*decal)->Id()));
+        else if (const auto* decoration = std::any_cast<const DecorationsData*>(&item))
+            listed.push_back("decoration " + std::to_string((*decoration)->Id()));
         else if (const auto* kit = std::any_cast<const ConsumableKitInfo*>(&item))
             listed.push_back("kit " + std::to_string((*kit)->Id()));
         else if (const auto* product = std::any_cast<const HalvoProduct*>(&item))
@@ -178,6 +182,32 @@ TEST(SpecialOffer, ForwardsToItsCardAndGoesWithTheSale) {
     ASSERT_TRUE(offer);
     f.t.TickSeconds(4);
     EXPECT_FALSE(offer) << "the card goes at the end of the sale";
+}
+
+// Crew decoration 7 is discounted to 400 silver, vehicle decoration 8 is not discounted.
+TEST(SpecialOffersPageBQ, ListsTheDiscountedDecorationsAsTheBasePageDoes) {
+    PageFixture f;
+    for (const char* target : {"Crew", "Tank"}) {
+        const int32_t id = target[0] == 'C' ? 7 : 8;
+        bool failed = false;
+        DecorationsData decoration(JsonPrefs(R"({"id": )" + std::to_string(id) + R"(, "position": 0,
+            "price": {"currency": "Silver", "value": 500}, "target": ")" +
+                                             target + R"(", "type": "Decal",
+            "rarity": "Usual", "special": false, "targetId": ""})"),
+                                   failed);
+        ASSERT_FALSE(failed);
+        GameDataAppearance::decorationInfos->emplace(id, std::move(decoration));
+    }
+    GameDataAppearance::decorationInfos->at(7).SetDiscount(
+        Halvo::DiscountInfo(JsonPrefs(R"({"discount": 20, "endTime": 1700003600})")));
+    const std::vector<std::string> base = f.Build();
+    ASSERT_EQ(base.back(), "decoration 7");
+    EXPECT_EQ(std::count(base.begin(), base.end(), "decoration 8"), 0);
+
+    auto* page = engine::GameObject::Create("SpecialOffersPageBQ")->AddComponent<SpecialOffersPageBQ>();
+    page->CreateOrUpdateItems();
+    f.t.Tick();
+    EXPECT_EQ(Listed(*page), base);
 }
 
 TEST(SpecialOffersPage, GetTypeOfCurrencyNamesCashForAnythingButGoldAndSilver) {

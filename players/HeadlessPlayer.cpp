@@ -415,8 +415,16 @@ constexpr const char* AFTER_BATTLE_PAGE = "AfterBattleScreen";
 
 // The hangar's start opens its first page half a second after it has filled the hangar.
 constexpr double FIRST_PAGE_LIMIT = 10;
+// Real seconds a hangar loaded again may take to come through the loading scene to its main menu.
+constexpr double HANGAR_RELOAD_LIMIT = 30;
 constexpr int TUTORIAL_STEP_FRAMES = 120;
 constexpr int STEP_LOOK_FRAMES = 8;
+
+bool MainMenuOpen() {
+    const HangarController* hangar = HangarController::Instance();
+    const engine::ui::Button* battle = hangar ? hangar->btnToBattle.get() : nullptr;
+    return GUIPager::ActivePageName() == "MainMenu" && battle && battle->gameObject()->activeInHierarchy();
+}
 
 // The text on the button, read from its label.
 std::string ButtonText(const engine::ui::Button* button) {
@@ -695,21 +703,22 @@ engine::Routine HeadlessPlayer::BuyVehicle(int32_t id) {
 }
 
 engine::Routine HeadlessPlayer::HangarRoad() {
+    hangar_ = HangarController::Instance();
     co_yield AtFirstPage();
     co_yield LookAtPodium();
     if (const std::string& product = PlayerScript::Current().bankProduct; !product.empty()) {
-        co_yield BuyBankPack(product);
+        co_yield HangarStep(BuyBankPack(product));
         if (StepFailed("--bank " + product))
             co_return;
     }
     if (const std::optional<int32_t> id = PlayerScript::Current().buyVehicle) {
-        co_yield BuyVehicle(*id);
+        co_yield HangarStep(BuyVehicle(*id));
         if (StepFailed("--buy " + std::to_string(*id)))
             co_return;
         co_yield LookAtPodium();
     }
     if (const std::optional<ModuleType> module = PlayerScript::Current().upgradeModule) {
-        co_yield UpgradeModule(*module);
+        co_yield HangarStep(UpgradeModule(*module));
         if (StepFailed("--upgrade " + std::string(engine::EnumName(*module))))
             co_return;
     }
@@ -718,12 +727,12 @@ engine::Routine HeadlessPlayer::HangarRoad() {
             camouflage ? PlayerScript::Current().camouflage : PlayerScript::Current().decal;
         if (!kit)
             continue;
-        co_yield RentBodykit(camouflage, *kit);
+        co_yield HangarStep(RentBodykit(camouflage, *kit));
         if (StepFailed((camouflage ? "--camouflage " : "--decal ") + std::to_string(*kit)))
             co_return;
     }
     if (const auto& remap = PlayerScript::Current().remapKey) {
-        co_yield RemapKey(remap->action, remap->key);
+        co_yield HangarStep(RemapKey(remap->action, remap->key));
         if (StepFailed("--remap-key " + remap->action + "=" + engine::EnumName(remap->key)))
             co_return;
         if (engine::PlayerPrefs::LastSaveFailed()) {
@@ -735,7 +744,7 @@ engine::Routine HeadlessPlayer::HangarRoad() {
     if (const std::string& control = PlayerScript::Current().editHudControl; !control.empty()) {
         whereabouts_ = "in the battle screen's layout editor";
         refusal_.clear();
-        co_yield EditHudLayout(control, refusal_);
+        co_yield HangarStep(EditHudLayout(control, refusal_));
         if (StepFailed("--edit-hud " + control))
             co_return;
         if (engine::PlayerPrefs::LastSaveFailed()) {
@@ -744,24 +753,24 @@ engine::Routine HeadlessPlayer::HangarRoad() {
         }
     }
     if (const std::optional<int32_t> id = PlayerScript::Current().decoration) {
-        co_yield BuyDecoration(*id);
+        co_yield HangarStep(BuyDecoration(*id));
         if (StepFailed("--decoration " + std::to_string(*id)))
             co_return;
     }
     if (PlayerScript::Current().showKits) {
-        co_yield ShowKits();
+        co_yield HangarStep(ShowKits());
         if (StepFailed("--kits"))
             co_return;
     }
     if (const std::optional<int32_t> id = PlayerScript::Current().consumableKit) {
-        co_yield BuyConsumableKit(*id);
+        co_yield HangarStep(BuyConsumableKit(*id));
         if (StepFailed("--kit " + std::to_string(*id)))
             co_return;
     }
     if (const std::string& card = PlayerScript::Current().specialOffer; !card.empty()) {
         whereabouts_ = "on the special offers page";
         refusal_.clear();
-        co_yield FollowSpecialOffer(card, refusal_);
+        co_yield HangarStep(FollowSpecialOffer(card, refusal_));
         if (StepFailed("--special-offer " + card))
             co_return;
     }
@@ -776,6 +785,33 @@ engine::Routine HeadlessPlayer::HangarRoad() {
         Road.Log("The training battle is not done yet; the player goes into no other battle.");
     LogSummary();
     End("in the hangar");
+}
+
+// The client loads the hangar again through the loading scene when a purchase changed the player's VIP
+// state; the page the step ended on is gone with it, and the new hangar starts on its main menu.
+engine::Routine HeadlessPlayer::HangarStep(engine::Routine step) {
+    co_yield std::move(step);
+    if (!ProfileInfo::IsHangarReloadRequired() && HangarController::Instance() == hangar_.get())
+        co_return;
+    const char* before = whereabouts_;
+    whereabouts_ = "waiting for the hangar to load again";
+    const double until = engine::Time::realtimeSinceStartupAsDouble() + HANGAR_RELOAD_LIMIT;
+    engine::WaitUntil back([until] {
+        const HangarController* hangar = HangarController::Instance();
+        const bool shown = hangar && hangar->IsInitialized() && !ProfileInfo::IsHangarReloadRequired() &&
+                           !HalvoSplashScreen::IsShowed() && MainMenuOpen();
+        return shown || engine::Time::realtimeSinceStartupAsDouble() >= until;
+    });
+    co_yield std::move(back);
+    whereabouts_ = before;
+    if (!MainMenuOpen() || ProfileInfo::IsHangarReloadRequired()) {
+        if (refusal_.empty())
+            refusal_ = "the hangar did not come back to its main menu after loading again";
+        co_return;
+    }
+    hangar_ = HangarController::Instance();
+    Road.Log("The hangar is loaded again as '" + ActiveSceneName() +
+             "'; the player finds the main menu and goes on.");
 }
 
 engine::Routine HeadlessPlayer::RentBodykit(bool camouflage, int32_t id) {
@@ -1431,12 +1467,6 @@ engine::Routine HeadlessPlayer::LookAtPodium() {
 
 // A page switch may take a frame of its own: the page counts as open once what it shows is switched on.
 engine::Routine HeadlessPlayer::AtFirstPage() {
-    const auto mainMenuOpen = [] {
-        const HangarController* hangar = HangarController::Instance();
-        const engine::ui::Button* battle = hangar ? hangar->btnToBattle.get() : nullptr;
-        return GUIPager::ActivePageName() == "MainMenu" && battle &&
-               battle->gameObject()->activeInHierarchy();
-    };
     const auto nicknameAsked = [] {
         const EnterNickName* page = engine::FindObjectOfType<EnterNickName>();
         return GUIPager::ActivePageName() == EnterNickName::PAGE_NAME && page && page->IsActive();
@@ -1444,12 +1474,13 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
     const double until = engine::Time::realtimeSinceStartupAsDouble() + FIRST_PAGE_LIMIT;
     const auto late = [until] { return engine::Time::realtimeSinceStartupAsDouble() >= until; };
     co_yield engine::WaitUntil([&] {
-        return (!HalvoSplashScreen::IsShowed() && (mainMenuOpen() || nicknameAsked() || FlashSalePageShown())) ||
+        return (!HalvoSplashScreen::IsShowed() &&
+                (MainMenuOpen() || nicknameAsked() || FlashSalePageShown())) ||
                late();
     });
     if (FlashSalePageShown()) {
         co_yield LookAtFlashSale();
-        co_yield engine::WaitUntil([&] { return mainMenuOpen() || late(); });
+        co_yield engine::WaitUntil([&] { return MainMenuOpen() || late(); });
     }
     if (nicknameAsked()) {
         whereabouts_ = "on the nickname page";
@@ -1472,7 +1503,7 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
         };
         const double answered = engine::Time::realtimeSinceStartupAsDouble() + ANSWER_PATIENCE_SECONDS;
         co_yield engine::WaitUntil([&] {
-            return (taken() && mainMenuOpen()) || refused() ||
+            return (taken() && MainMenuOpen()) || refused() ||
                    engine::Time::realtimeSinceStartupAsDouble() >= answered;
         });
         if (!taken()) {
@@ -1482,14 +1513,14 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
         Road.Log("The server takes the name '" + shown + "'.");
     }
     // The rating prompt waits in the pager's queue for the main menu, and covers it a frame later.
-    if (mainMenuOpen() && GUIPager::QueueContainsPage(RateThisGame::PAGE_NAME))
+    if (MainMenuOpen() && GUIPager::QueueContainsPage(RateThisGame::PAGE_NAME))
         co_yield engine::WaitUntil(
             [&] { return GUIPager::ActivePageName() == RateThisGame::PAGE_NAME || late(); });
     if (GUIPager::ActivePageName() == RateThisGame::PAGE_NAME) {
         co_yield AnswerRatePrompt();
-        co_yield engine::WaitUntil([&] { return (mainMenuOpen() && !MessageBox::IsShown()) || late(); });
+        co_yield engine::WaitUntil([&] { return (MainMenuOpen() && !MessageBox::IsShown()) || late(); });
     }
-    if (mainMenuOpen()) {
+    if (MainMenuOpen()) {
         LogMainMenu();
         LogHangarPanels();
         LogSaleButtons();

@@ -12,6 +12,7 @@
 #include "game/data/ModuleType.h"
 
 class EULAInfoPage;
+class HangarController;
 class KeyRemapItem;
 class HangarModuleWindow;
 class ModuleShopItemCell;
@@ -86,6 +87,9 @@ private:
     void LogHangarPanels() const;
     // The hangar's steps the player was asked for, in order, then the road's end.
     engine::Routine HangarRoad();
+    // One step of the hangar's road; a hangar that the step left loading again takes the player to its main
+    // menu, from which the road goes on.
+    engine::Routine HangarStep(engine::Routine step);
     // The battle button, the map card of that name and the way into battle.
     engine::Routine GoToBattle(std::string mapName);
     // Fills the tank for gold in the refill window; the refusal says why it did not.
@@ -116,6 +120,8 @@ private:
     bool training_ = false;
     engine::Ref<EULAInfoPage> answeredPage_;
     engine::Ref<BattleCounts> counts_;
+    // The hangar the road's steps are taken in.
+    engine::Ref<HangarController> hangar_;
     const char* whereabouts_ = "starting the client";
     bool refuelled_ = false;
     // Why the step the player is taking did not happen, as the hangar shows it; empty while it goes well.

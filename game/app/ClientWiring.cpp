@@ -477,6 +477,7 @@ void ConnectBuiltSubsystems() {
     };
     ProfileInfo::quitGameFromHangar = [] { HangarController::QuitGame(MessageBox::Answer::Yes); };
     ProfileInfo::isHangarInitialized = HangarPage::isHangarControllerInitialized.Get();
+    ProfileInfo::loadHangarScene = [](const std::string& scene) { Loading::LoadScene(scene, {}); };
     // Without a module shop no module is in view.
     DeltaBarsModule::moduleInViewType = [] {
         const ModuleShop* shop = ModuleShop::Instance();

@@ -334,6 +334,7 @@ struct ProfileInfo::State {
     HV::Models::League lastLeague = HV::Models::League::None;
     int32_t fuelRequired = 0;
     bool lastSessionVipStatus = false;
+    bool isHangarReloadRequired = false;
     bool isGoldDiscountLimitReached = false;
     bool isSilverDiscountLimitReached = false;
     bool isVIPDiscountLimitReached = false;
@@ -368,9 +369,9 @@ ENGINE_LIVE_FIELDS(ProfileInfo, State, profileId, profileIssuer, playerName, pla
                    mustToShowBtnGetDoubleRewardOnAfterBattleScreen, mustToShowBtnModuleDeliveryForAdsViewing,
                    timeToShowBtnModuleDeliveryForAdsViewing, adsPlatform, adsServicesByPriority,
                    launchesCount, lastMapId, unreadMessages, isServerLogsEnabled, fromSpecialCountry, league,
-                   lastLeague, fuelRequired, lastSessionVipStatus, isGoldDiscountLimitReached,
-                   isSilverDiscountLimitReached, isVIPDiscountLimitReached, clan, currentFlashSale,
-                   installedUserVehicle, m_isSaveToServerActive, m_isSaveToServerRequired,
+                   lastLeague, fuelRequired, lastSessionVipStatus, isHangarReloadRequired,
+                   isGoldDiscountLimitReached, isSilverDiscountLimitReached, isVIPDiscountLimitReached, clan,
+                   currentFlashSale, installedUserVehicle, m_isSaveToServerActive, m_isSaveToServerRequired,
                    m_awaitedSaveCallbacks, m_saveCallback, m_saveDocument, m_saveTimestamp);
 
 void ProfileInfo::SetPlayerName(std::string value) {
@@ -712,4 +713,5 @@ void ProfileInfo::ResetForTests() {
     sendSave = nullptr;
     defaultLanguage = nullptr;
     applyLanguage = nullptr;
+    loadHangarScene = nullptr;
 }

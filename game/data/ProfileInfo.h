@@ -249,6 +249,8 @@ public:
     static inline core::Hook<void()> quitGameFromHangar{"ProfileInfo::quitGameFromHangar"};
     // Whether the hangar has finished its start: its pages then hear of every new list of owned vehicles.
     static inline core::Hook<bool()> isHangarInitialized{"ProfileInfo::isHangarInitialized"};
+    // The hangar's way in through the loading scene, to the hangar scene of that name.
+    static inline core::Hook<void(const std::string& scene)> loadHangarScene{"ProfileInfo::loadHangarScene"};
     // Whether the advertising service of that name exists and has a rewarded video ready.
     static inline core::Hook<bool(const std::string& platform)> hasRewardedVideo{
         "ProfileInfo::hasRewardedVideo"};
@@ -335,6 +337,9 @@ public:
     static float VipSilverRate() { return vipSilverRate; }
     static bool LastSessionVipStatus() { return lastSessionVipStatus; }
     static void SetLastSessionVipStatus(bool value) { lastSessionVipStatus = value; }
+    // Set while the hangar is loaded again for a VIP change; the hangar's start clears it.
+    static bool IsHangarReloadRequired() { return isHangarReloadRequired; }
+    static void SetIsHangarReloadRequired(bool value) { isHangarReloadRequired = value; }
     static bool IsGoldDiscountLimitReached() { return isGoldDiscountLimitReached; }
     static void SetIsGoldDiscountLimitReached(bool value) { isGoldDiscountLimitReached = value; }
     static bool IsSilverDiscountLimitReached() { return isSilverDiscountLimitReached; }
@@ -488,6 +493,8 @@ public:
     static void ResetForTests();
 
 private:
+    // An initialised hangar of the other VIP state is loaded again as the hangar of the current one.
+    static void ReloadHangarForVipState();
     static int32_t* Balance(PriceCurrency currency);
     static void SendMoneyChange();
     static bool IsTutorialDone(Tutorials step);
@@ -506,6 +513,7 @@ private:
     static const engine::LiveField<State, HV::Models::League> lastLeague;
     static const engine::LiveField<State, int32_t> fuelRequired;
     static const engine::LiveField<State, bool> lastSessionVipStatus;
+    static const engine::LiveField<State, bool> isHangarReloadRequired;
     static const engine::LiveField<State, bool> isGoldDiscountLimitReached;
     static const engine::LiveField<State, bool> isSilverDiscountLimitReached;
     static const engine::LiveField<State, bool> isVIPDiscountLimitReached;

@@ -5,8 +5,10 @@
 #include <memory>
 
 #include "engine/base/Debug.h"
+#include "engine/object/Scene.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/routine/Routine.h"
+#include "engine/scene/SceneManager.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/collections/CollectionExtensions.h"
@@ -440,6 +442,23 @@ void ProfileInfo::NotifyAboutChanges(bool tanksChanged) {
     if (tanksChanged)
         Dispatcher::Send<EventId::ShopInfoLoadedFromServer>();
     Dispatcher::Send<EventId::ProfileInfoLoadedFromServer>();
+    ReloadHangarForVipState();
+}
+
+// Only a hangar that has finished its start is reloaded: the loading scene picks the hangar of the current
+// state by itself, and a battle ends in it. A reload already on its way is not asked for again.
+void ProfileInfo::ReloadHangarForVipState() {
+    if (!isHangarInitialized || !isHangarInitialized() || isHangarReloadRequired)
+        return;
+    const std::string scene = GameData::HangarSceneName();
+    const engine::Scene* active = engine::SceneManager::GetActiveScene();
+    if (active && active->name() == scene)
+        return;
+    isHangarReloadRequired = true;
+    DT::Log("The hangar reloads as '{0}' for the VIP change", scene);
+    if (GameData::hideSplashWaitingIndicator)
+        GameData::hideSplashWaitingIndicator();
+    loadHangarScene(scene);
 }
 
 void ProfileInfo::GetVehiclesFromDict(const JsonNode* vehicles) {

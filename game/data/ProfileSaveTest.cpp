@@ -8,6 +8,8 @@
 
 #include "engine/base/EnumNames.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "game/core/bus/Dispatcher.h"
@@ -486,6 +488,52 @@ TEST_F(ProfileDocumentTest, ANewListOfOwnedVehiclesIsAnnouncedOnceTheHangarHasSt
         EXPECT_EQ(heard, started ? 1 : 0) << started;
     }
     ProfileInfo::isHangarInitialized = nullptr;
+}
+
+// A change of the VIP state reloads a started hangar of the other state, once, and leaves alone a hangar
+// that already fits, one still starting and the battle.
+TEST_F(ProfileDocumentTest, AVipChangeReloadsAStartedHangarOfTheOtherStateOnce) {
+    struct Case {
+        const char* scene;
+        bool hangarStarted;
+        bool vip;
+        bool reloadOnItsWay;
+        const char* loaded;
+    };
+    const std::vector<Case> cases = {
+        {"scnh_dr_standart", true, true, false, "scnh_dr_premium"},
+        {"scnh_dr_premium", true, false, false, "scnh_dr_standart"},
+        {"scnh_dr_premium", true, true, false, ""},
+        {"scnh_dr_standart", false, true, false, ""},
+        {"scnb_dr_map_01", false, true, false, ""},
+        {"scnh_dr_standart", true, true, true, ""},
+    };
+    std::vector<std::string> calls;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + (c.hangarStarted ? " started" : "") + (c.vip ? " vip" : "") +
+                     (c.reloadOnItsWay ? " reloading" : ""));
+        ProfileInfo::ResetForTests();
+        ProfileInfo::SetIsPlayerVIP(!c.vip);
+        ProfileInfo::SetIsHangarReloadRequired(c.reloadOnItsWay);
+        engine::SceneManager::SetActiveScene(engine::SceneManager::CreateScene(c.scene));
+        ProfileInfo::isHangarInitialized = [&c] { return c.hangarStarted; };
+        calls.clear();
+        GameData::hideSplashWaitingIndicator = [&calls] { calls.push_back("hide indicator"); };
+        ProfileInfo::loadHangarScene = [&calls](const std::string& scene) { calls.push_back(scene); };
+        log.Clear();
+        ProfileInfo::ApplyProfileChanges(JsonNode{{"IsPlayerVip", c.vip}});
+        const bool reloads = *c.loaded != '\0';
+        const std::vector<std::string> expected =
+            reloads ? std::vector<std::string>{"hide indicator", c.loaded} : std::vector<std::string>{};
+        EXPECT_EQ(calls, expected);
+        EXPECT_EQ(ProfileInfo::IsHangarReloadRequired(), reloads || c.reloadOnItsWay);
+        const std::string line =
+            reloads ? std::string("The hangar reloads as '") + c.loaded + "' for the VIP change"
+                    : std::string("The hangar reloads");
+        EXPECT_EQ(log.Contains(line), reloads) << log.Text();
+    }
+    ProfileInfo::isHangarInitialized = nullptr;
+    ProfileInfo::loadHangarScene = nullptr;
 }
 
 TEST_F(ProfileDocumentTest, ProfileChangesTouchOnlyWhatTheyCarry) {

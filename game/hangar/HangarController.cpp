@@ -219,9 +219,12 @@ void HangarController::FinishStart() {
 }
 
 // A return from battle shows the battle's result, unless the battle failed to connect: that one comes back
-// to the main menu.
+// to the main menu, as does a hangar loaded again for a VIP change, whose pages of the start were shown.
 void HangarController::CloseStart() {
-    if (FirstEnter) {
+    if (ProfileInfo::IsHangarReloadRequired()) {
+        ProfileInfo::SetIsHangarReloadRequired(false);
+        OpenPage("MainMenu", true);
+    } else if (FirstEnter) {
         if (!ProfileInfo::nickRejected && !ProfileInfo::nickEntered && ProfileInfo::TutorialIndex() == 1)
             OpenPage("EnterName", false);
     } else if (AfterBattleStatistic* page = AfterBattleStatistic::Instance();

@@ -133,12 +133,16 @@ protected:
             engine::MakeDelegate(this, &HangarControllerStart::OnDiscount));
         Dispatcher::Subscribe<EventId::AfterHangarInit>(
             engine::MakeDelegate(this, &HangarControllerStart::OnInit));
+        Dispatcher::Subscribe<EventId::OnReadyToStartWindowsQueue>(
+            engine::MakeDelegate(this, &HangarControllerStart::OnQueueStart));
     }
     ~HangarControllerStart() override {
         Dispatcher::Unsubscribe<EventId::DiscountStateChanged>(
             engine::MakeDelegate(this, &HangarControllerStart::OnDiscount));
         Dispatcher::Unsubscribe<EventId::AfterHangarInit>(
             engine::MakeDelegate(this, &HangarControllerStart::OnInit));
+        Dispatcher::Unsubscribe<EventId::OnReadyToStartWindowsQueue>(
+            engine::MakeDelegate(this, &HangarControllerStart::OnQueueStart));
         GUIPager::hangarControllerExists = nullptr;
         GUIPager::logScreen = nullptr;
         GUIPager::reportVisit = nullptr;
@@ -150,6 +154,7 @@ protected:
         ++inits;
         initializedAtInit = HangarController::Instance() && HangarController::Instance()->IsInitialized();
     }
+    void OnQueueStart(EventInfo_SimpleEvent&) { ++queueStarts; }
 
     HangarController* Enter() {
         engine::SceneManager::LoadScene("TestHangar");
@@ -165,6 +170,7 @@ protected:
         engine::Resources::LoadTemplate("DeepReign/GUIPrefabs/Common/SplashDR");
     engine::testing::TempContent content;
     int inits = 0;
+    int queueStarts = 0;
     bool initializedAtInit = false;
     std::vector<engine::rooms::Array> discountChanges;
 };
@@ -429,6 +435,27 @@ TEST_F(HangarControllerStart, AReturnFromBattleOpensTheMainMenu) {
         FinishStart();
         EXPECT_EQ(GUIPager::ActivePageName(), "MainMenu");
         engine::Object::DestroyImmediate(GameObject::Find("HangarController"));
+    }
+}
+
+// A hangar loaded again for a VIP change skips the start's own first page (here the nickname page of a first
+// visit) for the main menu, clears the flag and still lets the page queue start.
+TEST_F(HangarControllerStart, AHangarLoadedAgainForAVipChangeOpensTheMainMenuAndClearsTheFlag) {
+    ProfileInfo::SetInstalledVehicle(3);
+    ProfileInfo::nickEntered = false;
+    ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = true;
+    ASSERT_EQ(ProfileInfo::TutorialIndex(), 1);
+    for (const bool reload : {false, true}) {
+        SCOPED_TRACE(reload);
+        queueStarts = 0;
+        ProfileInfo::SetIsHangarReloadRequired(reload);
+        Enter();
+        FinishStart();
+        EXPECT_EQ(GUIPager::ActivePageName(), reload ? "MainMenu" : "EnterName");
+        EXPECT_FALSE(ProfileInfo::IsHangarReloadRequired());
+        EXPECT_EQ(queueStarts, 1);
+        engine::Object::DestroyImmediate(GameObject::Find("HangarController"));
+        HangarController::FirstEnter = true;
     }
 }
 

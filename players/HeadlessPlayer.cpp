@@ -604,11 +604,15 @@ engine::Routine HeadlessPlayer::BuyBankPack(std::string productId) {
         Road.Log(core::Format("The hangar has no bank page; the player buys the pack of its {0} tab directly",
                               engine::EnumName(tab)));
     }
-    Road.Log(core::Format("The player buys the pack {0} ({1}) for {2} in the store; balance {3}", productId,
-                          PackText(product), sold->localizedPrice, BalanceText()));
     // Purchases of an earlier run that the store hands over again come first; the player waits for them.
     while (StorePurchases::IsBusy())
         co_yield nullptr;
+    if (product.Type == HalvoProduct::ProductType::Kit && Bank::IsInitialized()) {
+        co_yield BuyKitOnItsPage(productId, sold->localizedPrice);
+        co_return;
+    }
+    Road.Log(core::Format("The player buys the pack {0} ({1}) for {2} in the store; balance {3}", productId,
+                          PackText(product), sold->localizedPrice, BalanceText()));
     const auto result = std::make_shared<std::optional<StorePurchaseResult>>();
     StorePurchases::Buy(productId, [result](const StorePurchaseResult& answer) { *result = answer; });
     while (!result->has_value())
@@ -628,6 +632,65 @@ engine::Routine HeadlessPlayer::BuyBankPack(std::string productId) {
             for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() == Bank::PAGE_NAME; ++frame)
                 co_yield nullptr;
         }
+}
+
+engine::Routine HeadlessPlayer::BuyKitOnItsPage(std::string productId, std::string localizedPrice) {
+    whereabouts_ = "in the bank's Kits tab";
+    const BankTab* tab = Bank::Instance() ? Bank::Instance()->TabController(Bank::Tab::Kits) : nullptr;
+    BankKits::KitBehaviour* cell = nullptr;
+    if (tab && tab->factory)
+        for (IItem* item : tab->factory->Items())
+            if (auto* shown = dynamic_cast<BankKits::KitBehaviour*>(item);
+                shown && shown->kit && shown->kit->ID == productId)
+                cell = shown;
+    if (!cell) {
+        refusal_ = "the Kits tab lists no kit " + productId;
+        co_return;
+    }
+    const std::string page = cell->kit->Page();
+    const std::string entity = cell->kit->KitEntity;
+    const bool vipKit = cell->kit->kind == BankKits::Kit::Kind::VIPKit;
+    if (cell->btnShowDetails)
+        cell->btnShowDetails->Click();
+    for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != page; ++frame)
+        co_yield nullptr;
+    co_yield nullptr;
+    KitInfoPage* details = nullptr;
+    for (KitInfoPage* shown : engine::FindObjectsOfType<KitInfoPage>())
+        if (shown->gameObject()->name() == page && shown->IsActive())
+            details = shown;
+    if (!details || GUIPager::ActivePageName() != page) {
+        refusal_ = "the kit's button opens no page " + page;
+        co_return;
+    }
+    whereabouts_ = "on a kit's page";
+    Road.Log(
+        core::Format("The player buys the kit {0} ({1}) on its page {2} for {3} in the store; balance {4}",
+                     productId, entity, page, localizedPrice, BalanceText()));
+    if (details->btnBuy)
+        details->btnBuy->Click();
+    // The store's answer and the server's check end within their own time-outs; this bound only keeps a lost
+    // answer from holding the road.
+    const engine::Ref<KitInfoPage> buying(details);
+    float waited = 0;
+    while (buying && buying->IsBuying() && waited < ANSWER_PATIENCE_SECONDS) {
+        co_yield nullptr;
+        waited += engine::Time::deltaTime();
+    }
+    co_yield nullptr;
+    // A refusal and a cancelled purchase are shown to the player; a pending one is not.
+    if (MessageBox::IsShown()) {
+        refusal_ = ShownMessage();
+        co_return;
+    }
+    if (const std::vector<std::string> pending = StorePurchases::Pending();
+        std::ranges::find(pending, productId) != pending.end())
+        Road.Log(core::Format("The store holds the payment of {0}; the kit comes once the store has it",
+                              productId));
+    else
+        Road.Log(core::Format("The player holds the kit {0}; balance {1}{2}", productId, BalanceText(),
+                              vipKit ? VipText() : std::string()));
+    co_yield BackToMainMenu();
 }
 
 engine::Routine HeadlessPlayer::BuyVehicle(int32_t id) {

@@ -47,6 +47,8 @@ private:
     engine::Routine AnswerRegionWindow();
     // The bank's pack of that product bought through the device's store, from its tab of the bank.
     engine::Routine BuyBankPack(std::string productId);
+    // A kit's pack bought on the kit's page, opened from its cell in the bank's Kits tab.
+    engine::Routine BuyKitOnItsPage(std::string productId, std::string localizedPrice);
     // The ship bought in the vehicle shop and installed.
     engine::Routine BuyVehicle(int32_t id);
     // The next level of the installed ship's module bought in the module shop, its delivery hastened for

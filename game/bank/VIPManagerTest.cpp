@@ -144,7 +144,7 @@ TEST_F(VIPManagerTest, AnExpiryAlreadyPastGivesNoTimeAndShowsTheOrdinaryIcons) {
 
 TEST_F(VIPManagerTest, TheGainsLabelsStateTheRatesAsPercentages) {
     ProfileInfo::vipExpRate = 1.25f;
-    ProfileInfo::vipSilverRate = 1.5f;
+    ProfileInfo::vipSilverRate = 1.2f;  // 20.000004 in single precision
     GameObject* object = GameObject::Create("Descriptions");
     auto* descriptions = object->AddComponent<VipDescriptions>();
     descriptions->lblExp = GameObject::Create("exp", object->transform())->AddComponent<engine::ui::Label>();
@@ -152,7 +152,7 @@ TEST_F(VIPManagerTest, TheGainsLabelsStateTheRatesAsPercentages) {
         GameObject::Create("silver", object->transform())->AddComponent<engine::ui::Label>();
     Dispatcher::Send<EventId::BankInitialized>();
     EXPECT_EQ(descriptions->lblExp->text(), "Experience +25%");
-    EXPECT_EQ(descriptions->lblSilver->text(), "Silver +50%");
+    EXPECT_EQ(descriptions->lblSilver->text(), "Silver +20%");
 }
 
 }  // namespace

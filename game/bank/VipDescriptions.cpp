@@ -1,5 +1,7 @@
 #include "game/bank/VipDescriptions.h"
 
+#include <cmath>
+
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/Label.h"
@@ -12,8 +14,10 @@ ENGINE_REGISTER_COMPONENT(VipDescriptions, "VipDescriptions");
 
 namespace {
 
+// Cut to four decimals: in single precision a gain of 1.2 reads 20.000004 %.
 std::string Percentage(float rate) {
-    return core::Format("{0}%", (rate - 1.0f) * 100.0f);
+    const double percent = std::round((static_cast<double>(rate) - 1.0) * 1e6) / 1e4;
+    return core::Format("{0}%", static_cast<float>(percent));
 }
 
 }  // namespace

@@ -31,7 +31,6 @@
 #include "game/services/StorePurchases.h"
 #include "game/ui/LabelLocalizationAgent.h"
 #include "game/ui/Localizer.h"
-#include "game/ui/MessageBox.h"
 #include "game/ui/PriceRenderer.h"
 #include "game/ui/WaitingIndicator.h"
 
@@ -161,10 +160,9 @@ void KitInfoPage::OnBought(const StorePurchaseResult& result) {
     isBuying = false;
     if (waitingIndicator)
         waitingIndicator->Hide();
+    // A refusal is shown by the purchase service.
     if (result.success)
         engine::Debug::Log("[Kits] The kit " + result.productId + " is bought");
-    else if (!result.pending)
-        MessageBox::Show(MessageBox::Type::Info, result.message);
 }
 
 void KitInfoPage::OnEnable() {

@@ -22,7 +22,6 @@
 #include "game/ui/Aligners.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/Localizer.h"
-#include "game/ui/MessageBox.h"
 #include "game/ui/PriceRenderer.h"
 
 ENGINE_REGISTER_COMPONENT(VIPItem, "VIPItem");
@@ -133,7 +132,8 @@ void VIPItem::Buy() {
     if (!product)
         return;
     if (HangarController::isWaitingForSaving || StorePurchases::IsBusy()) {
-        engine::Debug::Log(core::Format("[Bank] A purchase is under way; VIP pack {0} waits for it", product->ID));
+        engine::Debug::Log(
+            core::Format("[Bank] A purchase is under way; VIP pack {0} waits for it", product->ID));
         return;
     }
     engine::Debug::Log(core::Format("[Bank] Buying VIP pack {0} ({1}) for {2}; VIP until {3}", product->ID,
@@ -158,8 +158,6 @@ void VIPItem::OnPurchased(const StorePurchaseResult& result) {
     }
     engine::Debug::LogWarning(core::Format("[Bank] VIP pack {0} not bought: {1}", result.productId,
                                            result.pending ? "pending" : result.message));
-    if (!result.message.empty())
-        MessageBox::Show(MessageBox::Type::Info, result.message);
 }
 
 void VIPItem::OnEnable() {

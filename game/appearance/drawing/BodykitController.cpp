@@ -15,7 +15,6 @@
 #include "engine/scene/Document.h"
 #include "engine/scene/Fields.h"
 #include "game/appearance/SpecialObject.h"
-#include "game/appearance/drawing/MaskPaint.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/VehicleController.h"
@@ -136,17 +135,7 @@ const std::vector<std::string>& BodykitController::PatternShaders() {
 
 std::vector<engine::Material*> BodykitController::CollectPaintableMaterials(const std::string& shader,
                                                                             bool ownCopies) {
-    std::vector<engine::Material*> materials;
-    for (engine::MeshRenderer* renderer : gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) {
-        if (renderer->gameObject()->CompareTag(IGNORE_MATERIAL_TAG))
-            continue;
-        engine::Material* material = ownCopies ? renderer->OwnMaterial() : renderer->sharedMaterial();
-        if (material == nullptr || material->shaderName() != shader)
-            continue;
-        if (std::find(materials.begin(), materials.end(), material) == materials.end())
-            materials.push_back(material);
-    }
-    return materials;
+    return MaskPaint::CollectPaintableMaterials(*gameObject(), shader, ownCopies);
 }
 
 void BodykitController::RefreshDefaultMaterials() {

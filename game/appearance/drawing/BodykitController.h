@@ -13,6 +13,7 @@
 #include "engine/object/fwd.h"
 #include "engine/render/fwd.h"
 #include "game/appearance/StickerKit.h"
+#include "game/appearance/drawing/MaskPaint.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/ui/Settings.h"
 
@@ -30,8 +31,8 @@ public:
     static constexpr const char* STICKERS_PARENT_NAME_TURRET = "Stickers_Turret";
     static constexpr int32_t DEFAULT_BODYKIT_ID = -1;
     static constexpr const char* MATERIAL_INSTANCE_POSTFIX = " (Instance)";
-    static constexpr const char* MASK_PROPERTY = "_MaskTex";
-    static constexpr const char* IGNORE_MATERIAL_TAG = "IgnoreMaterial";
+    static constexpr const char* MASK_PROPERTY = MaskPaint::MASK_PROPERTY;
+    static constexpr const char* IGNORE_MATERIAL_TAG = MaskPaint::IGNORE_MATERIAL_TAG;
 
     int32_t debugCamoId = 0;
     int32_t debugStickerId = 0;

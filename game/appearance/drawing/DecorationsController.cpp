@@ -35,7 +35,6 @@ namespace {
 
 constexpr int EVENT_PRIORITY = 3;
 using MaskPaint::MASK_PROPERTY;
-constexpr const char* IGNORE_MATERIAL_TAG = "IgnoreMaterial";
 
 const DecorationsData* DefinitionOf(int32_t id) {
     auto found = GameData::decorationInfos->find(id);
@@ -337,17 +336,7 @@ const std::vector<std::string>& DecorationsControllerBase::CamouflageShaders() {
 
 std::vector<engine::Material*> DecorationsControllerBase::CollectPaintableMaterials(const std::string& shader,
                                                                                     bool ownCopies) {
-    std::vector<engine::Material*> materials;
-    for (engine::MeshRenderer* renderer : gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) {
-        if (renderer->gameObject()->CompareTag(IGNORE_MATERIAL_TAG))
-            continue;
-        engine::Material* material = ownCopies ? renderer->OwnMaterial() : renderer->sharedMaterial();
-        if (material == nullptr || material->shaderName() != shader)
-            continue;
-        if (std::find(materials.begin(), materials.end(), material) == materials.end())
-            materials.push_back(material);
-    }
-    return materials;
+    return MaskPaint::CollectPaintableMaterials(*gameObject(), shader, ownCopies);
 }
 
 void DecorationsControllerBase::RefreshDefaultMaterials() {

@@ -39,7 +39,8 @@ TEST(DecorationsControllerTest, ABattleRecordShowsEachTypeOnTheSwitchesOfThatTyp
     engine::Material flag("Decoration/Flag");
     DecorationCollectionData collection;
     collection.decorationsTarget = Target::Tank;
-    collection.decorationLists = {{Type::Camouflage, {{12, 0, &camouflage, {}}}}, {Type::Flag, {{3, 1, &flag, {}}}}};
+    collection.decorationLists = {{Type::Camouflage, {{12, 0, &camouflage, {}}}},
+                                  {Type::Flag, {{3, 1, &flag, {}}}}};
     GameData::decorationCollectionData->insert_or_assign(Target::Tank, collection);
 
     engine::GameObject* root = engine::GameObject::Create("Ship");

@@ -1,5 +1,6 @@
 #include "game/appearance/drawing/MaskPaint.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,21 @@ bool IsLevelOfDetail(const std::string& name) {
 }
 
 }  // namespace
+
+std::vector<engine::Material*> CollectPaintableMaterials(engine::GameObject& model, const std::string& shader,
+                                                         bool ownCopies) {
+    std::vector<engine::Material*> materials;
+    for (engine::MeshRenderer* renderer : model.GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        if (renderer->gameObject()->CompareTag(IGNORE_MATERIAL_TAG))
+            continue;
+        engine::Material* material = ownCopies ? renderer->OwnMaterial() : renderer->sharedMaterial();
+        if (material == nullptr || material->shaderName() != shader)
+            continue;
+        if (std::find(materials.begin(), materials.end(), material) == materials.end())
+            materials.push_back(material);
+    }
+    return materials;
+}
 
 void CopyToDistanceCopies(engine::GameObject& model, std::optional<engine::Vector2> maskScale) {
     const engine::Material* main = nullptr;

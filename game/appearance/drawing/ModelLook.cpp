@@ -5,11 +5,11 @@
 #include "game/appearance/drawing/DecorationsController.h"
 #include "game/battle/base/DecorData.h"
 #include "game/battle/vehicles/VehicleController.h"
-#include "game/hangar/HangarCrew.h"
 #include "game/data/CrewUpgrades.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleUpgrades.h"
+#include "game/hangar/HangarCrew.h"
 
 namespace ModelLook {
 

@@ -115,16 +115,7 @@ void BodykitController::Fields(engine::FieldVisitor& f) {
 }
 
 std::vector<std::string> BodykitController::FindPatternShaders() const {
-    std::vector<std::string> shaders;
-    for (const engine::MeshRenderer* renderer :
-         gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) {
-        const engine::Material* material = renderer->sharedMaterial();
-        if (material == nullptr || !material->HasProperty(MASK_PROPERTY))
-            continue;
-        if (std::find(shaders.begin(), shaders.end(), material->shaderName()) == shaders.end())
-            shaders.push_back(material->shaderName());
-    }
-    return shaders;
+    return MaskPaint::MaskedShaders(*gameObject());
 }
 
 const std::vector<std::string>& BodykitController::PatternShaders() {
@@ -142,14 +133,7 @@ void BodykitController::RefreshDefaultMaterials() {
     patternShaders = FindPatternShaders();
     if (!defaultMaterials)
         defaultMaterials.emplace();
-    for (const std::string& shader : *patternShaders) {
-        std::vector<engine::Ref<engine::Material>>& defaults = (*defaultMaterials)[shader];
-        for (engine::Material* material : CollectPaintableMaterials(shader, false))
-            defaults.emplace_back(material);
-    }
-    if (defaultMaterials->empty())
-        engine::Debug::LogWarning(
-            "Check BodykitController.patternShader and actual vehicle material shader for matching!");
+    MaskPaint::KeepDefaultMaterials(*gameObject(), *patternShaders, *defaultMaterials);
 }
 
 void BodykitController::DrawCamouflage(int32_t camoId) {

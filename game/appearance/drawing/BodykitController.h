@@ -114,7 +114,7 @@ private:
     engine::Ref<VehicleController> vehicleController;
     std::optional<std::vector<std::string>> patternShaders;
     std::shared_ptr<CancellationSource> CancellationDrawCamouflage;
-    std::optional<std::map<std::string, std::vector<engine::Ref<engine::Material>>>> defaultMaterials;
+    std::optional<MaskPaint::MaterialsByShader> defaultMaterials;
     std::optional<std::vector<engine::Ref<engine::Transform>>> specialObjectTransforms;
     bool hangarScene = false;
 };

@@ -319,18 +319,8 @@ void DecorationsControllerDR::ApplyToDecorationSwitchByDCD(DecorationsTarget tar
 }
 
 const std::vector<std::string>& DecorationsControllerBase::CamouflageShaders() {
-    if (!camouflageShaders) {
-        camouflageShaders.emplace();
-        for (const engine::MeshRenderer* renderer :
-             gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) {
-            const engine::Material* material = renderer->sharedMaterial();
-            if (material == nullptr || !material->HasProperty(MASK_PROPERTY))
-                continue;
-            if (std::find(camouflageShaders->begin(), camouflageShaders->end(), material->shaderName()) ==
-                camouflageShaders->end())
-                camouflageShaders->push_back(material->shaderName());
-        }
-    }
+    if (!camouflageShaders)
+        camouflageShaders = MaskPaint::MaskedShaders(*gameObject());
     return *camouflageShaders;
 }
 
@@ -343,14 +333,7 @@ void DecorationsControllerBase::RefreshDefaultMaterials() {
     camouflageShaders.reset();
     if (!defaultMaterials)
         defaultMaterials.emplace();
-    for (const std::string& shader : CamouflageShaders()) {
-        std::vector<engine::Ref<engine::Material>>& defaults = (*defaultMaterials)[shader];
-        for (engine::Material* material : CollectPaintableMaterials(shader, false))
-            defaults.emplace_back(material);
-    }
-    if (defaultMaterials->empty())
-        engine::Debug::LogWarning(
-            "Check BodykitController.patternShader and actual vehicle material shader for matching!");
+    MaskPaint::KeepDefaultMaterials(*gameObject(), CamouflageShaders(), *defaultMaterials);
 }
 
 void DecorationsControllerBase::ApplyCamouflage(int32_t id) {

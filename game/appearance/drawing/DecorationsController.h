@@ -12,6 +12,7 @@
 #include "engine/object/Script.h"
 #include "engine/object/fwd.h"
 #include "engine/render/fwd.h"
+#include "game/appearance/drawing/MaskPaint.h"
 #include "game/battle/base/DecorData.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/DecorationsData.h"
@@ -108,7 +109,7 @@ private:
                                                       {DecorationsTarget::Crew, DecorData::Create()}};
     std::shared_ptr<CancellationSource> CancellationApplyCamouflage;
     std::optional<std::vector<std::string>> camouflageShaders;
-    std::optional<std::map<std::string, std::vector<engine::Ref<engine::Material>>>> defaultMaterials;
+    std::optional<MaskPaint::MaterialsByShader> defaultMaterials;
 };
 
 // The naval title's form: vehicle decorations only, each by the model's decoration switches of its type.

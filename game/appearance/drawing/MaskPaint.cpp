@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/assets/Texture2D.h"
+#include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -32,6 +33,30 @@ std::vector<engine::Material*> CollectPaintableMaterials(engine::GameObject& mod
             materials.push_back(material);
     }
     return materials;
+}
+
+std::vector<std::string> MaskedShaders(engine::GameObject& model) {
+    std::vector<std::string> shaders;
+    for (const engine::MeshRenderer* renderer : model.GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        const engine::Material* material = renderer->sharedMaterial();
+        if (material == nullptr || !material->HasProperty(MASK_PROPERTY))
+            continue;
+        if (std::find(shaders.begin(), shaders.end(), material->shaderName()) == shaders.end())
+            shaders.push_back(material->shaderName());
+    }
+    return shaders;
+}
+
+void KeepDefaultMaterials(engine::GameObject& model, const std::vector<std::string>& shaders,
+                          MaterialsByShader& defaults) {
+    for (const std::string& shader : shaders) {
+        std::vector<engine::Ref<engine::Material>>& kept = defaults[shader];
+        for (engine::Material* material : CollectPaintableMaterials(model, shader, false))
+            kept.emplace_back(material);
+    }
+    if (defaults.empty())
+        engine::Debug::LogWarning(
+            "Check BodykitController.patternShader and actual vehicle material shader for matching!");
 }
 
 void CopyToDistanceCopies(engine::GameObject& model, std::optional<engine::Vector2> maskScale) {

@@ -24,6 +24,7 @@
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
 #include "game/hangar/HangarController.h"
+#include "game/hangar/HangarForTests.h"
 #include "game/net/HttpManager.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/HangarPage.h"
@@ -40,6 +41,7 @@ using engine::GameObject;
 class RateThisGameTest : public ::testing::Test {
 protected:
     engine::testing::TestEngine t{0.1};
+    testing_support::PagerHooks pagerHooks{[] { return false; }};
     engine::testing::LogCapture log;
     engine::testing::TempFolder data{"rate-test"};
     gameserver::LocalServer server;
@@ -51,10 +53,6 @@ protected:
         Http::Manager::ResetForTests();
         GameDataOptions::ResetOptionsForTests();
         ProfileInfo::ResetForTests();
-        GUIPager::hangarControllerExists = [] { return true; };
-        GUIPager::logScreen = [](const std::string&, const std::string&) {};
-        GUIPager::reportVisit = [](const std::string&, const std::string&) {};
-        HangarPage::isHangarControllerInitialized = [] { return false; };
         RateThisGame::isWebPlatform = [] { return false; };
         GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
         auto* loggers = GameObject::Create("Loggers");
@@ -69,10 +67,6 @@ protected:
     }
     void TearDown() override {
         RateThisGame::isWebPlatform = nullptr;
-        GUIPager::hangarControllerExists = nullptr;
-        GUIPager::logScreen = nullptr;
-        GUIPager::reportVisit = nullptr;
-        HangarPage::isHangarControllerInitialized = nullptr;
         HangarController::FirstEnter = true;
         BattleStatisticsManager::SetMyVehicleRank(-1);
         ProfileInfo::ResetForTests();

@@ -20,6 +20,7 @@
 #include "game/core/debug/LoggersInstaller.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
+#include "game/hangar/HangarForTests.h"
 #include "game/net/HttpManager.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/HangarPage.h"
@@ -35,6 +36,7 @@ using engine::GameObject;
 class RefillGasTankTest : public ::testing::Test {
 protected:
     engine::testing::TestEngine t{0.1};
+    testing_support::PagerHooks pagerHooks{[] { return false; }};
     engine::testing::LogCapture log;
     engine::testing::TempFolder data{"refill-test"};
     gameserver::LocalServer server;
@@ -45,10 +47,6 @@ protected:
         Http::Manager::ResetForTests();
         GameDataOptions::ResetOptionsForTests();
         ProfileInfo::ResetForTests();
-        GUIPager::hangarControllerExists = [] { return true; };
-        GUIPager::logScreen = [](const std::string&, const std::string&) {};
-        GUIPager::reportVisit = [](const std::string&, const std::string&) {};
-        HangarPage::isHangarControllerInitialized = [] { return false; };
         RefillGasTank::isBonusForInviteAvailable = [] { return false; };
         RefillGasTank::inviteFriend = [this] { ++invitations; };
         GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
@@ -60,10 +58,6 @@ protected:
     void TearDown() override {
         RefillGasTank::isBonusForInviteAvailable = nullptr;
         RefillGasTank::inviteFriend = nullptr;
-        GUIPager::hangarControllerExists = nullptr;
-        GUIPager::logScreen = nullptr;
-        GUIPager::reportVisit = nullptr;
-        HangarPage::isHangarControllerInitialized = nullptr;
         ProfileInfo::ResetForTests();
         GameDataOptions::ResetOptionsForTests();
         Http::Manager::ResetForTests();

@@ -28,16 +28,16 @@
 #include "tools/gameserver/CrewShop.h"
 #include "tools/gameserver/Database.h"
 #include "tools/gameserver/DecorationShop.h"
+#include "tools/gameserver/FlashSale.h"
 #include "tools/gameserver/FuelStation.h"
 #include "tools/gameserver/GameOffers.h"
-#include "tools/gameserver/FlashSale.h"
 #include "tools/gameserver/ModuleShop.h"
 #include "tools/gameserver/Numbers.h"
 #include "tools/gameserver/ProfileStore.h"
 #include "tools/gameserver/RateLimit.h"
 #include "tools/gameserver/Sessions.h"
-#include "tools/gameserver/Signature.h"
 #include "tools/gameserver/ShopRules.h"
+#include "tools/gameserver/Signature.h"
 #include "tools/gameserver/SignedForm.h"
 #include "tools/gameserver/StoredFile.h"
 #include "tools/gameserver/TankShop.h"
@@ -67,10 +67,11 @@ constexpr size_t reportNameBytes = 64;
 constexpr size_t reportTimestampBytes = 32;
 // The client keeps balances as 32-bit counts.
 // What the server gives and a save may not change: balances, experience, the ships with their modules and
-// the purchases. A save's own values of these are checked against the server's and not taken.
-constexpr std::array<const char*, 10> serverMembers{
-    "Gold", "Silver", "Experience", "Tanks", "CurrentTank", "Crews", "VipExpiration", "IsPlayerVip",
-    "FlashSale", "FlashSalesOffered",
+// the purchases and the game offers' states, which decide an award. A save's own values of these are checked
+// against the server's and not taken.
+constexpr std::array<const char*, 11> serverMembers{
+    "Gold",        "Silver",    "Experience",        "Tanks",       "CurrentTank", "Crews", "VipExpiration",
+    "IsPlayerVip", "FlashSale", "FlashSalesOffered", "HalvoOffers",
 };
 
 // The codes this server sends.
@@ -929,8 +930,8 @@ struct GameServer::State {
     // why, for the player to read.
     Json BuyProduct(const SignedForm& form, const std::string& device) {
         std::string reason;
-        const std::optional<bank_shop::Receipt> receipt =
-            bank_shop::Verify(options.storePublicKey, Field(form, "receipt"), Field(form, "signature"), reason);
+        const std::optional<bank_shop::Receipt> receipt = bank_shop::Verify(
+            options.storePublicKey, Field(form, "receipt"), Field(form, "signature"), reason);
         ShopVerdict verdict;
         std::string error;
         bool credited = false;
@@ -1124,10 +1125,10 @@ struct GameServer::State {
         const std::string decorationId = Field(form, "decorationId");
         switch (operation) {
             case DecorationOperation::Buy:
-                return TakeShopVerdict(tank ? "/shop/tank/decoration/buy" : "/shop/crew/decoration/buy", device,
-                                       decoration_shop::Buy(optionsDocument, profile, target, targetId,
-                                                            decorationId, UnixNow() - clientClockOffset,
-                                                            UnixNow()));
+                return TakeShopVerdict(
+                    tank ? "/shop/tank/decoration/buy" : "/shop/crew/decoration/buy", device,
+                    decoration_shop::Buy(optionsDocument, profile, target, targetId, decorationId,
+                                         UnixNow() - clientClockOffset, UnixNow()));
             case DecorationOperation::Install:
                 return TakeShopVerdict(
                     tank ? "/shop/tank/decoration/install" : "/shop/crew/decoration/install", device,
@@ -1135,10 +1136,9 @@ struct GameServer::State {
             case DecorationOperation::Uninstall:
                 break;
         }
-        return TakeShopVerdict(tank ? "/shop/tank/decoration/uninstall" : "/shop/crew/decoration/uninstall",
-                               device,
-                               decoration_shop::Uninstall(optionsDocument, profile, target, targetId,
-                                                          decorationId));
+        return TakeShopVerdict(
+            tank ? "/shop/tank/decoration/uninstall" : "/shop/crew/decoration/uninstall", device,
+            decoration_shop::Uninstall(optionsDocument, profile, target, targetId, decorationId));
     }
     Json BuyTankDecoration(const SignedForm& form, const std::string& device) {
         return DecorationRequest(form, device, decoration_shop::Target::Tank, DecorationOperation::Buy);

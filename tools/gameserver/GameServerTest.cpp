@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 #include <sqlite3.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/testing/TempFolder.h"
 #include "tools/gameserver/CommandLine.h"
@@ -598,8 +598,9 @@ TEST_F(GameServerTest, ANewPlayerWhoseMakerCannotBeRecordedIsNotMade) {
     sqlite3* store = nullptr;
     ASSERT_EQ(sqlite3_open(StoreFile().c_str(), &store), SQLITE_OK);
     auto run = [store](const char* sql) { return sqlite3_exec(store, sql, nullptr, nullptr, nullptr); };
-    ASSERT_EQ(run("CREATE TRIGGER refuseMakers BEFORE INSERT ON makers BEGIN SELECT RAISE(ABORT, 'full'); END"),
-              SQLITE_OK);
+    ASSERT_EQ(
+        run("CREATE TRIGGER refuseMakers BEFORE INSERT ON makers BEGIN SELECT RAISE(ABORT, 'full'); END"),
+        SQLITE_OK);
 
     EXPECT_EQ(Post("/options/load", {{"device", "half-made"}}).json.value("status", -1), 0);
     EXPECT_FALSE(StoredDevices().contains("half-made")) << "no player without its maker";
@@ -1418,6 +1419,17 @@ TEST_F(GameServerTest, AGameOfferPaysOnceAfterItsClickAndPathsOfNoPlainIdAreNotS
     EXPECT_EQ(Post("/halvo/offers/install/novaridge", {{"device", "dev-a"}}).json,
               Json::parse(R"({"status":1,"profileChanges":{}})"));
     EXPECT_EQ(StoredDevices()["dev-a"]["data"]["Gold"], 25);
+
+    // A save that sets the installed offer back to clicked is corrected and earns no second award.
+    const Json reset{{"HalvoOffers", {{"novaridge", {{"status", "Clicked"}}}}}};
+    EXPECT_EQ(
+        Post("/player/save",
+             Save("dev-a", reset, clientNow + 1, StoredDevices()["dev-a"]["timestamp"].get<std::int64_t>()))
+            .json,
+        Json::parse(R"({"status":1,"profileChanges":{"HalvoOffers":{"novaridge":{"status":"Installed"}}}})"));
+    EXPECT_EQ(Post("/halvo/offers/install/novaridge", {{"device", "dev-a"}}).json,
+              Json::parse(R"({"status":1,"profileChanges":{}})"));
+    EXPECT_EQ(StoredDevices()["dev-a"]["data"]["Gold"], 25);
 }
 
 TEST_F(GameServerTest, AccountsAndPaidRatingsAreKeptAcrossARestart) {
@@ -1528,8 +1540,10 @@ TEST_F(GameServerTest, ADueDeliveryIsSettledAndRidesOnTheNextAnswer) {
                      "cannonInfo": {"priceRatio": 1.0, "prices": [3000, 9000, 12000]}}]}})";
     StartWith(Json{{"Silver", 20000},
                    {"Tanks",
-                    {{"1", {{"awaitedModule", "Cannon"}, {"moduleReadyTime", clientNow - 5},
-                            {"moduleLevels", {{"Cannon", 1}}}}},
+                    {{"1",
+                      {{"awaitedModule", "Cannon"},
+                       {"moduleReadyTime", clientNow - 5},
+                       {"moduleLevels", {{"Cannon", 1}}}}},
                      {"2", {{"awaitedModule", "Armor"}, {"moduleReadyTime", clientNow + 600}}}}}});
     const Json first = Post("/player/eula/accept", {{"device", "dev-a"}}).json;
     ASSERT_EQ(first.value("status", 0), 1) << first.dump();
@@ -1618,10 +1632,12 @@ TEST_F(GameServerTest, ACamouflageIsRentedAndInstalledAndAnExpiredDecalIsGone) {
         "patterns": [{"id": 4, "lifetime": 2, "pricesToGroups": [{"currency": "Silver", "value": 10},
                                                                 {"currency": "Silver", "value": 300}]}],
         "decals": [{"id": 5, "lifetime": 1, "pricesToGroups": [{"currency": "Gold", "value": 1}]}]}})";
-    StartWith(Json{{"Silver", 500},
-                   {"Tanks", {{"1", {{"decalId", 5},
-                                     {"ownedDecals", Json::array({{{"id", 5}, {"lifetime", 1},
-                                                                   {"deathTime", clientNow}}})}}}}}});
+    StartWith(
+        Json{{"Silver", 500},
+             {"Tanks",
+              {{"1",
+                {{"decalId", 5},
+                 {"ownedDecals", Json::array({{{"id", 5}, {"lifetime", 1}, {"deathTime", clientNow}}})}}}}}});
     const Json rented =
         Post("/shop/buyCamouflage", {{"device", "dev-k"}, {"tankId", "1"}, {"camouflageId", "4"}}).json;
     ASSERT_EQ(rented.value("status", 0), 1) << rented.dump();
@@ -1638,8 +1654,8 @@ TEST_F(GameServerTest, ACamouflageIsRentedAndInstalledAndAnExpiredDecalIsGone) {
     EXPECT_EQ(Post("/shop/buyCamouflage", {{"device", "dev-k"}, {"tankId", "1"}, {"camouflageId", "4"}}).json,
               refusedParameters)
         << "rented already";
-    EXPECT_EQ(Post("/shop/buyDecal", {{"device", "dev-k"}, {"tankId", "1"}, {"decalId", "5"}}).json
-                  .value("status", 1),
+    EXPECT_EQ(Post("/shop/buyDecal", {{"device", "dev-k"}, {"tankId", "1"}, {"decalId", "5"}})
+                  .json.value("status", 1),
               0)
         << "the decal has no price for group 2";
     EXPECT_EQ(StoredDevices()["dev-k"], before);
@@ -1873,9 +1889,8 @@ TEST_F(GameServerTest, AVipPlayerIsPaidTheVipColumnUntilTheServersClockPassesThe
     StartWith(Json{{"VipExpiration", unixNow + 60}});
     ASSERT_EQ(Post("/options/load", {{"device", "vip"}}).json.value("status", 0), 1);
     const auto battle = [&](int number) {
-        const Reply start = Post("/battle/start", {{"timestamp", "1"},
-                                                   {"json", R"({"isVip":true})"},
-                                                   {"device", "vip"}});
+        const Reply start =
+            Post("/battle/start", {{"timestamp", "1"}, {"json", R"({"isVip":true})"}, {"device", "vip"}});
         const std::string battleId = std::to_string(start.json.value("battleId", 0));
         const Json kill{{"eventId", 0}, {"path", "/battle/kill"}};
         const Json end{{"eventId", 1}, {"path", "/battle/end"}, {"place", 4}};

@@ -32,66 +32,51 @@
 #include "engine/ui/TiledSprite.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIItem.h"
-#include "players/BattleCounts.h"
-#include "players/PlayerScript.h"
-#include "players/HudLayoutEditing.h"
-#include "players/OfferRoad.h"
-#include "players/Road.h"
-#include "players/ShipPilot.h"
+#include "game/appearance/decorations/DecorationShops.h"
+#include "game/appearance/decorations/DecorationsPage.h"
 #include "game/appearance/drawing/BodykitController.h"
+#include "game/appearance/drawing/DecorationsController.h"
+#include "game/bank/Bank.h"
+#include "game/bank/BankTab.h"
+#include "game/bank/ConsumableKitInfoPage.h"
 #include "game/bank/FuelBarManager.h"
 #include "game/bank/GameOfferButton.h"
 #include "game/bank/GiveMe5veStars.h"
 #include "game/bank/HalvoOffersManager.h"
+#include "game/bank/KitBehaviour.h"
+#include "game/bank/KitInfoPage.h"
 #include "game/bank/MoreGamesController.h"
 #include "game/bank/RateThisGame.h"
 #include "game/bank/RefillGasTank.h"
 #include "game/battle/BattleController.h"
-#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/stats/AfterBattleStatistic.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/controls/settings/AdvancedSettingsUserInput.h"
 #include "game/controls/settings/KeyRemapItem.h"
 #include "game/controls/settings/UserRemapKeyboard.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/collections/ParamDict.h"
 #include "game/core/text/OrdinalIgnoreCase.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/time/Clock.h"
 #include "game/core/time/DateTime.h"
 #include "game/core/tools/TransformExtensions.h"
-#include "game/bank/Bank.h"
-#include "game/bank/BankTab.h"
 #include "game/data/BankOffer.h"
-#include "game/data/HalvoProduct.h"
-#include "game/services/StorePurchases.h"
 #include "game/data/BodykitData.h"
-#include "game/data/PurchasedPattern.h"
+#include "game/data/ConsumableKitInfo.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
+#include "game/data/HalvoProduct.h"
 #include "game/data/MapId.h"
 #include "game/data/MapInfo.h"
-#include "game/ui/ButtonsPanel.h"
-#include "game/ui/MoneyWidgets.h"
 #include "game/data/ModuleData.h"
 #include "game/data/OrderedMap.h"
-#include "game/ui/PriceRenderer.h"
 #include "game/data/ProfileInfo.h"
-#include "game/tutorials/core/BattleTutorial.h"
-#include "game/tutorials/battle/SkipLessonButton.h"
+#include "game/data/PurchasedPattern.h"
 #include "game/data/VIPOffer.h"
 #include "game/data/VehicleInfo.h"
 #include "game/data/VehicleUpgrades.h"
-#include "game/appearance/decorations/DecorationShops.h"
-#include "game/appearance/decorations/DecorationsPage.h"
-#include "game/bank/Bank.h"
-#include "game/bank/BankTab.h"
-#include "game/bank/ConsumableKitInfoPage.h"
-#include "game/bank/KitBehaviour.h"
-#include "game/bank/KitInfoPage.h"
-#include "game/ui/WaitingIndicator.h"
-#include "game/core/collections/ParamDict.h"
-#include "game/data/ConsumableKitInfo.h"
-#include "game/appearance/drawing/DecorationsController.h"
 #include "game/hangar/ActionBoxModule.h"
 #include "game/hangar/ActionBoxWidgets.h"
 #include "game/hangar/BodyKitShop.h"
@@ -105,6 +90,19 @@
 #include "game/hangar/ModuleShop.h"
 #include "game/hangar/ModuleShopItemCell.h"
 #include "game/hangar/Modules.h"
+#include "game/services/StorePurchases.h"
+#include "game/tutorials/battle/SkipLessonButton.h"
+#include "game/tutorials/core/BattleTutorial.h"
+#include "game/ui/ButtonsPanel.h"
+#include "game/ui/MoneyWidgets.h"
+#include "game/ui/PriceRenderer.h"
+#include "game/ui/WaitingIndicator.h"
+#include "players/BattleCounts.h"
+#include "players/HudLayoutEditing.h"
+#include "players/OfferRoad.h"
+#include "players/PlayerScript.h"
+#include "players/Road.h"
+#include "players/ShipPilot.h"
 
 #include "game/hangar/MapSelection.h"
 #include "game/hangar/MapSelectorItem.h"
@@ -121,9 +119,9 @@
 #include "game/tutorials/hangar/ModuleUpgradeTutorials.h"
 #include "game/ui/LabelLocalizationAgent.h"
 
-#include "game/services/Loading.h"
 #include "game/hud/panels/StatTable.h"
 #include "game/hud/panels/StatTableRow.h"
+#include "game/services/Loading.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
@@ -605,8 +603,13 @@ engine::Routine HeadlessPlayer::BuyBankPack(std::string productId) {
                               engine::EnumName(tab)));
     }
     // Purchases of an earlier run that the store hands over again come first; the player waits for them.
-    while (StorePurchases::IsBusy())
+    for (float waited = 0; StorePurchases::IsBusy(); waited += engine::Time::deltaTime()) {
+        if (waited >= ANSWER_PATIENCE_SECONDS) {
+            refusal_ = "the store's earlier purchases were never handed over";
+            co_return;
+        }
         co_yield nullptr;
+    }
     if (product.Type == HalvoProduct::ProductType::Kit && Bank::IsInitialized()) {
         co_yield BuyKitOnItsPage(productId, sold->localizedPrice);
         co_return;
@@ -615,8 +618,13 @@ engine::Routine HeadlessPlayer::BuyBankPack(std::string productId) {
                           PackText(product), sold->localizedPrice, BalanceText()));
     const auto result = std::make_shared<std::optional<StorePurchaseResult>>();
     StorePurchases::Buy(productId, [result](const StorePurchaseResult& answer) { *result = answer; });
-    while (!result->has_value())
+    for (float waited = 0; !result->has_value(); waited += engine::Time::deltaTime()) {
+        if (waited >= ANSWER_PATIENCE_SECONDS) {
+            refusal_ = "the store and the server gave no answer for " + productId;
+            co_return;
+        }
         co_yield nullptr;
+    }
     const StorePurchaseResult& answer = **result;
     if (answer.success)
         Road.Log(core::Format("The player holds the pack {0}; balance {1}{2}", productId, BalanceText(),
@@ -678,6 +686,10 @@ engine::Routine HeadlessPlayer::BuyKitOnItsPage(std::string productId, std::stri
         waited += engine::Time::deltaTime();
     }
     co_yield nullptr;
+    if (buying && buying->IsBuying()) {
+        refusal_ = "the store and the server gave no answer for " + productId;
+        co_return;
+    }
     // A refusal and a cancelled purchase are shown to the player; a pending one is not.
     if (MessageBox::IsShown()) {
         refusal_ = ShownMessage();
@@ -739,7 +751,8 @@ engine::Routine HeadlessPlayer::BuyVehicle(int32_t id) {
             co_yield nullptr;
             // A shop the player cannot pay sends the player to the bank.
             if (!asked && vehicle && vehicle->VipCondition()) {
-                for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != Bank::PAGE_NAME; ++frame)
+                for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != Bank::PAGE_NAME;
+                     ++frame)
                     co_yield nullptr;
                 if (GUIPager::ActivePageName() == Bank::PAGE_NAME && Bank::Instance())
                     refusal_ += core::Format(", and the shop opens the bank on its {0} tab",
@@ -1128,8 +1141,8 @@ engine::Routine HeadlessPlayer::BuyConsumableKit(int32_t id) {
     ParamDict windowData;
     windowData.Add(ConsumableKitInfoPage::PARAM_ConsumableKitInfo, kit);
     GUIPager::SetActivePage(ConsumableKitInfoPage::PAGE_NAME, true, -1, std::move(windowData));
-    for (int frame = 0;
-         frame < PAGE_FRAMES && GUIPager::ActivePageName() != ConsumableKitInfoPage::PAGE_NAME; ++frame)
+    for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != ConsumableKitInfoPage::PAGE_NAME;
+         ++frame)
         co_yield nullptr;
     co_yield nullptr;
     auto* page = engine::FindObjectOfType<ConsumableKitInfoPage>();
@@ -1143,15 +1156,14 @@ engine::Routine HeadlessPlayer::BuyConsumableKit(int32_t id) {
             if (const auto* row = dynamic_cast<ConsumableKitInfoItem*>(item); row && row->lblText)
                 rows += (rows.empty() ? "" : ", ") + (row->sprite ? row->sprite->spriteName() + " " : "") +
                         row->lblText->PlainText();
-    const std::string price = page->discountRenderer ? PriceShown(page->discountRenderer->curPrice)
-                                                     : std::string("no price");
+    const std::string price =
+        page->discountRenderer ? PriceShown(page->discountRenderer->curPrice) : std::string("no price");
     Road.Log(core::Format("The player buys kit {0} '{1}' ({2}) for {3}; balance {4}", id,
                           page->lblTitle ? page->lblTitle->PlainText() : std::string(),
                           rows.empty() ? std::string("nothing") : rows, price, BalanceText()));
     bool asked = false;
-    co_yield PressAndAwait(page->btnBuy ? page->btnBuy->gameObject()->GetComponent<engine::ui::Button>()
-                                        : nullptr,
-                           asked);
+    co_yield PressAndAwait(
+        page->btnBuy ? page->btnBuy->gameObject()->GetComponent<engine::ui::Button>() : nullptr, asked);
     if (!asked) {
         refusal_ = kit->VipCondition() ? std::string("the player cannot pay")
                                        : "the kit is for VIP players, and the page asks: " + ShownMessage();
@@ -1935,7 +1947,8 @@ engine::Routine HeadlessPlayer::InBattle() {
         const BattleTutorial* tutorial = BattleTutorial::Instance();
         if (!training_ || !tutorial)
             return false;
-        const std::pair<int, int32_t> now{static_cast<int>(tutorial->CurrentBattleLesson()), tutorial->BotKills()};
+        const std::pair<int, int32_t> now{static_cast<int>(tutorial->CurrentBattleLesson()),
+                                          tutorial->BotKills()};
         if (now != progress) {
             progress = now;
             progressAt = engine::Time::realtimeSinceStartupAsDouble();
@@ -1950,11 +1963,11 @@ engine::Routine HeadlessPlayer::InBattle() {
         const BattleTutorial* tutorial = BattleTutorial::Instance();
         const SkipLessonButton* skip = tutorial ? tutorial->SkipButton() : nullptr;
         engine::ui::Button* button = skip ? skip->BtnSkipLesson() : nullptr;
-        engine::Debug::Log(core::Format(
-            "The lesson {0} has not moved on for {1:F0} s; the player {2}.",
-            engine::EnumName(tutorial->CurrentBattleLesson()), LESSON_PATIENCE,
-            button && button->gameObject()->activeInHierarchy() ? "skips the training"
-                                                                 : "leaves the battle"));
+        engine::Debug::Log(core::Format("The lesson {0} has not moved on for {1:F0} s; the player {2}.",
+                                        engine::EnumName(tutorial->CurrentBattleLesson()), LESSON_PATIENCE,
+                                        button && button->gameObject()->activeInHierarchy()
+                                            ? "skips the training"
+                                            : "leaves the battle"));
         if (button && button->gameObject()->activeInHierarchy()) {
             button->Click();
             const auto skipOver = deadline(END_TABLE_LIMIT);
@@ -2080,6 +2093,18 @@ void HeadlessPlayer::EndAtTimeLimit() {
             add("--upgrade " + std::string(engine::EnumName(*script.upgradeModule)));
         if (script.decoration)
             add("--decoration " + std::to_string(*script.decoration));
+        if (!script.bankProduct.empty())
+            add("--bank " + script.bankProduct);
+        if (script.camouflage)
+            add("--camouflage " + std::to_string(*script.camouflage));
+        if (script.decal)
+            add("--decal " + std::to_string(*script.decal));
+        if (script.showKits)
+            add("--kits");
+        if (script.consumableKit)
+            add("--kit " + std::to_string(*script.consumableKit));
+        if (!script.specialOffer.empty())
+            add("--special-offer " + script.specialOffer);
         if (script.remapKey)
             add("--remap-key " + script.remapKey->action + "=" + engine::EnumName(script.remapKey->key));
         if (!script.editHudControl.empty())

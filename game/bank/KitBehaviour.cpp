@@ -1,5 +1,7 @@
 #include "game/bank/KitBehaviour.h"
 
+#include <algorithm>
+
 #include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -71,8 +73,10 @@ engine::Transform* KitBehaviour::MainTransform() const {
 void KitBehaviour::WriteTimeRemains(bool manual) {
     if (!kit || !Localizer::Loaded() || (!manual && !gameObject()->activeInHierarchy()) || !lblTimeRemains)
         return;
-    const auto left =
-        static_cast<int64_t>(static_cast<double>(kit->AvailableTo) - GameData::CorrectedCurrentTimeStamp());
+    // A window that has closed reads as no time left, not as a negative count.
+    const auto left = std::max<int64_t>(
+        static_cast<int64_t>(static_cast<double>(kit->AvailableTo) - GameData::CorrectedCurrentTimeStamp()),
+        0);
     std::string text = Clock::GetTimerString(left, false);
     if (!GameData::IsGame(Game::BeastQuarrels))
         text = Localizer::GetText("lblTimeRemains") + " " + text;

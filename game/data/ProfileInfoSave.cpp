@@ -448,7 +448,7 @@ void ProfileInfo::NotifyAboutChanges(bool tanksChanged) {
 // Only a hangar that has finished its start is reloaded: the loading scene picks the hangar of the current
 // state by itself, and a battle ends in it. A reload already on its way is not asked for again.
 void ProfileInfo::ReloadHangarForVipState() {
-    if (!isHangarInitialized || !isHangarInitialized() || isHangarReloadRequired)
+    if (!isHangarInitialized || !isHangarInitialized() || !loadHangarScene || isHangarReloadRequired)
         return;
     const std::string scene = GameData::HangarSceneName();
     const engine::Scene* active = engine::SceneManager::GetActiveScene();

@@ -859,6 +859,10 @@ engine::Routine HeadlessPlayer::HangarRoad() {
     }
     if (battleAsked)
         Road.Log("The training battle is not done yet; the player goes into no other battle.");
+    if (PlayerScript::Current().refuel) {
+        Fail("--refuel was not done: the player goes into no battle before the training battle");
+        co_return;
+    }
     LogSummary();
     End("in the hangar");
 }
@@ -2111,6 +2115,8 @@ void HeadlessPlayer::EndAtTimeLimit() {
             add("--edit-hud " + script.editHudControl);
         if (!script.map.empty())
             add("--map " + script.map);
+        if (script.refuel && !refuelled_)
+            add("--refuel");
     }
     if (!undone.empty()) {
         Fail("The run's time was up before the steps asked for: " + undone);

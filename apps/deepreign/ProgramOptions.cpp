@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <system_error>
@@ -132,10 +133,18 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
     app.add_option("--auth-key-file", client.authKeyFile,
                    "the key shared with --server (else $DEEPREIGN_AUTH_KEY)")
         ->type_name("PATH");
-    app.add_option("--store-key-file", client.storeKeyFile,
-                   "the device store's private key (PEM) whose receipts --server checks\n"
-                   "(else a key of the run's own, which only the embedded server knows)")
-        ->type_name("PATH");
+    // A key the store cannot read would only show later as a refused purchase.
+    cli::Add(app, "--store-key-file", "PATH",
+        "the device store's private key (PEM) whose receipts --server checks\n"
+        "(else a key of the run's own, which only the embedded server knows)",
+        "a readable file that holds a key", [&](const std::string& text) {
+            std::ifstream in(text, std::ios::binary);
+            char first = 0;
+            if (text.empty() || !in.get(first))
+                return false;
+            client.storeKeyFile = text;
+            return true;
+        });
     cli::Add(app, "--answer", "yes|no", "the answer to questions nobody can answer (default no)", "yes or no",
         [&](const std::string& text) {
             if (text != "yes" && text != "no")

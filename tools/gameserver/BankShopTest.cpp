@@ -131,21 +131,10 @@ struct KeyPair {
     std::string publicPem;
 };
 
-std::string Pem(EVP_PKEY* key, bool privatePart) {
-    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), BIO_free);
-    if (privatePart)
-        PEM_write_bio_PrivateKey(bio.get(), key, nullptr, nullptr, 0, nullptr, nullptr);
-    else
-        PEM_write_bio_PUBKEY(bio.get(), key);
-    char* data = nullptr;
-    const long size = BIO_get_mem_data(bio.get(), &data);
-    return std::string(data, static_cast<std::size_t>(size));
-}
-
 KeyPair MakeKeys() {
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"),
-                                                            EVP_PKEY_free);
-    return {Pem(key.get(), true), Pem(key.get(), false)};
+    KeyPair keys;
+    EXPECT_TRUE(bank_shop::MakeStoreKeyPair(keys.privatePem, keys.publicPem));
+    return keys;
 }
 
 // What the device's store hands the application: the receipt and its signature in hex.

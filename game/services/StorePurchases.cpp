@@ -200,10 +200,11 @@ void StorePurchases::OnDestroy() {
     instance.Release(this);
 }
 
-// Purchases paid while the application was away are delivered once the player is known to the server.
+// Purchases paid while the application was away are delivered once the player is known to the server; a
+// purchase still under way then leaves the restore to the next profile load.
 void StorePurchases::OnProfileLoaded(EventInfo_SimpleEvent&) {
     State& state = Client();
-    if (state.restored || instance != this)
+    if (state.restored || state.busy || instance != this)
         return;
     state.restored = true;
     Restore({});

@@ -58,7 +58,7 @@ TEST_F(InventoryPanelsTest,
         for (int id : c.owned)
             Own(id, 1);
         ProfileInfo::consumableInventoryPanelItems = c.stored;
-        ConsumablesInventoryPanel::FillInventory();
+        ConsumablesInventoryPanel::FillFromProfile();
         ASSERT_TRUE(ConsumablesInventoryPanel::inventoryList()) << c.name;
         EXPECT_EQ(*ConsumablesInventoryPanel::inventoryList(), c.slots) << c.name;
     }
@@ -91,7 +91,7 @@ TEST_F(InventoryPanelsTest, TheSuperWeaponSlotGivesTheFirstWeaponAndNoneWhenEmpt
     EXPECT_EQ(SuperWeaponsInventoryPanel::GetFirstWeaponId(), 0);
     Own(21, 4);
     Own(1, 4);
-    SuperWeaponsInventoryPanel::FillInventory();
+    SuperWeaponsInventoryPanel::FillFromProfile();
     EXPECT_EQ(*SuperWeaponsInventoryPanel::inventoryList(), (Slots{21}));
     EXPECT_EQ(SuperWeaponsInventoryPanel::GetSuperWeaponsInventoryDic(), (std::map<int, int>{{21, 3}}));
     EXPECT_EQ(SuperWeaponsInventoryPanel::GetFirstWeaponId(), 21);

@@ -45,7 +45,9 @@
 #include "game/bank/GameOfferButton.h"
 #include "game/bank/GiveMe5veStars.h"
 #include "game/bank/HalvoOffersManager.h"
+#include "game/bank/ConsumableItemInfoPage.h"
 #include "game/bank/HangarInventoryItems.h"
+#include "game/bank/SuperWeaponInfoPage.h"
 #include "game/bank/KitBehaviour.h"
 #include "game/bank/KitInfoPage.h"
 #include "game/bank/MoreGamesController.h"
@@ -1221,6 +1223,47 @@ std::string SlotsShown(InventoryBase* panel) {
 
 }  // namespace
 
+// Each tab's first cell's info page opened with its button, read and left with Cancel.
+engine::Routine HeadlessPlayer::LookAtInfoPages(ConsumablesPage& shop) {
+    const engine::Ref<ConsumablesPage> page(&shop);
+    for (const bool superWeapon : {false, true}) {
+        if (!page)
+            co_return;
+        page->SetTab(superWeapon ? ConsumablesPage::Tab::SuperWeapons : ConsumablesPage::Tab::Consumables);
+        co_yield nullptr;
+        const engine::Ref<Factory> list = superWeapon ? page->superWeaponsFactory : page->consumablesFactory;
+        const std::vector<IItem*> cells = list ? list->Items() : std::vector<IItem*>();
+        auto* cell = cells.empty() ? nullptr : dynamic_cast<HangarConsumableItem*>(cells.front());
+        engine::Transform* info = cell ? cell->transform()->Find("btnInfo") : nullptr;
+        if (engine::ui::Button* button = info ? info->gameObject()->GetComponent<engine::ui::Button>() : nullptr)
+            button->Click();
+        const char* name = superWeapon ? SuperWeaponInfoPage::PAGE_NAME : ConsumableItemInfoPage::PAGE_NAME;
+        for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != name; ++frame)
+            co_yield nullptr;
+        co_yield nullptr;
+        HangarPage* shown = superWeapon ? static_cast<HangarPage*>(engine::FindObjectOfType<SuperWeaponInfoPage>())
+                                        : engine::FindObjectOfType<ConsumableItemInfoPage>();
+        if (!shown || GUIPager::ActivePageName() != name)
+            continue;
+        std::string texts;
+        for (const engine::ui::Label* label : shown->gameObject()->GetComponentsInChildren<engine::ui::Label>(false))
+            if (label->gameObject()->activeInHierarchy() && !label->PlainText().empty()) {
+                std::string text = label->PlainText();
+                std::replace(text.begin(), text.end(), '\n', ' ');
+                texts += (texts.empty() ? "" : "; ") + text;
+            }
+        Road.Log(core::Format("The page {0} shows: {1}", name, texts.empty() ? std::string("nothing") : texts));
+        // The item's page has no Cancel: the player goes back as the hangar's back button does.
+        engine::Transform* cancel = shown->transform()->Find("Wrapper/btnCancel");
+        if (engine::ui::Button* button = cancel ? cancel->gameObject()->GetComponent<engine::ui::Button>() : nullptr)
+            button->Click();
+        else if (HangarController* hangar = HangarController::Instance())
+            hangar->OnBackClick();
+        for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != ConsumablesPage::PAGE_NAME; ++frame)
+            co_yield nullptr;
+    }
+}
+
 engine::Routine HeadlessPlayer::BuyConsumables(std::vector<int32_t> ids) {
     whereabouts_ = "on the consumables page";
     refusal_.clear();
@@ -1239,6 +1282,12 @@ engine::Routine HeadlessPlayer::BuyConsumables(std::vector<int32_t> ids) {
     ConsumablesPage* page = ConsumablesPage::Instance();
     if (!page || GUIPager::ActivePageName() != ConsumablesPage::PAGE_NAME) {
         refusal_ = "the consumables button opens no consumables page";
+        co_return;
+    }
+    co_yield LookAtInfoPages(*page);
+    page = ConsumablesPage::Instance();
+    if (!page || GUIPager::ActivePageName() != ConsumablesPage::PAGE_NAME) {
+        refusal_ = "the info pages do not lead back to the consumables page";
         co_return;
     }
     for (int32_t id : ids) {

@@ -261,8 +261,11 @@ void InventoryBase::FillFrom(const std::vector<int32_t>& stored, const std::vect
     if (!isAwaked)
         return;
     const std::size_t covered = std::min<std::size_t>(stored.size(), static_cast<std::size_t>(Capacity()));
+    const std::vector<IInventoryItem*> slots = Slots();
+    // A slot that holds its stored id already is left as it is, without the refusal's warning.
     for (std::size_t i = 0; i < covered; ++i)
-        SendRequest(stored[i], true, static_cast<int32_t>(i));
+        if (i >= slots.size() || slots[i]->ContentId() != stored[i])
+            SendRequest(stored[i], true, static_cast<int32_t>(i));
     if (!HasEmptyCell())
         return;
     std::vector<int32_t> candidates;

@@ -107,4 +107,16 @@ TEST_F(InventoryPanelsTest, InTheBattleTutorialTheSuperWeaponIsTheFirstTutorialR
     EXPECT_EQ(*SuperWeaponsInventoryPanel::inventoryList(), (Slots{22}));
 }
 
+TEST_F(InventoryPanelsTest, TheShopOffersNoTutorialRecordAndAHiddenOneOnlyWhenOwned) {
+    AddToCatalogue(Consumable(5, "None", false, R"("position": 0, "isHidden": true)"));
+    AddToCatalogue(Consumable(6, "None", false, R"("position": 0, "isTutorial": true)"));
+    AddToCatalogue(Consumable(22, "None", true, R"("isTutorial": true)"));
+    EXPECT_EQ(OfferedConsumableIds(false), (Slots{4, 2, 1, 3}));
+    EXPECT_EQ(OfferedConsumableIds(true), (Slots{20, 21}));
+    Own(5, 1);
+    Own(6, 1);
+    EXPECT_EQ(OfferedConsumableIds(false), (Slots{5, 4, 2, 1, 3}))
+        << "the hidden one, as soon as it is owned";
+}
+
 }  // namespace

@@ -52,14 +52,16 @@ struct Credit {
     std::int64_t& BalanceOf(const std::string& currency) { return currency == "Gold" ? gold : silver; }
 };
 
-bool CreditConsumable(const Json& options, const Json& award, std::int64_t clientNow, Credit& credit) {
+}  // namespace
+
+bool CreditConsumable(const Json& options, const Json& award, std::int64_t clientNow, Json& consumables) {
     const std::optional<std::int64_t> id = Whole(At(award, "id"));
     const std::int64_t amount = Whole(At(award, "amount")).value_or(0);
     const Json* definition = id ? FindById(At(At(options, "TanksData"), "consumables"), *id) : nullptr;
     if (!definition || amount < 1 || amount > maxCount)
         return false;
     const std::string key = std::to_string(*id);
-    const Json& stored = At(credit.consumables, key.c_str());
+    const Json& stored = At(consumables, key.c_str());
     const std::int64_t count = std::clamp<std::int64_t>(Whole(At(stored, "count")).value_or(0), 0, maxCount);
     const std::int64_t deathTime = Whole(At(stored, "deathTime")).value_or(0);
     Json owned{{"id", *id}};
@@ -72,14 +74,16 @@ bool CreditConsumable(const Json& options, const Json& award, std::int64_t clien
         owned["count"] = std::min(count + amount, maxCount);
         owned["deathTime"] = count > 0 && deathTime > clientNow ? deathTime : neverExpires;
     }
-    credit.consumables[key] = std::move(owned);
+    consumables[key] = std::move(owned);
     return true;
 }
+
+namespace {
 
 bool CreditItem(const Json& options, const Json& item, std::int64_t clientNow, Credit& credit) {
     const Json& type = At(item, "type");
     if (type == "consumable")
-        return CreditConsumable(options, At(item, "consumable"), clientNow, credit);
+        return CreditConsumable(options, At(item, "consumable"), clientNow, credit.consumables);
     if (type == "money") {
         const Json& money = At(item, "money");
         const std::int64_t value = Whole(At(money, "value")).value_or(0);

@@ -12,6 +12,10 @@
 // "DiscountOfferItems"/"KitOffers" offer) and credits its "items" into "Consumables" and the balances.
 namespace gameserver::kit_shop {
 
+// Adds the award ({"id", "amount"}) to the profile's "Consumables": a super weapon's amount is hours of life;
+// false, leaving them as they were, for a consumable the catalogue lacks or an amount out of range.
+bool CreditConsumable(const nlohmann::ordered_json& options, const nlohmann::ordered_json& award,
+                      std::int64_t clientNow, nlohmann::ordered_json& consumables);
 // Sells the kit: every item is credited or nothing is; an item the server cannot credit refuses the kit.
 ShopVerdict BuyKit(const nlohmann::ordered_json& options, const nlohmann::ordered_json& profile,
                    const std::string& kitId, std::int64_t clientNow, std::int64_t unixNow);

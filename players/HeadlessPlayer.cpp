@@ -97,6 +97,7 @@
 #include "game/ui/MoneyWidgets.h"
 #include "game/ui/PriceRenderer.h"
 #include "game/ui/WaitingIndicator.h"
+#include "players/AwardRoad.h"
 #include "players/BattleCounts.h"
 #include "players/HudLayoutEditing.h"
 #include "players/OfferRoad.h"
@@ -841,6 +842,13 @@ engine::Routine HeadlessPlayer::HangarRoad() {
     if (const std::optional<int32_t> id = PlayerScript::Current().consumableKit) {
         co_yield HangarStep(BuyConsumableKit(*id));
         if (StepFailed("--kit " + std::to_string(*id)))
+            co_return;
+    }
+    if (PlayerScript::Current().spinWheel) {
+        whereabouts_ = "on the fortune wheel page";
+        refusal_.clear();
+        co_yield HangarStep(SpinWheel(refusal_));
+        if (StepFailed("--spin"))
             co_return;
     }
     if (const std::string& card = PlayerScript::Current().specialOffer; !card.empty()) {
@@ -1595,6 +1603,7 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
         co_yield AnswerRatePrompt();
         co_yield engine::WaitUntil([&] { return (MainMenuOpen() && !MessageBox::IsShown()) || late(); });
     }
+    co_yield TakeAwards();
     if (MainMenuOpen()) {
         LogMainMenu();
         LogHangarPanels();

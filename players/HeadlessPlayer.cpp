@@ -105,6 +105,7 @@
 #include "game/ui/MoneyWidgets.h"
 #include "game/ui/PriceRenderer.h"
 #include "game/ui/WaitingIndicator.h"
+#include "players/AwardRoad.h"
 #include "players/BattleCounts.h"
 #include "players/HudLayoutEditing.h"
 #include "players/OfferRoad.h"
@@ -861,6 +862,13 @@ engine::Routine HeadlessPlayer::HangarRoad() {
     if (const std::vector<int32_t>& ids = PlayerScript::Current().consumables; !ids.empty()) {
         co_yield HangarStep(BuyConsumables(ids));
         if (StepFailed("--consumables " + IdList(ids)))
+            co_return;
+    }
+    if (PlayerScript::Current().spinWheel) {
+        whereabouts_ = "on the fortune wheel page";
+        refusal_.clear();
+        co_yield HangarStep(SpinWheel(refusal_));
+        if (StepFailed("--spin"))
             co_return;
     }
     if (const std::string& card = PlayerScript::Current().specialOffer; !card.empty()) {
@@ -1778,6 +1786,7 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
         co_yield AnswerRatePrompt();
         co_yield engine::WaitUntil([&] { return (MainMenuOpen() && !MessageBox::IsShown()) || late(); });
     }
+    co_yield TakeAwards();
     if (MainMenuOpen()) {
         LogMainMenu();
         LogHangarPanels();

@@ -43,6 +43,8 @@ struct PlayerScript {
     std::optional<KeyRemap> remapKey;
     // Whether the player opens the bank's Kits tab and looks at the first kit it lists.
     bool showKits = false;
+    // Whether the player spins the fortune wheel once and collects its prize.
+    bool spinWheel = false;
     // The consumable kit the player buys on its page; none when unset.
     std::optional<int32_t> consumableKit;
     // The consumables and super weapons the player buys one package of on the consumables page and puts in

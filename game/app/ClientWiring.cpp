@@ -32,6 +32,7 @@
 #include "players/HeadlessPlayer.h"
 #include "game/audio/AudioDispatcher.h"
 #include "game/bank/Bank.h"
+#include "game/bank/FortuneWheelController.h"
 #include "game/bank/RateThisGame.h"
 #include "game/bank/RefillGasTank.h"
 #include "game/bank/SalesButtonBQ.h"
@@ -723,8 +724,12 @@ void ConnectAbsentSubsystems() {
     DeltaBarsModuleCrewBQ::crewInViewId = &CrewShop::CrewInViewId;
     DeltaBarsModuleCrewBQ::crewFinalGains = &UserCrew::FinalGains;
 
-    // Without the chat, the quests and the fortune wheel their buttons never exist.
-    RightPanelController::attentionWanted = [] { return std::optional<bool>(); };
+    // Without the chat and the quests, the fortune wheel's button alone asks for attention once it exists.
+    RightPanelController::attentionWanted = [] {
+        return ButtonOpenFortunePage::Instance()
+                   ? std::optional<bool>(ButtonOpenFortunePage::IsRewardAvailable())
+                   : std::optional<bool>();
+    };
     GUIPager::logScreen = [](const std::string&, const std::string&) {};
     GUIPager::reportVisit = [](const std::string&, const std::string&) {};
 

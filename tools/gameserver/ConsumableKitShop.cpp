@@ -36,22 +36,10 @@ struct Credit {
     std::int64_t& BalanceOf(const std::string& currency) { return currency == "Gold" ? gold : silver; }
 };
 
-bool CreditConsumable(const Json& options, const Json& award, std::int64_t clientNow, Credit& credit) {
-    const std::optional<std::int64_t> id = Whole(At(award, "id"));
-    const std::int64_t amount = Whole(At(award, "amount")).value_or(0);
-    const Json* definition = id ? FindById(At(At(options, "TanksData"), "consumables"), *id) : nullptr;
-    if (!definition || amount < 1 || amount > maxCount)
-        return false;
-    const std::string key = std::to_string(*id);
-    credit.consumables[key] =
-        Credited(*definition, *id, At(credit.consumables, key.c_str()), amount, clientNow);
-    return true;
-}
-
 bool CreditItem(const Json& options, const Json& item, std::int64_t clientNow, Credit& credit) {
     const Json& type = At(item, "type");
     if (type == "consumable")
-        return CreditConsumable(options, At(item, "consumable"), clientNow, credit);
+        return CreditConsumable(options, At(item, "consumable"), clientNow, credit.consumables);
     if (type == "money") {
         const Json& money = At(item, "money");
         const std::int64_t value = Whole(At(money, "value")).value_or(0);
@@ -65,6 +53,17 @@ bool CreditItem(const Json& options, const Json& item, std::int64_t clientNow, C
 }
 
 }  // namespace
+
+bool CreditConsumable(const Json& options, const Json& award, std::int64_t clientNow, Json& consumables) {
+    const std::optional<std::int64_t> id = Whole(At(award, "id"));
+    const std::int64_t amount = Whole(At(award, "amount")).value_or(0);
+    const Json* definition = id ? FindById(At(At(options, "TanksData"), "consumables"), *id) : nullptr;
+    if (!definition || amount < 1 || amount > maxCount)
+        return false;
+    const std::string key = std::to_string(*id);
+    consumables[key] = Credited(*definition, *id, At(consumables, key.c_str()), amount, clientNow);
+    return true;
+}
 
 std::int64_t Multiplier(const Json& options, const Json& profile) {
     const Json& multipliers = At(At(options, "GameData"), "PricesMultipliers");

@@ -20,6 +20,10 @@ std::int64_t Multiplier(const nlohmann::ordered_json& options, const nlohmann::o
 nlohmann::ordered_json Credited(const nlohmann::ordered_json& definition, std::int64_t id,
                                 const nlohmann::ordered_json& stored, std::int64_t amount,
                                 std::int64_t clientNow);
+// Adds the award ({"id", "amount"}) to the profile's "Consumables": a super weapon's amount is hours of life;
+// false, leaving them as they were, for a consumable the catalogue lacks or an amount out of range.
+bool CreditConsumable(const nlohmann::ordered_json& options, const nlohmann::ordered_json& award,
+                      std::int64_t clientNow, nlohmann::ordered_json& consumables);
 
 // Sells the kit: every item is credited or nothing is; an item the server cannot credit refuses the kit.
 ShopVerdict BuyKit(const nlohmann::ordered_json& options, const nlohmann::ordered_json& profile,

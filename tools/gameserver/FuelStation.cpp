@@ -18,7 +18,7 @@ namespace {
 
 constexpr int invalidParameters = 1000;
 constexpr int notEnoughMoney = 3000;
-constexpr std::int64_t clientClockOffset = 31'536'000;
+using shop::clientClockOffset;
 constexpr std::int64_t defaultRefuellingTime = 60;
 constexpr std::int64_t defaultFullFuelPrice = 3;
 constexpr const char* extraFuelVehicle = "6";

@@ -21,6 +21,7 @@
 
 #include "tools/gameserver/AccountStore.h"
 #include "tools/gameserver/AddressShares.h"
+#include "tools/gameserver/Awards.h"
 #include "tools/gameserver/BankShop.h"
 #include "tools/gameserver/BundleStore.h"
 #include "tools/gameserver/CamoShop.h"
@@ -30,6 +31,7 @@
 #include "tools/gameserver/Database.h"
 #include "tools/gameserver/DecorationShop.h"
 #include "tools/gameserver/FlashSale.h"
+#include "tools/gameserver/FortuneWheel.h"
 #include "tools/gameserver/FuelStation.h"
 #include "tools/gameserver/GameOffers.h"
 #include "tools/gameserver/ModuleShop.h"
@@ -48,7 +50,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::int64_t clientClockOffset = 31'536'000;
+using shop::clientClockOffset;
 constexpr size_t receivedKept = 100;
 constexpr size_t maxBodyBytes = 4 * 1024 * 1024;
 // Room for the request line, the headers and a chunked body's framing.
@@ -70,9 +72,25 @@ constexpr size_t reportTimestampBytes = 32;
 // What the server gives and a save may not change: balances, experience, the ships with their modules and
 // the purchases and the game offers' states, which decide an award. A save's own values of these are checked
 // against the server's and not taken.
-constexpr std::array<const char*, 12> serverMembers{
-    "Gold",        "Silver",    "Experience",        "Tanks",       "CurrentTank", "Crews", "VipExpiration",
-    "IsPlayerVip", "FlashSale", "FlashSalesOffered", "HalvoOffers", "Consumables",
+constexpr std::array<const char*, 18> serverMembers{
+    "Gold",
+    "Silver",
+    "Experience",
+    "Tanks",
+    "CurrentTank",
+    "Crews",
+    "VipExpiration",
+    "IsPlayerVip",
+    "FlashSale",
+    "FlashSalesOffered",
+    "HalvoOffers",
+    "Consumables",
+    "WheelOfFortune",
+    "WheelOfFortuneDay",
+    "DailyBattleBonus",
+    "DailyBattleBonusDate",
+    "NextDayServerTime",
+    "LastLevelUpAward",
 };
 
 // The codes this server sends.
@@ -274,6 +292,7 @@ struct GameServer::State {
     KeyedRateLimit newPlayersOfAddress{GameServer::newPlayersAtOnce, newPlayerInterval, signUpAddressesKept};
     RateLimit newPlayers{newPlayersAtOnceInAll, newPlayerIntervalInAll};
     std::mt19937_64 random{std::random_device{}()};
+    std::mt19937_64 wheelRandom{options.wheelSeed.value_or(std::random_device{}())};
     std::string issuer;
 
     explicit State(ServerOptions o)
@@ -636,7 +655,8 @@ struct GameServer::State {
         if (transaction.Begun(error)) {
             const std::optional<Json> settled = SettleDeliveries(*device, error);
             const std::optional<Json> sale = settled ? SettleFlashSale(*device, error) : std::nullopt;
-            reply = sale ? (this->*route.handler)(*form, *device) : Json();
+            const std::optional<Json> day = sale ? SettleRewards(*device, error) : std::nullopt;
+            reply = day ? (this->*route.handler)(*form, *device) : Json();
             // The settled vehicles reach the client with whatever it asked, unless the answer's own changes
             // or profile carry them already.
             if (settled && !settled->empty() && reply.value("status", 0) != 0 && !reply.contains("profile")) {
@@ -713,6 +733,23 @@ struct GameServer::State {
         if (changes->at("FlashSale").is_object())
             Log("player " + std::to_string(store.PlayerId(device)) + " is offered the flash sale of " +
                 changes->at("FlashSale").value("id", ""));
+        return changes;
+    }
+
+    // A new day's spins of the wheel and the start of the next day are stored before a request is judged, so
+    // the profile the client loads holds them and a spin is judged on them; the changes stored, an empty
+    // object when nothing changed, none when they could not be stored.
+    std::optional<Json> SettleRewards(const std::string& device, std::string& error) {
+        if (!store.Has(device))
+            return Json::object();
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        Json changes = fortune_wheel::Settle(optionsDocument, profile, UnixNow()).value_or(Json::object());
+        if (std::optional<Json> day = awards::SettleDay(profile, UnixNow()))
+            changes.update(*day);
+        if (changes.empty())
+            return changes;
+        if (!store.Take(device, changes, store.Timestamp(device), error))
+            return std::nullopt;
         return changes;
     }
 
@@ -1037,6 +1074,40 @@ struct GameServer::State {
         return Json{{"status", 1}, {"profileChanges", verdict.changes}};
     }
 
+    Json RollWheel(const SignedForm&, const std::string& device) {
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        Json reply = TakeShopVerdict("/gamble/wheel/roll", device,
+                                     fortune_wheel::Roll(optionsDocument, profile, wheelRandom(), UnixNow()));
+        if (reply.value("status", 0) != 0)
+            Log("player " + std::to_string(store.PlayerId(device)) + " rolled sector " +
+                reply["profileChanges"]["WheelOfFortune"]["sector"].dump());
+        return reply;
+    }
+
+    Json WheelReward(const SignedForm&, const std::string& device) {
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        return TakeShopVerdict("/gamble/wheel/reward", device,
+                               fortune_wheel::Reward(optionsDocument, profile, UnixNow()));
+    }
+
+    Json DailyBattleBonus(const SignedForm& form, const std::string& device) {
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        return TakeShopVerdict("/player/getDailyBattleBonus", device,
+                               awards::TakeDailyBonus(optionsDocument, profile, Field(form, "playerId"),
+                                                      store.PlayerId(device), UnixNow()));
+    }
+
+    Json LevelUpAward(const SignedForm&, const std::string& device) {
+        std::string error;
+        if (!SettleFuel(device, error)) {
+            Log("refused /player/getLevelUpAward: " + error);
+            return Refusal(internalServerError);
+        }
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        return TakeShopVerdict("/player/getLevelUpAward", device,
+                               awards::TakeLevelUpAward(optionsDocument, profile, UnixNow()));
+    }
+
     Json BuyTank(const SignedForm& form, const std::string& device) {
         const Json profile = store.Envelope(device).value("data", Json::object());
         return TakeShopVerdict("/shop/buyTank", device,
@@ -1291,6 +1362,8 @@ struct GameServer::State {
             };
             changes = {{"Silver", held("Silver") + BattleStore::Silver(result)},
                        {"Experience", held("Experience") + BattleStore::Experience(result)}};
+            if (std::optional<Json> bonus = awards::AfterBattle(optionsDocument, profile, UnixNow()))
+                changes.update(*bonus);
             if (!store.Take(device, changes, store.Timestamp(device), failure))
                 return false;
             Log("battle " + std::to_string(*id) + " of player " + std::to_string(store.PlayerId(device)) +
@@ -1414,6 +1487,10 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/player/rejectNickName", route({&State::RejectNickName, false}));
     s.http.Post("/shop/fuelForInvite", route({&State::FuelForInvite, false}));
     s.http.Post("/shop/buyFullFuel", route({&State::BuyFullFuel, false}));
+    s.http.Post("/gamble/wheel/roll", route({&State::RollWheel, false}));
+    s.http.Post("/gamble/wheel/reward", route({&State::WheelReward, false}));
+    s.http.Post("/player/getDailyBattleBonus", route({&State::DailyBattleBonus, false}));
+    s.http.Post("/player/getLevelUpAward", route({&State::LevelUpAward, false}));
     s.http.Post("/battle/start", route({&State::BattleStart, false}));
     s.http.Post("/battle/events", route({&State::BattleEvents, false}));
     s.http.Post("/shop/buyTank", route({&State::BuyTank, false}));

@@ -43,6 +43,8 @@ struct ServerOptions {
     std::function<std::int64_t()> clock;
     // Seconds the server's clock runs ahead of `clock`, so that a test sees rentals end.
     std::int64_t clockAhead = 0;
+    // The seed of the fortune wheel's draws; a fresh one when unset.
+    std::optional<std::uint64_t> wheelSeed;
     // The server's own lines, with control characters escaped; dropped when unset. Called from the server's
     // threads, one line at a time.
     std::function<void(const std::string&)> log;

@@ -2031,3 +2031,64 @@ TEST_F(GameServerTest, BattlesSpendTheServersFuelWhichRefillsOnItsClockAndIsSold
     EXPECT_EQ(StoredDevices()["dev-a"]["data"]["Gold"], 1);
     EXPECT_EQ(fuel(), 8.0);
 }
+
+// The wheel, the daily bonus and the level-up award each pay once; every refusal leaves the stored player as
+// it was, and a spin's time and a new day follow the server's clock.
+TEST_F(GameServerTest, TheWheelAndTheAwardsPayOnceOnTheServersClock) {
+    std::ofstream(folder.path() / "options.json") << R"({
+        "WheelOfFortune": {"attempts": 2, "timeout": 600, "sectors": [
+            {"sector": 3, "type": "money", "money": {"currency": "Silver", "value": 3000}}]},
+        "DailyBattleBonus": {"days": [{"day": 1, "type": "money", "money": {"currency": "Gold", "value": 10}}]}})";
+    StartWith(Json{{"Silver", 100}, {"Gold", 0}});
+    ASSERT_EQ(Post("/options/load", {{"device", "dev-a"}}).json.value("status", 0), 1);
+    const auto stored = [&] { return StoredDevices()["dev-a"]["data"]; };
+    const auto refused = [&](const char* path, Fields fields, const char* why) {
+        const Json before = StoredDevices()["dev-a"];
+        fields.emplace_back("device", "dev-a");
+        EXPECT_EQ(Post(path, std::move(fields)).json, refusedParameters) << why;
+        EXPECT_EQ(StoredDevices()["dev-a"], before) << why;
+    };
+    constexpr std::int64_t day = unixNow / 86400;
+    EXPECT_EQ(stored()["WheelOfFortune"], Json::parse(R"({"attempts": 2, "sector": 0, "timeout": 0})"));
+    EXPECT_EQ(stored()["NextDayServerTime"], (day + 1) * 86400);
+
+    refused("/gamble/wheel/reward", {}, "nothing won yet");
+    const Json rolled = Post("/gamble/wheel/roll", {{"device", "dev-a"}}).json;
+    EXPECT_EQ(rolled["profileChanges"]["WheelOfFortune"],
+              (Json{{"attempts", 1}, {"sector", 3}, {"timeout", clientNow + 600}}));
+    EXPECT_TRUE(logLines.Contains("player 1 rolled sector 3"));
+    refused("/gamble/wheel/roll", {}, "a prize is pending");
+    EXPECT_EQ(Post("/gamble/wheel/reward", {{"device", "dev-a"}}).json["profileChanges"]["Silver"], 3100);
+    refused("/gamble/wheel/reward", {}, "a second collection");
+    refused("/gamble/wheel/roll", {}, "before the spin's timeout");
+    serverNow = unixNow + 600;
+    EXPECT_EQ(Post("/gamble/wheel/roll", {{"device", "dev-a"}}).json.value("status", 0), 1);
+
+    refused("/player/getDailyBattleBonus", {{"playerId", "1"}}, "no battle today");
+    const Json start = Post("/battle/start", {{"timestamp", "1"}, {"json", "{}"}, {"device", "dev-a"}}).json;
+    const Json end{{"eventId", 0}, {"path", "/battle/end"}, {"place", 1}};
+    const Json ended = Post("/battle/events", {{"timestamp", "1"},
+                                               {"battleId", std::to_string(start.value("battleId", 0))},
+                                               {"events[]", end.dump()},
+                                               {"device", "dev-a"}})
+                           .json;
+    EXPECT_EQ(ended["profileChanges"]["DailyBattleBonus"],
+              Json::parse(R"({"day": 1, "missed": 0, "isAvailable": true})"));
+    refused("/player/getDailyBattleBonus", {{"playerId", "2"}}, "another player's bonus");
+    EXPECT_EQ(Post("/player/getDailyBattleBonus", {{"playerId", "1"}, {"device", "dev-a"}})
+                  .json["profileChanges"]["Gold"],
+              10);
+    refused("/player/getDailyBattleBonus", {{"playerId", "1"}}, "a second request the same day");
+    refused("/player/getLevelUpAward", {}, "a player still at level 1");
+
+    // A save cannot give the player back the spins, the bonus or the awarded level.
+    const std::int64_t stamp = StoredDevices()["dev-a"]["timestamp"].get<std::int64_t>();
+    Post("/player/save", Save("dev-a",
+                              Json{{"WheelOfFortune", {{"attempts", 9}, {"sector", 0}, {"timeout", 0}}},
+                                   {"DailyBattleBonus", {{"day", 1}, {"missed", 0}, {"isAvailable", true}}},
+                                   {"LastLevelUpAward", 0}},
+                              clientNow + 1, stamp));
+    EXPECT_EQ(stored()["WheelOfFortune"]["attempts"], 0);
+    EXPECT_EQ(stored()["DailyBattleBonus"]["isAvailable"], false);
+    EXPECT_FALSE(stored().contains("LastLevelUpAward"));
+}

@@ -11,8 +11,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr int invalidParameters = 1000;
-// The client's clock runs a year behind Unix time.
-constexpr std::int64_t clientClockOffset = 31'536'000;
+using shop::clientClockOffset;
 constexpr std::int64_t maxExpiry = std::numeric_limits<std::int32_t>::max();
 constexpr double maxLifetimeHours = 24.0 * 365 * 100;
 

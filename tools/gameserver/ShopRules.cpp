@@ -15,8 +15,6 @@ using Json = nlohmann::ordered_json;
 namespace {
 // The client's highest level.
 constexpr std::int64_t maxLevel = 50;
-// The profile's clock runs a year behind Unix time.
-constexpr std::int64_t clientClockOffset = 31'536'000;
 }  // namespace
 
 const Json& At(const Json& object, const char* name) {

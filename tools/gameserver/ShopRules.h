@@ -19,6 +19,12 @@ struct ShopVerdict {
 // What the server's shops read alike from the options and stored profiles, neither of whose shape is trusted.
 namespace shop {
 
+// The profile's clock runs a year behind Unix time: its times are seconds since 1971.
+inline constexpr std::int64_t clientClockOffset = 31'536'000;
+constexpr std::int64_t ClientNow(std::int64_t unixNow) {
+    return unixNow - clientClockOffset;
+}
+
 // The member, or null when there is none or `object` is not an object.
 const nlohmann::ordered_json& At(const nlohmann::ordered_json& object, const char* name);
 std::optional<std::int64_t> Whole(const nlohmann::ordered_json& value);

@@ -26,8 +26,11 @@ constexpr std::string_view CloneSuffix = "(Clone)";
 
 }  // namespace
 
+// An atlas no sprite has shown yet is loaded from the resources on its first use.
 const engine::ui::SpriteCollection* AtlasesManager::Atlas::SpriteCollection() const {
-    return engine::ui::SpriteCollections::Find(spriteCollectionData);
+    if (const engine::ui::SpriteCollection* found = engine::ui::SpriteCollections::Find(spriteCollectionData))
+        return found;
+    return spriteCollectionData.empty() ? nullptr : engine::ui::SpriteCollections::Load(spriteCollectionData);
 }
 
 std::vector<std::string> AtlasesManager::Atlas::SpriteList() const {

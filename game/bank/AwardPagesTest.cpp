@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/object/GameObject.h"
+#include "engine/testing/TestEngine.h"
+#include "engine/ui/Label.h"
+#include "game/bank/DailyBonusPage.h"
+#include "game/bank/LevelUpAward.h"
+#include "game/core/json/Json.h"
+#include "game/core/tools/MiscTools.h"
+#include "game/data/GameData.h"
+#include "game/data/GameDataOptions.h"
+#include "game/data/ProfileInfo.h"
+#include "game/ui/UpDownButtons.h"
+
+namespace {
+
+using engine::GameObject;
+
+class AwardPagesTest : public ::testing::Test {
+protected:
+    engine::testing::TestEngine t{0.02};
+
+    void SetUp() override {
+        GameDataOptions::ResetOptionsForTests();
+        ProfileInfo::ResetForTests();
+    }
+    void TearDown() override {
+        ProfileInfo::ResetForTests();
+        GameDataOptions::ResetOptionsForTests();
+    }
+    static ActivatedUpDownButton* Look(const char* name) {
+        return GameObject::Create(name)->AddComponent<ActivatedUpDownButton>();
+    }
+};
+
+TEST_F(AwardPagesTest, TheCalendarShowsPassedTodayComingAndTheLastDaysMissed) {
+    std::vector<DailyBonusInfo> days;
+    for (int day = 1; day <= 7; ++day) {
+        core::JsonNode record;
+        std::string error;
+        ASSERT_TRUE(
+            core::ParseJson(R"({"day": )" + std::to_string(day) +
+                                R"(, "type": "money", "money": {"currency": "Silver", "value": 100}})",
+                            record, error))
+            << error;
+        days.emplace_back(record);
+    }
+    GameData::dailyBonusInfos = days;
+    ProfileInfo::dailyBonusDay = 3;
+    ProfileInfo::dailyBonusMissed = 2;
+    const std::vector<std::string> expected{"passed", "passed", "today", "coming",
+                                            "coming", "missed", "missed"};
+    for (int day = 1; day <= 7; ++day) {
+        auto* cell = GameObject::Create("cell")->AddComponent<DailyBonusItem>();
+        ActivatedUpDownButton* passed = Look("passed");
+        ActivatedUpDownButton* today = Look("today");
+        ActivatedUpDownButton* coming = Look("coming");
+        ActivatedUpDownButton* missed = Look("missed");
+        cell->objectsToChangeAlphaWhenDayPassed = passed;
+        cell->objectsToActivateForCurrentDay = today;
+        cell->objectsToActivateInFutureDays = coming;
+        cell->objectsToActivateInMissedDays = missed;
+        cell->Initialize({std::any(days[static_cast<size_t>(day - 1)])});
+        std::string shown;
+        for (ActivatedUpDownButton* look : {passed, today, coming, missed})
+            if (look->Activated())
+                shown += look->gameObject()->name();
+        EXPECT_EQ(shown, expected[static_cast<size_t>(day - 1)]) << "day " << day;
+        EXPECT_EQ(cell->gameObject()->name(), "day_0" + std::to_string(day));
+    }
+}
+
+// Each level gained shows its gold, its silver and the full tank in turn, the amounts growing with the
+// level; only the tank's OK asks the server.
+TEST_F(AwardPagesTest, ALevelGainedShowsGoldSilverAndTheFullTank) {
+    GameData::levelUpAwardCoefficientSilver = 500;
+    GameData::levelUpAwardCoefficientGold = 1.5F;
+    ProfileInfo::level = 5;
+    ProfileInfo::lastLevelUpAward = 3;
+    auto* award = GameObject::Create("LevelUpAward")->AddComponent<LevelUpAward>();
+    auto* value = GameObject::Create("value")->AddComponent<engine::ui::Label>();
+    award->levelUpAwardValue = value;
+    ASSERT_TRUE(LevelUpAward::AnythingToCollect());
+
+    award->BeforeActivation();
+    EXPECT_EQ(award->CurrentAward(), LevelUpAward::Award::Gold);
+    EXPECT_EQ(value->text(), "6") << "1.5 × 4";
+    award->OnOKButtonClick();
+    EXPECT_EQ(award->CurrentAward(), LevelUpAward::Award::Silver);
+    EXPECT_EQ(value->text(), MiscTools::GetCultureSpecificFormatOfNumber(2000));
+    award->OnOKButtonClick();
+    EXPECT_EQ(award->CurrentAward(), LevelUpAward::Award::Fuel);
+    EXPECT_FALSE(award->IsSaving());
+
+    ProfileInfo::lastLevelUpAward = 4;
+    award->BeforeActivation();
+    EXPECT_EQ(value->text(), "8") << "1.5 × 5, rounded up";
+    EXPECT_EQ(award->SilverAward(), 2500);
+    ProfileInfo::lastLevelUpAward = 5;
+    EXPECT_FALSE(LevelUpAward::AnythingToCollect());
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+#include "game/bank/FortunePage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/TempFolder.h"
+#include "engine/testing/TestEngine.h"
+#include "game/bank/FortuneWheelController.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/data/GameData.h"
+#include "game/data/GameDataOptions.h"
+#include "game/data/ProfileInfo.h"
+
+namespace {
+
+using engine::GameObject;
+
+class FortunePageTest : public ::testing::Test {
+protected:
+    engine::testing::TestEngine t{0.02};
+    engine::testing::LogCapture log;
+
+    void SetUp() override {
+        GameDataOptions::ResetOptionsForTests();
+        ProfileInfo::ResetForTests();
+        engine::PlayerPrefs::DeleteAll();
+        FortuneWheelController::ResetTimer();
+        GameData::roulettAttemptsCount = 3;
+    }
+    void TearDown() override {
+        engine::PlayerPrefs::DeleteAll();
+        FortuneWheelController::ResetTimer();
+        ProfileInfo::ResetForTests();
+        GameDataOptions::ResetOptionsForTests();
+    }
+    static void Wheel(int32_t attempts, int32_t sector, double timeoutFromNow) {
+        ProfileInfo::roulettParams = {
+            {"attempts", attempts},
+            {"sector", sector},
+            {"timeout", static_cast<int32_t>(GameData::CurrentTimeStamp() + timeoutFromNow)}};
+    }
+};
+
+TEST_F(FortunePageTest, TheWaitIsTheLongerOfTheServersTimeoutAndTheTimeOnlineStillOwed) {
+    struct Case {
+        const char* what;
+        double serverTimeout;
+        int32_t storedTimeout;
+        int32_t timeOnline;
+        int32_t wait;
+    } cases[] = {
+        {"the server's timeout ahead", 100.5, 50, 0, 100},
+        {"the server's timeout passed, online time owed", -10, 600, 240, 360},
+        {"both passed", -10, 60, 120, -10},
+    };
+    for (const Case& c : cases) {
+        Wheel(2, 0, c.serverTimeout);
+        FortuneWheelController::SetTimeout(c.storedTimeout);
+        FortuneWheelController::SetTimeOnline(c.timeOnline);
+        EXPECT_EQ(FortunePage::TimeToNextAttempt(), c.wait) << c.what;
+        EXPECT_EQ(FortunePage::CanSpinTheRoulett(), c.wait < 1) << c.what;
+        EXPECT_EQ(FortunePage::IsWaitingForNextAttempt(), c.wait > 0) << c.what;
+    }
+}
+
+TEST_F(FortunePageTest, TheAttemptShownCountsUpFromOneAndStaysWithinTheTotal) {
+    struct Case {
+        int32_t left;
+        int32_t shown;
+    } cases[] = {{3, 1}, {1, 3}, {0, 3}};
+    for (const Case& c : cases) {
+        Wheel(c.left, 0, -1);
+        EXPECT_EQ(FortunePage::CurAttempt(), c.shown) << c.left << " left";
+    }
+    Wheel(0, 4, -1);
+    EXPECT_TRUE(FortunePage::IsAllAttemptsUsed());
+    EXPECT_FALSE(FortunePage::CanSpinTheRoulett()) << "no spin, though a prize is pending";
+    EXPECT_FALSE(FortunePage::IsAwardObtained());
+}
+
+TEST_F(FortunePageTest, OnlineTimeIsSavedAMinuteAtATimeAndNotInTheBackground) {
+    GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
+    auto* controller = GameObject::Create("Wheel")->AddComponent<FortuneWheelController>();
+    t.Tick();
+    const auto ticks = [](int count) {
+        for (int i = 0; i < count; ++i) {
+            EventInfo_SimpleEvent tick;
+            Dispatcher::Send<EventId::TimerTick>(tick);
+        }
+    };
+    const std::string stored = ProfileInfo::PlayerName() + ":TimeOnline";
+    ticks(59);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(stored), 0);
+    EXPECT_EQ(FortuneWheelController::TimeOnline(), 59) << "the ticks not saved yet count";
+    ticks(1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(stored), 60);
+    controller->OnApplicationFocus(false);
+    ticks(120);
+    EXPECT_EQ(FortuneWheelController::TimeOnline(), 60);
+    controller->OnApplicationFocus(true);
+    ticks(1);
+    EXPECT_EQ(FortuneWheelController::TimeOnline(), 61);
+}
+
+// The braking covers the angle to the target sector, with whole turns added until the rate is within
+// the page's largest.
+TEST_F(FortunePageTest, TheWheelBrakesOntoTheTargetWithWholeTurnsAdded) {
+    auto* object = GameObject::Create("FortunePage");
+    auto* page = object->AddComponent<FortunePage>();
+    auto* wheel = GameObject::Create("Wheel");
+    page->roulettSprite = wheel->transform();
+    struct Case {
+        const char* what;
+        float wheelAngle;
+        float swipe;
+        float distance;
+        float rate;
+    } cases[] = {
+        {"90 degrees to go at the fastest start", 90, 100000, 1890, (1080.0F * 1080 - 900) / (2 * 1890)},
+        {"standing on the target turns once", 0, 0, 360, (10000.0F - 900) / (2 * 360)},
+    };
+    for (const Case& c : cases) {
+        wheel->transform()->SetLocalEulerAngles({0, 0, c.wheelAngle});
+        page->startPos = {0, 0};
+        page->endPos = {c.swipe, 0};
+        page->startTime = 0;
+        page->endTime = c.swipe > 0 ? 0.1F : 0;
+        page->SetState(FortunePage::RoulettState::Deceleration);
+        EXPECT_NEAR(page->s, c.distance, 1e-3) << c.what;
+        EXPECT_NEAR(page->acceleration, c.rate, 1e-2) << c.what;
+    }
+    page->maxDeceleration = 0;
+    page->SetState(FortunePage::RoulettState::Deceleration);
+    EXPECT_EQ(page->maxDeceleration, 100);
+    EXPECT_TRUE(
+        log.Contains("Wrong parameter maxDeceleration! The Value must be > 0. Set value to default!"));
+}
+
+TEST_F(FortunePageTest, ASwipeShorterThanTheMinimumDoesNotSpin) {
+    auto* page = GameObject::Create("FortunePage")->AddComponent<FortunePage>();
+    page->isManuallyRotation = true;
+    page->startPos = {0, 0};
+    page->endPos = {40, 0};
+    EXPECT_LT(page->SwipeDistance(), page->minSwipeDistance);
+    page->startTime = 1;
+    page->endTime = 1;
+    EXPECT_EQ(page->ClampedCircularVelocity(), 100) << "equal times spin at the slowest start";
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/gameserver/ShopRules.h"
+
+// The daily battle bonus and the level-up awards as the server holds them.
+//
+// The daily bonus: the profile's "DailyBattleBonus" is {"day", "missed", "isAvailable"} over the options'
+// calendar "DailyBattleBonus"/"days", and "NextDayServerTime" the Unix second at which the next day (UTC, on
+// the server's clock) begins. The first battle of a day makes the next day of the calendar available; days
+// without a battle since the last count as missed, and a calendar whose days are used up (the missed ones
+// at its end) starts again at day 1. "DailyBattleBonusDate" keeps the day of that battle.
+//
+// The level-up award: "LastLevelUpAward" is the last level whose award was paid (1 at first); each level
+// the player's experience has reached above it is paid once, in turn: level × "levelUpAwardCoeffSilver"
+// silver, level × "levelUpAwardCoeffGold" gold rounded up, and a full tank.
+namespace gameserver::awards {
+
+// The next day's start as changes, when the profile does not hold it yet.
+std::optional<nlohmann::ordered_json> SettleDay(const nlohmann::ordered_json& profile, std::int64_t unixNow);
+// The day's bonus made available by a battle, as changes; none when a battle of today has made it already
+// or the options hold no calendar.
+std::optional<nlohmann::ordered_json> AfterBattle(const nlohmann::ordered_json& options,
+                                                  const nlohmann::ordered_json& profile,
+                                                  std::int64_t unixNow);
+// Pays the available day's award once; `playerId` is the form's, which must name the player asking.
+ShopVerdict TakeDailyBonus(const nlohmann::ordered_json& options, const nlohmann::ordered_json& profile,
+                           const std::string& playerId, std::int64_t storedPlayerId, std::int64_t unixNow);
+// Pays the award of the level after "LastLevelUpAward", when the player has reached it.
+ShopVerdict TakeLevelUpAward(const nlohmann::ordered_json& options, const nlohmann::ordered_json& profile,
+                             std::int64_t unixNow);
+
+}  // namespace gameserver::awards

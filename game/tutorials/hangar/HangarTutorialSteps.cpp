@@ -5,6 +5,7 @@
 #include "engine/base/EnumNames.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
+#include "game/tutorials/hangar/CamouflageTutorials.h"
 #include "game/tutorials/hangar/EnterNameTutorial.h"
 #include "game/tutorials/hangar/GoToBattleTutorial.h"
 #include "game/tutorials/hangar/ModuleUpgradeTutorials.h"
@@ -27,6 +28,14 @@ void MakeHangarTutorialSteps(Tutorials tutorial, const engine::Template& holder,
             if (GoBackTutorial* back = TutorialsController::InstantiateTutorial<GoBackTutorial>(holder, &group))
                 back->SetParams(engine::EnumName(TutorialPages::Armory), static_cast<int32_t>(tutorial));
             TutorialsController::InstantiateTutorial<GoToBattleAfterModuleUpgradeTutorial>(holder, &group);
+            break;
+        case Tutorials::buyCamouflage:
+            TutorialsController::InstantiateTutorial<GoToPatternShopTutorial>(holder, &group);
+            TutorialsController::InstantiateTutorial<BuyPatternTutorial>(holder, &group);
+            TutorialsController::InstantiateTutorial<GoToBattleAfterBuyingCamoTutorial>(holder, &group);
+            if (GoBackTutorial* back =
+                    TutorialsController::InstantiateTutorial<GoBackTutorial>(holder, &group))
+                back->SetParams(engine::EnumName(TutorialPages::PatternShop), static_cast<int32_t>(tutorial));
             break;
         default:
             break;

@@ -66,6 +66,7 @@
 #include "game/core/debug/AnalyticsErrorParameters.h"
 #include "game/core/time/Clock.h"
 #include "game/core/time/HalvoTimer.h"
+#include "game/tutorials/hangar/BoosterTutorialsBQ.h"
 #include "game/tutorials/hangar/CamouflageTutorials.h"
 #include "game/tutorials/hangar/HangarTutorialSteps.h"
 #include "game/tutorials/hangar/ModuleUpgradeTutorials.h"
@@ -747,7 +748,10 @@ void ConnectQualityAndNotifications() {
 void ConnectHangarTutorials() {
     TutorialsController::makeSteps = MakeHangarTutorialSteps;
     TutorialsController::hasUpgradedModule = GoToModuleShopTutorial::HasUpgradedModule;
-    TutorialsController::hasCamouflage = GoToPatternShopTutorial::HasCamouflage;
+    TutorialsController::hasCamouflage = [] {
+        return GameData::IsGame(Game::BeastQuarrels) ? BuyBoosterTutorialBase::HasBooster()
+                                                     : GoToPatternShopTutorial::HasCamouflage();
+    };
     TutorialsController::hasSuperWeaponBought = [] { return false; };
     TutorialsController::camouflageStepsExist = [] {
         return BuyPatternTutorial::Instance() || GoToBattleAfterBuyingCamoTutorial::Instance();

@@ -20,7 +20,6 @@
 #include "game/tutorials/hangar/StepLog.h"
 #include "game/tutorials/hangar/TutorialsController.h"
 #include "game/ui/GUIPager.h"
-#include "game/ui/StateNotifiers.h"
 
 namespace {
 
@@ -214,9 +213,9 @@ void BuyCrewTutorial::OnTabChange(engine::ui::ToggleButtonGroup*) {
 bool BuyCrewTutorial::IsActive() const {
     if (HasUpgradedCrew() || !OnPage(page))
         return false;
-    const HangarModuleWindow* window = HangarModuleWindow::Instance();
-    const StateActiveChangeNotifier* wrapper = window ? window->wrapper.get() : nullptr;
-    if (!wrapper || !wrapper->gameObject()->activeInHierarchy())
+    const HangarModuleWindowBQ* window = HangarModuleWindowBQ::Instance();
+    const engine::GameObject* opened = window ? window->Wrapper() : nullptr;
+    if (!opened || !opened->activeInHierarchy())
         return false;
     const std::optional<int32_t> installed = ProfileInfo::InstalledCrewID();
     return installed && SelectedCrewIndex() == *installed - 1;
@@ -229,7 +228,7 @@ void BuyCrewTutorial::Init(EventId id, EventInfo* info) {
 }
 
 void BuyCrewTutorial::InstantiateTutorialParts() {
-    const HangarModuleWindow* window = HangarModuleWindow::Instance();
+    const HangarModuleWindowBQ* window = HangarModuleWindowBQ::Instance();
     const engine::GameObject* button = window ? window->BtnBuy() : nullptr;
     TutorialHolder* own = holder.get();
     engine::GameObject* wrapper = own ? own->Wrapper() : nullptr;

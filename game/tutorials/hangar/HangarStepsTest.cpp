@@ -25,6 +25,7 @@
 #include "game/hangar/HangarModuleWindow.h"
 #include "game/hangar/RightPanel.h"
 #include "game/hangar/VehicleShop.h"
+#include "game/tutorials/hangar/BoosterTutorialsBQ.h"
 #include "game/tutorials/hangar/CamouflageTutorials.h"
 #include "game/tutorials/hangar/CrewTutorials.h"
 #include "game/tutorials/hangar/EnterNameTutorial.h"
@@ -688,7 +689,7 @@ protected:
         GameObject* windowObject = GameObject::Create("ModuleWindow");
         windowObject->SetActive(false);
         window = GameObject::Create("Wrapper", windowObject->transform());
-        windowObject->AddComponent<HangarModuleWindow>()->wrapper =
+        windowObject->AddComponent<HangarModuleWindowBQ>()->wrapper =
             window->AddComponent<StateActiveChangeNotifier>();
         window->SetActive(false);
         windowObject->SetActive(true);
@@ -755,6 +756,145 @@ TEST_F(HangarStepsTest, AfterTheCrewUpgradeTheMainMenuPointsToBattleAndTheDepart
     Dispatcher::Send<EventId::WentToBattle>();
     t.Tick();
     EXPECT_FALSE(after);
+    EXPECT_TRUE(saves.empty());
+}
+
+TEST_F(CatalogueStepsTest, OnTheFreeVehicleOnlyASecondDecalCountsAsABooster) {
+    const int32_t free = GameData::CurGameFreeVehicleId();
+    struct Case {
+        int32_t installed;
+        int32_t decalsOnFree;
+        int32_t decalsOnOther;
+        bool has;
+    };
+    for (const Case c : {Case{free, 1, 0, false}, Case{free, 2, 0, true}, Case{free, 0, 3, false},
+                         Case{1, 1, 0, true}, Case{1, 0, 0, false}}) {
+        Own({{free, 0}, {1, 0}});
+        for (int32_t i = 1; i <= c.decalsOnFree; ++i)
+            ProfileInfo::vehicleUpgrades[free]->ownedDecals.emplace(i, PurchasedDecal(i, 24));
+        for (int32_t i = 1; i <= c.decalsOnOther; ++i)
+            ProfileInfo::vehicleUpgrades[1]->ownedDecals.emplace(i, PurchasedDecal(i, 24));
+        ProfileInfo::SetInstalledVehicle(c.installed);
+        EXPECT_EQ(BuyBoosterTutorialBase::HasBooster(), c.has)
+            << "installed " << c.installed << ", decals " << c.decalsOnFree << "/" << c.decalsOnOther;
+    }
+}
+
+// The animal title's vehicle-shop window: a workshop tab and the booster tab, three vehicle cells.
+class BoosterStepsTest : public CatalogueStepsTest {
+protected:
+    engine::Ref<engine::ui::ToggleButtonGroup> tabs;
+    engine::Ref<engine::ui::ToggleButtonGroup> vehicles;
+
+    static engine::ui::ToggleButtonGroup* Group(const std::string& name, std::vector<std::string> buttons) {
+        GameObject* object = GameObject::Create(name);
+        auto* group = object->AddComponent<engine::ui::ToggleButtonGroup>();
+        std::vector<engine::ui::ToggleButton*> made;
+        for (const std::string& button : buttons)
+            made.push_back(
+                GameObject::Create(button, object->transform())->AddComponent<engine::ui::ToggleButton>());
+        group->SetToggleButtons(made);
+        return group;
+    }
+
+    BoosterStepsTest() {
+        tabs = Group("Tabs", {"tab_workshop", "tab_boost"});
+        vehicles = Group("Vehicles", {"btnVehicle_1", "btnVehicle_2", "btnVehicle_3"});
+        GameObject* shop = GameObject::Create("VehicleShopBQ");
+        shop->SetActive(false);
+        auto* window = shop->AddComponent<VehicleShopBQ>();
+        window->tabs = tabs.get();
+        window->toggleButtonGroup = vehicles.get();
+        shop->SetActive(true);
+        Own({{1, 0}});
+        ProfileInfo::SetInstalledVehicle(1);
+        t.Tick();
+    }
+    void Choose(engine::ui::ToggleButtonGroup* group, int index) {
+        group->SetSelectedIndex(index);
+        t.Tick(2);
+    }
+};
+
+TEST_F(BoosterStepsTest, TheWindowPointsAtTheBoosterTabThenAtTheRentButtonForTheFirstVehicle) {
+    Progress(4);
+    Open("VehicleShopWindow");
+    engine::Ref<GoToBoosterTabTutorialBQ> tab = Make<GoToBoosterTabTutorialBQ>();
+    engine::Ref<BuyBoosterTutorialBQ> buy = Make<BuyBoosterTutorialBQ>();
+    engine::Ref<GoToCurrentVehicleTutorialBoosterBQ> current = Make<GoToCurrentVehicleTutorialBoosterBQ>();
+    HangarStarted();
+    EXPECT_EQ(tab->Page(), "VehicleShopWindow");
+    EXPECT_EQ(buy->Index(), 4);
+    EXPECT_EQ(BuyBoosterTutorialBQ::Instance(), current.get()) << "the last one made registers";
+    EXPECT_TRUE(Shown(tab.get()));
+    EXPECT_FALSE(Shown(buy.get()));
+
+    Choose(tabs.get(), 1);
+    EXPECT_TRUE(tab->BoosterTabSelected());
+    EXPECT_FALSE(Shown(tab.get())) << "a tab change refreshes at once";
+    EXPECT_TRUE(Shown(buy.get()));
+    EXPECT_FALSE(current->IsActive()) << "the installed vehicle is selected";
+
+    Choose(vehicles.get(), 2);
+    EXPECT_FALSE(Shown(buy.get()));
+    EXPECT_TRUE(current->IsActive());
+
+    Choose(vehicles.get(), 0);
+    Own({{1, 0}});
+    ProfileInfo::vehicleUpgrades[1]->ownedDecals.emplace(5, PurchasedDecal(5, 24));
+    Choose(tabs.get(), 0);
+    Choose(tabs.get(), 1);
+    EXPECT_FALSE(Shown(buy.get())) << "a booster owned";
+    EXPECT_FALSE(Shown(tab.get()));
+}
+
+TEST_F(BoosterStepsTest, WithoutTheTitlesVehicleShopTheBuyStepNeverShowsAndTheIndexIsReported) {
+    engine::Object::DestroyImmediate(VehicleShop::Instance()->gameObject());
+    Progress(4);
+    Open("VehicleShopWindow");
+    engine::Ref<GoToCurrentVehicleTutorialBoosterBQ> current = Make<GoToCurrentVehicleTutorialBoosterBQ>();
+    HangarStarted();
+    EXPECT_FALSE(current->BoosterTabSelected());
+    EXPECT_FALSE(current->ArrowPointer()) << "no vehicle cell to hang an arrow under";
+    EXPECT_EQ(current->SelectedVehicleIndex(), 0);
+    EXPECT_TRUE(log.Contains("GoToCurrentVehicleTutorialBoosterBQ can't return SelectedVehicleIndex"));
+}
+
+TEST_F(BoosterStepsTest, TheArrowToBattleIgnoresTheIndexAndClosesTheTutorialWhileItIsCurrent) {
+    Progress(4);
+    Open("MainMenu");
+    engine::Ref<GoToBoosterShopTutorialBQ> message = Make<GoToBoosterShopTutorialBQ>();
+    engine::Ref<GoToBoosterShopArrowBQ> arrow = Make<GoToBoosterShopArrowBQ>();
+    engine::Ref<GoToBattleAfterBuyingBoosterBQ> after = Make<GoToBattleAfterBuyingBoosterBQ>();
+    HangarStarted();
+    EXPECT_TRUE(Shown(message.get()));
+    EXPECT_TRUE(Shown(arrow.get()));
+    EXPECT_FALSE(Shown(after.get()));
+    Open("CrewShopPage");
+    EXPECT_FALSE(Shown(message.get()));
+    EXPECT_TRUE(Shown(arrow.get())) << "the arrow shows on the pages the shop is reached from";
+
+    ProfileInfo::vehicleUpgrades[1]->ownedDecals.emplace(5, PurchasedDecal(5, 24));
+    Open("MainMenu");
+    EXPECT_FALSE(Shown(arrow.get()));
+    EXPECT_TRUE(Shown(after.get()));
+    Dispatcher::Send<EventId::WentToBattle>();
+    t.Tick();
+    EXPECT_FALSE(after);
+    EXPECT_EQ(completed, std::vector<int32_t>{4});
+    EXPECT_TRUE(ProfileInfo::accomplishedTutorials[Tutorials::buyCamouflage]);
+    EXPECT_EQ(saves.size(), 1u);
+}
+
+TEST_F(BoosterStepsTest, ABoosterOwnedWhenTheChainStartsMarksItsTutorialWithoutASave) {
+    Progress(4);
+    ProfileInfo::vehicleUpgrades[1]->ownedDecals.emplace(5, PurchasedDecal(5, 24));
+    Open("MainMenu");
+    Make<GoToBoosterShopTutorialBQ>();
+    Make<BuyBoosterTutorialBQ>();
+    HangarStarted();
+    EXPECT_EQ(Count(completed, 4), 2);
+    EXPECT_TRUE(ProfileInfo::accomplishedTutorials[Tutorials::buyCamouflage]);
     EXPECT_TRUE(saves.empty());
 }
 

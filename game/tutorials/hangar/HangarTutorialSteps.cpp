@@ -5,16 +5,33 @@
 #include "engine/base/EnumNames.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
+#include "game/tutorials/hangar/BoosterTutorialsBQ.h"
 #include "game/tutorials/hangar/CamouflageTutorials.h"
 #include "game/tutorials/hangar/EnterNameTutorial.h"
 #include "game/tutorials/hangar/GoToBattleTutorial.h"
 #include "game/tutorials/hangar/ModuleUpgradeTutorials.h"
 #include "game/tutorials/hangar/TutorialsController.h"
 
+namespace {
+
+void MakeBoosterSteps(const engine::Template& holder, engine::GameObject& group) {
+    TutorialsController::InstantiateTutorial<GoToBoosterShopTutorialBQ>(holder, &group);
+    TutorialsController::InstantiateTutorial<GoToBoosterShopArrowBQ>(holder, &group);
+    TutorialsController::InstantiateTutorial<GoToBoosterTabTutorialBQ>(holder, &group);
+    TutorialsController::InstantiateTutorial<BuyBoosterTutorialBQ>(holder, &group);
+    TutorialsController::InstantiateTutorial<GoToBattleAfterBuyingBoosterBQ>(holder, &group);
+    TutorialsController::InstantiateTutorial<GoToCurrentVehicleTutorialBoosterBQ>(holder, &group);
+}
+
+}  // namespace
+
 void MakeHangarTutorialSteps(Tutorials tutorial, const engine::Template& holder, engine::GameObject& group) {
-    // The animal title's steps are its own classes, not in this build.
-    if (GameData::IsGame(Game::BeastQuarrels))
+    // Of the animal title's own steps only the booster chain is in this build.
+    if (GameData::IsGame(Game::BeastQuarrels)) {
+        if (tutorial == Tutorials::buyCamouflage)
+            MakeBoosterSteps(holder, group);
         return;
+    }
     switch (tutorial) {
         case Tutorials::enterName:
             TutorialsController::InstantiateTutorial<EnterNameTutorial>(holder, &group);

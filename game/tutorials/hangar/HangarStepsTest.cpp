@@ -30,6 +30,7 @@
 #include "game/tutorials/hangar/CrewTutorials.h"
 #include "game/tutorials/hangar/EnterNameTutorial.h"
 #include "game/tutorials/hangar/GoToBattleTutorial.h"
+#include "game/tutorials/hangar/HangarTutorialsBQ.h"
 #include "game/tutorials/hangar/ModuleUpgradeTutorials.h"
 #include "game/tutorials/hangar/TutorialsController.h"
 #include "game/tutorials/hangar/VehicleTutorials.h"
@@ -896,6 +897,105 @@ TEST_F(BoosterStepsTest, ABoosterOwnedWhenTheChainStartsMarksItsTutorialWithoutA
     EXPECT_EQ(Count(completed, 4), 2);
     EXPECT_TRUE(ProfileInfo::accomplishedTutorials[Tutorials::buyCamouflage]);
     EXPECT_TRUE(saves.empty());
+}
+
+// The module window of the animal title, shut, beside its vehicle-shop window.
+class AnimalModuleStepsTest : public BoosterStepsTest {
+protected:
+    engine::Ref<GameObject> window;
+
+    AnimalModuleStepsTest() {
+        GameObject* windowObject = GameObject::Create("ModuleWindow");
+        windowObject->SetActive(false);
+        window = GameObject::Create("Wrapper", windowObject->transform());
+        windowObject->AddComponent<HangarModuleWindowBQ>()->wrapper =
+            window->AddComponent<StateActiveChangeNotifier>();
+        window->SetActive(false);
+        windowObject->SetActive(true);
+        t.Tick();
+    }
+};
+
+TEST_F(AnimalModuleStepsTest, TheModuleChainPointsAtTheTabThenTheInstalledVehicleThenTheBuyButton) {
+    Progress(3);
+    Open("VehicleShopWindow");
+    engine::Ref<GoToModuleTabTutorialBQ> tab = Make<GoToModuleTabTutorialBQ>();
+    engine::Ref<GoToCurrentVehicleTutorialBQ> current = Make<GoToCurrentVehicleTutorialBQ>();
+    engine::Ref<BuyModuleUpgradeTutorialBQ> buy = Make<BuyModuleUpgradeTutorialBQ>();
+    HangarStarted();
+    t.Tick(2);
+    for (const Tutorial* step :
+         {static_cast<const Tutorial*>(tab.get()), static_cast<const Tutorial*>(current.get()),
+          static_cast<const Tutorial*>(buy.get())}) {
+        EXPECT_EQ(step->Index(), 3);
+        EXPECT_EQ(step->Page(), "VehicleShopWindow");
+    }
+    struct Case {
+        bool windowOpen;
+        int selected;
+        bool tab;
+        bool current;
+        bool buy;
+    };
+    for (const Case c : {Case{false, 0, true, false, false}, Case{true, 2, false, true, false},
+                         Case{true, 0, false, false, true}}) {
+        window->SetActive(c.windowOpen);
+        Choose(vehicles.get(), c.selected);
+        Dispatcher::Send<EventId::TutorialsInitialized>();
+        t.Tick(2);
+        EXPECT_EQ(Shown(tab.get()), c.tab) << "window " << c.windowOpen << ", vehicle " << c.selected;
+        EXPECT_EQ(current->IsActive(), c.current) << "window " << c.windowOpen << ", vehicle " << c.selected;
+        EXPECT_EQ(Shown(buy.get()), c.buy) << "window " << c.windowOpen << ", vehicle " << c.selected;
+    }
+    EXPECT_EQ(Count(voices, GoToModuleShopTutorial::VEHICLE_UPGRADE_LESSON_VOICE), 1);
+}
+
+TEST_F(AnimalModuleStepsTest, TheWayBackShowsOnceThePurchaseArrivedWhateverTheTutorialIndex) {
+    Progress(6);
+    Open("VehicleShopWindow");
+    engine::Ref<BuyModuleUpgradeTutorial> module = Make<BuyModuleUpgradeTutorial>();
+    engine::Ref<GoBackTutorialBQ> back = Make<GoBackTutorialBQ>();
+    back->SetParams("VehicleShopWindow", 3);
+    HangarStarted();
+    EXPECT_FALSE(Shown(back.get()));
+    EventInfo_U received;
+    Dispatcher::Send<EventId::ModuleReceived>(received);
+    t.Tick();
+    EXPECT_TRUE(module->JustReceivedModule());
+    EXPECT_TRUE(Shown(back.get()));
+    Open("MainMenu");
+    EXPECT_FALSE(Shown(back.get()));
+}
+
+TEST_F(CrewShopStepsTest, TheAnimalTitlesCrewChainPointsAtTheTabThenTheInstalledCrewAndBackAfterTheLevelUp) {
+    Progress(7);
+    CrewsAt({1, 1, 1});
+    Own({{1, 0}});
+    ProfileInfo::SetInstalledVehicle(1);
+    ProfileInfo::vehicleUpgrades[1]->crewID = 3;
+    Open("CrewShopPage");
+    engine::Ref<GoToCrewTabTutorialBQ> tab = Make<GoToCrewTabTutorialBQ>();
+    engine::Ref<GoToCurrentCrewTutorialBQ> current = Make<GoToCurrentCrewTutorialBQ>();
+    engine::Ref<GoBackTutorialBQ> back = Make<GoBackTutorialBQ>();
+    back->SetParams("CrewShopPage", 7);
+    HangarStarted();
+    t.Tick(2);
+    EXPECT_EQ(tab->Page(), "CrewShopPage");
+    EXPECT_TRUE(Shown(tab.get())) << "the window is shut";
+    window->SetActive(true);
+    crews->SetSelectedIndex(0);
+    Dispatcher::Send<EventId::TutorialsInitialized>();
+    t.Tick(2);
+    EXPECT_FALSE(Shown(tab.get()));
+    EXPECT_TRUE(current->IsActive()) << "another crew than the installed one is selected";
+    crews->SetSelectedIndex(2);
+    EXPECT_FALSE(current->IsActive());
+
+    CrewsAt({1, 1, 2});
+    EventInfo_U upgraded;
+    Dispatcher::Send<EventId::CrewUpgraded>(upgraded);
+    t.Tick(2);
+    EXPECT_TRUE(Shown(back.get())) << "the level-up reached the crew step, which the way back reads";
 }
 
 }  // namespace

@@ -39,16 +39,22 @@
 #include "game/bank/Bank.h"
 #include "game/bank/BankTab.h"
 #include "game/bank/ConsumableKitInfoPage.h"
+#include "game/bank/ConsumablesInventoryItem.h"
+#include "game/bank/ConsumablesPage.h"
 #include "game/bank/FuelBarManager.h"
 #include "game/bank/GameOfferButton.h"
 #include "game/bank/GiveMe5veStars.h"
 #include "game/bank/HalvoOffersManager.h"
+#include "game/bank/ConsumableItemInfoPage.h"
+#include "game/bank/HangarInventoryItems.h"
+#include "game/bank/SuperWeaponInfoPage.h"
 #include "game/bank/KitBehaviour.h"
 #include "game/bank/KitInfoPage.h"
 #include "game/bank/MoreGamesController.h"
 #include "game/bank/RateThisGame.h"
 #include "game/bank/RefillGasTank.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/base/InventoryPanels.h"
 #include "game/battle/stats/AfterBattleStatistic.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/controls/settings/AdvancedSettingsUserInput.h"
@@ -64,6 +70,7 @@
 #include "game/core/tools/TransformExtensions.h"
 #include "game/data/BankOffer.h"
 #include "game/data/BodykitData.h"
+#include "game/data/ConsumableInfo.h"
 #include "game/data/ConsumableKitInfo.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
@@ -87,6 +94,7 @@
 #include "game/hangar/HangarController.h"
 #include "game/hangar/HangarCrew.h"
 #include "game/hangar/HangarModuleWindow.h"
+#include "game/hangar/MainMenuButtons.h"
 #include "game/hangar/ModuleShop.h"
 #include "game/hangar/ModuleShopItemCell.h"
 #include "game/hangar/Modules.h"
@@ -165,6 +173,13 @@ constexpr float ANSWER_PATIENCE_SECONDS = 120;
 std::string PriceText(const ProfileInfo::Price& price) {
     return std::to_string(price.value) +
            (price.currency == ProfileInfo::PriceCurrency::Gold ? " gold" : " silver");
+}
+
+std::string IdList(const std::vector<int32_t>& ids) {
+    std::string list;
+    for (int32_t id : ids)
+        list += (list.empty() ? "" : ",") + std::to_string(id);
+    return list;
 }
 
 std::string BalanceText() {
@@ -844,6 +859,11 @@ engine::Routine HeadlessPlayer::HangarRoad() {
         if (StepFailed("--kit " + std::to_string(*id)))
             co_return;
     }
+    if (const std::vector<int32_t>& ids = PlayerScript::Current().consumables; !ids.empty()) {
+        co_yield HangarStep(BuyConsumables(ids));
+        if (StepFailed("--consumables " + IdList(ids)))
+            co_return;
+    }
     if (const std::string& card = PlayerScript::Current().specialOffer; !card.empty()) {
         whereabouts_ = "on the special offers page";
         refusal_.clear();
@@ -1176,6 +1196,165 @@ engine::Routine HeadlessPlayer::BuyConsumableKit(int32_t id) {
         co_return;
     }
     Road.Log(core::Format("The player holds kit {0}'s contents; balance {1}", id, BalanceText()));
+    co_yield BackToMainMenu();
+}
+
+namespace {
+
+HangarConsumableItem* ShopCell(const ConsumablesPage& page, int32_t id) {
+    for (const engine::Ref<Factory>& factory : {page.consumablesFactory, page.superWeaponsFactory})
+        if (factory)
+            for (IItem* item : factory->Items())
+                if (auto* cell = dynamic_cast<HangarConsumableItem*>(item); cell && cell->ConsumableId == id)
+                    return cell;
+    return nullptr;
+}
+
+std::string SlotsShown(InventoryBase* panel) {
+    std::string shown;
+    if (panel && panel->factory)
+        for (IItem* item : panel->factory->Items())
+            if (const auto* slot = dynamic_cast<ConsumablesInventoryItem*>(item)) {
+                const ConsumableInfo* info = ConsumableInfo::GetInfo(slot->ContentId());
+                shown += (shown.empty() ? "" : ", ") +
+                         (info ? info->name + " x" + (slot->lblCount ? slot->lblCount->PlainText() : "?")
+                               : std::string("empty"));
+            }
+    return shown.empty() ? std::string("no slots") : shown;
+}
+
+}  // namespace
+
+// Each tab's first cell's info page opened with its button, read and left with Cancel.
+engine::Routine HeadlessPlayer::LookAtInfoPages(ConsumablesPage& shop) {
+    const engine::Ref<ConsumablesPage> page(&shop);
+    for (const bool superWeapon : {false, true}) {
+        if (!page)
+            co_return;
+        page->SetTab(superWeapon ? ConsumablesPage::Tab::SuperWeapons : ConsumablesPage::Tab::Consumables);
+        co_yield nullptr;
+        const engine::Ref<Factory> list = superWeapon ? page->superWeaponsFactory : page->consumablesFactory;
+        const std::vector<IItem*> cells = list ? list->Items() : std::vector<IItem*>();
+        auto* cell = cells.empty() ? nullptr : dynamic_cast<HangarConsumableItem*>(cells.front());
+        engine::Transform* info = cell ? cell->transform()->Find("btnInfo") : nullptr;
+        if (engine::ui::Button* button = info ? info->gameObject()->GetComponent<engine::ui::Button>() : nullptr)
+            button->Click();
+        const char* name = superWeapon ? SuperWeaponInfoPage::PAGE_NAME : ConsumableItemInfoPage::PAGE_NAME;
+        for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != name; ++frame)
+            co_yield nullptr;
+        co_yield nullptr;
+        HangarPage* shown = superWeapon ? static_cast<HangarPage*>(engine::FindObjectOfType<SuperWeaponInfoPage>())
+                                        : engine::FindObjectOfType<ConsumableItemInfoPage>();
+        if (!shown || GUIPager::ActivePageName() != name)
+            continue;
+        std::string texts;
+        for (const engine::ui::Label* label : shown->gameObject()->GetComponentsInChildren<engine::ui::Label>(false))
+            if (label->gameObject()->activeInHierarchy() && !label->PlainText().empty()) {
+                std::string text = label->PlainText();
+                std::replace(text.begin(), text.end(), '\n', ' ');
+                texts += (texts.empty() ? "" : "; ") + text;
+            }
+        Road.Log(core::Format("The page {0} shows: {1}", name, texts.empty() ? std::string("nothing") : texts));
+        // The item's page has no Cancel: the player goes back as the hangar's back button does.
+        engine::Transform* cancel = shown->transform()->Find("Wrapper/btnCancel");
+        if (engine::ui::Button* button = cancel ? cancel->gameObject()->GetComponent<engine::ui::Button>() : nullptr)
+            button->Click();
+        else if (HangarController* hangar = HangarController::Instance())
+            hangar->OnBackClick();
+        for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != ConsumablesPage::PAGE_NAME; ++frame)
+            co_yield nullptr;
+    }
+}
+
+engine::Routine HeadlessPlayer::BuyConsumables(std::vector<int32_t> ids) {
+    whereabouts_ = "on the consumables page";
+    refusal_.clear();
+    HangarController* hangar = HangarController::Instance();
+    MainMenuButtons* menu = engine::FindObjectOfType<MainMenuButtons>();
+    engine::ui::Button* opener = menu ? menu->ConsumablePageBtn() : nullptr;
+    if (!opener || !hangar) {
+        refusal_ = "the main menu shows no consumables button";
+        co_return;
+    }
+    opener->Click();
+    for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != ConsumablesPage::PAGE_NAME;
+         ++frame)
+        co_yield nullptr;
+    co_yield nullptr;
+    ConsumablesPage* page = ConsumablesPage::Instance();
+    if (!page || GUIPager::ActivePageName() != ConsumablesPage::PAGE_NAME) {
+        refusal_ = "the consumables button opens no consumables page";
+        co_return;
+    }
+    co_yield LookAtInfoPages(*page);
+    page = ConsumablesPage::Instance();
+    if (!page || GUIPager::ActivePageName() != ConsumablesPage::PAGE_NAME) {
+        refusal_ = "the info pages do not lead back to the consumables page";
+        co_return;
+    }
+    for (int32_t id : ids) {
+        HangarConsumableItem* cell = ShopCell(*page, id);
+        const ConsumableInfo* info = ConsumableInfo::GetInfo(id);
+        if (!cell || !info) {
+            refusal_ = core::Format("the consumables page lists no consumable {0}", id);
+            co_return;
+        }
+        page->SetTab(info->isSuperWeapon ? ConsumablesPage::Tab::SuperWeapons
+                                         : ConsumablesPage::Tab::Consumables);
+        co_yield nullptr;
+        const int32_t before = cell->Count();
+        Road.Log(core::Format(
+            "The player buys consumable {0} '{1}' ({2} pieces) for {3}; owns {4}; balance {5}", id,
+            info->name, info->countToBuy, PriceShown(cell->setPriceScript), before, BalanceText()));
+        bool asked = false;
+        engine::Ref<HangarConsumableItem> held(cell);
+        co_yield PressAndAwait(
+            cell->btnBuy ? cell->btnBuy->gameObject()->GetComponent<engine::ui::Button>() : nullptr, asked);
+        if (!asked) {
+            refusal_ = info->IsEnabledByVipStatus()
+                           ? std::string("the player cannot pay")
+                           : "the consumable is for VIP players, and the page asks: " + ShownMessage();
+            co_return;
+        }
+        if (!held || held->Count() <= before) {
+            refusal_ = "the purchase is refused: " + ShownMessage();
+            co_return;
+        }
+        Road.Log(core::Format("The player holds {0} of consumable {1}; balance {2}", held->Count(), id,
+                              BalanceText()));
+        InventoryBase* panel =
+            info->isSuperWeapon ? page->superWeaponsInventoryPanel.get() : page->inventoryPanel.get();
+        if (!panel) {
+            refusal_ = "the consumables page has no battle inventory for it";
+            co_return;
+        }
+        if (!panel->HasFactoryItemWithContentId(id) && !panel->HasEmptyCell()) {
+            // A slot of a consumable not asked for is tapped free.
+            for (IItem* item : panel->factory ? panel->factory->Items() : std::vector<IItem*>())
+                if (auto* slot = dynamic_cast<ConsumablesInventoryItem*>(item);
+                    slot && std::find(ids.begin(), ids.end(), slot->ContentId()) == ids.end()) {
+                    if (slot->uiitem)
+                        slot->uiitem->Click();
+                    break;
+                }
+            co_yield nullptr;
+        }
+        if (!panel->HasFactoryItemWithContentId(id)) {
+            if (held && held->gameObject()->GetComponent<engine::ui::Button>())
+                held->gameObject()->GetComponent<engine::ui::Button>()->Click();
+            co_yield nullptr;
+        }
+        if (!panel->HasFactoryItemWithContentId(id)) {
+            refusal_ =
+                core::Format("the battle inventory takes no consumable {0}: {1}", id, SlotsShown(panel));
+            co_return;
+        }
+    }
+    Road.Log("The battle inventory holds: " + SlotsShown(page->inventoryPanel.get()) +
+             "; super weapon: " + SlotsShown(page->superWeaponsInventoryPanel.get()));
+    if (engine::ui::Button* ok = ButtonOn(page->btnOk); ok && page->btnOk->activeInHierarchy())
+        ok->Click();
+    co_yield nullptr;
     co_yield BackToMainMenu();
 }
 
@@ -1876,6 +2055,20 @@ engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
             chosen->UiItem()->Click();
         co_yield nullptr;
     }
+    for (int frame = 0;
+         frame < PAGE_FRAMES && chosen && GUIPager::ActivePageName() != ConsumablesPage::PAGE_NAME &&
+         Loading::SceneToLoad().empty() && GUIPager::ActivePageName() != RefillGasTank::PAGE_NAME;
+         ++frame)
+        co_yield nullptr;
+    if (ConsumablesPage* consumables = ConsumablesPage::Instance();
+        consumables && GUIPager::ActivePageName() == ConsumablesPage::PAGE_NAME) {
+        Road.Log("The consumables page is the last stop before the battle; the battle inventory holds: " +
+                 SlotsShown(consumables->inventoryPanel.get()) +
+                 "; super weapon: " + SlotsShown(consumables->superWeaponsInventoryPanel.get()));
+        if (engine::ui::Button* toBattle = ButtonOn(consumables->btnToBattle))
+            toBattle->Click();
+        co_yield nullptr;
+    }
     const std::string battle = Loading::SceneToLoad();
     const std::optional<MapId> battleMap = engine::EnumParse<MapId>(battle);
     if (battleMap && GameData::allMapsDic->contains(*battleMap)) {
@@ -2155,6 +2348,8 @@ void HeadlessPlayer::EndAtTimeLimit() {
             add("--kits");
         if (script.consumableKit)
             add("--kit " + std::to_string(*script.consumableKit));
+        if (!script.consumables.empty())
+            add("--consumables " + IdList(script.consumables));
         if (!script.specialOffer.empty())
             add("--special-offer " + script.specialOffer);
         if (script.remapKey)

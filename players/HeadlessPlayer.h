@@ -20,6 +20,8 @@ namespace engine::ui {
 class Button;
 }
 
+class ConsumablesPage;
+
 namespace deepreign {
 
 class BattleCounts;
@@ -64,6 +66,10 @@ private:
     engine::Routine ShowKits();
     // The consumable kit bought on its page for the silver or gold of its price.
     engine::Routine BuyConsumableKit(int32_t id);
+    // One package of each consumable bought on the consumables page, opened from the main menu, and each put
+    // in a slot of the battle inventory (an unasked one taken out when the slots are full); OK saves them.
+    engine::Routine BuyConsumables(std::vector<int32_t> ids);
+    engine::Routine LookAtInfoPages(ConsumablesPage& page);
     // Back to the main menu from the pages a step opened.
     engine::Routine BackToMainMenu();
     // Follows the hangar tutorial's steps of the current tutorial: looks at the go-to-battle step's arrow;

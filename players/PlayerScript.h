@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/loop/fwd.h"
 #include "game/data/ModuleType.h"
@@ -44,6 +45,9 @@ struct PlayerScript {
     bool showKits = false;
     // The consumable kit the player buys on its page; none when unset.
     std::optional<int32_t> consumableKit;
+    // The consumables and super weapons the player buys one package of on the consumables page and puts in
+    // the battle inventory's slots, so that its next battle carries them; none when empty.
+    std::vector<int32_t> consumables;
     // The battle screen's control ("Fire", "Zoom", ...) the player moves and scales in the hangar's layout
     // editor and saves before its battle; none when empty.
     std::string editHudControl;

@@ -260,6 +260,24 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
             script.consumableKit = static_cast<int32_t>(id);
             return true;
         });
+    cli::Add(app, "--consumables", "ID[,ID...]",
+        "then open the consumables page from the main menu, buy one package of each\n"
+        "consumable or super weapon ID and put each in a battle inventory slot for the next battle",
+        "consumables' ids from 1 to 1000000, each once, separated by commas", [&](const std::string& text) {
+            std::vector<int32_t> ids;
+            std::size_t start = 0;
+            while (start <= text.size()) {
+                const std::size_t comma = std::min(text.find(',', start), text.size());
+                long id = 0;
+                if (!cli::ParseWhole(text.substr(start, comma - start), id) || id < 1 || id > 1'000'000 ||
+                    std::find(ids.begin(), ids.end(), id) != ids.end() || ids.size() >= 16)
+                    return false;
+                ids.push_back(static_cast<int32_t>(id));
+                start = comma + 1;
+            }
+            script.consumables = std::move(ids);
+            return true;
+        });
     cli::Add(app, "--edit-hud", "CONTROL",
         "then open the battle screen's layout editor from the settings, drag the control\n"
         "CONTROL (Fire, TurretIndicator, MoveStick, Zoom or ConsumableButtons) and make it\n"
@@ -375,6 +393,20 @@ std::optional<int> RefuseUnsoldProduct(const ProgramOptions& options, const std:
     err << "deepreign: --bank takes a product id the device's store sells (" << named << "), not '" << product
         << "' (see --help)\n";
     return 2;
+}
+
+std::optional<int> RefuseUnknownConsumables(const ProgramOptions& options, const std::vector<int32_t>& known,
+                                            std::ostream& err) {
+    for (int32_t id : options.client.script.consumables)
+        if (std::find(known.begin(), known.end(), id) == known.end()) {
+            std::string named;
+            for (int32_t one : known)
+                named += (named.empty() ? "" : ", ") + std::to_string(one);
+            err << "deepreign: --consumables takes ids of the options' consumables (" << named << "), not '"
+                << id << "' (see --help)\n";
+            return 2;
+        }
+    return std::nullopt;
 }
 
 }  // namespace deepreign

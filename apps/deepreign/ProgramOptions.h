@@ -39,4 +39,8 @@ std::optional<int> RefuseUnknownAction(const ProgramOptions& options, const std:
 std::optional<int> RefuseUnsoldProduct(const ProgramOptions& options, const std::vector<std::string>& sold,
                                        std::ostream& err);
 
+// Exit code 2 when --consumables names an id that the consumables `known` to the game server lack.
+std::optional<int> RefuseUnknownConsumables(const ProgramOptions& options, const std::vector<int32_t>& known,
+                                            std::ostream& err);
+
 }  // namespace deepreign

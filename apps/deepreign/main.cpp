@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -20,9 +21,10 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/sdk/Store.h"
 #include "game/app/ClientRoot.h"
+#include "game/controls/settings/UserRemapKeyboard.h"
+#include "game/core/json/Json.h"
 #include "players/HeadlessPlayer.h"
 #include "players/Road.h"
-#include "game/controls/settings/UserRemapKeyboard.h"
 #include "tools/gameserver/LocalServer.h"
 
 namespace {
@@ -60,6 +62,26 @@ int main(int argc, char** argv) {
             sold.push_back(product.productId);
         if (const std::optional<int> exit = deepreign::RefuseUnsoldProduct(options, sold, std::cerr))
             return *exit;
+    }
+    // The embedded server sells what the content's options list, so an id they lack is judged now.
+    if (options.client.server.empty() && !options.client.script.consumables.empty()) {
+        std::ifstream file(std::filesystem::path(engine::Content::Root()) / "server" / "options.json");
+        std::stringstream text;
+        text << file.rdbuf();
+        core::JsonNode document;
+        std::string parseError;
+        std::vector<int32_t> known;
+        if (file && core::ParseJson(text.str(), document, parseError)) {
+            const core::JsonNode list =
+                document.value("/TanksData/consumables"_json_pointer, core::JsonNode());
+            if (list.is_array())
+                for (const core::JsonNode& record : list)
+                    if (record.is_object() && record.contains("id") && record["id"].is_number_integer())
+                        known.push_back(record["id"].get<int32_t>());
+            if (const std::optional<int> exit =
+                    deepreign::RefuseUnknownConsumables(options, known, std::cerr))
+                return *exit;
+        }
     }
     std::string error;
     deepreign::RunData runData;

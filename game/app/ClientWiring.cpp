@@ -430,6 +430,12 @@ void ConnectBuiltSubsystems() {
             return std::nullopt;
         return Localizer::GetText(key);
     };
+    ConsumableInfo::localizedText = [](const std::string& key,
+                                       const std::string& parameter) -> std::optional<std::string> {
+        if (!Localizer::ContainsKey(key))
+            return std::nullopt;
+        return Localizer::GetText(key, parameter);
+    };
 
     ProfileInfo::sendSave = &Http::ProfileSaveRequest::Send;
     ProfileInfo::reportStats = [](const std::string& location, const std::string& action,

@@ -59,7 +59,8 @@ TEST(ConsumablesClientTest,
     ASSERT_TRUE(lockstep.TickUntil(own, 1800)) << log.Text();
     ASSERT_TRUE(lockstep.Tick(2));
     lockstep.As(client, [&] {
-        const std::vector<int> shown{1, 2, 3, 20};
+        // The tutorial's guided missile (20) is left to its tutorial; the first other super weapon goes.
+        const std::vector<int> shown{1, 2, 3, 21};
         for (std::size_t slot = 0; slot < shown.size(); ++slot) {
             const BattleConsumableButton* button =
                 deepreign::ConsumableButtonOf(deepreign::CONSUMABLE_ACTIONS[slot]);

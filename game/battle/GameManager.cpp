@@ -114,9 +114,9 @@ void LogPlayersInRoom() {
 // that no hangar panel has filled in this process are filled from the profile as the panels would.
 std::map<int, int> MergedLoadout() {
     if (!ConsumablesInventoryPanel::inventoryList())
-        ConsumablesInventoryPanel::FillInventory();
+        ConsumablesInventoryPanel::FillFromProfile();
     if (!SuperWeaponsInventoryPanel::inventoryList())
-        SuperWeaponsInventoryPanel::FillInventory();
+        SuperWeaponsInventoryPanel::FillFromProfile();
     std::map<int, int> loadout = ConsumablesInventoryPanel::GetBattleInventoryDic();
     for (const auto& [id, count] : SuperWeaponsInventoryPanel::GetSuperWeaponsInventoryDic())
         loadout[id] = count;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -204,6 +205,73 @@ TEST_F(CatalogueRecordsTest, TheDisplayKeySplitsAtItsFirstAmpersand) {
         EXPECT_EQ(key, c.key) << c.input;
         EXPECT_EQ(symbols, c.symbols) << c.input;
     }
+}
+
+// The interface's texts stand in for the localiser: "%%0" takes the parameter.
+class LocalisedConsumableTest : public CatalogueRecordsTest {
+protected:
+    LocalisedConsumableTest() {
+        VehicleEffect::localizedText = [this](const std::string& key) -> std::optional<std::string> {
+            const auto found = texts.find(key);
+            return found == texts.end() ? std::nullopt : std::optional(found->second);
+        };
+        ConsumableInfo::localizedText = [this](const std::string& key,
+                                               const std::string& parameter) -> std::optional<std::string> {
+            auto found = texts.find(key);
+            if (found == texts.end())
+                return std::nullopt;
+            std::string text = found->second;
+            if (const std::size_t at = text.find("%%0"); at != std::string::npos)
+                text.replace(at, 3, parameter);
+            return text;
+        };
+    }
+    ~LocalisedConsumableTest() override {
+        VehicleEffect::localizedText = keptEffectText;
+        ConsumableInfo::localizedText = keptText;
+    }
+    std::map<std::string, std::string> texts{{"BaseAttack", "Attack"},
+                                             {"BaseArmor", "Armour"},
+                                             {"lblEfficiency", "Efficiency"},
+                                             {"ConsumableName_5", "Salvo (%%0)"}};
+    decltype(VehicleEffect::localizedText.Get()) keptEffectText = VehicleEffect::localizedText.Get();
+    decltype(ConsumableInfo::localizedText.Get()) keptText = ConsumableInfo::localizedText.Get();
+};
+
+TEST_F(LocalisedConsumableTest, TheBonusLineFollowsTheKindThenThePowerThenTheEffects) {
+    struct Case {
+        const char* extra;
+        const char* bonus;
+    };
+    for (
+        const Case& c : {
+            Case{R"({"name": "scout_drone", "effects": [{"parameter": "Attack", "modifier": "Fixed",
+                     "value": -0.256, "duration": 0}]})",
+                 "Attack: 25%"},
+            Case{R"({"name": "heat_flare", "item": {"enabled": true, "interceptionProbability": 0.6}})",
+                 "Efficiency: 60%"},
+            Case{R"({"item": {"enabled": true, "parameter": "Damage", "value": 1.5}})", "Attack: 150%"},
+            Case{
+                R"({"name": "naval_landmine", "item": {"enabled": true, "parameter": "Armor", "value": 2.5}})",
+                "Armour: -250%"},
+            Case{R"({"name": "attack_booster", "effects": [{"parameter": "Attack", "modifier": "Product",
+                     "value": 1.25, "duration": 10}]})",
+                 "Attack: +25%"},
+        }) {
+        EXPECT_EQ(ConsumableInfo(Consumable(c.extra)).LocalizedBonus(), c.bonus) << c.extra;
+    }
+}
+
+TEST_F(LocalisedConsumableTest, TheNameTakesTheEffectLinesOrFallsBackToTheInternalName) {
+    const ConsumableInfo booster(Consumable(R"({"effects": [{"parameter": "Attack", "modifier": "Product",
+        "value": 1.25, "duration": 10}]})"));
+    EXPECT_EQ(booster.LocalizedDescription(true), "Salvo (Attack: +25%)");
+    EXPECT_EQ(booster.LocalizedDescription(false), "Salvo (Attack)");
+    EXPECT_EQ(ConsumableInfo(Consumable(R"({"id": 6})")).LocalizedDescription(true), "rocket_salvo")
+        << "no display key and no ConsumableName_6";
+    EXPECT_EQ(ConsumableInfo(Consumable(R"({"localizationKey": "ConsumableName_5& x2"})"))
+                  .LocalizedDescription(true),
+              "Salvo () x2");
 }
 
 TEST_F(CatalogueRecordsTest, AConsumableReadsItsRequiredKeysReportingEachMissingOne) {

@@ -1,12 +1,14 @@
 #include "game/data/ConsumableInfo.h"
 
 #include <cctype>
+#include <cmath>
 #include <string_view>
 #include <utility>
 
 #include "engine/base/Debug.h"
 #include "game/core/collections/CollectionExtensions.h"
 #include "game/core/json/Json.h"
+#include "game/core/text/Conversions.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/ConsumableProfileData.h"
 #include "game/data/GameData.h"
@@ -178,6 +180,66 @@ bool ConsumableInfo::IsDefending() const {
 
 bool ConsumableInfo::IsEnabledByVipStatus() const {
     return ProfileInfo::IsPlayerVIP() || !isVip;
+}
+
+namespace {
+
+std::string TextOr(const std::string& key, const std::string& fallback) {
+    return VehicleEffect::localizedText(key).value_or(fallback);
+}
+
+std::string Percent(float value) {
+    return std::to_string(std::llround(static_cast<double>(value) * 100)) + "%";
+}
+
+}  // namespace
+
+std::string ConsumableInfo::LocalizedDescription(bool includeModifier) const {
+    std::string lines;
+    for (const VehicleEffect& effect : effects.value_or(std::vector<VehicleEffect>())) {
+        if (!lines.empty())
+            lines += "\n";
+        if (includeModifier)
+            lines += effect.BonusString();
+        else {
+            const std::string key = VehicleEffect::GetBonusLocKey(effect.Type());
+            lines += key.empty() ? std::string() : TextOr(key, key);
+        }
+    }
+    const std::string key =
+        localizationKey.empty() ? "ConsumableName_" + std::to_string(id) : localizationKey;
+    const std::optional<std::string> text = localizedText(key, lines);
+    if (!text)
+        return localizationKey.empty() ? name : localizationKeyAdditionalSymbols;
+    return *text + localizationKeyAdditionalSymbols;
+}
+
+std::string ConsumableInfo::LocalizedBonus() const {
+    const std::vector<VehicleEffect> all = effects.value_or(std::vector<VehicleEffect>());
+    if (Type() == ConsumableType::Drone)
+        for (const VehicleEffect& effect : all)
+            if (effect.Type() == VehicleEffect::ParameterType::Attack) {
+                const std::string key = VehicleEffect::GetBonusLocKey(effect.Type());
+                return core::Format("{0}: {1}{2}{3}", TextOr(key, key), std::string(),
+                                    core::TruncateToInt32(std::abs(effect.ModValue()) * 100),
+                                    std::string("%"));
+            }
+    if (Type() == ConsumableType::Flare)
+        return TextOr("lblEfficiency", "lblEfficiency") + ": " + Percent(interceptionProbability);
+    switch (powerParameter) {
+        case VehicleEffect::ParameterType::Attack:
+            return TextOr("BaseAttack", "BaseAttack") + ": " + Percent(powerValue);
+        case VehicleEffect::ParameterType::Armor:
+            return TextOr("BaseArmor", "BaseArmor") + ": -" + Percent(powerValue);
+        case VehicleEffect::ParameterType::None: {
+            std::string joined;
+            for (const VehicleEffect& effect : all)
+                joined += (joined.empty() ? "" : "\n") + effect.BonusString();
+            return joined;
+        }
+        default:
+            return {};
+    }
 }
 
 const ConsumableInfo* ConsumableInfo::GetInfo(int32_t consumableId) {

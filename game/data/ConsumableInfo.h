@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "engine/base/EnumNames.h"
-#include "game/core/json/JsonFwd.h"
 #include "game/core/bus/VehicleEffect.h"
+#include "game/core/json/JsonFwd.h"
+#include "game/core/tools/Hook.h"
 #include "game/data/IConsumableInfo.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/SimplePrice.h"
@@ -98,6 +99,14 @@ public:
     bool IsHelping() const;
     bool IsDefending() const;
     bool IsEnabledByVipStatus() const;
+    // The display name with the effects' lines (their values with `includeModifier`) as its parameter.
+    std::string LocalizedDescription(bool includeModifier) const;
+    // One line of what the item does: a drone's attack, a flare's efficiency, the power or the effects.
+    std::string LocalizedBonus() const;
+
+    // The interface's text of a key with one parameter; none when the key is unknown.
+    static inline core::Hook<std::optional<std::string>(const std::string& key, const std::string& parameter)>
+        localizedText{"ConsumableInfo::localizedText"};
 
     // Null before the catalogue is read and for an id it lacks.
     static const ConsumableInfo* GetInfo(int32_t consumableId);

@@ -128,7 +128,8 @@ BattleIncome BattleIncome::From(const nlohmann::ordered_json& options) {
 
 std::optional<BattleStore::Json> BattleStore::Events(const std::string& device, std::int64_t battleId,
                                                      const std::vector<std::string>& texts,
-                                                     std::string& error, bool asVip, const Credit& credit) {
+                                                     std::string& error, bool asVip, const Credit& credit,
+                                                     std::vector<Json>* fresh) {
     std::vector<Database::Row> found;
     if (!database_.Run("SELECT ended, bytes, (SELECT count(*) FROM records WHERE battle = id) FROM battles "
                        "WHERE id = ? AND device = ?",
@@ -182,6 +183,8 @@ std::optional<BattleStore::Json> BattleStore::Events(const std::string& device, 
             }
             bytes += written.size();
             taken.emplace_back(number, std::move(written));
+            if (fresh)
+                fresh->push_back(*record);
         } else {
             error = "event " + std::to_string(number) + " does not follow event " + std::to_string(next) +
                     (ended ? " of an ended battle" : "");

@@ -73,10 +73,10 @@ public:
     // stored. The reply's fields beyond the status, with the battle's result when the batch holds its end;
     // none, with `error` and nothing stored, when any record is refused or the battle is not the device's.
     // The result's income follows the player's VIP state `asVip`; `credit` runs when this batch ends the
-    // battle.
+    // battle. `fresh`, when given, receives the records stored by this batch (not those sent again).
     std::optional<Json> Events(const std::string& device, std::int64_t battleId,
                                const std::vector<std::string>& texts, std::string& error, bool asVip = false,
-                               const Credit& credit = {});
+                               const Credit& credit = {}, std::vector<Json>* fresh = nullptr);
     // What a result pays its player: the income of the player's state and the award.
     static std::int64_t Silver(const Json& result);
     static std::int64_t Experience(const Json& result);

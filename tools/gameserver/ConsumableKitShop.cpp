@@ -27,22 +27,6 @@ using shop::OfferPrice;
 using shop::Refuse;
 using shop::Whole;
 
-std::int64_t Multiplier(const Json& options, const Json& profile) {
-    const Json& multipliers = At(At(options, "GameData"), "PricesMultipliers");
-    if (!Flag(multipliers, "isEnabled", "enabled"))
-        return 1;
-    const std::int64_t experience = std::max<std::int64_t>(Whole(At(profile, "Experience")).value_or(0), 0);
-    const Json& groups = At(multipliers, "groups");
-    if (!groups.is_array())
-        return 1;
-    for (const Json& group : groups) {
-        if (Whole(At(group, "minExperience")).value_or(0) <= experience &&
-            experience <= Whole(At(group, "maxExperience")).value_or(maxCount))
-            return std::clamp<std::int64_t>(Whole(At(group, "multiplier")).value_or(1), 1, 1000);
-    }
-    return 1;
-}
-
 // The profile's consumables and balances as the kit leaves them.
 struct Credit {
     Json consumables;
@@ -59,20 +43,8 @@ bool CreditConsumable(const Json& options, const Json& award, std::int64_t clien
     if (!definition || amount < 1 || amount > maxCount)
         return false;
     const std::string key = std::to_string(*id);
-    const Json& stored = At(credit.consumables, key.c_str());
-    const std::int64_t count = std::clamp<std::int64_t>(Whole(At(stored, "count")).value_or(0), 0, maxCount);
-    const std::int64_t deathTime = Whole(At(stored, "deathTime")).value_or(0);
-    Json owned{{"id", *id}};
-    if (Flag(*definition, "isSuperWeapon", "superWeapon")) {
-        // A super weapon's amount is hours of life, added to what is left of a piece still alive.
-        const std::int64_t from = count > 0 && deathTime > clientNow ? deathTime : clientNow;
-        owned["count"] = std::max<std::int64_t>(count, 1);
-        owned["deathTime"] = std::min(from + std::min(amount, maxSuperWeaponHours) * 60 * 60, neverExpires);
-    } else {
-        owned["count"] = std::min(count + amount, maxCount);
-        owned["deathTime"] = count > 0 && deathTime > clientNow ? deathTime : neverExpires;
-    }
-    credit.consumables[key] = std::move(owned);
+    credit.consumables[key] =
+        Credited(*definition, *id, At(credit.consumables, key.c_str()), amount, clientNow);
     return true;
 }
 
@@ -93,6 +65,39 @@ bool CreditItem(const Json& options, const Json& item, std::int64_t clientNow, C
 }
 
 }  // namespace
+
+std::int64_t Multiplier(const Json& options, const Json& profile) {
+    const Json& multipliers = At(At(options, "GameData"), "PricesMultipliers");
+    if (!Flag(multipliers, "isEnabled", "enabled"))
+        return 1;
+    const std::int64_t experience = std::max<std::int64_t>(Whole(At(profile, "Experience")).value_or(0), 0);
+    const Json& groups = At(multipliers, "groups");
+    if (!groups.is_array())
+        return 1;
+    for (const Json& group : groups) {
+        if (Whole(At(group, "minExperience")).value_or(0) <= experience &&
+            experience <= Whole(At(group, "maxExperience")).value_or(maxCount))
+            return std::clamp<std::int64_t>(Whole(At(group, "multiplier")).value_or(1), 1, 1000);
+    }
+    return 1;
+}
+
+Json Credited(const Json& definition, std::int64_t id, const Json& stored, std::int64_t amount,
+              std::int64_t clientNow) {
+    const std::int64_t count = std::clamp<std::int64_t>(Whole(At(stored, "count")).value_or(0), 0, maxCount);
+    const std::int64_t deathTime = Whole(At(stored, "deathTime")).value_or(0);
+    Json owned{{"id", id}};
+    if (Flag(definition, "isSuperWeapon", "superWeapon")) {
+        // A super weapon's amount is hours of life, added to what is left of a piece still alive.
+        const std::int64_t from = count > 0 && deathTime > clientNow ? deathTime : clientNow;
+        owned["count"] = std::max<std::int64_t>(count, 1);
+        owned["deathTime"] = std::min(from + std::min(amount, maxSuperWeaponHours) * 60 * 60, neverExpires);
+    } else {
+        owned["count"] = std::min(count + amount, maxCount);
+        owned["deathTime"] = count > 0 && deathTime > clientNow ? deathTime : neverExpires;
+    }
+    return owned;
+}
 
 ShopVerdict BuyKit(const Json& options, const Json& profile, const std::string& kitId, std::int64_t clientNow,
                    std::int64_t unixNow) {

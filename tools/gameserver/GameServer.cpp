@@ -25,6 +25,7 @@
 #include "tools/gameserver/BundleStore.h"
 #include "tools/gameserver/CamoShop.h"
 #include "tools/gameserver/ConsumableKitShop.h"
+#include "tools/gameserver/ConsumableShop.h"
 #include "tools/gameserver/CrewShop.h"
 #include "tools/gameserver/Database.h"
 #include "tools/gameserver/DecorationShop.h"
@@ -69,9 +70,9 @@ constexpr size_t reportTimestampBytes = 32;
 // What the server gives and a save may not change: balances, experience, the ships with their modules and
 // the purchases and the game offers' states, which decide an award. A save's own values of these are checked
 // against the server's and not taken.
-constexpr std::array<const char*, 11> serverMembers{
+constexpr std::array<const char*, 12> serverMembers{
     "Gold",        "Silver",    "Experience",        "Tanks",       "CurrentTank", "Crews", "VipExpiration",
-    "IsPlayerVip", "FlashSale", "FlashSalesOffered", "HalvoOffers",
+    "IsPlayerVip", "FlashSale", "FlashSalesOffered", "HalvoOffers", "Consumables",
 };
 
 // The codes this server sends.
@@ -1050,6 +1051,13 @@ struct GameServer::State {
                                                 UnixNow() - clientClockOffset, UnixNow()));
     }
 
+    Json BuyConsumable(const SignedForm& form, const std::string& device) {
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        return TakeShopVerdict("/shop/buyConsumable", device,
+                               consumable_shop::Buy(optionsDocument, profile, Field(form, "consumableId"),
+                                                    UnixNow() - clientClockOffset));
+    }
+
     Json InstallTank(const SignedForm& form, const std::string& device) {
         const Json profile = store.Envelope(device).value("data", Json::object());
         return TakeShopVerdict("/shop/installTank", device,
@@ -1291,14 +1299,28 @@ struct GameServer::State {
                 std::to_string(BattleStore::Experience(result)));
             return true;
         };
+        std::vector<Json> fresh;
         if (timestamp && IsDecimalNumber(*timestamp) && id) {
             const Json profile = store.Envelope(device)["data"];
             taken = battles.Events(device, *id, texts, error,
-                                   shop::IsVip(profile, UnixNow() - clientClockOffset), credit);
+                                   shop::IsVip(profile, UnixNow() - clientClockOffset), credit, &fresh);
         }
         if (!taken) {
             Log("refused /battle/events: " + error);
             return Refusal(invalidParameters);
+        }
+        // Each use is spent once, when its record is first stored; a use past the pieces owned spends
+        // nothing.
+        consumable_shop::Spending spending =
+            consumable_shop::SpendUses(optionsDocument, store.Envelope(device)["data"], fresh);
+        for (const std::string& ignored : spending.ignored)
+            Log("battle " + std::to_string(*id) + " of player " + std::to_string(store.PlayerId(device)) +
+                ": ignored " + ignored);
+        if (!spending.changes.empty()) {
+            if (!store.Take(device, spending.changes, store.Timestamp(device), error))
+                Log("battle " + std::to_string(*id) + ": the uses were not spent: " + error);
+            else
+                changes.update(spending.changes);
         }
         Json reply{{"status", 1}};
         reply.update(*taken);
@@ -1397,6 +1419,7 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/shop/buyTank", route({&State::BuyTank, false}));
     s.http.Post("/shop/installTank", route({&State::InstallTank, false}));
     s.http.Post("/shop/buyKit", route({&State::BuyConsumableKit, false}));
+    s.http.Post("/shop/buyConsumable", route({&State::BuyConsumable, false}));
     s.http.Post("/shop/crew/install", route({&State::InstallCrew, false}));
     s.http.Post("/shop/crew/buy", route({&State::BuyCrew, false}));
     s.http.Post("/shop/crew/levelUp/buy", route({&State::BuyCrewLevelUp, false}));

@@ -1690,6 +1690,64 @@ TEST_F(GameServerTest, AConsumableKitIsSoldFromTheOptionsAndRefusedWithoutTheMon
     EXPECT_TRUE(logLines.Contains("refused /shop/buyKit: the player cannot pay 60 Gold"));
 }
 
+// A consumable is sold one package at a time for the options' price, and each use a battle reports is spent
+// once from the stored count: a use past the pieces owned, or a record sent again, spends nothing more, and a
+// save cannot give the pieces back.
+TEST_F(GameServerTest, AConsumableIsSoldFromTheOptionsAndEachBattleUseIsSpentOnce) {
+    std::ofstream(folder.path() / "options.json") << R"({"TanksData": {"consumables": [
+        {"id": 1, "countToBuy": 2, "price": {"currency": "Silver", "value": 300}},
+        {"id": 20, "isSuperWeapon": true, "countToBuy": 24, "price": {"currency": "Gold", "value": 9}}]}})";
+    StartWith(Json{{"Silver", 500}, {"Gold", 10}});
+    const Json bought = Post("/shop/buyConsumable", {{"device", "dev-c"}, {"consumableId", "1"}}).json;
+    ASSERT_EQ(bought.value("status", 0), 1) << bought.dump();
+    EXPECT_EQ(bought["profileChanges"]["Silver"], 200);
+    EXPECT_EQ(bought["profileChanges"]["Consumables"]["1"]["count"], 2);
+    ASSERT_EQ(
+        Post("/shop/buyConsumable", {{"device", "dev-c"}, {"consumableId", "20"}}).json.value("status", 0),
+        1);
+    const Json before = StoredDevices()["dev-c"];
+    const Json refused = Post("/shop/buyConsumable", {{"device", "dev-c"}, {"consumableId", "1"}}).json;
+    EXPECT_EQ(refused.value("error", 0), 3000) << refused.dump();
+    EXPECT_EQ(StoredDevices()["dev-c"], before);
+    EXPECT_TRUE(logLines.Contains("refused /shop/buyConsumable: the player cannot pay 300 Silver"));
+
+    const Reply start = Post("/battle/start", {{"timestamp", "1"}, {"json", "{}"}, {"device", "dev-c"}});
+    const std::string battleId = std::to_string(start.json.value("battleId", 0));
+    const auto use = [](int eventId, int consumableId) {
+        return Json{{"eventId", eventId}, {"path", "/battle/useConsumable"}, {"consumableId", consumableId}}
+            .dump();
+    };
+    const Json first = Post("/battle/events", {{"timestamp", "1"},
+                                               {"battleId", battleId},
+                                               {"events[]", use(0, 1)},
+                                               {"events[]", use(1, 20)},
+                                               {"device", "dev-c"}})
+                           .json;
+    ASSERT_EQ(first.value("status", 0), 1) << first.dump();
+    EXPECT_EQ(first["profileChanges"]["Consumables"]["1"]["count"], 1);
+    EXPECT_EQ(first["profileChanges"]["Consumables"]["20"]["count"], 1) << "a super weapon is not used up";
+    const Json again = Post("/battle/events", {{"timestamp", "1"},
+                                               {"battleId", battleId},
+                                               {"events[]", use(0, 1)},
+                                               {"events[]", use(2, 1)},
+                                               {"events[]", use(3, 1)},
+                                               {"events[]", use(4, 7)},
+                                               {"device", "dev-c"}})
+                           .json;
+    ASSERT_EQ(again.value("status", 0), 1) << again.dump();
+    EXPECT_EQ(StoredDevices()["dev-c"]["data"]["Consumables"]["1"]["count"], 0);
+    EXPECT_TRUE(logLines.Contains("ignored a use of consumable 1, of which the player owns none"));
+    EXPECT_TRUE(logLines.Contains("ignored a use of consumable 7, which the options lack"));
+
+    const Json stored = StoredDevices()["dev-c"];
+    Json claim = stored["data"];
+    claim["Consumables"]["1"]["count"] = 50;
+    const std::int64_t stamp = stored["timestamp"].get<std::int64_t>();
+    const Json saved = Post("/player/save", Save("dev-c", claim, stamp + 1, stamp)).json;
+    EXPECT_EQ(saved["profileChanges"]["Consumables"]["1"]["count"], 0) << saved.dump();
+    EXPECT_EQ(StoredDevices()["dev-c"]["data"]["Consumables"]["1"]["count"], 0);
+}
+
 // A server whose clock is set ahead past a rental's end finds it gone, and its kit off the vehicle, at the
 // next request; a clock set just short of the end keeps it.
 TEST_F(GameServerTest, AClockSetAheadEndsARentalOnItsOwn) {

@@ -58,7 +58,7 @@ TEST_F(InventoryPanelsTest,
         for (int id : c.owned)
             Own(id, 1);
         ProfileInfo::consumableInventoryPanelItems = c.stored;
-        ConsumablesInventoryPanel::FillInventory();
+        ConsumablesInventoryPanel::FillFromProfile();
         ASSERT_TRUE(ConsumablesInventoryPanel::inventoryList()) << c.name;
         EXPECT_EQ(*ConsumablesInventoryPanel::inventoryList(), c.slots) << c.name;
     }
@@ -91,7 +91,7 @@ TEST_F(InventoryPanelsTest, TheSuperWeaponSlotGivesTheFirstWeaponAndNoneWhenEmpt
     EXPECT_EQ(SuperWeaponsInventoryPanel::GetFirstWeaponId(), 0);
     Own(21, 4);
     Own(1, 4);
-    SuperWeaponsInventoryPanel::FillInventory();
+    SuperWeaponsInventoryPanel::FillFromProfile();
     EXPECT_EQ(*SuperWeaponsInventoryPanel::inventoryList(), (Slots{21}));
     EXPECT_EQ(SuperWeaponsInventoryPanel::GetSuperWeaponsInventoryDic(), (std::map<int, int>{{21, 3}}));
     EXPECT_EQ(SuperWeaponsInventoryPanel::GetFirstWeaponId(), 21);
@@ -105,6 +105,18 @@ TEST_F(InventoryPanelsTest, InTheBattleTutorialTheSuperWeaponIsTheFirstTutorialR
     AddToCatalogue(Consumable(22, "None", true, R"("isTutorial": true, "maxInBattle": 2)"));
     EXPECT_EQ(SuperWeaponsInventoryPanel::GetSuperWeaponsInventoryDic(), (std::map<int, int>{{22, 2}}));
     EXPECT_EQ(*SuperWeaponsInventoryPanel::inventoryList(), (Slots{22}));
+}
+
+TEST_F(InventoryPanelsTest, TheShopOffersNoTutorialRecordAndAHiddenOneOnlyWhenOwned) {
+    AddToCatalogue(Consumable(5, "None", false, R"("position": 0, "isHidden": true)"));
+    AddToCatalogue(Consumable(6, "None", false, R"("position": 0, "isTutorial": true)"));
+    AddToCatalogue(Consumable(22, "None", true, R"("isTutorial": true)"));
+    EXPECT_EQ(OfferedConsumableIds(false), (Slots{4, 2, 1, 3}));
+    EXPECT_EQ(OfferedConsumableIds(true), (Slots{20, 21}));
+    Own(5, 1);
+    Own(6, 1);
+    EXPECT_EQ(OfferedConsumableIds(false), (Slots{5, 4, 2, 1, 3}))
+        << "the hidden one, as soon as it is owned";
 }
 
 }  // namespace

@@ -124,6 +124,7 @@
 #include "game/net/loading/HalvoSplashScreen.h"
 #include "game/net/loading/ServerChooser.h"
 #include "game/services/EULAInfoPage.h"
+#include "game/tutorials/hangar/CamouflageTutorials.h"
 #include "game/tutorials/hangar/GoToBattleTutorial.h"
 #include "game/tutorials/hangar/ModuleUpgradeTutorials.h"
 #include "game/ui/LabelLocalizationAgent.h"
@@ -922,7 +923,7 @@ engine::Routine HeadlessPlayer::HangarStep(engine::Routine step) {
              "'; the player finds the main menu and goes on.");
 }
 
-engine::Routine HeadlessPlayer::RentBodykit(bool camouflage, int32_t id) {
+engine::Routine HeadlessPlayer::RentBodykit(bool camouflage, int32_t id, bool leave) {
     KitShopView view = LookAtKitShop(camouflage, id);
     const std::string what = view.what;
     whereabouts_ = camouflage ? "in the camouflage shop" : "in the decal shop";
@@ -937,11 +938,12 @@ engine::Routine HeadlessPlayer::RentBodykit(bool camouflage, int32_t id) {
                                         : static_cast<PanelBase*>(engine::FindObjectOfType<DecalPanel>());
     const engine::Ref<PanelBase> panel(found);
     engine::Ref<engine::ui::Button> panelButton = panel ? panel->GetComponent<engine::ui::Button>() : nullptr;
-    if (hangar && panelButton && !panelButton->gameObject()->activeInHierarchy()) {
+    const bool inShop = GUIPager::ActivePageName() == view.page;
+    if (hangar && panelButton && !inShop && !panelButton->gameObject()->activeInHierarchy()) {
         hangar->OnBackClick();
         co_yield nullptr;
     }
-    if (panelButton)
+    if (panelButton && !inShop)
         panelButton->Click();
     co_yield opened(view.page);
     view = LookAtKitShop(camouflage, id);
@@ -1000,7 +1002,7 @@ engine::Routine HeadlessPlayer::RentBodykit(bool camouflage, int32_t id) {
     else
         refusal_ = core::Format("the shop offers {0} {1} neither for rent nor to install: {2}", what, id,
                                 ShownState(*box));
-    if (!refusal_.empty())
+    if (!refusal_.empty() || !leave)
         co_return;
     if (hangar && HangarController::Instance())
         hangar->OnBackClick();
@@ -1651,6 +1653,10 @@ engine::Routine HeadlessPlayer::FollowHangarTutorial() {
         co_yield LookAtStep();
         co_return;
     }
+    if (tutorial == Tutorials::buyCamouflage) {
+        co_yield FollowCamouflageTutorial();
+        co_return;
+    }
     if (tutorial != Tutorials::vehicleUpgrade)
         co_return;
     for (int frame = 0; frame < TUTORIAL_STEP_FRAMES && !StepPoints<GoToModuleShopTutorial>(); ++frame)
@@ -1674,6 +1680,52 @@ engine::Routine HeadlessPlayer::FollowHangarTutorial() {
     for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != "MainMenu"; ++frame)
         co_yield nullptr;
     if (ShownStep<GoToBattleAfterModuleUpgradeTutorial>())
+        Road.Log("The tutorial points at the battle button.");
+}
+
+// The player rents the camouflage the shop shows selected when the tutorial points at its rent button.
+engine::Routine HeadlessPlayer::FollowCamouflageTutorial() {
+    for (int frame = 0; frame < TUTORIAL_STEP_FRAMES && !StepPoints<GoToPatternShopTutorial>(); ++frame)
+        co_yield nullptr;
+    co_yield LookAtStep();
+    if (!ShownStep<GoToPatternShopTutorial>())
+        co_return;
+    Road.Log("The tutorial points at the camouflage shop; the player follows it.");
+    whereabouts_ = "in the camouflage shop";
+    refusal_.clear();
+    const PatternPanel* panel = engine::FindObjectOfType<PatternPanel>();
+    if (engine::ui::Button* open = panel ? panel->GetComponent<engine::ui::Button>() : nullptr)
+        open->Click();
+    for (int frame = 0; frame < PAGE_FRAMES && !ShownStep<BuyPatternTutorial>(); ++frame)
+        co_yield nullptr;
+    const PatternShop* shop = PatternShop::Instance();
+    const IShopItemData* selected = shop ? shop->SelectedItemData() : nullptr;
+    if (!ShownStep<BuyPatternTutorial>() || !selected) {
+        Fail("The camouflage tutorial points at nothing to rent in the camouflage shop ('" +
+             GUIPager::ActivePageName() + "' is open)");
+        co_return;
+    }
+    const int32_t id = selected->Id();
+    co_yield LookAtStep();
+    Road.Log(
+        core::Format("The tutorial points at the rent button of camouflage {0}; the player presses it.", id));
+    co_yield RentBodykit(true, id, false);
+    if (StepFailed("The camouflage tutorial's rental"))
+        co_return;
+    for (int frame = 0; frame < PAGE_FRAMES && !ShownStep<GoBackTutorial>(); ++frame)
+        co_yield nullptr;
+    co_yield LookAtStep();
+    if (ShownStep<GoBackTutorial>())
+        Road.Log("The tutorial points at the Back button; the player goes back.");
+    else
+        Road.Log("The tutorial points at no way back; the player goes back.");
+    if (HangarController* hangar = HangarController::Instance())
+        hangar->OnBackClick();
+    for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != "MainMenu"; ++frame)
+        co_yield nullptr;
+    for (int frame = 0; frame < PAGE_FRAMES && !StepPoints<GoToBattleAfterBuyingCamoTutorial>(); ++frame)
+        co_yield nullptr;
+    if (ShownStep<GoToBattleAfterBuyingCamoTutorial>())
         Road.Log("The tutorial points at the battle button.");
 }
 

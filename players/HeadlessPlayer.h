@@ -58,7 +58,8 @@ private:
     engine::Routine UpgradeModule(ModuleType type);
     // The kit rented for the installed ship in the camouflage shop (else the decal shop), opened from its
     // panel in the main menu, and installed; a kit rented already is only installed.
-    engine::Routine RentBodykit(bool camouflage, int32_t id);
+    // From the main menu, or in the kit's shop already; `leave` goes back to the main menu after.
+    engine::Routine RentBodykit(bool camouflage, int32_t id, bool leave = true);
     // The permanent decoration bought in its workshop, opened from the decorations page, and installed.
     engine::Routine BuyDecoration(int32_t id);
     // The bank opened on its Kits tab, what it lists read, and the first kit's details page opened and read.
@@ -75,6 +76,7 @@ private:
     // follows the module-upgrade steps into the module shop, buys a cannon upgrade when it can pay and goes
     // back once it has arrived.
     engine::Routine FollowHangarTutorial();
+    engine::Routine FollowCamouflageTutorial();
     engine::Routine LookAtStep();
     // Pays for the delivery the module window shows, only when it is that module's.
     engine::Routine HastenDelivery(engine::Ref<HangarModuleWindow> window,

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <map>
 #include <string>
 
 #include "engine/anim/Animation.h"
@@ -50,8 +51,9 @@ std::string UtcStamp() {
 
 // The parts the shown hangar tutorial steps show: they come from their bundle one after another, a few frames
 // after the step's page opens.
-int TutorialPartsShown() {
-    int parts = 0;
+// The parts shown, by the step that shows them.
+std::map<int, int> TutorialPartsShown() {
+    std::map<int, int> parts;
     for (const Tutorial* step : engine::FindObjectsOfType<Tutorial>()) {
         const TutorialHolder* holder = step->Holder();
         const engine::GameObject* wrapper = holder ? holder->Wrapper() : nullptr;
@@ -59,9 +61,27 @@ int TutorialPartsShown() {
             continue;
         for (const auto& anchor : holder->Anchors())
             if (anchor && anchor->gameObject()->activeInHierarchy())
-                parts += static_cast<int>(anchor->GetComponentsInChildren<engine::Transform>().size()) - 1;
+                parts[step->GetInstanceID()] +=
+                    static_cast<int>(anchor->GetComponentsInChildren<engine::Transform>().size()) - 1;
     }
     return parts;
+}
+
+// Some step shows more parts than before: a step that shows as another hides counts too.
+bool MorePartsShown(const std::map<int, int>& now, const std::map<int, int>& before) {
+    for (const auto& [step, parts] : now) {
+        const auto found = before.find(step);
+        if (parts > (found == before.end() ? 0 : found->second))
+            return true;
+    }
+    return false;
+}
+
+int Total(const std::map<int, int>& parts) {
+    int total = 0;
+    for (const auto& [step, count] : parts)
+        total += count;
+    return total;
 }
 
 // A panel of the interface on its way in or out (the tutor's slides from above the screen).
@@ -115,14 +135,14 @@ void RunPictures::Update() {
     OnShown(keyListShown_, listed);
     OnShown(keyWaitShown_, listed && keys->IsAnyItemRemapInProcess());
     // One picture once a step's parts have stopped coming for a few frames.
-    const int parts = TutorialPartsShown();
-    if (parts > tutorialParts_)
+    std::map<int, int> parts = TutorialPartsShown();
+    if (MorePartsShown(parts, tutorialParts_))
         tutorialPartsSettling_ = TUTORIAL_PARTS_SETTLE_FRAMES;
-    else if (parts < tutorialParts_)
+    else if (Total(parts) < Total(tutorialParts_))
         tutorialPartsSettling_ = 0;
     else if (tutorialPartsSettling_ > 0 && --tutorialPartsSettling_ == 0)
         StartCoroutine(TakeWhenSettled());
-    tutorialParts_ = parts;
+    tutorialParts_ = std::move(parts);
     if (nextMinimapAt_ && BattleController::Instance() == nullptr)
         nextMinimapAt_.reset();
     if (nextMinimapAt_ && engine::Time::time() >= *nextMinimapAt_) {

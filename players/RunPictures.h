@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -53,7 +54,8 @@ private:
     bool regionPingsShown_ = false;
     bool keyListShown_ = false;
     bool keyWaitShown_ = false;
-    int tutorialParts_ = 0;
+    // The parts each showing step shows, by the step.
+    std::map<int, int> tutorialParts_;
     // Frames left until the picture of the step's parts; 0 when none is due.
     int tutorialPartsSettling_ = 0;
     // When the next battle picture is due; none while the player has no ship in battle.

@@ -164,14 +164,15 @@ TEST(BattleReportClientTest, ARunWhoseBattleTheGameServerDidNotTakeFails) {
         clients.Add(options);
         const auto logged = [&](const char* text) { return log.Text().find(text) != std::string::npos; };
         // Past the tutorial, whose battle is played offline, and the hangar's steps that save the profile on
-        // the way into battle or shop after it.
+        // the way into battle or shop after it: the camouflage rental, and the ship tutorial that a departure
+        // completes.
         auto& lockstep = clients.Clients();
         ASSERT_TRUE(lockstep.TickUntil(
             [&] { return lockstep.As(0, [] { return HangarController::Instance() != nullptr; }); }, kRoadFrames));
         lockstep.As(0, [] {
             ProfileInfo::SetExperience(1000);
             for (Tutorials done : {Tutorials::battleTutorial, Tutorials::enterName, Tutorials::goToBattle,
-                                   Tutorials::vehicleUpgrade})
+                                   Tutorials::vehicleUpgrade, Tutorials::buyCamouflage, Tutorials::buyVehicle})
                 ProfileInfo::accomplishedTutorials[done] = true;
         });
         ASSERT_TRUE(clients.Clients().TickUntil([&] { return logged(c.faultFrom); }, kRoadFrames)) << log.Text();

@@ -67,6 +67,8 @@
 #include "game/core/debug/AnalyticsErrorParameters.h"
 #include "game/core/time/Clock.h"
 #include "game/core/time/HalvoTimer.h"
+#include "game/tutorials/hangar/BoosterTutorialsBQ.h"
+#include "game/tutorials/hangar/CamouflageTutorials.h"
 #include "game/tutorials/hangar/HangarTutorialSteps.h"
 #include "game/tutorials/hangar/ModuleUpgradeTutorials.h"
 #include "game/tutorials/hangar/TutorialsController.h"
@@ -757,9 +759,14 @@ void ConnectQualityAndNotifications() {
 void ConnectHangarTutorials() {
     TutorialsController::makeSteps = MakeHangarTutorialSteps;
     TutorialsController::hasUpgradedModule = GoToModuleShopTutorial::HasUpgradedModule;
-    TutorialsController::hasCamouflage = [] { return false; };
+    TutorialsController::hasCamouflage = [] {
+        return GameData::IsGame(Game::BeastQuarrels) ? BuyBoosterTutorialBase::HasBooster()
+                                                     : GoToPatternShopTutorial::HasCamouflage();
+    };
     TutorialsController::hasSuperWeaponBought = [] { return false; };
-    TutorialsController::camouflageStepsExist = [] { return false; };
+    TutorialsController::camouflageStepsExist = [] {
+        return BuyPatternTutorial::Instance() || GoToBattleAfterBuyingCamoTutorial::Instance();
+    };
     TutorialsController::sceneSuperWeaponStep = []() -> engine::GameObject* { return nullptr; };
     TutorialsController::superWeaponStepExists = [] { return false; };
     TutorialsController::enoughMoneyForSuperWeapon = [] { return false; };

@@ -27,6 +27,7 @@
 #include "game/ui/StateNotifiers.h"
 
 ENGINE_REGISTER_COMPONENT(HangarModuleWindow, "HangarModuleWindow");
+ENGINE_REGISTER_COMPONENT(HangarModuleWindowBQ, "HangarModuleWindowBQ");
 
 namespace {
 
@@ -203,4 +204,9 @@ void HangarModuleWindow::Fields(engine::FieldVisitor& f) {
     f("btnDeliverPriceRenderer", btnDeliverPriceRenderer);
     f("deliverProgressBar", deliverProgressBar);
     f("objectsToHideWhenBtnDeliveryForAdsViewingShown", objectsToHideWhenBtnDeliveryForAdsViewingShown);
+}
+
+engine::GameObject* HangarModuleWindowBQ::Wrapper() const {
+    const StateActiveChangeNotifier* root = wrapper.get();
+    return root ? root->gameObject() : nullptr;
 }

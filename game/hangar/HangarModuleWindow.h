@@ -67,3 +67,14 @@ private:
 
     static constexpr core::InstanceSlot<HangarModuleWindow> instance{};
 };
+
+// The animal title's module window, opened inside the vehicle-shop and crew-shop pages.
+class HangarModuleWindowBQ : public HangarModuleWindow {
+public:
+    // None when the module window is not the animal title's.
+    static HangarModuleWindowBQ* Instance() {
+        return dynamic_cast<HangarModuleWindowBQ*>(HangarModuleWindow::Instance());
+    }
+    // The window's root, active while it is open.
+    engine::GameObject* Wrapper() const;
+};

@@ -32,6 +32,7 @@
 
 ENGINE_REGISTER_COMPONENT(VehicleShopItemCell, "VehicleShopItemCell");
 ENGINE_REGISTER_COMPONENT(VehicleShop, "VehicleShop");
+ENGINE_REGISTER_COMPONENT(VehicleShopBQ, "VehicleShopBQ");
 
 namespace {
 
@@ -389,4 +390,9 @@ void VehicleShop::OnInstallFinished(bool success, Http::Response& response, Butt
 
 void VehicleShop::ShowFailure(const Http::Response& response) {
     MessageBox::Show(MessageBox::Type::Info, Http::Manager::LocalizeServerErrCode(response.ServerError()));
+}
+
+void VehicleShopBQ::Fields(engine::FieldVisitor& f) {
+    VehicleShop::Fields(f);
+    f("tabs", tabs);
 }

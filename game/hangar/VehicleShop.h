@@ -105,3 +105,14 @@ private:
     int32_t indexVehicleIDinScrollAbleAreaGroup = 0;
     ButtonAction currentUnlockCallBack;
 };
+
+// The animal title's vehicle-shop window: its tabs (the booster tab among them) beside the vehicle cells.
+class VehicleShopBQ : public VehicleShop {
+public:
+    engine::Ref<engine::ui::ToggleButtonGroup> tabs;
+
+    engine::ui::ToggleButtonGroup* Tabs() const { return tabs.get(); }
+    engine::ui::ToggleButtonGroup* VehicleGroup() const { return toggleButtonGroup.get(); }
+
+    void Fields(engine::FieldVisitor& f) override;
+};

@@ -14,8 +14,10 @@
 #include "game/hangar/HangarModuleWindow.h"
 #include "game/hangar/MainMenuButtons.h"
 #include "game/hangar/RightPanel.h"
+#include "game/tutorials/hangar/CamouflageTutorials.h"
 #include "game/tutorials/hangar/StepLog.h"
 #include "game/tutorials/hangar/TutorialsController.h"
+#include "game/tutorials/hangar/VehicleTutorials.h"
 #include "game/ui/GUIPager.h"
 
 namespace {
@@ -246,13 +248,15 @@ void GoBackTutorial::OnDestroy() {
     Tutorial::OnDestroy();
 }
 
-// Only the module purchase is built among the purchases this step follows; the camouflage and ship purchase
-// steps come with their shops.
 bool GoBackTutorial::IsActive() const {
     if (ProfileInfo::RecentlyFinishedTutorialIndex() != index || !OnPage(page))
         return false;
-    const BuyModuleUpgradeTutorial* purchase = BuyModuleUpgradeTutorial::Instance();
-    return purchase && purchase->JustReceivedModule();
+    const BuyModuleUpgradeTutorial* module = BuyModuleUpgradeTutorial::Instance();
+    const BuyPatternTutorial* camouflage = BuyPatternTutorial::Instance();
+    if ((module && module->JustReceivedModule()) || (camouflage && camouflage->JustReceivedCamouflage()))
+        return true;
+    const BuyVehicleTutorial* vehicle = BuyVehicleTutorial::Instance();
+    return vehicle && vehicle->JustInstalledVehicle();
 }
 
 void GoBackTutorial::Init(EventId id, EventInfo* info) {

@@ -487,8 +487,8 @@ void Tutorial::InstantiateCharacter(PartMade made) {
                             std::move(made));
 }
 
-void Tutorial::InstantiateMessage(engine::GameObject* character, const std::string& messageKey,
-                                  PartMade made) {
+void Tutorial::InstantiateMessage(engine::GameObject* character, const std::string& messageKey, PartMade made,
+                                  float extraX) {
     if (!character) {
         if (made)
             made(nullptr);
@@ -502,7 +502,7 @@ void Tutorial::InstantiateMessage(engine::GameObject* character, const std::stri
     const engine::Vector2 size = sliced ? sliced->dimensions() : engine::Vector2();
     InstantiateTutorialPart({.kind = TutorPrefab::TutorialMessage,
                              .anchor = TutorialMessageAnchor(),
-                             .position = {size.x + MessageXOffset(), size.y, 0},
+                             .position = {size.x + extraX + MessageXOffset(), size.y, 0},
                              .yPos = size.y + MessageYOffset(),
                              .eulerAngles = {},
                              .partName = messageKey,

@@ -178,8 +178,9 @@ protected:
     // shop button; the message hangs under it, named after its localisation key; an arrow points at a main
     // menu button from below.
     void InstantiateCharacter(PartMade made);
-    // Only when the character exists; `made` gets none otherwise.
-    void InstantiateMessage(engine::GameObject* character, const std::string& messageKey, PartMade made);
+    // Only when the character exists; `made` gets none otherwise. `extraX` moves it further right.
+    void InstantiateMessage(engine::GameObject* character, const std::string& messageKey, PartMade made,
+                            float extraX = 0);
     void InstantiateArrowToButton(engine::Transform* button, PartMade made);
     // The refresh of a step that hides panels while it shows: the wrapper, a ChangeElementStateRequest to
     // the recipients, and after the frame the voice prompt once (none for -1).

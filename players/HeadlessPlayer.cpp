@@ -1284,7 +1284,7 @@ engine::Routine HeadlessPlayer::BuyConsumables(std::vector<int32_t> ids) {
     HangarController* hangar = HangarController::Instance();
     MainMenuButtons* menu = engine::FindObjectOfType<MainMenuButtons>();
     engine::ui::Button* opener = menu ? menu->ConsumablePageBtn() : nullptr;
-    if (!opener || !hangar) {
+    if (!opener || !hangar || !opener->gameObject()->activeInHierarchy()) {
         refusal_ = "the main menu shows no consumables button";
         co_return;
     }

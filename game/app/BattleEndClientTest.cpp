@@ -147,8 +147,10 @@ TEST(BattleReportClientTest, ARunWhoseBattleTheGameServerDidNotTakeFails) {
         const char* faultUntil;
         const char* reason;
     } cases[] = {
+        // The consumables page saves the loadout as the player leaves it for the battle, and those saves' answers
+        // may come first: every answer is refused until the start's is.
         {"a refused start", "The player goes into battle on",
-         {gameserver::Fault::Kind::Refuse, 1002, {}, 1}, nullptr,
+         {gameserver::Fault::Kind::Refuse, 1002, {}, -1}, "did not register the battle",
          "did not register the battle: '/battle/start' failed: JSON result 'status' equals to 0"},
         {"an end never taken", "The player leaves the battle for the hangar.",
          {gameserver::Fault::Kind::Unavailable, 0, {}, -1}, "Battle result load failed!",

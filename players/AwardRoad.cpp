@@ -104,6 +104,13 @@ engine::Routine TakeLevelUpAward() {
             window->okBtn->Click();
         if (shown == LevelUpAward::Award::Fuel) {
             co_yield engine::WaitUntil([&] { return !window || !window->IsSaving() || Now() >= until; });
+            if (ProfileInfo::lastLevelUpAward < level) {
+                // The window would offer the refused award again at once; the next hangar start asks anew.
+                Road.Log("The server does not pay the award of level " + std::to_string(level) +
+                         "; the player goes back to the main menu.");
+                GUIPager::ToMainMenu();
+                co_return;
+            }
             Road.Log(core::Format("The server pays the award of level {0}: {1} before, {2} now.", level,
                                   before, Balances()));
             co_return;

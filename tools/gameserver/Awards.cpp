@@ -41,7 +41,15 @@ const Json* DayRecord(const Json& options, std::int64_t day) {
     return nullptr;
 }
 
+constexpr std::int64_t leftBeforeTheEnd = 99;
+constexpr std::int64_t teamLost = 100;
+
 }  // namespace
+
+bool PlayedToItsEnd(const Json& place) {
+    const std::optional<std::int64_t> value = Whole(place);
+    return value && *value >= 1 && (*value < leftBeforeTheEnd || *value == teamLost);
+}
 
 std::optional<Json> SettleDay(const Json& profile, std::int64_t unixNow) {
     const std::int64_t next = (unixNow / secondsADay + 1) * secondsADay;

@@ -23,6 +23,9 @@ namespace gameserver::awards {
 
 // The next day's start as changes, when the profile does not hold it yet.
 std::optional<nlohmann::ordered_json> SettleDay(const nlohmann::ordered_json& profile, std::int64_t unixNow);
+// Whether a battle's place is one of a battle played to its end: a rank, or the team's loss; not a battle
+// left before its end (99) or one the player was removed from as inactive (101).
+bool PlayedToItsEnd(const nlohmann::ordered_json& place);
 // The day's bonus made available by a battle, as changes; none when a battle of today has made it already
 // or the options hold no calendar.
 std::optional<nlohmann::ordered_json> AfterBattle(const nlohmann::ordered_json& options,

@@ -54,6 +54,16 @@ TEST(AwardsTest, TheFirstBattleOfADayMakesTheNextDayOfTheCalendarAvailable) {
     EXPECT_FALSE(awards::AfterBattle(Json::object(), Json::object(), unixNow)) << "no calendar";
 }
 
+TEST(AwardsTest, OnlyABattlePlayedToItsEndOpensTheDaysBonus) {
+    struct Case {
+        Json place;
+        bool played;
+    } cases[] = {{1, true},    {98, true}, {100, true}, {99, false},
+                 {101, false}, {0, false}, {"1", true}, {nullptr, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(awards::PlayedToItsEnd(c.place), c.played) << c.place.dump();
+}
+
 TEST(AwardsTest, TheDaysBonusIsPaidOnceToThePlayerWhoAsks) {
     Json profile = Bonus(3, 0, true, today);
     profile["Silver"] = 100;

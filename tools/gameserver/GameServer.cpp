@@ -1362,7 +1362,9 @@ struct GameServer::State {
             };
             changes = {{"Silver", held("Silver") + BattleStore::Silver(result)},
                        {"Experience", held("Experience") + BattleStore::Experience(result)}};
-            if (std::optional<Json> bonus = awards::AfterBattle(optionsDocument, profile, UnixNow()))
+            if (std::optional<Json> bonus = awards::PlayedToItsEnd(result["result"]["place"])
+                                                ? awards::AfterBattle(optionsDocument, profile, UnixNow())
+                                                : std::nullopt)
                 changes.update(*bonus);
             if (!store.Take(device, changes, store.Timestamp(device), failure))
                 return false;

@@ -2090,5 +2090,5 @@ TEST_F(GameServerTest, TheWheelAndTheAwardsPayOnceOnTheServersClock) {
                               clientNow + 1, stamp));
     EXPECT_EQ(stored()["WheelOfFortune"]["attempts"], 0);
     EXPECT_EQ(stored()["DailyBattleBonus"]["isAvailable"], false);
-    EXPECT_FALSE(stored().contains("LastLevelUpAward"));
+    EXPECT_EQ(stored()["LastLevelUpAward"], 1) << "a new player starts with its level awarded";
 }

@@ -7,6 +7,7 @@
 
 #include "tools/gameserver/CamoShop.h"
 #include "tools/gameserver/Database.h"
+#include "tools/gameserver/ShopRules.h"
 #include "tools/gameserver/StoredFile.h"
 
 namespace gameserver {
@@ -174,6 +175,9 @@ bool ProfileStore::Ensure(const std::string& device, std::int64_t now, std::stri
     for (const auto& [key, value] : startMembers_->items())
         profile[key] = value;
     camo_shop::DateStartRentals(profile, now);
+    // A player starts with the levels of its start members; only the levels it reaches are awarded.
+    if (!profile.contains("LastLevelUpAward"))
+        profile["LastLevelUpAward"] = shop::Level(profile);
     return Insert(device, playerId, now, profile, error) &&
            database_.Run(
                "INSERT INTO meta VALUES (?, ?) ON CONFLICT (name) DO UPDATE SET value = excluded.value",

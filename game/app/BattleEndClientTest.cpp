@@ -172,9 +172,12 @@ TEST(BattleReportClientTest, ARunWhoseBattleTheGameServerDidNotTakeFails) {
         ASSERT_TRUE(lockstep.TickUntil(
             [&] { return lockstep.As(0, [] { return HangarController::Instance() != nullptr; }); }, kRoadFrames));
         lockstep.As(0, [] {
+            // Raised here and not on the server, which would refuse its level-up awards.
             ProfileInfo::SetExperience(1000);
+            ProfileInfo::lastLevelUpAward = ProfileInfo::Level();
             for (Tutorials done : {Tutorials::battleTutorial, Tutorials::enterName, Tutorials::goToBattle,
-                                   Tutorials::vehicleUpgrade, Tutorials::buyCamouflage, Tutorials::buyVehicle})
+                                   Tutorials::vehicleUpgrade, Tutorials::buyCamouflage, Tutorials::buyVehicle,
+                                   Tutorials::buySuperWeapons, Tutorials::buyConsumable})
                 ProfileInfo::accomplishedTutorials[done] = true;
         });
         ASSERT_TRUE(clients.Clients().TickUntil([&] { return logged(c.faultFrom); }, kRoadFrames)) << log.Text();

@@ -237,7 +237,11 @@ TEST(ClientRootTest, APlayerAskedForAMapTakesItsCardIntoBattleOrReadsWhyNot) {
             ASSERT_TRUE(lockstep.TickUntil(
                 [&] { return lockstep.As(0, [] { return HangarController::Instance() != nullptr; }); },
                 kRoadFrames));
-            lockstep.As(0, [] { ProfileInfo::SetExperience(1000); });
+            // Raised here and not on the server, which would refuse its level-up awards.
+            lockstep.As(0, [] {
+                ProfileInfo::SetExperience(1000);
+                ProfileInfo::lastLevelUpAward = ProfileInfo::Level();
+            });
         }
         ASSERT_TRUE(
             clients.Clients().TickUntil([] { return engine::Application::IsQuitRequested(); }, kRoadFrames))

@@ -655,7 +655,8 @@ struct GameServer::State {
         if (transaction.Begun(error)) {
             const std::optional<Json> settled = SettleDeliveries(*device, error);
             const std::optional<Json> sale = settled ? SettleFlashSale(*device, error) : std::nullopt;
-            const std::optional<Json> day = sale ? SettleRewards(*device, error) : std::nullopt;
+            Json carried = Json::object();
+            const std::optional<Json> day = sale ? SettleRewards(*device, carried, error) : std::nullopt;
             reply = day ? (this->*route.handler)(*form, *device) : Json();
             // The settled vehicles reach the client with whatever it asked, unless the answer's own changes
             // or profile carry them already.
@@ -666,6 +667,17 @@ struct GameServer::State {
                 for (const char* member : {"Tanks", "Crews"})
                     if (settled->contains(member) && !changes.contains(member))
                         changes[member] = (*settled)[member];
+            }
+            // A new day or a wheel settled on the server's clock reaches the client with the answer: the
+            // hangar would otherwise see its next-day time pass again every second and offer the day's page
+            // anew.
+            if (day && !carried.empty() && reply.value("status", 0) != 0 && !reply.contains("profile")) {
+                Json& changes = reply["profileChanges"];
+                if (!changes.is_object())
+                    changes = Json::object();
+                for (const auto& [member, value] : carried.items())
+                    if (!changes.contains(member))
+                        changes[member] = value;
             }
             // The options come before the client holds a profile; the profile it loads next holds the sale.
             if (sale && reply.value("status", 0) != 0 && !reply.contains("profile") &&
@@ -739,7 +751,9 @@ struct GameServer::State {
     // A new day's spins of the wheel and the start of the next day are stored before a request is judged, so
     // the profile the client loads holds them and a spin is judged on them; the changes stored, an empty
     // object when nothing changed, none when they could not be stored.
-    std::optional<Json> SettleRewards(const std::string& device, std::string& error) {
+    // `carried` gets the changes of a day that turned for a profile the client may hold already; a profile's
+    // first settlement reaches the client with the profile it loads.
+    std::optional<Json> SettleRewards(const std::string& device, Json& carried, std::string& error) {
         if (!store.Has(device))
             return Json::object();
         const Json profile = store.Envelope(device).value("data", Json::object());
@@ -750,6 +764,8 @@ struct GameServer::State {
             return changes;
         if (!store.Take(device, changes, store.Timestamp(device), error))
             return std::nullopt;
+        if (profile.contains("NextDayServerTime"))
+            carried = changes;
         return changes;
     }
 

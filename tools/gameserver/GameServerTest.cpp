@@ -2091,4 +2091,10 @@ TEST_F(GameServerTest, TheWheelAndTheAwardsPayOnceOnTheServersClock) {
     EXPECT_EQ(stored()["WheelOfFortune"]["attempts"], 0);
     EXPECT_EQ(stored()["DailyBattleBonus"]["isAvailable"], false);
     EXPECT_EQ(stored()["LastLevelUpAward"], 1) << "a new player starts with its level awarded";
+
+    // The next day's turn reaches the client with the next answer, which would else offer the day anew.
+    serverNow = (day + 1) * 86400 + 5;
+    const Json next = Post("/options/load", {{"device", "dev-a"}}).json;
+    EXPECT_EQ(next["profileChanges"]["NextDayServerTime"], (day + 2) * 86400);
+    EXPECT_EQ(next["profileChanges"]["WheelOfFortune"]["attempts"], 2);
 }

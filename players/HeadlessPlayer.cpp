@@ -2363,6 +2363,8 @@ void HeadlessPlayer::EndAtTimeLimit() {
             add("--kit " + std::to_string(*script.consumableKit));
         if (!script.consumables.empty())
             add("--consumables " + IdList(script.consumables));
+        if (script.spinWheel)
+            add("--spin");
         if (!script.specialOffer.empty())
             add("--special-offer " + script.specialOffer);
         if (script.remapKey)

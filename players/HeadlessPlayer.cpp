@@ -127,6 +127,7 @@
 #include "game/tutorials/hangar/CamouflageTutorials.h"
 #include "game/tutorials/hangar/GoToBattleTutorial.h"
 #include "game/tutorials/hangar/ModuleUpgradeTutorials.h"
+#include "game/tutorials/hangar/SuperWeaponTutorial.h"
 #include "game/ui/LabelLocalizationAgent.h"
 
 #include "game/hud/panels/StatTable.h"
@@ -344,6 +345,14 @@ bool StepPoints() {
     const engine::Transform* arrow =
         step ? TransformExtensions::FindInHierarchy(*step->transform(), "ArrowPointerWrapper") : nullptr;
     return arrow && arrow->gameObject()->activeInHierarchy();
+}
+
+// The super-weapon step's hint the player sees; none while the step is off.
+std::optional<int> SuperWeaponHint() {
+    const GoToSuperWeaponTutorial* step = GoToSuperWeaponTutorial::Instance();
+    if (!step || !step->gameObject()->activeInHierarchy() || step->ShownHint() < 0)
+        return std::nullopt;
+    return step->ShownHint();
 }
 
 // One of the rental shops as the player reads it, for the kit of that id.
@@ -1657,6 +1666,16 @@ engine::Routine HeadlessPlayer::FollowHangarTutorial() {
         co_yield FollowCamouflageTutorial();
         co_return;
     }
+    if (tutorial == Tutorials::buySuperWeapons) {
+        for (int frame = 0; frame < TUTORIAL_STEP_FRAMES && !SuperWeaponHint(); ++frame)
+            co_yield nullptr;
+        co_yield LookAtStep();
+        if (SuperWeaponHint() == GoToSuperWeaponTutorial::MainMenuHint)
+            Road.Log(
+                "The tutorial's hint asks for a super weapon before the battle and points at the battle "
+                "button.");
+        co_return;
+    }
     if (tutorial != Tutorials::vehicleUpgrade)
         co_return;
     for (int frame = 0; frame < TUTORIAL_STEP_FRAMES && !StepPoints<GoToModuleShopTutorial>(); ++frame)
@@ -1727,6 +1746,56 @@ engine::Routine HeadlessPlayer::FollowCamouflageTutorial() {
         co_yield nullptr;
     if (ShownStep<GoToBattleAfterBuyingCamoTutorial>())
         Road.Log("The tutorial points at the battle button.");
+}
+
+// On the loadout page before the battle the tutorial's hints lead to the super-weapon tab, to a purchase and
+// to the battle inventory's super-weapon slot.
+engine::Routine HeadlessPlayer::FollowSuperWeaponTutorial(ConsumablesPage& shop) {
+    whereabouts_ = "on the consumables page with the super-weapon tutorial";
+    refusal_.clear();
+    const engine::Ref<ConsumablesPage> page(&shop);
+    co_yield LookAtStep();
+    if (SuperWeaponHint() == GoToSuperWeaponTutorial::ConsumablesHint) {
+        Road.Log("The tutorial's hint points at the super weapons tab; the player opens it.");
+        if (page)
+            page->SetTab(ConsumablesPage::Tab::SuperWeapons);
+        co_yield LookAtStep();
+    }
+    if (!page)
+        co_return;
+    if (SuperWeaponHint() == GoToSuperWeaponTutorial::SuperWeaponTabHint) {
+        const std::vector<IItem*> cells =
+            page->superWeaponsFactory ? page->superWeaponsFactory->Items() : std::vector<IItem*>();
+        engine::Ref<HangarConsumableItem> cell(
+            cells.empty() ? nullptr : dynamic_cast<HangarConsumableItem*>(cells.front()));
+        const ConsumableInfo* info = cell ? ConsumableInfo::GetInfo(cell->ConsumableId) : nullptr;
+        if (!info) {
+            refusal_ = "the super weapons tab offers nothing to buy";
+            co_return;
+        }
+        Road.Log(
+            core::Format("The tutorial's hint asks for a super weapon; the player buys super weapon {0} "
+                         "'{1}' for {2}; balance {3}",
+                         info->id, info->name, PriceShown(cell->setPriceScript), BalanceText()));
+        bool asked = false;
+        co_yield PressAndAwait(
+            cell->btnBuy ? cell->btnBuy->gameObject()->GetComponent<engine::ui::Button>() : nullptr, asked);
+        if (!asked || !cell || cell->Count() < 1) {
+            refusal_ = "the purchase is refused: " + ShownMessage();
+            co_return;
+        }
+        Road.Log(core::Format("The player holds {0} of super weapon {1}; balance {2}", cell->Count(),
+                              info->id, BalanceText()));
+        InventoryBase* panel = page ? page->superWeaponsInventoryPanel.get() : nullptr;
+        if (panel && !panel->HasFactoryItemWithContentId(info->id)) {
+            if (engine::ui::Button* take = cell->gameObject()->GetComponent<engine::ui::Button>())
+                take->Click();
+            co_yield nullptr;
+        }
+        co_yield LookAtStep();
+    }
+    if (SuperWeaponHint() == GoToSuperWeaponTutorial::OwnedHint)
+        Road.Log("The tutorial's hint says the super weapon is ready; the player goes into battle.");
 }
 
 engine::Routine HeadlessPlayer::HastenDelivery(engine::Ref<HangarModuleWindow> window,
@@ -2047,6 +2116,20 @@ engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
     std::string shownMap;
     engine::Ref<MapSelectorBase> chosen;
     const bool selection = GUIPager::ActivePageName() == MAP_SELECTION_PAGE;
+    // The tutorial's arrow hangs on the card it means; asked for no map, the player takes that one.
+    if (selection && SuperWeaponHint() == GoToSuperWeaponTutorial::MapSelectionHint) {
+        co_yield LookAtStep();
+        const GoToSuperWeaponTutorial* step = GoToSuperWeaponTutorial::Instance();
+        const engine::GameObject* arrow = step ? step->ArrowClone() : nullptr;
+        const engine::Transform* card = arrow ? arrow->transform()->parent() : nullptr;
+        auto* pointed = card ? card->gameObject()->GetComponent<MapSelectorBase>() : nullptr;
+        if (pointed && arrow->activeInHierarchy()) {
+            Road.Log("The tutorial's arrow points at the map card '" + pointed->gameObject()->name() +
+                     (mapName.empty() ? "'; the player takes it." : "'."));
+            if (mapName.empty())
+                mapName = pointed->gameObject()->name();
+        }
+    }
     if (selection)
         chosen = ChooseMapCard(mapName);
     if (!mapName.empty() && !chosen) {
@@ -2073,6 +2156,12 @@ engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
          Loading::SceneToLoad().empty() && GUIPager::ActivePageName() != RefillGasTank::PAGE_NAME;
          ++frame)
         co_yield nullptr;
+    if (ConsumablesPage* consumables = ConsumablesPage::Instance();
+        consumables && GUIPager::ActivePageName() == ConsumablesPage::PAGE_NAME && SuperWeaponHint()) {
+        co_yield FollowSuperWeaponTutorial(*consumables);
+        if (StepFailed("The super-weapon tutorial's purchase"))
+            co_return;
+    }
     if (ConsumablesPage* consumables = ConsumablesPage::Instance();
         consumables && GUIPager::ActivePageName() == ConsumablesPage::PAGE_NAME) {
         Road.Log("The consumables page is the last stop before the battle; the battle inventory holds: " +

@@ -77,6 +77,7 @@ private:
     // back once it has arrived.
     engine::Routine FollowHangarTutorial();
     engine::Routine FollowCamouflageTutorial();
+    engine::Routine FollowSuperWeaponTutorial(ConsumablesPage& page);
     engine::Routine LookAtStep();
     // Pays for the delivery the module window shows, only when it is that module's.
     engine::Routine HastenDelivery(engine::Ref<HangarModuleWindow> window,

@@ -349,8 +349,16 @@ std::string_view TutorialRoot(std::string_view path) {
     }
 }
 
+// A page's backdrop: a panel across the screen but for a thin margin.
+bool Backdrop(const Box& box, const Box& screen) {
+    constexpr double kMargin = 0.05;
+    const double w = screen.x1 - screen.x0, h = screen.y1 - screen.y0;
+    return Contains(box, {screen.x0 + w * kMargin, screen.y0 + h * kMargin, screen.x1 - w * kMargin,
+                          screen.y1 - h * kMargin});
+}
+
 // A tutorial's character and message lie in free space: over no control, label or panel of the page
-// (a backdrop across the whole screen and the scene's meshes are free space). Its arrows point at
+// (a backdrop across the screen and the scene's meshes are free space). Its arrows point at
 // controls, so they may touch them.
 void CheckTutorialsClear(const std::vector<Item>& items, double width, double height,
                          std::vector<std::string>& faults) {
@@ -364,7 +372,7 @@ void CheckTutorialsClear(const std::vector<Item>& items, double width, double he
         if (root.empty() || !drawn(part) || part.path.find("/ArrowPointer") != std::string::npos)
             continue;
         for (const Item& other : items) {
-            if (!drawn(other) || !TutorialRoot(other.path).empty() || Contains(other.box, screen) ||
+            if (!drawn(other) || !TutorialRoot(other.path).empty() || Backdrop(other.box, screen) ||
                 !OverlapOnScreen(part.box, other.box, width, height))
                 continue;
             faults.push_back("tutorial's " + part.path + " " + Describe(part.box) + " lies over " +
@@ -479,7 +487,8 @@ std::vector<std::string> CheckPicture(const std::string& text, const std::vector
     for (size_t i = 0; i < controls.size(); ++i)
         for (size_t j = i + 1; j < controls.size(); ++j)
             if (OverlapOnScreen(controls[i]->box, controls[j]->box, width, height) &&
-                !Contains(controls[i]->box, controls[j]->box) && !Contains(controls[j]->box, controls[i]->box))
+                !Contains(controls[i]->box, controls[j]->box) &&
+                !Contains(controls[j]->box, controls[i]->box))
                 faults.push_back("buttons " + controls[i]->path + " " + Describe(controls[i]->box) + " and " +
                                  controls[j]->path + " " + Describe(controls[j]->box) + " overlap");
     CheckTutorialsClear(items, width, height, faults);

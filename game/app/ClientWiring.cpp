@@ -71,6 +71,7 @@
 #include "game/tutorials/hangar/CamouflageTutorials.h"
 #include "game/tutorials/hangar/HangarTutorialSteps.h"
 #include "game/tutorials/hangar/ModuleUpgradeTutorials.h"
+#include "game/tutorials/hangar/SuperWeaponTutorial.h"
 #include "game/tutorials/hangar/TutorialsController.h"
 #include "game/core/tools/HelpTools.h"
 #include "game/core/tools/MiscTools.h"
@@ -92,6 +93,7 @@
 
 #include "game/hangar/HangarController.h"
 #include "game/hangar/HangarCrew.h"
+#include "game/hangar/HangarInstaller.h"
 #include "game/hangar/ModuleShop.h"
 #include "game/hangar/RoomInfoManager.h"
 
@@ -754,8 +756,9 @@ void ConnectQualityAndNotifications() {
     };
 }
 
-// The hangar tutorials' steps and the purchases they teach: until a step family is built, its tutorial's
-// group stays without steps and its purchase reads as not made; there is no leaderboard panel to close.
+// The hangar tutorials' steps and the purchases they teach, and the hangar scene's super-weapon step: until a
+// step family is built, its tutorial's group stays without steps and its purchase reads as not made; there is
+// no leaderboard panel to close.
 void ConnectHangarTutorials() {
     TutorialsController::makeSteps = MakeHangarTutorialSteps;
     TutorialsController::hasUpgradedModule = GoToModuleShopTutorial::HasUpgradedModule;
@@ -763,13 +766,23 @@ void ConnectHangarTutorials() {
         return GameData::IsGame(Game::BeastQuarrels) ? BuyBoosterTutorialBase::HasBooster()
                                                      : GoToPatternShopTutorial::HasCamouflage();
     };
-    TutorialsController::hasSuperWeaponBought = [] { return false; };
+    TutorialsController::hasSuperWeaponBought = GoToSuperWeaponTutorial::HasSuperWeaponBought;
     TutorialsController::camouflageStepsExist = [] {
         return BuyPatternTutorial::Instance() || GoToBattleAfterBuyingCamoTutorial::Instance();
     };
-    TutorialsController::sceneSuperWeaponStep = []() -> engine::GameObject* { return nullptr; };
-    TutorialsController::superWeaponStepExists = [] { return false; };
-    TutorialsController::enoughMoneyForSuperWeapon = [] { return false; };
+    HV::DI::HangarInstaller::bindTutorialStep = [](HV::DI::HangarInstaller& installer) {
+        installer.BindFromScene<GoToSuperWeaponTutorial>();
+    };
+    TutorialsController::sceneSuperWeaponStep = []() -> engine::GameObject* {
+        const std::shared_ptr<engine::di::Container> container = TutorialsController::SceneDiContainer();
+        GoToSuperWeaponTutorial* step =
+            container ? container->TryResolve<GoToSuperWeaponTutorial>() : nullptr;
+        return step ? step->gameObject() : nullptr;
+    };
+    TutorialsController::superWeaponStepExists = [] {
+        return GoToSuperWeaponTutorial::Instance() != nullptr;
+    };
+    TutorialsController::enoughMoneyForSuperWeapon = GoToSuperWeaponTutorial::CheckIfEnoughMoney;
     TutorialsController::hasUpgradedCrew = [] { return false; };
     TutorialsController::hasConsumable = [] { return false; };
     TutorialsController::closeLeaderboard = [] {};

@@ -14,6 +14,8 @@ namespace HV::DI {
 void HangarInstaller::InstallBindings() {
     BindComponentFromScene<MapSelection>(false);
     BindComponentFromScene<MainMenuButtons>(false);
+    if (bindTutorialStep)
+        bindTutorialStep(*this);
     container().BindSingle<MapSelectorItemPool>(
         {}, [settings = mapSelectorItemPoolSettings](engine::di::Container& c) {
             return std::make_unique<MapSelectorItemPool>(c, settings);

@@ -11,7 +11,6 @@
 #include "engine/ui/Toggle.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/tasks/InstanceSlot.h"
-#include "game/core/tools/TransformExtensions.h"
 #include "game/data/BodykitData.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataCatalogues.h"
@@ -226,29 +225,11 @@ void SelectPatternTutorial::TryInstantiateArrow() {
     engine::ui::ToggleButton* toggle = cell ? cell->Toggle() : nullptr;
     if (!toggle)
         return;
-    const engine::Ref<engine::Transform> target(toggle->transform());
-    const engine::Vector3 position = target->position();
     engine::Ref<SelectPatternTutorial> self(this);
-    InstantiateTutorialPart({.kind = TutorPrefab::ArrowPointer,
-                             .anchor = TutorialHolder::CamAnchors::lowerLeft,
-                             .position = position,
-                             .yPos = position.y + ArrowYOffset(),
-                             .eulerAngles = {},
-                             .partName = "ArrowPointerWrapper",
-                             .isLocalizationNeded = false,
-                             .parent = nullptr},
-                            [self, target](engine::GameObject* made) {
-                                SelectPatternTutorial* step = self.get();
-                                if (!step || !made)
-                                    return;
-                                step->arrow = made;
-                                if (engine::Transform* cellTransform = target.get()) {
-                                    made->transform()->SetParent(cellTransform, true);
-                                    TransformExtensions::SetY(
-                                        *made->transform(),
-                                        cellTransform->position().y + step->ArrowYOffset());
-                                }
-                            });
+    PointArrowAtCell(*toggle->transform(), [self](engine::GameObject* made) {
+        if (SelectPatternTutorial* step = self.get())
+            step->arrow = made;
+    });
 }
 
 bool SelectPatternTutorial::IsActive() const {

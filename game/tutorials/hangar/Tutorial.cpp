@@ -25,6 +25,7 @@
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/HelpTools.h"
 #include "game/core/tools/ScreenExtensions.h"
+#include "game/core/tools/TransformExtensions.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/hangar/HangarController.h"
@@ -206,6 +207,32 @@ void Tutorial::OnLanguageChange(EventId, EventInfo*) {
 
 void Tutorial::InstantiateTutorialPart(const PartPlacement& placement, PartMade made) {
     StartCoroutine(MakePart(placement, std::move(made)));
+}
+
+void Tutorial::PointArrowAtCell(engine::Transform& cell, PartMade made) {
+    const engine::Ref<engine::Transform> target(&cell);
+    const engine::Vector3 position = cell.position();
+    engine::Ref<Tutorial> self(this);
+    InstantiateTutorialPart({.kind = TutorPrefab::ArrowPointer,
+                             .anchor = TutorialHolder::CamAnchors::lowerLeft,
+                             .position = position,
+                             .yPos = position.y + ArrowYOffset(),
+                             .eulerAngles = {},
+                             .partName = "ArrowPointerWrapper",
+                             .isLocalizationNeded = false,
+                             .parent = nullptr},
+                            [self, target, made = std::move(made)](engine::GameObject* arrow) {
+                                const Tutorial* step = self.get();
+                                if (!step || !arrow)
+                                    return;
+                                if (engine::Transform* on = target.get()) {
+                                    arrow->transform()->SetParent(on, true);
+                                    TransformExtensions::SetY(*arrow->transform(),
+                                                              on->position().y + step->ArrowYOffset());
+                                }
+                                if (made)
+                                    made(arrow);
+                            });
 }
 
 engine::Routine Tutorial::MakePart(PartPlacement placement, PartMade made) {

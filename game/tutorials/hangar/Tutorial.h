@@ -149,6 +149,9 @@ public:
 
     // Makes one part from the bundle; `made` gets the part, or none when it failed (logged).
     void InstantiateTutorialPart(const PartPlacement& placement, PartMade made);
+    // An arrow pointer over a list cell that rides with the cell as the list scrolls; `made` gets it while
+    // the step lives.
+    void PointArrowAtCell(engine::Transform& cell, PartMade made);
     void Refresh(EventId id, EventInfo* info);
     void SetParams(const std::string& page, int32_t index);
     void SetupCharacterTexture();

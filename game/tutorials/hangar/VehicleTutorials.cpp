@@ -9,7 +9,6 @@
 #include "engine/ui/Toggle.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/tasks/InstanceSlot.h"
-#include "game/core/tools/TransformExtensions.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataCatalogues.h"
 #include "game/data/ProfileInfo.h"
@@ -279,29 +278,11 @@ void SelectVehicleTutorial::TryInstantiateArrow() {
     engine::ui::ToggleButton* toggle = cell ? cell->Toggle() : nullptr;
     if (!toggle)
         return;
-    const engine::Ref<engine::Transform> on(toggle->transform());
-    const engine::Vector3 position = on->position();
     engine::Ref<SelectVehicleTutorial> self(this);
-    InstantiateTutorialPart({.kind = TutorPrefab::ArrowPointer,
-                             .anchor = TutorialHolder::CamAnchors::lowerLeft,
-                             .position = position,
-                             .yPos = position.y + ArrowYOffset(),
-                             .eulerAngles = {},
-                             .partName = "ArrowPointerWrapper",
-                             .isLocalizationNeded = false,
-                             .parent = nullptr},
-                            [self, on](engine::GameObject* made) {
-                                SelectVehicleTutorial* step = self.get();
-                                if (!step || !made)
-                                    return;
-                                step->arrow = made;
-                                if (engine::Transform* cellTransform = on.get()) {
-                                    made->transform()->SetParent(cellTransform, true);
-                                    TransformExtensions::SetY(
-                                        *made->transform(),
-                                        cellTransform->position().y + step->ArrowYOffset());
-                                }
-                            });
+    PointArrowAtCell(*toggle->transform(), [self](engine::GameObject* made) {
+        if (SelectVehicleTutorial* step = self.get())
+            step->arrow = made;
+    });
 }
 
 bool SelectVehicleTutorial::IsActive() const {

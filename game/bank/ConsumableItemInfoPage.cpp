@@ -191,17 +191,24 @@ void ConsumableItemProgressBar::Fields(engine::FieldVisitor& f) {
     f("value", value);
 }
 
+const ConsumableInfo* ConsumableItemInfoPage::OpenedWith(const char* key) {
+    const GUIPager::Page* active = GUIPager::ActivePage();
+    if (!active || !active->WindowData())
+        return nullptr;
+    auto found = active->WindowData()->find(key);
+    if (found == active->WindowData()->end())
+        return nullptr;
+    const ConsumableInfo* const* given = std::any_cast<const ConsumableInfo*>(&found->second);
+    return given ? *given : nullptr;
+}
+
 void ConsumableItemInfoPage::Show() {
     HangarPage::Show();
     Bind(true);
     const GUIPager::Page* active = GUIPager::ActivePage();
-    if (!active || !active->WindowData())
+    if (!active || !active->WindowData() || !active->WindowData()->contains(PARAM_ConsumableItemInfo))
         return;
-    auto found = active->WindowData()->find(PARAM_ConsumableItemInfo);
-    if (found == active->WindowData()->end())
-        return;
-    const ConsumableInfo* const* given = std::any_cast<const ConsumableInfo*>(&found->second);
-    info = given ? *given : nullptr;
+    info = OpenedWith(PARAM_ConsumableItemInfo);
     UpdateElements();
 }
 

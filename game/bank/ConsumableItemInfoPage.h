@@ -35,6 +35,8 @@ class ConsumableItemInfoPage : public HangarPage {
 public:
     static constexpr char PAGE_NAME[] = "ConsumableItemInfoPage";
     static constexpr char PARAM_ConsumableItemInfo[] = "ConsumableItemInfo";
+    // The consumable the active page was opened with under `key`, none without it.
+    static const ConsumableInfo* OpenedWith(const char* key);
 
     engine::Ref<engine::ui::Label> countLabel;
     engine::Ref<engine::ui::Label> levelLabel;

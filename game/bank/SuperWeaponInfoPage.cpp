@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "game/bank/ConsumableItemInfoPage.h"
 #include "game/bank/ConsumablesPage.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -31,13 +32,9 @@ void SuperWeaponInfoPage::Show() {
     HangarPage::Show();
     Bind(true);
     const GUIPager::Page* active = GUIPager::ActivePage();
-    if (!active || !active->WindowData())
+    if (!active || !active->WindowData() || !active->WindowData()->contains(PARAM_SuperWeaponInfo))
         return;
-    auto found = active->WindowData()->find(PARAM_SuperWeaponInfo);
-    if (found == active->WindowData()->end())
-        return;
-    const ConsumableInfo* const* given = std::any_cast<const ConsumableInfo*>(&found->second);
-    info = given ? *given : nullptr;
+    info = ConsumableItemInfoPage::OpenedWith(PARAM_SuperWeaponInfo);
     UpdateElements();
 }
 

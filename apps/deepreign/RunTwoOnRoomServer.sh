@@ -292,7 +292,8 @@ if [ "$fight" -eq 1 ]; then
   done
 fi
 # Per player of the shared server, one a line: its id, how many battle results it has stored, its stored silver
-# and the silver its start and those results give (a fresh profile's 5000, each result's income and award).
+# and the silver its start and those results give (a fresh profile's 5000, each result's income and award); the
+# day's bonus that a battle played to its end opens is added from the player's log.
 paid() {
   sqlite3 -separator ' ' "$data/server/gameserver.db" "SELECT p.playerId, count(r.battle), \
 json_extract(p.data, '\$.Silver'), 5000 + coalesce(sum(CASE WHEN json_extract(r.result, \
@@ -307,7 +308,11 @@ if [ -n "$shared" ]; then
   players=0
   while read -r id results silver expected; do
     players=$((players + 1))
-    echo "player $id of the shared server: $results results stored, silver $silver, its start and income $expected"
+    # The day's bonus the battle opened, as the player's own log tells it paid.
+    log="$(grep -l -E "^Summary: .*, player $id, " "$data/A.log" "$data/B.log" | head -n 1)"
+    bonus="$(sed -n -E 's/^The server pays the daily bonus of day [0-9]+: ([0-9]+) silver, [0-9]+ gold before, ([0-9]+) silver, .*/\2 - \1/p' "${log:-/dev/null}" | head -n 1)"
+    expected=$((expected + ${bonus:-0}))
+    echo "player $id of the shared server: $results results stored, silver $silver, its start, income and day's bonus $expected"
     if [ "$results" != 1 ] || [ "$silver" != "$expected" ]; then
       echo "player $id of the shared server must be paid for its one battle exactly once"
       status=1

@@ -50,6 +50,13 @@ bool AwardPageWaits() {
            GUIPager::QueueContainsPage(LevelUpAward::PAGE_NAME);
 }
 
+// An award the profile holds whose page the hangar has not queued yet: the hangar looks for a new day once a
+// second, so the day's bonus that a battle's end opened may reach the queue a moment after the hangar.
+bool AwardDue() {
+    return (ProfileInfo::dailyBonusIsAvailable && DailyBonusPage::Instance()) ||
+           (ProfileInfo::lastLevelUpAward < ProfileInfo::Level() && engine::FindObjectOfType<LevelUpAward>());
+}
+
 std::string Balances() {
     return core::Format("{0} silver, {1} gold", ProfileInfo::Silver(), ProfileInfo::Gold());
 }
@@ -130,7 +137,7 @@ engine::Routine TakeAwards() {
         } else if (Active(LevelUpAward::PAGE_NAME)) {
             co_yield TakeLevelUpAward();
             until = Now() + QUEUE_SECONDS;
-        } else if (!AwardPageWaits()) {
+        } else if (!AwardPageWaits() && !AwardDue()) {
             co_return;
         }
         co_yield nullptr;

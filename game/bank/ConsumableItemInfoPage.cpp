@@ -246,7 +246,8 @@ void ConsumableItemInfoPage::UpdateElements() {
             bars[i]->Init(specs[i].icon, specs[i].label, specs[i].value, specs[i].fill);
 }
 
-void ConsumableItemInfoPage::OnBtnBuySuperWeaponClick(engine::GameObject*) {
+void ConsumableItemInfoPage::Buy(engine::GameObject* page, const ConsumableInfo* info,
+                                 const engine::Ref<ActivatedUpDownButton>& button) {
     if (!info)
         return;
     if (!info->IsEnabledByVipStatus()) {
@@ -255,23 +256,27 @@ void ConsumableItemInfoPage::OnBtnBuySuperWeaponClick(engine::GameObject*) {
         HangarController::NavigateToVipShop(true);
         return;
     }
-    ConsumablesPage* page = ConsumablesPage::Instance();
-    if (!page)
+    ConsumablesPage* shop = ConsumablesPage::Instance();
+    if (!shop)
         return;
-    const engine::Ref<ConsumableItemInfoPage> self(this);
-    page->BuyConsumable(
+    const engine::Ref<engine::GameObject> shown(page);
+    shop->BuyConsumable(
         info->id,
-        [self] {
-            if (self && self->btnBuy)
-                self->btnBuy->SetActivated(false);
+        [button] {
+            if (button)
+                button->SetActivated(false);
         },
-        [self] {
-            if (!self)
+        [shown, button] {
+            if (!shown)
                 return;
-            if (self->btnBuy)
-                self->btnBuy->SetActivated(true);
+            if (button)
+                button->SetActivated(true);
             GUIPager::Back();
         });
+}
+
+void ConsumableItemInfoPage::OnBtnBuySuperWeaponClick(engine::GameObject*) {
+    Buy(gameObject(), info, btnBuy);
 }
 
 void ConsumableItemInfoPage::OnLanguageChange(EventInfo_SimpleEvent&) {

@@ -37,6 +37,10 @@ public:
     static constexpr char PARAM_ConsumableItemInfo[] = "ConsumableItemInfo";
     // The consumable the active page was opened with under `key`, none without it.
     static const ConsumableInfo* OpenedWith(const char* key);
+    // The buy button of an info page: a VIP-only item leads to the VIP shop; otherwise the consumables page
+    // buys one package, `button` is off while the request runs, and the page goes back once it is bought.
+    static void Buy(engine::GameObject* page, const ConsumableInfo* info,
+                    const engine::Ref<ActivatedUpDownButton>& button);
 
     engine::Ref<engine::ui::Label> countLabel;
     engine::Ref<engine::ui::Label> levelLabel;

@@ -86,31 +86,7 @@ void SuperWeaponInfoPage::UpdateElements() {
 }
 
 void SuperWeaponInfoPage::OnBtnBuySuperWeaponClick(engine::GameObject*) {
-    if (!info)
-        return;
-    if (!info->IsEnabledByVipStatus()) {
-        EventInfo_I clicked(info->id);
-        Dispatcher::Send<EventId::VipConsumableClicked>(clicked);
-        HangarController::NavigateToVipShop(true);
-        return;
-    }
-    ConsumablesPage* page = ConsumablesPage::Instance();
-    if (!page)
-        return;
-    const engine::Ref<SuperWeaponInfoPage> self(this);
-    page->BuyConsumable(
-        info->id,
-        [self] {
-            if (self && self->btnBuy)
-                self->btnBuy->SetActivated(false);
-        },
-        [self] {
-            if (!self)
-                return;
-            if (self->btnBuy)
-                self->btnBuy->SetActivated(true);
-            GUIPager::Back();
-        });
+    ConsumableItemInfoPage::Buy(gameObject(), info, btnBuy);
 }
 
 void SuperWeaponInfoPage::OnBtnCancelClick(engine::GameObject*) {

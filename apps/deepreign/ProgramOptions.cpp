@@ -408,8 +408,11 @@ std::optional<int> RefuseUnsoldProduct(const ProgramOptions& options, const std:
 }
 
 std::optional<int> RefuseUnknownConsumables(const ProgramOptions& options, const std::vector<int32_t>& known,
+                                            const std::vector<int32_t>& superWeapons, const Slots& slots,
                                             std::ostream& err) {
-    for (int32_t id : options.client.script.consumables)
+    int32_t consumables = 0;
+    int32_t weapons = 0;
+    for (int32_t id : options.client.script.consumables) {
         if (std::find(known.begin(), known.end(), id) == known.end()) {
             std::string named;
             for (int32_t one : known)
@@ -418,6 +421,14 @@ std::optional<int> RefuseUnknownConsumables(const ProgramOptions& options, const
                 << id << "' (see --help)\n";
             return 2;
         }
+        ++(std::find(superWeapons.begin(), superWeapons.end(), id) == superWeapons.end() ? consumables : weapons);
+    }
+    if (consumables > slots.consumables || weapons > slots.superWeapons) {
+        err << "deepreign: --consumables takes at most " << slots.consumables << " consumables and "
+            << slots.superWeapons << " super weapon" << (slots.superWeapons == 1 ? "" : "s")
+            << ", the battle inventory's slots, not " << consumables << " and " << weapons << " (see --help)\n";
+        return 2;
+    }
     return std::nullopt;
 }
 

@@ -39,8 +39,17 @@ std::optional<int> RefuseUnknownAction(const ProgramOptions& options, const std:
 std::optional<int> RefuseUnsoldProduct(const ProgramOptions& options, const std::vector<std::string>& sold,
                                        std::ostream& err);
 
-// Exit code 2 when --consumables names an id that the consumables `known` to the game server lack.
+// The battle inventory's slots of each kind.
+struct Slots {
+    int32_t consumables = 0;
+    int32_t superWeapons = 0;
+};
+
+// Exit code 2 when --consumables names an id that the consumables `known` to the game server lack, or more
+// consumables or `superWeapons` than the battle inventory has slots for (the rest could never go into
+// battle).
 std::optional<int> RefuseUnknownConsumables(const ProgramOptions& options, const std::vector<int32_t>& known,
+                                            const std::vector<int32_t>& superWeapons, const Slots& slots,
                                             std::ostream& err);
 
 }  // namespace deepreign

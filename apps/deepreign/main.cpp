@@ -23,6 +23,7 @@
 #include "game/app/ClientRoot.h"
 #include "game/controls/settings/UserRemapKeyboard.h"
 #include "game/core/json/Json.h"
+#include "game/data/GameDataOptions.h"
 #include "players/HeadlessPlayer.h"
 #include "players/Road.h"
 #include "tools/gameserver/LocalServer.h"
@@ -71,15 +72,23 @@ int main(int argc, char** argv) {
         core::JsonNode document;
         std::string parseError;
         std::vector<int32_t> known;
+        std::vector<int32_t> superWeapons;
         if (file && core::ParseJson(text.str(), document, parseError)) {
             const core::JsonNode list =
                 document.value("/TanksData/consumables"_json_pointer, core::JsonNode());
             if (list.is_array())
                 for (const core::JsonNode& record : list)
-                    if (record.is_object() && record.contains("id") && record["id"].is_number_integer())
+                    if (record.is_object() && record.contains("id") && record["id"].is_number_integer()) {
                         known.push_back(record["id"].get<int32_t>());
-            if (const std::optional<int> exit =
-                    deepreign::RefuseUnknownConsumables(options, known, std::cerr))
+                        if (record.contains("isSuperWeapon") && record["isSuperWeapon"].is_boolean() &&
+                            record["isSuperWeapon"].get<bool>())
+                            superWeapons.push_back(known.back());
+                    }
+            if (const std::optional<int> exit = deepreign::RefuseUnknownConsumables(
+                    options, known, superWeapons,
+                    {GameDataOptions::consumablesInventoryCapacity,
+                     GameDataOptions::consumablesSuperWeaponInventoryCapacity},
+                    std::cerr))
                 return *exit;
         }
     }

@@ -28,6 +28,7 @@
 #include "tools/gameserver/ConsumableKitShop.h"
 #include "tools/gameserver/ConsumableShop.h"
 #include "tools/gameserver/CrewShop.h"
+#include "tools/gameserver/DailyTasks.h"
 #include "tools/gameserver/Database.h"
 #include "tools/gameserver/DecorationShop.h"
 #include "tools/gameserver/FlashSale.h"
@@ -72,7 +73,7 @@ constexpr size_t reportTimestampBytes = 32;
 // What the server gives and a save may not change: balances, experience, the ships with their modules and
 // the purchases and the game offers' states, which decide an award. A save's own values of these are checked
 // against the server's and not taken.
-constexpr std::array<const char*, 18> serverMembers{
+constexpr std::array<const char*, 19> serverMembers{
     "Gold",
     "Silver",
     "Experience",
@@ -91,6 +92,7 @@ constexpr std::array<const char*, 18> serverMembers{
     "DailyBattleBonusDate",
     "NextDayServerTime",
     "LastLevelUpAward",
+    "DailyTasks",
 };
 
 // The codes this server sends.
@@ -760,6 +762,9 @@ struct GameServer::State {
         Json changes = fortune_wheel::Settle(optionsDocument, profile, UnixNow()).value_or(Json::object());
         if (std::optional<Json> day = awards::SettleDay(profile, UnixNow()))
             changes.update(*day);
+        if (std::optional<Json> tasks =
+                daily_tasks::Settle(optionsDocument, profile, store.PlayerId(device), UnixNow()))
+            changes.update(*tasks);
         if (changes.empty())
             return changes;
         if (!store.Take(device, changes, store.Timestamp(device), error))
@@ -1113,6 +1118,17 @@ struct GameServer::State {
                                                       store.PlayerId(device), UnixNow()));
     }
 
+    Json DailyTaskReward(const SignedForm& form, const std::string& device) {
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        const std::string* slot = form.Find("slot");
+        Json reply = TakeShopVerdict("/dailyTasks/receive/reward", device,
+                                     daily_tasks::Claim(profile, slot, UnixNow()));
+        if (reply.value("status", 0) != 0)
+            Log("player " + std::to_string(store.PlayerId(device)) + " took the daily " +
+                (slot ? "task " + *slot : std::string("tasks' set")) + " reward");
+        return reply;
+    }
+
     Json LevelUpAward(const SignedForm&, const std::string& device) {
         std::string error;
         if (!SettleFuel(device, error)) {
@@ -1382,6 +1398,11 @@ struct GameServer::State {
                                                 ? awards::AfterBattle(optionsDocument, profile, UnixNow())
                                                 : std::nullopt)
                 changes.update(*bonus);
+            if (std::optional<Json> tasks = awards::PlayedToItsEnd(result["result"]["place"])
+                                                ? daily_tasks::AfterBattle(profile, result, BattleStore::Silver(result),
+                                                                           BattleStore::Experience(result), UnixNow())
+                                                : std::nullopt)
+                changes.update(*tasks);
             if (!store.Take(device, changes, store.Timestamp(device), failure))
                 return false;
             Log("battle " + std::to_string(*id) + " of player " + std::to_string(store.PlayerId(device)) +
@@ -1509,6 +1530,7 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/gamble/wheel/reward", route({&State::WheelReward, false}));
     s.http.Post("/player/getDailyBattleBonus", route({&State::DailyBattleBonus, false}));
     s.http.Post("/player/getLevelUpAward", route({&State::LevelUpAward, false}));
+    s.http.Post("/dailyTasks/receive/reward", route({&State::DailyTaskReward, false}));
     s.http.Post("/battle/start", route({&State::BattleStart, false}));
     s.http.Post("/battle/events", route({&State::BattleEvents, false}));
     s.http.Post("/shop/buyTank", route({&State::BuyTank, false}));

@@ -2098,3 +2098,54 @@ TEST_F(GameServerTest, TheWheelAndTheAwardsPayOnceOnTheServersClock) {
     EXPECT_EQ(next["profileChanges"]["NextDayServerTime"], (day + 2) * 86400);
     EXPECT_EQ(next["profileChanges"]["WheelOfFortune"]["attempts"], 2);
 }
+
+// The day's tasks move only with the battles the server recorded, each reward is paid once, and a save
+// cannot mark a task done.
+TEST_F(GameServerTest, DailyTasksMoveWithRecordedBattlesAndPayOnce) {
+    std::ofstream(folder.path() / "options.json") << R"({
+        "DailyTasks": {"Reward": {"currency": "Gold", "value": 5}, "tasksADay": 1, "catalogue": [
+            {"action": "Play", "amount": 1, "reward": {"base": {"value": 300, "currency": "Silver"}}}]}})";
+    StartWith(Json{{"Silver", 100}, {"Gold", 0}});
+    ASSERT_EQ(Post("/options/load", {{"device", "dev-a"}}).json.value("status", 0), 1);
+    const auto stored = [&] { return StoredDevices()["dev-a"]["data"]; };
+    const auto refused = [&](Fields fields, const char* why) {
+        const Json before = StoredDevices()["dev-a"];
+        fields.emplace_back("device", "dev-a");
+        EXPECT_EQ(Post("/dailyTasks/receive/reward", std::move(fields)).json, refusedParameters) << why;
+        EXPECT_EQ(StoredDevices()["dev-a"], before) << why;
+    };
+    constexpr std::int64_t dayEnd = (unixNow / 86400 + 1) * 86400;
+    ASSERT_EQ(stored()["DailyTasks"]["tasks"].size(), 1u);
+    EXPECT_EQ(stored()["DailyTasks"]["tasks"][0]["action"], "Play");
+    EXPECT_EQ(stored()["DailyTasks"]["expirationTime"], dayEnd);
+    refused({{"slot", "0"}}, "a task not done");
+
+    // A save that claims the task done is not taken.
+    const std::int64_t stamp = StoredDevices()["dev-a"]["timestamp"].get<std::int64_t>();
+    Json forged = stored()["DailyTasks"];
+    forged["tasks"][0]["progress"] = 1;
+    Post("/player/save", Save("dev-a", Json{{"DailyTasks", forged}}, clientNow + 1, stamp));
+    EXPECT_EQ(stored()["DailyTasks"]["tasks"][0]["progress"], 0);
+
+    const Json start = Post("/battle/start", {{"timestamp", "1"}, {"json", "{}"}, {"device", "dev-a"}}).json;
+    const Json end{{"eventId", 0}, {"path", "/battle/end"}, {"place", 2}};
+    const Json ended = Post("/battle/events", {{"timestamp", "1"},
+                                               {"battleId", std::to_string(start.value("battleId", 0))},
+                                               {"events[]", end.dump()},
+                                               {"device", "dev-a"}})
+                           .json;
+    EXPECT_EQ(ended["profileChanges"]["DailyTasks"]["tasks"][0]["progress"], 1);
+    refused({}, "the set before its task's reward");
+    const Json paid = Post("/dailyTasks/receive/reward", {{"slot", "0"}, {"device", "dev-a"}}).json;
+    EXPECT_EQ(paid["profileChanges"]["Silver"], 400);
+    EXPECT_TRUE(logLines.Contains("player 1 took the daily task 0 reward"));
+    refused({{"slot", "0"}}, "a second claim");
+    EXPECT_EQ(Post("/dailyTasks/receive/reward", {{"device", "dev-a"}}).json["profileChanges"]["Gold"], 5);
+    refused({}, "the set twice");
+
+    // Midnight brings a new day's tasks with the next answer.
+    serverNow = dayEnd + 5;
+    const Json next = Post("/options/load", {{"device", "dev-a"}}).json;
+    EXPECT_EQ(next["profileChanges"]["DailyTasks"]["tasks"][0]["progress"], 0);
+    EXPECT_EQ(next["profileChanges"]["DailyTasks"]["expirationTime"], dayEnd + 86400);
+}

@@ -106,6 +106,7 @@
 #include "game/ui/PriceRenderer.h"
 #include "game/ui/WaitingIndicator.h"
 #include "players/AwardRoad.h"
+#include "players/QuestsRoad.h"
 #include "players/BattleCounts.h"
 #include "players/HudLayoutEditing.h"
 #include "players/OfferRoad.h"
@@ -1908,6 +1909,14 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
         co_yield engine::WaitUntil([&] { return (MainMenuOpen() && !MessageBox::IsShown()) || late(); });
     }
     co_yield TakeAwards();
+    if (PlayerScript::Current().readQuests && MainMenuOpen()) {
+        whereabouts_ = "on the daily quests page";
+        refusal_.clear();
+        co_yield ReadQuests(refusal_);
+        if (StepFailed("--quests"))
+            co_return;
+        co_yield engine::WaitUntil([&] { return MainMenuOpen() || late(); });
+    }
     if (MainMenuOpen()) {
         LogMainMenu();
         LogHangarPanels();

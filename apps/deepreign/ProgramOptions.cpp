@@ -264,6 +264,9 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
     app.add_flag("--spin", script.spinWheel,
         "then open the fortune wheel, spin it once when a spin is free and collect the prize\n"
         "(exit 1 when the wheel has no free spin)");
+    app.add_flag("--quests", script.readQuests,
+        "at each arrival in the hangar, open the daily quests page, read the day's tasks and take\n"
+        "every reward due (exit 1 when the main menu leads to no quests page)");
     cli::Add(app, "--kit", "ID", "then buy consumable kit ID on its page, for silver or gold",
         "a consumable kit's id from 1 to 1000000", [&](const std::string& text) {
             long id = 0;

@@ -187,6 +187,8 @@ void QuestsPage::Destroy() {
 void QuestsPage::Init() {
     HangarPage::Init();
     instance.Take(this);
+    // The profile was loaded before the hangar made the page: its tasks are read now, not at the next change.
+    OnProfileInfoLoadedFromServer();
 }
 
 void QuestsPage::Show() {

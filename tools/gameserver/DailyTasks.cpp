@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/gameserver/Awards.h"
 #include "tools/gameserver/Numbers.h"
 
 namespace gameserver::daily_tasks {
@@ -67,7 +68,7 @@ std::int64_t Step(const std::string& action, const Json& result, std::int64_t si
     const Json& stats = At(result, "stats");
     const std::int64_t place = Whole(At(At(result, "result"), "place")).value_or(0);
     if (action == "Play")
-        return 1;
+        return awards::PlayedToItsEnd(At(At(result, "result"), "place")) ? 1 : 0;
     if (action == "Win")
         return place == 1 ? 1 : 0;
     if (action == "Kill")

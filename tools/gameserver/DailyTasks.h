@@ -13,7 +13,8 @@
 // "expirationTime", "isRewardReceived", "reward": {"base", "vip"}}; every time is a Unix second on the
 // server's clock and the day ends at midnight UTC. A day's tasks are drawn from the options'
 // "DailyTasks"/"catalogue" ("tasksADay" of them, 3 when absent), the same for a player all day; only the
-// battles the server itself recorded move them on. A move is counted in metres of the battle's odometer.
+// battles the server itself recorded move them on: a battle counts for "Play" when it was played to its end,
+// and a move is counted in metres of the battle's odometer.
 namespace gameserver::daily_tasks {
 
 // The actions the server can count from a battle's result.

@@ -102,6 +102,12 @@ TEST(DailyTasksTest, OnlyTheBattlesResultMovesTheTasksUpToTheirAmount) {
     EXPECT_FALSE(
         daily_tasks::AfterBattle(Profile(Json::array({Task("Win", 2, 0)})), Result(3, 0, 0), 0, 0, unixNow));
     EXPECT_FALSE(daily_tasks::AfterBattle(Json::object(), Result(1, 1, 1), 1, 1, unixNow)) << "no set";
+    const std::optional<Json> left = daily_tasks::AfterBattle(
+        Profile(Json::array({Task("Play", 3, 0), Task("Kill", 5, 0)})), Result(99, 2, 0), 0, 0, unixNow);
+    ASSERT_TRUE(left);
+    EXPECT_EQ((*left)["DailyTasks"]["tasks"][0]["progress"], 0)
+        << "a battle left before its end is not played";
+    EXPECT_EQ((*left)["DailyTasks"]["tasks"][1]["progress"], 2) << "its kills count";
     const std::optional<Json> bad =
         daily_tasks::AfterBattle(Profile(Json::array({Task("Move", 5000, 0)})),
                                  Json{{"stats", {{"mileage", -1e300}}}}, -5, -5, unixNow);

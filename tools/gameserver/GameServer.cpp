@@ -1398,10 +1398,8 @@ struct GameServer::State {
                                                 ? awards::AfterBattle(optionsDocument, profile, UnixNow())
                                                 : std::nullopt)
                 changes.update(*bonus);
-            if (std::optional<Json> tasks = awards::PlayedToItsEnd(result["result"]["place"])
-                                                ? daily_tasks::AfterBattle(profile, result, BattleStore::Silver(result),
-                                                                           BattleStore::Experience(result), UnixNow())
-                                                : std::nullopt)
+            if (std::optional<Json> tasks = daily_tasks::AfterBattle(
+                    profile, result, BattleStore::Silver(result), BattleStore::Experience(result), UnixNow()))
                 changes.update(*tasks);
             if (!store.Take(device, changes, store.Timestamp(device), failure))
                 return false;

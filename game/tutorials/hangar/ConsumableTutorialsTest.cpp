@@ -8,10 +8,13 @@
 #include "engine/assets/Asset.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/ui/Anchor.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "game/bank/ConsumablesPage.h"
 #include "game/bank/ConsumablesPageBQ.h"
 #include "game/data/ConsumableInfo.h"
+#include "game/hangar/MainMenuButtons.h"
 #include "game/net/bundles/AssetBundleLoadOperation.h"
 #include "game/net/bundles/AssetBundleManager.h"
 #include "game/tutorials/hangar/HangarTutorialSteps.h"
@@ -20,6 +23,7 @@
 #include "game/tutorials/hangar/TutorialsForTests.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/HangarPage.h"
+#include "game/ui/LabelLocalizationAgent.h"
 
 namespace {
 
@@ -119,6 +123,36 @@ TEST_P(TabArrowTest, OnlyTheAnimalTitlesPageGetsTheArrowBesideItsTabs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AnimalOrOther, TabArrowTest, ::testing::Bool());
+
+// On the main menu the first step points at the consumables page's button from its right, under its own
+// wrapper, and shows its localised message on the title's message anchor.
+TEST_F(ConsumableTutorialsTest, TheMainMenuStepPointsAtThePagesButtonAndShowsItsMessage) {
+    GameObject* menu = GameObject::Create("MainMenuButtons");
+    auto* buttons = menu->AddComponent<MainMenuButtons>();
+    GameObject* opener = GameObject::Create("btnConsumables", menu->transform());
+    opener->transform()->SetPosition({300, 100, 0});
+    buttons->consumablePageBtn = opener->AddComponent<engine::ui::Button>();
+    context->container()->BindInstance(buttons);
+    GoToAmmunitionTutorial* step =
+        TutorialsController::InstantiateTutorial<GoToAmmunitionTutorial>(*holderTemplate, Group());
+    ASSERT_NE(step, nullptr);
+    ASSERT_EQ(step->MenuButtons(), buttons);
+    t.Tick();
+    HangarStarts(20);
+    GameObject* arrow = Arrow(*step);
+    ASSERT_NE(arrow, nullptr) << log.Text();
+    EXPECT_EQ(arrow->transform()->parent(), step->Holder()->Wrapper()->transform());
+    EXPECT_FLOAT_EQ(arrow->transform()->localEulerAngles().z, 270) << "turned by -90";
+    engine::Transform* message = nullptr;
+    for (const auto& anchor : step->Holder()->Anchors())
+        if (engine::Transform* found = anchor->transform()->Find("tutorialMessage_1_2"))
+            message = found;
+    ASSERT_NE(message, nullptr) << log.Text();
+    EXPECT_EQ(message->parent(),
+              step->Holder()->Anchors()[static_cast<int>(step->TutorialMessageAnchor())]->transform());
+    EXPECT_NE(message->gameObject()->GetComponent<LabelLocalizationAgent>(), nullptr);
+    EXPECT_EQ(log.Errors(), 0) << log.Text();
+}
 
 // The animal title's group holds the four consumable steps in their order, the way back set to the
 // consumables page of buyConsumable; every other title's group stays without steps.

@@ -69,6 +69,7 @@
 #include "game/core/time/HalvoTimer.h"
 #include "game/tutorials/hangar/BoosterTutorialsBQ.h"
 #include "game/tutorials/hangar/CamouflageTutorials.h"
+#include "game/tutorials/hangar/ConsumableTutorials.h"
 #include "game/tutorials/hangar/HangarTutorialSteps.h"
 #include "game/tutorials/hangar/ModuleUpgradeTutorials.h"
 #include "game/tutorials/hangar/SuperWeaponTutorial.h"
@@ -784,7 +785,7 @@ void ConnectHangarTutorials() {
     };
     TutorialsController::enoughMoneyForSuperWeapon = GoToSuperWeaponTutorial::CheckIfEnoughMoney;
     TutorialsController::hasUpgradedCrew = [] { return false; };
-    TutorialsController::hasConsumable = [] { return false; };
+    TutorialsController::hasConsumable = GoToAmmunitionTutorial::HasConsumable;
     TutorialsController::closeLeaderboard = [] {};
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/base/ClientState.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -20,7 +21,24 @@
 #include "game/ui/Indicator.h"
 
 ENGINE_REGISTER_COMPONENT(ConsumablesInventoryItem, "ConsumablesInventoryItem");
+ENGINE_REGISTER_COMPONENT(ConsumablesInventoryItemBQ, "ConsumablesInventoryItemBQ");
 ENGINE_REGISTER_COMPONENT(ConsumablesPanelMainMenu, "ConsumablesPanelMainMenu");
+
+namespace {
+
+constexpr float EMPTY_SLOT_ALPHA = 0.8F;
+
+// This client's enabled animal-title slots.
+struct SlotsEnabled {
+    int count = 0;
+};
+
+void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (engine::GameObject* target = object.get())
+        target->SetActive(shown);
+}
+
+}  // namespace
 
 void ConsumablesInventoryItem::SetContentId(int32_t id) {
     contentId = id;
@@ -120,6 +138,60 @@ void ConsumablesInventoryItem::Fields(engine::FieldVisitor& f) {
     f("uiitem", uiitem);
     f("indicator", indicator);
     f("useConsumableSpriteWithFrame", useConsumableSpriteWithFrame);
+}
+
+int ConsumablesInventoryItemBQ::Count() {
+    return engine::Live<SlotsEnabled>().count;
+}
+
+void ConsumablesInventoryItemBQ::OnEnable() {
+    ConsumablesInventoryItem::OnEnable();
+    ++engine::Live<SlotsEnabled>().count;
+    ShowBackground();
+}
+
+void ConsumablesInventoryItemBQ::OnDisable() {
+    --engine::Live<SlotsEnabled>().count;
+    ShowBackground();
+    ConsumablesInventoryItem::OnDisable();
+}
+
+void ConsumablesInventoryItemBQ::ShowBackground() {
+    const bool odd = Count() % 2 != 0;
+    SetShown(oddBg, odd);
+    SetShown(evenBg, !odd);
+    UpdateElements();
+}
+
+void ConsumablesInventoryItemBQ::UpdateElements() {
+    const ConsumableInfo* info = IsEmpty() ? nullptr : ConsumableInfo::GetInfo(contentId);
+    const bool filled = info != nullptr;
+    if (indicator)
+        indicator->SetValue(IsEmpty() ? "!" : "");
+    if (sprite) {
+        sprite->SetSprite(!filled                        ? emptyCellSpriteName
+                          : useConsumableSpriteWithFrame ? info->IconWithFrame()
+                                                         : info->icon);
+        sprite->SetAlpha(filled ? 1.0F : EMPTY_SLOT_ALPHA);
+    }
+    SetShown(countWrapper, !IsEmpty());
+    const int32_t owned = filled ? info->Count() : 0;
+    if (lblCount)
+        lblCount->SetText(owned > 0 ? std::to_string(owned) : std::string());
+    if (sprCountInBattle)
+        sprCountInBattle->gameObject()->SetActive(filled);
+    if (lblCountInBattle) {
+        lblCountInBattle->gameObject()->SetActive(filled);
+        lblCountInBattle->SetText(filled ? std::to_string(info->maxInBattle) : std::string());
+    }
+}
+
+void ConsumablesInventoryItemBQ::Fields(engine::FieldVisitor& f) {
+    ConsumablesInventoryItem::Fields(f);
+    f("oddBg", oddBg);
+    f("evenBg", evenBg);
+    f("sprCountInBattle", sprCountInBattle);
+    f("lblCountInBattle", lblCountInBattle);
 }
 
 void ConsumablesPanelMainMenu::Awake() {

@@ -52,6 +52,28 @@ private:
     void OnProfileLoaded(EventInfo_SimpleEvent&);
 };
 
+// The animal title's slot: its background alternates with the slots enabled before it, its count is the
+// pieces owned, and a filled slot also shows how many of them a battle takes.
+class ConsumablesInventoryItemBQ : public ConsumablesInventoryItem {
+public:
+    engine::Ref<engine::GameObject> oddBg;
+    engine::Ref<engine::GameObject> evenBg;
+    engine::Ref<engine::ui::Sprite> sprCountInBattle;
+    engine::Ref<engine::ui::Label> lblCountInBattle;
+
+    // The slots of this kind enabled now.
+    static int Count();
+
+    void UpdateElements() override;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Fields(engine::FieldVisitor& f) override;
+
+private:
+    void ShowBackground();
+};
+
 // The loadout panels of the main menu, shown once the player has upgraded a module and bought a camouflage.
 class ConsumablesPanelMainMenu : public engine::Script {
 public:

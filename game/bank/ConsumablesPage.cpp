@@ -116,19 +116,7 @@ void ConsumablesPage::Init() {
     if (!ProfileInfo::IsBattleTutorialCompleted())
         return;
     if (GameData::consumableInfos) {
-        if (consumablesFactory) {
-            ParamDict common;
-            common.Add("inventoryPanel", inventoryPanel.get());
-            consumablesFactory->CreateAll(AsElements(GetConsumablesData()), nullptr, true, common);
-        }
-        if (superWeaponsFactory) {
-            const bool tutor = GameData::IsGame(Game::DeepReign) && !Accomplished(Tutorials::buySuperWeapons);
-            ParamDict common;
-            common.Add("inventoryPanel", superWeaponsInventoryPanel.get());
-            superWeaponsFactory->CreateAll(
-                AsElements(tutor ? GetSuperWeaponsDataForTutor() : GetSuperWeaponsData()), nullptr, true,
-                common);
-        }
+        BuildLists();
         if (inventoryPanel && inventoryPanel->ContentIds().empty())
             inventoryPanel->CreateEmptyItems();
         if (superWeaponsInventoryPanel)
@@ -136,6 +124,21 @@ void ConsumablesPage::Init() {
     }
     if (GameData::consumableKitInfos && kitsFactory)
         kitsFactory->CreateAll(AsElements(GetConsumableKitsData()), nullptr, true, std::nullopt);
+}
+
+void ConsumablesPage::BuildLists() {
+    if (consumablesFactory) {
+        ParamDict common;
+        common.Add("inventoryPanel", inventoryPanel.get());
+        consumablesFactory->CreateAll(AsElements(GetConsumablesData()), nullptr, true, common);
+    }
+    if (superWeaponsFactory) {
+        const bool tutor = GameData::IsGame(Game::DeepReign) && !Accomplished(Tutorials::buySuperWeapons);
+        ParamDict common;
+        common.Add("inventoryPanel", superWeaponsInventoryPanel.get());
+        superWeaponsFactory->CreateAll(
+            AsElements(tutor ? GetSuperWeaponsDataForTutor() : GetSuperWeaponsData()), nullptr, true, common);
+    }
 }
 
 void ConsumablesPage::Show() {
@@ -173,14 +176,21 @@ void ConsumablesPage::Hide() {
     SaveInventoryPanelsContentToProfile();
 }
 
-void ConsumablesPage::BindButtons(bool bind) {
+std::vector<engine::ui::Button*> ConsumablesPage::ClickedButtons() const {
+    std::vector<engine::ui::Button*> buttons;
     for (const engine::Ref<engine::GameObject>& object : {btnToBattle, btnOk})
-        if (engine::ui::Button* button = ButtonOf(object)) {
-            if (bind)
-                button->clicked() += engine::MakeDelegate(this, &ConsumablesPage::OnClick);
-            else
-                button->clicked() -= engine::MakeDelegate(this, &ConsumablesPage::OnClick);
-        }
+        if (engine::ui::Button* button = ButtonOf(object))
+            buttons.push_back(button);
+    return buttons;
+}
+
+void ConsumablesPage::BindButtons(bool bind) {
+    for (engine::ui::Button* button : ClickedButtons()) {
+        if (bind)
+            button->clicked() += engine::MakeDelegate(this, &ConsumablesPage::OnClick);
+        else
+            button->clicked() -= engine::MakeDelegate(this, &ConsumablesPage::OnClick);
+    }
 }
 
 void ConsumablesPage::OnClick(engine::GameObject* button) {

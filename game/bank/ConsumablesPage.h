@@ -60,9 +60,10 @@ public:
     static std::vector<int32_t> GetConsumableKitsData();
 
     void SaveInventoryPanelsContentToProfile();
-    void OnClick(engine::GameObject* button);
+    // By the button's name: "btnToBattle" or "btnOk".
+    virtual void OnClick(engine::GameObject* button);
     void OnTabChanged(engine::ui::ToggleButtonGroup* group);
-    void OnConsumablesPageClick(engine::GameObject*);
+    virtual void OnConsumablesPageClick(engine::GameObject*);
     void SortInventoryList() {}
     void UpdateElements();
 
@@ -72,6 +73,12 @@ public:
     void Show() override;
     void Hide() override;
     void Fields(engine::FieldVisitor& f) override;
+
+protected:
+    // The shop lists of the consumables and the super weapons, once the catalogue exists.
+    virtual void BuildLists();
+    // The buttons whose clicks reach OnClick while the page shows.
+    virtual std::vector<engine::ui::Button*> ClickedButtons() const;
 
 private:
     void OnDiscountStateChanged(EventInfo_U& info);

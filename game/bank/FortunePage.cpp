@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/app/Screen.h"
+#include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Time.h"
@@ -37,6 +38,7 @@
 
 ENGINE_REGISTER_COMPONENT(FortunePage, "FortunePage");
 ENGINE_REGISTER_COMPONENT(RoulettItem, "RoulettItem");
+ENGINE_REGISTER_COMPONENT(RoulettItemBQ, "RoulettItemBQ");
 ENGINE_REGISTER_COMPONENT(RoulettFactory, "RoulettFactory");
 
 namespace {
@@ -186,6 +188,36 @@ void RoulettItem::Fields(engine::FieldVisitor& f) {
     f("lblCount", lblCount);
     f("objectsToRotateWhenRoulettRotates", objectsToRotateWhenRoulettRotates);
     f("bgChanger", bgChanger);
+}
+
+namespace {
+
+// This client's enabled animal-title sectors.
+struct SectorsEnabled {
+    int count = 0;
+};
+
+}  // namespace
+
+int RoulettItemBQ::Count() {
+    return engine::Live<SectorsEnabled>().count;
+}
+
+void RoulettItemBQ::OnEnable() {
+    RoulettItem::OnEnable();
+    const int count = ++engine::Live<SectorsEnabled>().count;
+    if (engine::ui::Sprite* bg = background.get())
+        bg->SetColor(count % 2 != 0 ? engine::Color(OddBackground) : engine::Color::white());
+}
+
+void RoulettItemBQ::OnDisable() {
+    --engine::Live<SectorsEnabled>().count;
+    RoulettItem::OnDisable();
+}
+
+void RoulettItemBQ::Fields(engine::FieldVisitor& f) {
+    RoulettItem::Fields(f);
+    f("background", background);
 }
 
 engine::Vector3 RoulettFactory::GetPosByIndex(int) const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Object.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "engine/object/Script.h"
 #include "engine/object/fwd.h"
@@ -52,6 +53,22 @@ public:
 
 private:
     void KeepUpright();
+};
+
+// The animal title's sector: its background alternates light grey and white with the sectors enabled
+// before it.
+class RoulettItemBQ : public RoulettItem {
+public:
+    static constexpr engine::Color32 OddBackground{200, 200, 200, 255};
+
+    engine::Ref<engine::ui::Sprite> background;
+
+    // The sectors of this kind enabled now.
+    static int Count();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Fields(engine::FieldVisitor& f) override;
 };
 
 // The wheel's sectors share its centre; each turns about it by its own angle.

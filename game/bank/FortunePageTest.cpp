@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -10,6 +11,7 @@
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempFolder.h"
 #include "engine/testing/TestEngine.h"
+#include "engine/ui/Sprite.h"
 #include "game/bank/FortuneWheelController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/data/GameData.h"
@@ -150,6 +152,34 @@ TEST_F(FortunePageTest, ASwipeShorterThanTheMinimumDoesNotSpin) {
     page->startTime = 1;
     page->endTime = 1;
     EXPECT_EQ(page->ClampedCircularVelocity(), 100) << "equal times spin at the slowest start";
+}
+
+// The animal title's sectors alternate their background with the order they are enabled in: the first,
+// third and fifth light grey, the others white.
+TEST(RoulettItemBQTest, SectorsAlternateLightGreyAndWhiteInTheOrderTheyAreEnabled) {
+    engine::testing::TestEngine t;
+    const engine::Color grey(RoulettItemBQ::OddBackground);
+    std::vector<engine::GameObject*> sectors;
+    for (int i = 0; i < 6; ++i) {
+        engine::GameObject* object = engine::GameObject::Create("Item");
+        object->SetActive(false);
+        auto* item = object->AddComponent<RoulettItemBQ>();
+        item->background =
+            engine::GameObject::Create("Bg", object->transform())->AddComponent<engine::ui::Sprite>();
+        sectors.push_back(object);
+    }
+    for (engine::GameObject* sector : sectors)
+        sector->SetActive(true);
+    EXPECT_EQ(RoulettItemBQ::Count(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(sectors[i]->GetComponent<RoulettItemBQ>()->background->color(),
+                  i % 2 == 0 ? grey : engine::Color::white())
+            << "sector " << i + 1;
+    sectors[5]->SetActive(false);
+    sectors[4]->SetActive(false);
+    EXPECT_EQ(RoulettItemBQ::Count(), 4);
+    sectors[4]->SetActive(true);
+    EXPECT_EQ(sectors[4]->GetComponent<RoulettItemBQ>()->background->color(), grey) << "the fifth again";
 }
 
 }  // namespace

@@ -13,8 +13,11 @@
 #include "engine/ui/Toggle.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"
 #include "game/data/BodykitData.h"
+#include "game/data/ConsumableInfo.h"
+#include "game/data/ConsumableProfileData.h"
 #include "game/data/CrewUpgrades.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataCatalogues.h"
@@ -27,6 +30,7 @@
 #include "game/hangar/VehicleShop.h"
 #include "game/tutorials/hangar/BoosterTutorialsBQ.h"
 #include "game/tutorials/hangar/CamouflageTutorials.h"
+#include "game/tutorials/hangar/ConsumableTutorials.h"
 #include "game/tutorials/hangar/CrewTutorials.h"
 #include "game/tutorials/hangar/EnterNameTutorial.h"
 #include "game/tutorials/hangar/GoToBattleTutorial.h"
@@ -63,8 +67,8 @@ protected:
         ProfileInfo::sendSave = [this](const std::string& document, int64_t, int64_t) {
             saves.push_back(document);
         };
-        Dispatcher::Subscribe<EventId::VoiceRequired>(
-            Dispatcher::Handler<EventId::VoiceRequired>([this](EventInfo_I& info) { voices.push_back(info.int1); }));
+        Dispatcher::Subscribe<EventId::VoiceRequired>(Dispatcher::Handler<EventId::VoiceRequired>(
+            [this](EventInfo_I& info) { voices.push_back(info.int1); }));
         Dispatcher::Subscribe<EventId::TutorialCompleted>(Dispatcher::Handler<EventId::TutorialCompleted>(
             [this](EventInfo_I& info) { completed.push_back(info.int1); }));
         Dispatcher::Subscribe<EventId::ChangeElementStateRequest>(
@@ -91,8 +95,8 @@ protected:
         GameObject* object = GameObject::Create("Pager");
         object->SetActive(false);
         auto* pager = object->AddComponent<GUIPager>();
-        for (const char* name :
-             {"EnterName", "MainMenu", "Armory", "PatternShop", "VehicleShopWindow", "CrewShopPage"}) {
+        for (const char* name : {"EnterName", "MainMenu", "Armory", "PatternShop", "VehicleShopWindow",
+                                 "CrewShopPage", "AmmunitionPage"}) {
             GUIPager::Page page;
             page.name = name;
             page.objects.emplace_back(GameObject::Create(name));
@@ -120,8 +124,8 @@ protected:
         }
     }
     static void UpgradeAModule() {
-        auto upgrades = std::make_shared<VehicleUpgrades>(1, 0, VehicleUpgrades::ModuleLevelMap{{ModuleType::Cannon, 1}},
-                                                          ModuleType::None, 0, 0, 0);
+        auto upgrades = std::make_shared<VehicleUpgrades>(
+            1, 0, VehicleUpgrades::ModuleLevelMap{{ModuleType::Cannon, 1}}, ModuleType::None, 0, 0, 0);
         ProfileInfo::vehicleUpgrades[1] = upgrades;
     }
 
@@ -261,9 +265,9 @@ TEST_F(HangarStepsTest, TheModuleStepsLeadToTheShopAndBackOnceTheUpgradeArrives)
     EXPECT_EQ(toShop->Page(), "MainMenu");
     EXPECT_EQ(buy->Page(), "Armory");
     EXPECT_EQ(battleAfter->Page(), "MainMenu");
-    for (const Tutorial* step : {static_cast<const Tutorial*>(toShop.get()), static_cast<const Tutorial*>(buy.get()),
-                                 static_cast<const Tutorial*>(back.get()),
-                                 static_cast<const Tutorial*>(battleAfter.get())})
+    for (const Tutorial* step :
+         {static_cast<const Tutorial*>(toShop.get()), static_cast<const Tutorial*>(buy.get()),
+          static_cast<const Tutorial*>(back.get()), static_cast<const Tutorial*>(battleAfter.get())})
         EXPECT_EQ(step->Index(), 3);
     EXPECT_EQ(BuyModuleUpgradeTutorial::Instance(), buy.get());
     EXPECT_EQ(GoToBattleAfterModuleUpgradeTutorial::Instance(), battleAfter.get());
@@ -325,7 +329,8 @@ TEST_F(HangarStepsTest, EachModuleStepMarksAnUpgradeMadeBeforeItStarted) {
 TEST_F(HangarStepsTest, OnlyAModuleAtLevelOneOrMoreCountsAsUpgraded) {
     EXPECT_FALSE(GoToModuleShopTutorial::HasUpgradedModule());
     ProfileInfo::vehicleUpgrades[1] = std::make_shared<VehicleUpgrades>(
-        1, 0, VehicleUpgrades::ModuleLevelMap{{ModuleType::Cannon, 0}, {ModuleType::Armor, 0}}, ModuleType::None, 0, 0, 0);
+        1, 0, VehicleUpgrades::ModuleLevelMap{{ModuleType::Cannon, 0}, {ModuleType::Armor, 0}},
+        ModuleType::None, 0, 0, 0);
     EXPECT_FALSE(GoToModuleShopTutorial::HasUpgradedModule());
     UpgradeAModule();
     EXPECT_TRUE(GoToModuleShopTutorial::HasUpgradedModule());
@@ -996,6 +1001,127 @@ TEST_F(CrewShopStepsTest, TheAnimalTitlesCrewChainPointsAtTheTabThenTheInstalled
     Dispatcher::Send<EventId::CrewUpgraded>(upgraded);
     t.Tick(2);
     EXPECT_TRUE(Shown(back.get())) << "the level-up reached the crew step, which the way back reads";
+}
+
+// The animal title's consumable steps: a player of level 4 and a catalogue of one consumable.
+class ConsumableStepsTest : public HangarStepsTest {
+protected:
+    ConsumableStepsTest() {
+        ProfileInfo::SetExperience(1500);
+        ProfileInfo::CalcLevel();
+        GameData::consumableInfos.live().emplace();
+        AvailableFrom(0);
+    }
+    ~ConsumableStepsTest() override { GameData::consumableInfos.live().reset(); }
+
+    static void AvailableFrom(int32_t level) {
+        GameData::consumableInfos->clear();
+        const std::string text = R"({"id": 1, "position": 1, "availabilityLevel": )" + std::to_string(level) +
+                                 R"(, "name": "repair_kit", "countToBuy": 1, "maxInBattle": 2,
+                                 "price": {"currency": "Silver", "value": 10}})";
+        GameData::consumableInfos->emplace(1, std::make_unique<ConsumableInfo>(core::JsonNode::parse(text)));
+    }
+    static void Own(int32_t id, int count) {
+        const std::string text = R"({"id": ")" + std::to_string(id) + R"(", "count": ")" +
+                                 std::to_string(count) + R"(", "deathTime": "2147483647"})";
+        ProfileInfo::consumableInventory->insert_or_assign(
+            id, ConsumableProfileData(core::JsonNode::parse(text)));
+    }
+};
+
+TEST_F(ConsumableStepsTest, OnlyAPieceHeldCountsAsAConsumableAndOnlyALevelAboveTheAvailabilityOneCounts) {
+    ASSERT_EQ(ProfileInfo::Level(), 4);
+    EXPECT_FALSE(GoToAmmunitionTutorial::HasConsumable());
+    Own(1, 0);
+    EXPECT_FALSE(GoToAmmunitionTutorial::HasConsumable()) << "an entry without pieces";
+    Own(1, 2);
+    EXPECT_TRUE(GoToAmmunitionTutorial::HasConsumable());
+    for (const auto& [level, reached] : {std::pair{3, true}, std::pair{4, false}, std::pair{5, false}}) {
+        AvailableFrom(level);
+        EXPECT_EQ(GoToAmmunitionTutorial::HasRequiredLevel(), reached) << "available from " << level;
+    }
+    GameData::consumableInfos.live().reset();
+    EXPECT_FALSE(GoToAmmunitionTutorial::HasRequiredLevel()) << "no catalogue";
+}
+
+TEST_F(ConsumableStepsTest, BelowEveryAvailabilityLevelNeitherPointerShowsOnAnyPage) {
+    Progress(8);
+    Open("MainMenu");
+    engine::Ref<GoToAmmunitionTutorial> toPage = Make<GoToAmmunitionTutorial>();
+    engine::Ref<BuyAmmunitionTutorial> buy = Make<BuyAmmunitionTutorial>();
+    HangarStarted();
+    EXPECT_EQ(toPage->Index(), 8);
+    EXPECT_EQ(toPage->Page(), "MainMenu");
+    EXPECT_EQ(buy->Index(), 8);
+    EXPECT_EQ(buy->Page(), "AmmunitionPage");
+    struct Case {
+        int32_t availableFrom;
+        const char* page;
+        bool toPage;
+        bool buy;
+    };
+    for (const Case c : {Case{4, "AmmunitionPage", false, false}, Case{4, "MainMenu", false, false},
+                         Case{3, "AmmunitionPage", false, true}, Case{3, "MainMenu", true, false}}) {
+        AvailableFrom(c.availableFrom);
+        Open(c.page);
+        EXPECT_EQ(Shown(toPage.get()), c.toPage) << "available from " << c.availableFrom << " on " << c.page;
+        EXPECT_EQ(Shown(buy.get()), c.buy) << "available from " << c.availableFrom << " on " << c.page;
+    }
+}
+
+TEST_F(ConsumableStepsTest, APurchaseHidesBothPointersAndThenTheMainMenuPointsToBattle) {
+    Progress(8);
+    Open("AmmunitionPage");
+    engine::Ref<GoToAmmunitionTutorial> toPage = Make<GoToAmmunitionTutorial>();
+    engine::Ref<BuyAmmunitionTutorial> buy = Make<BuyAmmunitionTutorial>();
+    engine::Ref<GoBackTutorialBQ> back = Make<GoBackTutorialBQ>();
+    back->SetParams("AmmunitionPage", 8);
+    engine::Ref<GoToBattleAfterBuyAmmunition> after = Make<GoToBattleAfterBuyAmmunition>();
+    HangarStarted();
+    EXPECT_EQ(BuyAmmunitionTutorial::Instance(), buy.get());
+    EXPECT_EQ(GoToBattleAfterBuyAmmunition::Instance(), after.get());
+    EXPECT_TRUE(Shown(buy.get()));
+    EXPECT_FALSE(Shown(back.get()));
+
+    Own(1, 1);
+    EventInfo_I bought(1);
+    Dispatcher::Send<EventId::ConsumableBought>(bought);
+    t.Tick();
+    EXPECT_FALSE(Shown(buy.get())) << "the purchase refreshes the pointers";
+    EXPECT_FALSE(ProfileInfo::accomplishedTutorials[Tutorials::buyConsumable])
+        << "the next start or chooser run records it, not the purchase";
+    EXPECT_TRUE(completed.empty());
+
+    Open("MainMenu");
+    EXPECT_FALSE(Shown(toPage.get()));
+    EXPECT_FALSE(Shown(back.get()));
+    EXPECT_TRUE(Shown(after.get()));
+    EXPECT_EQ(rightPanelRequest, std::make_pair(true, false));
+    Open("AmmunitionPage");
+    EXPECT_TRUE(Shown(back.get())) << "the way back once the consumable is owned";
+
+    Dispatcher::Send<EventId::WentToBattle>();
+    t.Tick();
+    EXPECT_FALSE(after);
+    EXPECT_TRUE(buy) << "without a controller there is no group to end";
+    EXPECT_TRUE(saves.empty());
+}
+
+TEST_F(ConsumableStepsTest, AConsumableOwnedAtTheStartIsRecordedByEachStartOnceWithoutASave) {
+    Progress(8);
+    Own(1, 3);
+    Open("MainMenu");
+    engine::Ref<GoToAmmunitionTutorial> toPage = Make<GoToAmmunitionTutorial>();
+    engine::Ref<GoToBattleAfterBuyAmmunition> after = Make<GoToBattleAfterBuyAmmunition>();
+    HangarStarted();
+    EXPECT_EQ(Count(completed, 8), 3) << "once by the first step, twice by the step to battle";
+    toPage->Init(EventId{}, nullptr);
+    after->Init(EventId{}, nullptr);
+    EXPECT_EQ(Count(completed, 8), 3) << "a step starts once";
+    EXPECT_TRUE(ProfileInfo::accomplishedTutorials[Tutorials::buyConsumable]);
+    EXPECT_TRUE(saves.empty());
+    EXPECT_FALSE(Shown(toPage.get()));
+    EXPECT_TRUE(Shown(after.get())) << "the step to battle does not look at the tutorial index";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "game/data/ProfileInfo.h"
 #include "game/tutorials/hangar/BoosterTutorialsBQ.h"
 #include "game/tutorials/hangar/CamouflageTutorials.h"
+#include "game/tutorials/hangar/ConsumableTutorials.h"
 #include "game/tutorials/hangar/EnterNameTutorial.h"
 #include "game/tutorials/hangar/GoToBattleTutorial.h"
 #include "game/tutorials/hangar/HangarTutorialsBQ.h"
@@ -30,7 +31,6 @@ void BackInto(const engine::Template& holder, engine::GameObject& group, Tutoria
         back->SetParams(engine::EnumName(page), static_cast<int32_t>(tutorial));
 }
 
-// The consumable steps are not in this build: that group stays without steps.
 void MakeAnimalTitleSteps(Tutorials tutorial, const engine::Template& holder, engine::GameObject& group) {
     switch (tutorial) {
         case Tutorials::enterName:
@@ -59,6 +59,12 @@ void MakeAnimalTitleSteps(Tutorials tutorial, const engine::Template& holder, en
             BackInto(holder, group, TutorialPages::CrewShopPage, tutorial);
             TutorialsController::InstantiateTutorial<GoToBattleAfterCrewUpgradeTutorial>(holder, &group);
             break;
+        case Tutorials::buyConsumable:
+            TutorialsController::InstantiateTutorial<GoToAmmunitionTutorial>(holder, &group);
+            TutorialsController::InstantiateTutorial<BuyAmmunitionTutorial>(holder, &group);
+            BackInto(holder, group, TutorialPages::AmmunitionPage, tutorial);
+            TutorialsController::InstantiateTutorial<GoToBattleAfterBuyAmmunition>(holder, &group);
+            break;
         default:
             break;
     }
@@ -67,7 +73,12 @@ void MakeAnimalTitleSteps(Tutorials tutorial, const engine::Template& holder, en
 }  // namespace
 
 void MakeHangarTutorialSteps(Tutorials tutorial, const engine::Template& holder, engine::GameObject& group) {
-    if (GameData::IsGame(Game::BeastQuarrels)) {
+    MakeHangarTutorialStepsOf(GameData::CurrentGame(), tutorial, holder, group);
+}
+
+void MakeHangarTutorialStepsOf(Game title, Tutorials tutorial, const engine::Template& holder,
+                               engine::GameObject& group) {
+    if (GameData::IsGame(title, Game::BeastQuarrels)) {
         MakeAnimalTitleSteps(tutorial, holder, group);
         return;
     }
@@ -81,7 +92,8 @@ void MakeHangarTutorialSteps(Tutorials tutorial, const engine::Template& holder,
         case Tutorials::vehicleUpgrade:
             TutorialsController::InstantiateTutorial<GoToModuleShopTutorial>(holder, &group);
             TutorialsController::InstantiateTutorial<BuyModuleUpgradeTutorial>(holder, &group);
-            if (GoBackTutorial* back = TutorialsController::InstantiateTutorial<GoBackTutorial>(holder, &group))
+            if (GoBackTutorial* back =
+                    TutorialsController::InstantiateTutorial<GoBackTutorial>(holder, &group))
                 back->SetParams(engine::EnumName(TutorialPages::Armory), static_cast<int32_t>(tutorial));
             TutorialsController::InstantiateTutorial<GoToBattleAfterModuleUpgradeTutorial>(holder, &group);
             break;

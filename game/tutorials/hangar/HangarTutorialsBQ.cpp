@@ -14,6 +14,7 @@
 #include "game/hangar/MainMenuButtons.h"
 #include "game/hangar/VehicleShop.h"
 #include "game/tutorials/hangar/BoosterTutorialsBQ.h"
+#include "game/tutorials/hangar/ConsumableTutorials.h"
 #include "game/tutorials/hangar/StepLog.h"
 #include "game/tutorials/hangar/TutorialsController.h"
 #include "game/ui/GUIPager.h"
@@ -386,13 +387,13 @@ void GoBackTutorialBQ::OnDestroy() {
     GoBackTutorial::OnDestroy();
 }
 
-// The consumable purchase steps are not in this build, so their purchase never shows the way back.
 bool GoBackTutorialBQ::IsActive() const {
     if (!OnPage(page))
         return false;
     const BuyModuleUpgradeTutorial* module = BuyModuleUpgradeTutorial::Instance();
     const BuyCrewTutorial* crew = BuyCrewTutorial::Instance();
     return (module && module->JustReceivedModule()) || (crew && crew->JustUpgradedCrew()) ||
+           (BuyAmmunitionTutorial::Instance() && GoToAmmunitionTutorial::HasConsumable()) ||
            (BuyBoosterTutorialBQ::Instance() && BuyBoosterTutorialBase::HasBooster());
 }
 

@@ -58,6 +58,7 @@ public:
     static engine::Event<int32_t>& BadgeNumberUpdated() { return badgeNumberUpdated; }
     static int32_t CachedBadgeNumber() { return cachedBadgeNumber; }
     static int32_t CompletedQuests() { return completedQuests; }
+    static void SetCompletedQuests(int32_t count) { completedQuests = count; }
 
     // Claims the reward of the task in `slot`, or of the whole set without one; `button` is inactive until
     // the answer and comes back only when the claim fails.

@@ -36,6 +36,7 @@
 #include "tools/gameserver/GameOffers.h"
 #include "tools/gameserver/ModuleShop.h"
 #include "tools/gameserver/Numbers.h"
+#include "tools/gameserver/PlayerLocation.h"
 #include "tools/gameserver/ProfileStore.h"
 #include "tools/gameserver/RateLimit.h"
 #include "tools/gameserver/Sessions.h"
@@ -70,9 +71,9 @@ constexpr size_t reportNameBytes = 64;
 constexpr size_t reportTimestampBytes = 32;
 // The client keeps balances as 32-bit counts.
 // What the server gives and a save may not change: balances, experience, the ships with their modules and
-// the purchases and the game offers' states, which decide an award. A save's own values of these are checked
-// against the server's and not taken.
-constexpr std::array<const char*, 18> serverMembers{
+// the purchases and the game offers' states, which decide an award, and the leagues. A save's own values of
+// these are checked against the server's and not taken.
+constexpr std::array<const char*, 20> serverMembers{
     "Gold",
     "Silver",
     "Experience",
@@ -91,6 +92,8 @@ constexpr std::array<const char*, 18> serverMembers{
     "DailyBattleBonusDate",
     "NextDayServerTime",
     "LastLevelUpAward",
+    "League",
+    "LastLeague",
 };
 
 // The codes this server sends.
@@ -795,7 +798,7 @@ struct GameServer::State {
             {"status", 1},
             {"version", Json{{"version", "0"}, {"important", 0}, {"market", storePage}}},
             {"time", UnixNow()},
-            {"location", Json{{"country_code", "DE"}}},
+            {"location", Json{{"country_code", StandInLocation().countryCode}}},
             {"playerId", store.PlayerId(device)},
             {"issuer", issuer},
             {"playerPrivilege", 0},

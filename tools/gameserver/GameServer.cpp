@@ -34,6 +34,7 @@
 #include "tools/gameserver/FortuneWheel.h"
 #include "tools/gameserver/FuelStation.h"
 #include "tools/gameserver/GameOffers.h"
+#include "tools/gameserver/Leaderboards.h"
 #include "tools/gameserver/ModuleShop.h"
 #include "tools/gameserver/Numbers.h"
 #include "tools/gameserver/PlayerLocation.h"
@@ -286,6 +287,7 @@ struct GameServer::State {
     std::vector<PlayerReport> reports;
     BattleStore battles{database};
     AccountStore accounts{database};
+    Leaderboards boards{database};
     bank_shop::Transactions storeTransactions{database};
     // The passwords mailed since the start, by address: the stand-in of the mail itself.
     std::map<std::string, std::string> mailbox;
@@ -351,7 +353,7 @@ struct GameServer::State {
         }
         return database.Open(options.dataDir / GameServer::databaseFileName, options.maxStoreBytes, error) &&
                store.Prepare(error) && accounts.Prepare(error) && battles.Prepare(error) &&
-               shares.Prepare(error) && storeTransactions.Prepare(error) &&
+               shares.Prepare(error) && storeTransactions.Prepare(error) && boards.Prepare(error) &&
                store.Issuer(random(), issuer, error) &&
                store.Import(options.dataDir / GameServer::profilesFileName, error) &&
                accounts.Import(options.dataDir / GameServer::accountsFileName, error);
@@ -384,6 +386,24 @@ struct GameServer::State {
         if (!TakeStartMembers(options.dataDir / GameServer::startProfileFileName, members, error))
             return false;
         store.SetStartMembers(members);
+        return true;
+    }
+
+    // The board-only players and clans beside the options; none without the file.
+    bool LoadBoardSeed(std::string& error) {
+        if (options.optionsFile.empty())
+            return true;
+        const std::filesystem::path file = options.optionsFile.parent_path() / GameServer::boardSeedFileName;
+        std::optional<std::string> text;
+        if (!ReadStoredFile(file, Leaderboards::maxSeedBytes, ProfileStore::maxDepth, text, error))
+            return false;
+        if (!text)
+            return true;
+        if (!boards.Seed(Json::parse(*text, nullptr, false), error)) {
+            error = file.string() + ": " + error;
+            return false;
+        }
+        Log("the boards hold " + std::to_string(boards.SeededPlayers()) + " players of " + file.string());
         return true;
     }
 
@@ -834,6 +854,59 @@ struct GameServer::State {
             return Refusal(internalServerError);
         }
         return Json{{"status", 1}, {"profileChanges", changes}};
+    }
+
+    // The client's score is checked against the server's own records, and the boards are ranked by those
+    // records alone; the name on them is the stored profile's, whatever the form says.
+    Json SetScore(const SignedForm& form, const std::string& device) {
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        const std::int64_t experience = WholeNumber(profile.value("Experience", Json(0))).value_or(0);
+        const std::optional<std::int64_t> score = ParseWhole(Field(form, "score"));
+        if (!score || *score < 0 || *score > experience) {
+            Log("refused /statistics/setScore of player " + std::to_string(store.PlayerId(device)) +
+                ": the score is not a number from 0 to the experience " + std::to_string(experience));
+            return Refusal(invalidParameters);
+        }
+        std::string error;
+        Json changes = Json::object();
+        if (std::optional<Json> league = Leaderboards::LeagueChanges(optionsDocument, profile)) {
+            if (!store.Take(device, *league, store.Timestamp(device), error)) {
+                Log("refused /statistics/setScore: " + error);
+                return Refusal(internalServerError);
+            }
+            changes = std::move(*league);
+        }
+        std::vector<Leaderboards::Contender> players;
+        Leaderboards::Contender asking;
+        for (const std::string& other : store.Devices()) {
+            const Json data = store.Envelope(other).value("data", Json::object());
+            const Json name = data.value("NickName", Json(""));
+            Leaderboards::Contender contender{other,
+                                              store.PlayerId(other),
+                                              name.is_string() ? name.get<std::string>() : std::string(),
+                                              WholeNumber(data.value("Experience", Json(0))).value_or(0),
+                                              shop::IsVip(data, UnixNow() - clientClockOffset),
+                                              store.Timestamp(other) + clientClockOffset};
+            if (other == device)
+                asking = contender;
+            players.push_back(std::move(contender));
+        }
+        std::optional<Json> stats = boards.Stats(asking, players, optionsDocument, UnixNow(), error);
+        if (!stats) {
+            Log("refused /statistics/setScore: " + error);
+            return Refusal(internalServerError);
+        }
+        Log("score " + std::to_string(*score) + " of player " + std::to_string(store.PlayerId(device)) +
+            " taken; boards of " + std::to_string(players.size() + boards.SeededPlayers()) +
+            " players answered");
+        Json reply{{"status", 1}, {"stats", std::move(*stats)}};
+        if (!changes.empty())
+            reply["profileChanges"] = std::move(changes);
+        return reply;
+    }
+
+    Json TournamentInfo(const SignedForm&, const std::string&) {
+        return Json{{"status", 1}, {"endTime", Leaderboards::WeekEnd(optionsDocument, UnixNow())}};
     }
 
     // A player who keeps the given name is not asked again: the refusal is kept with the profile.
@@ -1469,7 +1542,7 @@ bool GameServer::Start(std::string& error) {
         error = "no signing key";
         return false;
     }
-    if (!s.OpenStore(error) || !s.LoadStartProfile(error) || !s.LoadOptions(error))
+    if (!s.OpenStore(error) || !s.LoadStartProfile(error) || !s.LoadOptions(error) || !s.LoadBoardSeed(error))
         return false;
 
     auto route = [&s](State::Route route) {
@@ -1494,6 +1567,8 @@ bool GameServer::Start(std::string& error) {
         });
     s.http.Post("/options/load", route({&State::OptionsLoad, true}));
     s.http.Post("/player/save", route({&State::PlayerSave, false}));
+    s.http.Post("/statistics/setScore", route({&State::SetScore, false}));
+    s.http.Post("/tournament/info", route({&State::TournamentInfo, false}));
     s.http.Post("/player/changeNickName", route({&State::ChangeNickName, false}));
     s.http.Post("/player/log", route({&State::PlayerLog, false}));
     s.http.Post("/player/eula/accept", route({&State::EulaAccept, false}));

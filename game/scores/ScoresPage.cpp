@@ -171,3 +171,16 @@ ScoresItem* ScoresPageClans::Reposition() {
     }
     return own;
 }
+
+ENGINE_REGISTER_COMPONENT(FriendsScoresPage, "FriendsScoresPage");
+
+void FriendsScoresPage::InitFriendsScoresPage() {
+    if (initialized_)
+        return;
+    Init();
+    initialized_ = true;
+}
+
+void FriendsScoresPage::Awake() {
+    InitFriendsScoresPage();
+}

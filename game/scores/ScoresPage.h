@@ -102,3 +102,17 @@ Row* ScoresPage::CreateRow(const Row& rowTemplate) {
     engine::GameObject* copy = CopyUnder(*rowTemplate.gameObject());
     return copy != nullptr ? copy->GetComponent<Row>() : nullptr;
 }
+
+// The board of the player's friends, placed in the panel rather than made per answer; the friends list
+// fills it.
+class FriendsScoresPage : public ScoresPagePlayers {
+public:
+    bool Initialized() const { return initialized_; }
+    // Once per page.
+    void InitFriendsScoresPage();
+
+    void Awake() override;
+
+private:
+    bool initialized_ = false;
+};

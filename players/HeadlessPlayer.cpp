@@ -111,6 +111,7 @@
 #include "players/OfferRoad.h"
 #include "players/PlayerScript.h"
 #include "players/Road.h"
+#include "players/ScoresRoad.h"
 #include "players/ShipPilot.h"
 
 #include "game/hangar/MapSelection.h"
@@ -1908,6 +1909,8 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
         co_yield engine::WaitUntil([&] { return (MainMenuOpen() && !MessageBox::IsShown()) || late(); });
     }
     co_yield TakeAwards();
+    if (PlayerScript::Current().leaderboard)
+        co_yield LogLeaderboard();
     if (MainMenuOpen()) {
         LogMainMenu();
         LogHangarPanels();

@@ -8,10 +8,14 @@
 
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollArea.h"
 #include "engine/ui/fwd.h"
 #include "game/core/json/JsonFwd.h"
 #include "game/data/OrderedMap.h"
 #include "game/scores/IScoresController.h"
+#include "game/scores/ScoresItem.h"
+#include "game/scores/ScoresPage.h"
 
 class PanelSwitch;
 class ScoresPage;

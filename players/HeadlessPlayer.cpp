@@ -112,6 +112,7 @@
 #include "players/OfferRoad.h"
 #include "players/PlayerScript.h"
 #include "players/Road.h"
+#include "players/ScoresRoad.h"
 #include "players/ShipPilot.h"
 
 #include "game/hangar/MapSelection.h"
@@ -1909,6 +1910,8 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
         co_yield engine::WaitUntil([&] { return (MainMenuOpen() && !MessageBox::IsShown()) || late(); });
     }
     co_yield TakeAwards();
+    if (PlayerScript::Current().leaderboard)
+        co_yield LogLeaderboard();
     if (PlayerScript::Current().readQuests && MainMenuOpen()) {
         whereabouts_ = "on the daily quests page";
         refusal_.clear();

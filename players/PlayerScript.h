@@ -47,6 +47,8 @@ struct PlayerScript {
     bool spinWheel = false;
     // Whether the player reads the daily quests page at each arrival in the hangar and takes the rewards due.
     bool readQuests = false;
+    // Whether the player reads the leaderboard's boards at each arrival in the hangar.
+    bool leaderboard = false;
     // The consumable kit the player buys on its page; none when unset.
     std::optional<int32_t> consumableKit;
     // The consumables and super weapons the player buys one package of on the consumables page and puts in

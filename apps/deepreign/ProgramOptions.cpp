@@ -261,6 +261,9 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
     app.add_flag("--kits", script.showKits,
         "then open the bank's Kits tab, read the kits it lists and open the first one's\n"
         "details page");
+    app.add_flag("--leaderboard", script.leaderboard,
+                 "at each arrival in the hangar, read the leaderboard: each board's first rows and\n"
+                 "the player's own place");
     app.add_flag("--spin", script.spinWheel,
         "then open the fortune wheel, spin it once when a spin is free and collect the prize\n"
         "(exit 1 when the wheel has no free spin)");

@@ -150,6 +150,7 @@ TEST(ProgramOptions, TakesTheEdgesOfEveryRangeAndTheLastOfARepeat) {
          [](const ProgramOptions& o) {
              return o.client.script.showKits && o.client.script.consumableKit == 1'000'000;
          }},
+        {{"--leaderboard"}, [](const ProgramOptions& o) { return o.client.script.leaderboard; }},
         {{"--map", "random_map"},
          [](const ProgramOptions& o) { return o.client.script.map == "random_map"; }},
         {{"--map", "scnb_mars"}, [](const ProgramOptions& o) { return o.client.script.map == "scnb_mars"; }},

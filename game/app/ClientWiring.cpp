@@ -129,6 +129,7 @@
 #include "game/net/OptionsRequest.h"
 #include "game/net/ProfileSaveRequest.h"
 #include "game/net/loading/HalvoSplashScreen.h"
+#include "game/scores/ScoresController.h"
 #include "game/services/DownloadNewerVersion.h"
 #include "game/services/PushNotifications.h"
 
@@ -712,7 +713,10 @@ void ConnectAbsentSubsystems() {
     // This build runs on the device, never on the web.
     DownloadNewerVersion::isWebPlatform = [] { return false; };
     PanelSwitch::playClip = [](const std::string&) {};
-    PanelSwitch::isScoresReceived = [] { return false; };
+    PanelSwitch::isScoresReceived = [] {
+        const ScoresController* scores = ScoresController::Instance();
+        return scores != nullptr && scores->IsScoresReceived();
+    };
     PanelBtnsSwitcher::setScoresArrowActive = [](bool) {};
     // The animal title's vehicle and top panel are not part of this title: no ship is watched for idling.
     InactivityObserver::isAnimalTitleVehicle = [](const VehicleController&) { return false; };

@@ -22,6 +22,7 @@
 #include "game/data/GameData.h"
 #include "game/data/GameOffer.h"
 #include "game/data/JsonView.h"
+#include "game/data/Leagues.h"
 #include "game/data/LevelUpBonus.h"
 #include "game/data/OrderedMap.h"
 #include "game/data/PriceMultiplier.h"
@@ -575,6 +576,7 @@ bool GameDataOptions::LoadServerOptions(JsonPrefs& prefs) {
     GameData::LoadOffers(prefs, vipOffersList ? &*vipOffersList : nullptr);
     questsOptionsDict = prefs.ValueObjectDict("DailyTasks");
     leaguesSettings = prefs.ValueObjectDict("Leagues");
+    HV::Models::Leagues::Load(&leaguesSettings.live());
     platoonSettings = prefs.ValueObjectDict("Platoons");
     ReadVipRenewals(prefs);
     if (prefs.Contains("Crews/isEnabled"))

@@ -27,6 +27,7 @@
 #include "game/data/GameData.h"
 #include "game/data/GameOffer.h"
 #include "game/data/HalvoProduct.h"
+#include "game/data/Leagues.h"
 #include "game/data/LevelUpBonus.h"
 #include "game/data/MapInfo.h"
 #include "game/data/ModuleData.h"
@@ -228,6 +229,9 @@ TEST_F(GameDataOptionsTest, TheSampleDocumentFillsEveryCatalogueWithoutAnError) 
     EXPECT_TRUE(GameData::botBehaviourSettings->contains("fighterBot"));
     EXPECT_TRUE(GameData::roomServiceSettings->is_object());
     EXPECT_FALSE(GameData::leaguesSettings->empty());
+    EXPECT_TRUE(HV::Models::Leagues::Enabled());
+    ASSERT_TRUE(HV::Models::Leagues::PlayerLeagues() && HV::Models::Leagues::ClanLeagues());
+    EXPECT_EQ(HV::Models::Leagues::PlayerLeagues()->size(), 3u);
     EXPECT_FALSE(GameData::platoonSettings->empty());
     EXPECT_FALSE(GameData::questsOptionsDict->empty());
     // The catalogues are taken out of what the crew and decoration managers get.

@@ -35,8 +35,10 @@
 #include "tools/gameserver/FortuneWheel.h"
 #include "tools/gameserver/FuelStation.h"
 #include "tools/gameserver/GameOffers.h"
+#include "tools/gameserver/Leaderboards.h"
 #include "tools/gameserver/ModuleShop.h"
 #include "tools/gameserver/Numbers.h"
+#include "tools/gameserver/PlayerLocation.h"
 #include "tools/gameserver/ProfileStore.h"
 #include "tools/gameserver/RateLimit.h"
 #include "tools/gameserver/Sessions.h"
@@ -71,9 +73,9 @@ constexpr size_t reportNameBytes = 64;
 constexpr size_t reportTimestampBytes = 32;
 // The client keeps balances as 32-bit counts.
 // What the server gives and a save may not change: balances, experience, the ships with their modules and
-// the purchases and the game offers' states, which decide an award. A save's own values of these are checked
-// against the server's and not taken.
-constexpr std::array<const char*, 19> serverMembers{
+// the purchases and the game offers' states, which decide an award, and the leagues. A save's own values of
+// these are checked against the server's and not taken.
+constexpr std::array<const char*, 21> serverMembers{
     "Gold",
     "Silver",
     "Experience",
@@ -93,6 +95,8 @@ constexpr std::array<const char*, 19> serverMembers{
     "NextDayServerTime",
     "LastLevelUpAward",
     "DailyTasks",
+    "League",
+    "LastLeague",
 };
 
 // The codes this server sends.
@@ -285,6 +289,7 @@ struct GameServer::State {
     std::vector<PlayerReport> reports;
     BattleStore battles{database};
     AccountStore accounts{database};
+    Leaderboards boards{database};
     bank_shop::Transactions storeTransactions{database};
     // The passwords mailed since the start, by address: the stand-in of the mail itself.
     std::map<std::string, std::string> mailbox;
@@ -350,7 +355,7 @@ struct GameServer::State {
         }
         return database.Open(options.dataDir / GameServer::databaseFileName, options.maxStoreBytes, error) &&
                store.Prepare(error) && accounts.Prepare(error) && battles.Prepare(error) &&
-               shares.Prepare(error) && storeTransactions.Prepare(error) &&
+               shares.Prepare(error) && storeTransactions.Prepare(error) && boards.Prepare(error) &&
                store.Issuer(random(), issuer, error) &&
                store.Import(options.dataDir / GameServer::profilesFileName, error) &&
                accounts.Import(options.dataDir / GameServer::accountsFileName, error);
@@ -383,6 +388,24 @@ struct GameServer::State {
         if (!TakeStartMembers(options.dataDir / GameServer::startProfileFileName, members, error))
             return false;
         store.SetStartMembers(members);
+        return true;
+    }
+
+    // The board-only players and clans beside the options; none without the file.
+    bool LoadBoardSeed(std::string& error) {
+        if (options.optionsFile.empty())
+            return true;
+        const std::filesystem::path file = options.optionsFile.parent_path() / GameServer::boardSeedFileName;
+        std::optional<std::string> text;
+        if (!ReadStoredFile(file, Leaderboards::maxSeedBytes, ProfileStore::maxDepth, text, error))
+            return false;
+        if (!text)
+            return true;
+        if (!boards.Seed(Json::parse(*text, nullptr, false), error)) {
+            error = file.string() + ": " + error;
+            return false;
+        }
+        Log("the boards hold " + std::to_string(boards.SeededPlayers()) + " players of " + file.string());
         return true;
     }
 
@@ -800,7 +823,7 @@ struct GameServer::State {
             {"status", 1},
             {"version", Json{{"version", "0"}, {"important", 0}, {"market", storePage}}},
             {"time", UnixNow()},
-            {"location", Json{{"country_code", "DE"}}},
+            {"location", Json{{"country_code", StandInLocation().countryCode}}},
             {"playerId", store.PlayerId(device)},
             {"issuer", issuer},
             {"playerPrivilege", 0},
@@ -836,6 +859,59 @@ struct GameServer::State {
             return Refusal(internalServerError);
         }
         return Json{{"status", 1}, {"profileChanges", changes}};
+    }
+
+    // The client's score is checked against the server's own records, and the boards are ranked by those
+    // records alone; the name on them is the stored profile's, whatever the form says.
+    Json SetScore(const SignedForm& form, const std::string& device) {
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        const std::int64_t experience = WholeNumber(profile.value("Experience", Json(0))).value_or(0);
+        const std::optional<std::int64_t> score = ParseWhole(Field(form, "score"));
+        if (!score || *score < 0 || *score > experience) {
+            Log("refused /statistics/setScore of player " + std::to_string(store.PlayerId(device)) +
+                ": the score is not a number from 0 to the experience " + std::to_string(experience));
+            return Refusal(invalidParameters);
+        }
+        std::string error;
+        Json changes = Json::object();
+        if (std::optional<Json> league = Leaderboards::LeagueChanges(optionsDocument, profile)) {
+            if (!store.Take(device, *league, store.Timestamp(device), error)) {
+                Log("refused /statistics/setScore: " + error);
+                return Refusal(internalServerError);
+            }
+            changes = std::move(*league);
+        }
+        std::vector<Leaderboards::Contender> players;
+        Leaderboards::Contender asking;
+        for (const std::string& other : store.Devices()) {
+            const Json data = store.Envelope(other).value("data", Json::object());
+            const Json name = data.value("NickName", Json(""));
+            Leaderboards::Contender contender{other,
+                                              store.PlayerId(other),
+                                              name.is_string() ? name.get<std::string>() : std::string(),
+                                              WholeNumber(data.value("Experience", Json(0))).value_or(0),
+                                              shop::IsVip(data, UnixNow() - clientClockOffset),
+                                              store.Timestamp(other) + clientClockOffset};
+            if (other == device)
+                asking = contender;
+            players.push_back(std::move(contender));
+        }
+        std::optional<Json> stats = boards.Stats(asking, players, optionsDocument, UnixNow(), error);
+        if (!stats) {
+            Log("refused /statistics/setScore: " + error);
+            return Refusal(internalServerError);
+        }
+        Log("score " + std::to_string(*score) + " of player " + std::to_string(store.PlayerId(device)) +
+            " taken; boards of " + std::to_string(players.size() + boards.SeededPlayers()) +
+            " players answered");
+        Json reply{{"status", 1}, {"stats", std::move(*stats)}};
+        if (!changes.empty())
+            reply["profileChanges"] = std::move(changes);
+        return reply;
+    }
+
+    Json TournamentInfo(const SignedForm&, const std::string&) {
+        return Json{{"status", 1}, {"endTime", Leaderboards::WeekEnd(optionsDocument, UnixNow())}};
     }
 
     // A player who keeps the given name is not asked again: the refusal is kept with the profile.
@@ -1485,7 +1561,7 @@ bool GameServer::Start(std::string& error) {
         error = "no signing key";
         return false;
     }
-    if (!s.OpenStore(error) || !s.LoadStartProfile(error) || !s.LoadOptions(error))
+    if (!s.OpenStore(error) || !s.LoadStartProfile(error) || !s.LoadOptions(error) || !s.LoadBoardSeed(error))
         return false;
 
     auto route = [&s](State::Route route) {
@@ -1510,6 +1586,8 @@ bool GameServer::Start(std::string& error) {
         });
     s.http.Post("/options/load", route({&State::OptionsLoad, true}));
     s.http.Post("/player/save", route({&State::PlayerSave, false}));
+    s.http.Post("/statistics/setScore", route({&State::SetScore, false}));
+    s.http.Post("/tournament/info", route({&State::TournamentInfo, false}));
     s.http.Post("/player/changeNickName", route({&State::ChangeNickName, false}));
     s.http.Post("/player/log", route({&State::PlayerLog, false}));
     s.http.Post("/player/eula/accept", route({&State::EulaAccept, false}));

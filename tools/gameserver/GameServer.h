@@ -88,6 +88,9 @@ public:
     // Beside the options document, when present: the members every new player starts with before those of
     // the data folder's start profile (the title's starting stock of consumables and their slots).
     static constexpr const char* newPlayerFileName = "new-player.json";
+    // Beside the options document, when present: the players and clans the boards hold beside the real
+    // players, so a new player has others to climb past.
+    static constexpr const char* boardSeedFileName = "leaderboard-seed.json";
     static constexpr std::size_t maxStartProfileBytes = 1024 * 1024;
     // New players made in a burst; after it, one more every few seconds.
     static constexpr int newPlayersAtOnce = 20;

@@ -2149,3 +2149,49 @@ TEST_F(GameServerTest, DailyTasksMoveWithRecordedBattlesAndPayOnce) {
     EXPECT_EQ(next["profileChanges"]["DailyTasks"]["tasks"][0]["progress"], 0);
     EXPECT_EQ(next["profileChanges"]["DailyTasks"]["expirationTime"], dayEnd + 86400);
 }
+
+// A score the stored experience cannot explain is refused and changes nothing; the boards carry the stored
+// name and the seeded players, split by league, and the league the experience reaches is the server's.
+TEST_F(GameServerTest, ScoresAreBoundByTheStoredExperienceAndAnsweredWithTheBoards) {
+    std::ofstream(folder.path() / "options.json") << R"({
+        "TournamentAwards": {"endTime": 1699833600},
+        "Leagues": {"isEnabled": true, "playerLeagues": [
+            {"league": "Bronze", "minExperience": 0, "maxExperience": 999},
+            {"league": "Silver", "minExperience": 1000, "maxExperience": 4294967295}]}})";
+    std::ofstream(folder.path() / GameServer::boardSeedFileName) << R"({"players": [
+        {"id": 1000000, "nickName": "Marlin", "countryCode": "DE", "region": "Bavaria",
+         "scores": {"day": 1, "week": 2, "allTime": 2000}}]})";
+    StartWith(Json{{"Experience", 300}, {"NickName", "Stored"}});
+    EXPECT_TRUE(logLines.Contains("the boards hold 1 players of"));
+    ASSERT_EQ(Post("/options/load", {{"device", "dev-a"}}).json.value("status", 0), 1);
+    const Json before = StoredDevices()["dev-a"];
+    for (const char* score : {"301", "-1", "", "3e2", "300 "}) {
+        EXPECT_EQ(
+            Post("/statistics/setScore", {{"nickName", "Stored"}, {"score", score}, {"device", "dev-a"}})
+                .json,
+            refusedParameters)
+            << score;
+        EXPECT_EQ(StoredDevices()["dev-a"], before) << score;
+    }
+    EXPECT_TRUE(logLines.Contains("refused /statistics/setScore of player 1"));
+
+    const Json answer =
+        Post("/statistics/setScore", {{"nickName", "Forged"}, {"score", "300"}, {"device", "dev-a"}}).json;
+    ASSERT_EQ(answer.value("status", 0), 1) << answer.dump();
+    const Json& own = answer["stats"]["bronze"]["allTime"]["world"]["leaderBoard"][0];
+    EXPECT_EQ(own["nickName"], "Stored");
+    EXPECT_EQ(own["score"], 300);
+    EXPECT_EQ(answer["stats"]["silver"]["allTime"]["world"]["leaderBoard"][0]["nickName"], "Marlin");
+    EXPECT_EQ(answer["profileChanges"], Json::parse(R"({"League": 1, "LastLeague": 1})"));
+    EXPECT_EQ(StoredDevices()["dev-a"]["data"]["League"], 1);
+
+    // A save cannot move the player into another league.
+    const std::int64_t stamp = StoredDevices()["dev-a"]["timestamp"].get<std::int64_t>();
+    Post("/player/save", Save("dev-a", Json{{"League", 3}, {"LastLeague", 0}}, clientNow + 1, stamp));
+    EXPECT_EQ(StoredDevices()["dev-a"]["data"]["League"], 1);
+    EXPECT_EQ(StoredDevices()["dev-a"]["data"]["LastLeague"], 1);
+
+    // The week runs to the options' end stepped on by whole weeks.
+    EXPECT_EQ(Post("/tournament/info", {{"device", "dev-a"}}).json,
+              (Json{{"status", 1}, {"endTime", 1699833600 + 7 * 86400}}));
+}

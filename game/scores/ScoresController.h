@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/base/Object.h"
+#include "engine/object/Script.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollArea.h"
+#include "engine/ui/fwd.h"
+#include "game/core/json/JsonFwd.h"
+#include "game/data/OrderedMap.h"
+#include "game/scores/IScoresController.h"
+#include "game/scores/ScoresItem.h"
+#include "game/scores/ScoresPage.h"
+
+class PanelSwitch;
+class ScoresPage;
+
+// The naval title's leaderboard: the server's boards become one page per period and area, the two switches
+// choose the page shown, and the first page shown is one where the player is not yet among the leaders.
+class ScoresController : public engine::Script, public IScoresController {
+public:
+    struct PageOptions {
+        float position = 0;
+        bool isFirstOpen = true;
+    };
+
+    engine::Ref<engine::GameObject> mainLayout;
+    engine::Ref<engine::ui::ScrollArea> scrollableArea;
+    engine::Ref<engine::ui::Layout> scrollAreaBackground;
+    engine::Ref<PanelSwitch> topSwitcher;
+    engine::Ref<PanelSwitch> leftSwitcher;
+    engine::Ref<FriendsScoresPage> friendsScores;
+    engine::Ref<ScoresItemPlayer> playerItemPrefab;
+    engine::Ref<ScoresItemClan> clanItemPrefab;
+    engine::Ref<ScoresItemCreateClan> createClanItemPrefab;
+    engine::Ref<ScoresItemLeagueHeader> scoresItemLeagueHeader;
+    int32_t minPlaceForNextPanelSwitch = 5;
+    float spaceBetweenItems = 8;
+
+    ScoresController();
+    ~ScoresController() override;
+
+    static ScoresController* Instance();
+
+    // A league answer (league → period → area) as period → area → {"leaderBoard": league → rows}; a league
+    // entry that is not an object is skipped. None when nothing qualifies.
+    static std::optional<core::JsonNode> Regroup(const core::JsonNode& document);
+
+    bool IsScoresReceived() const { return isScoresReceived_; }
+    const std::string& CurrentKey() const { return m_currentKey; }
+    ScoresPage* Page(const std::string& key) const;
+    const OrderedMap<std::string, engine::Ref<ScoresPage>>& Pages() const { return m_pages; }
+    // The own row's place on the page of the two switches' current panels.
+    std::optional<int32_t> MyPlace();
+    // The page shown first: the keys of its period and area, empty when none.
+    void GetPreferredScoresPage(std::string& keyTime, std::string& keyPlace);
+    void PanelChanged(int32_t index, std::string key);
+
+    const core::JsonNode* ScoresData() const override;
+    engine::Routine ScoresReceived(core::JsonNode document) override;
+    void UpdatePlayer(const HV::Models::Player& player) override;
+    void ShowWeeklyAwardsInfoPage(std::optional<HV::Models::League> league) override;
+    const HighlightedItems& HighlightedItemByAreaByTime() const override {
+        return highlightedItemByAreaByTime_;
+    }
+    ScoresItemPlayer* PlayerItemPrefab() const override { return playerItemPrefab.get(); }
+    ScoresItemClan* ClanItemPrefab() const override { return clanItemPrefab.get(); }
+    ScoresItemCreateClan* CreateClanItemPrefab() const override { return createClanItemPrefab.get(); }
+    ScoresItemLeagueHeader* ScoresItemLeagueHeaderPrefab() const override {
+        return scoresItemLeagueHeader.get();
+    }
+    FriendsScoresPage* FriendsScoresPageOf() const override { return friendsScores.get(); }
+    engine::ui::Layout* ScoresScrollAreaUILayout() const override { return scrollAreaBackground.get(); }
+    engine::ui::Layout* MainUILayout() const override;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void Fields(engine::FieldVisitor& f) override;
+
+private:
+    // Fills one page, a row a frame; `own` gets the page's own row, or null when the filling fails.
+    engine::Routine UpdatePage(std::string key, std::string timeKey, std::string placeKey,
+                               const core::JsonNode* areaDict, std::function<void(ScoresItem*)> own);
+    ScoresPage* MakePage(const std::string& key, const std::string& areaKey);
+    void OnPanelChanged(int32_t index, std::string key) { PanelChanged(index, std::move(key)); }
+
+    OrderedMap<std::string, engine::Ref<ScoresPage>> m_pages;
+    OrderedMap<std::string, PageOptions> m_options;
+    std::string m_currentKey;
+    engine::Ref<ScoresPage> m_currentPage;
+    HighlightedItems highlightedItemByAreaByTime_;
+    std::unique_ptr<core::JsonNode> scoresData_;
+    bool isScoresReceived_ = false;
+};

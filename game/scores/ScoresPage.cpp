@@ -1,0 +1,186 @@
+#include "game/scores/ScoresPage.h"
+
+#include <memory>
+
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Document.h"
+#include "engine/scene/Fields.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollArea.h"
+#include "game/core/json/Json.h"
+#include "game/core/json/JsonPrefs.h"
+#include "game/data/GameDataOptions.h"
+#include "game/data/ProfileInfo.h"
+#include "game/scores/ScoresItem.h"
+#include "game/social/Player.h"
+
+ENGINE_REGISTER_COMPONENT(ScoresPage, "ScoresPage");
+ENGINE_REGISTER_COMPONENT(ScoresPagePlayers, "ScoresPagePlayers");
+ENGINE_REGISTER_COMPONENT(ScoresPageClans, "ScoresPageClans");
+
+namespace {
+
+float HeightOf(const ScoresItem* row) {
+    const engine::ui::Layout* layout =
+        row != nullptr ? row->gameObject()->GetComponent<engine::ui::Layout>() : nullptr;
+    return layout != nullptr ? layout->boundsMax().y - layout->boundsMin().y : 0.0f;
+}
+
+JsonPrefs RowPrefs(const core::JsonNode* row) {
+    return JsonPrefs(
+        std::make_shared<const core::JsonNode>(row != nullptr && row->is_object() ? *row : core::JsonNode()));
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+}  // namespace
+
+void ScoresPage::AddItem(const core::JsonNode*) {}
+
+void ScoresPage::AddItem(int32_t, ScoresItem* row) {
+    pageItems_.emplace_back(row);
+}
+
+float ScoresPage::ScrollPositionAt(float y) const {
+    const float visible = scrollArea ? scrollArea->VisibleAreaLength() : 0.0f;
+    // Content that fits the window does not scroll; the division would be by nothing.
+    if (contentLength <= visible)
+        return 0.0f;
+    return (itemHeight * 0.5f - y - visible * 0.5f) / (contentLength - visible);
+}
+
+ScoresItem* ScoresPage::Reposition() {
+    const auto n = static_cast<float>(pageItems_.size());
+    contentLength = itemHeight * n + spaceBetweenItems * (n - 1);
+    int32_t k = 0;
+    for (const engine::Ref<ScoresItem>& ref : pageItems_) {
+        ScoresItem* row = ref.get();
+        ++k;
+        if (row == nullptr)
+            continue;
+        const float y =
+            -(itemHeight * static_cast<float>(k - 1)) - spaceBetweenItems * static_cast<float>(k - 1);
+        row->transform()->SetLocalPosition({0, y, 0});
+        if (row->Place() == 0)
+            row->SetPlace(k);
+        row->scrollPosition = ScrollPositionAt(y);
+        if (row->IsHighlightedItem()) {
+            highlightedItem_ = row;
+            scrollToHighlightedItem = true;
+        }
+    }
+    return highlightedItem_.get();
+}
+
+void ScoresPage::UpdatePlayer(const HV::Models::Player&) {}
+
+void ScoresPage::Clear() {
+    pageItems_.clear();
+    highlightedItem_ = nullptr;
+    for (int i = transform()->childCount() - 1; i >= 0; --i) {
+        engine::GameObject* child = transform()->GetChild(i)->gameObject();
+        // Gone from the page at once, so a refill in the same frame lays out only its own rows.
+        child->transform()->SetParent(nullptr, false);
+        child->SetActive(false);
+        engine::Object::Destroy(child);
+    }
+}
+
+void ScoresPage::Init() {
+    pageItems_.clear();
+    itemHeight = HeightOf(scoresItemPrefab.get());
+    Clear();
+}
+
+engine::GameObject* ScoresPage::CopyUnder(const engine::GameObject& original) {
+    engine::GameObject* copy = engine::Instantiate(&original, transform());
+    if (copy == nullptr)
+        return nullptr;
+    copy->SetActive(true);
+    copy->transform()->SetLocalPosition({0, 0, 0});
+    copy->transform()->SetLocalScale({1, 1, 1});
+    return copy;
+}
+
+void ScoresPage::Update() {
+    if (!scrollToHighlightedItem)
+        return;
+    scrollToHighlightedItem = false;
+    if (ScoresItem* own = highlightedItem_.get(); own != nullptr && scrollArea)
+        scrollArea->SetValue(own->ScrollPosition());
+}
+
+void ScoresPage::Fields(engine::FieldVisitor& f) {
+    f("spaceBetweenItems", spaceBetweenItems);
+    f("placeKey", placeKey);
+    f("scrollArea", scrollArea);
+    f("scoresItemPrefab", scoresItemPrefab);
+}
+
+void ScoresPagePlayers::AddItem(const core::JsonNode* row) {
+    auto* rowTemplate = dynamic_cast<ScoresItemPlayer*>(scoresItemPrefab.get());
+    if (rowTemplate == nullptr)
+        return;
+    const JsonPrefs prefs = RowPrefs(row);
+    ScoresItemPlayer* item = CreateRow(*rowTemplate);
+    if (item == nullptr)
+        return;
+    const std::string countryCode = Lower(prefs.ValueString("countryCode"));
+    item->Init(HV::Models::Player::Create(prefs), prefs.ValueInt("place"),
+               placeKey == "world" ? countryCode : "");
+    pageItems_.emplace_back(item);
+}
+
+void ScoresPagePlayers::UpdatePlayer(const HV::Models::Player& player) {
+    for (const engine::Ref<ScoresItem>& ref : pageItems_) {
+        auto* row = dynamic_cast<ScoresItemPlayer*>(ref.get());
+        if (row != nullptr && player.Id() != 0 && row->Player().Id() == player.Id())
+            row->UpdateData(player);
+    }
+}
+
+void ScoresPageClans::AddItem(const core::JsonNode* row) {
+    auto* rowTemplate = dynamic_cast<ScoresItemClan*>(scoresItemPrefab.get());
+    if (rowTemplate == nullptr)
+        return;
+    const JsonPrefs prefs = RowPrefs(row);
+    ScoresItemClan* item = CreateRow(*rowTemplate);
+    if (item == nullptr)
+        return;
+    item->Init(HV::Models::Clan::Create(prefs), prefs.ValueInt("place"));
+    pageItems_.emplace_back(item);
+}
+
+ScoresItem* ScoresPageClans::Reposition() {
+    ScoresItem* own = ScoresPage::Reposition();
+    ScoresItemCreateClan* rowTemplate = createClanItemPrefab.get();
+    if (ProfileInfo::Clan() != nullptr || ProfileInfo::Level() < GameDataOptions::accountManagementMinLevel ||
+        rowTemplate == nullptr)
+        return own;
+    if (ScoresItemCreateClan* invite = CreateRow(*rowTemplate)) {
+        const auto n = static_cast<float>(pageItems_.size());
+        invite->transform()->SetLocalPosition({0, -(itemHeight * n) - spaceBetweenItems * n, 0});
+        contentLength += HeightOf(invite) + spaceBetweenItems;
+    }
+    return own;
+}
+
+ENGINE_REGISTER_COMPONENT(FriendsScoresPage, "FriendsScoresPage");
+
+void FriendsScoresPage::InitFriendsScoresPage() {
+    if (initialized_)
+        return;
+    Init();
+    initialized_ = true;
+}
+
+void FriendsScoresPage::Awake() {
+    InitFriendsScoresPage();
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/EnumNames.h"
+#include "engine/base/Object.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Script.h"
+#include "engine/ui/fwd.h"
+#include "game/core/json/JsonFwd.h"
+
+class ScoresItem;
+class ScoresItemPlayer;
+class ScoresItemClan;
+class ScoresItemCreateClan;
+namespace HV::Models {
+class Player;
+}
+
+enum class LeaderboardTimeSpan : int32_t { AllTime = 0, Week = 1 };
+enum class LeaderboardLocation : int32_t { Friends = 0, Clans = 1, World = 2, Country = 3, Region = 4 };
+
+constexpr auto EnumNameTable(LeaderboardTimeSpan) {
+    using enum LeaderboardTimeSpan;
+    return std::to_array<engine::EnumEntry<LeaderboardTimeSpan>>({{AllTime, "AllTime"}, {Week, "Week"}});
+}
+constexpr auto EnumNameTable(LeaderboardLocation) {
+    using enum LeaderboardLocation;
+    return std::to_array<engine::EnumEntry<LeaderboardLocation>>(
+        {{Friends, "Friends"}, {Clans, "Clans"}, {World, "World"}, {Country, "Country"}, {Region, "Region"}});
+}
+
+// One board shown in the leaderboard's scroll area: a column of rows, the player's own among them.
+class ScoresPage : public engine::Script {
+public:
+    bool scrollToHighlightedItem = false;
+    float contentLength = 0;
+    float itemHeight = 0;
+    float spaceBetweenItems = 8;
+    std::string placeKey;
+    LeaderboardTimeSpan period = LeaderboardTimeSpan::AllTime;
+    LeaderboardLocation location = LeaderboardLocation::World;
+    engine::Ref<engine::ui::ScrollArea> scrollArea;
+    engine::Ref<ScoresItem> scoresItemPrefab;
+
+    const std::vector<engine::Ref<ScoresItem>>& PageItems() const { return pageItems_; }
+    ScoresItem* HighlightedItem() const { return highlightedItem_.get(); }
+    float ContentLength() const { return contentLength; }
+    float ItemHeight() const { return itemHeight; }
+
+    // A row object of the server's board; nothing on a plain page.
+    virtual void AddItem(const core::JsonNode* row);
+    // A row made elsewhere (a league header), appended as it is.
+    virtual void AddItem(int32_t key, ScoresItem* row);
+    // Lays the rows out from the top and answers the player's own row, or null.
+    virtual ScoresItem* Reposition();
+    virtual void UpdatePlayer(const HV::Models::Player& player);
+    // Forgets the rows and destroys every child object.
+    virtual void Clear();
+    // Measures a row of the template and clears the page.
+    virtual void Init();
+
+    // A copy of the template under the page, at its origin.
+    template <class Row>
+    Row* CreateRow(const Row& rowTemplate);
+
+    void Update() override;
+    void Fields(engine::FieldVisitor& f) override;
+
+protected:
+    engine::GameObject* CopyUnder(const engine::GameObject& original);
+    // The scroll value that centres a row whose top is at `y`.
+    float ScrollPositionAt(float y) const;
+
+    std::vector<engine::Ref<ScoresItem>> pageItems_;
+    engine::Ref<ScoresItem> highlightedItem_;
+};
+
+class ScoresPagePlayers : public ScoresPage {
+public:
+    // "place" and "countryCode" beside the player's record; the flag only on the world's board.
+    void AddItem(const core::JsonNode* row) override;
+    using ScoresPage::AddItem;
+    void UpdatePlayer(const HV::Models::Player& player) override;
+};
+
+class ScoresPageClans : public ScoresPage {
+public:
+    // The row that invites a player without a clan, from the account level on, to found one.
+    engine::Ref<ScoresItemCreateClan> createClanItemPrefab;
+
+    void AddItem(const core::JsonNode* row) override;
+    using ScoresPage::AddItem;
+    ScoresItem* Reposition() override;
+};
+
+template <class Row>
+Row* ScoresPage::CreateRow(const Row& rowTemplate) {
+    engine::GameObject* copy = CopyUnder(*rowTemplate.gameObject());
+    return copy != nullptr ? copy->GetComponent<Row>() : nullptr;
+}
+
+// The board of the player's friends, placed in the panel rather than made per answer; the friends list
+// fills it.
+class FriendsScoresPage : public ScoresPagePlayers {
+public:
+    bool Initialized() const { return initialized_; }
+    // Once per page.
+    void InitFriendsScoresPage();
+
+    void Awake() override;
+
+private:
+    bool initialized_ = false;
+};

@@ -1,0 +1,66 @@
+#include "players/ScoresRoad.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "engine/loop/Time.h"
+#include "game/core/text/StringFormat.h"
+#include "game/scores/ScoresController.h"
+#include "game/scores/ScoresItem.h"
+#include "game/scores/ScoresPage.h"
+#include "players/Road.h"
+
+namespace deepreign {
+namespace {
+
+constexpr double ANSWER_SECONDS = 20;
+constexpr std::size_t FIRST_ROWS = 3;
+
+std::string RowText(const ScoresItem& row) {
+    if (const auto* player = dynamic_cast<const ScoresItemPlayer*>(&row))
+        return core::Format("{0}. {1} {2}", row.Place(), player->Player().NickName(),
+                            player->Score().value_or(0));
+    if (const auto* clan = dynamic_cast<const ScoresItemClan*>(&row))
+        return core::Format("{0}. {1} {2}", row.Place(), clan->Clan().name, clan->Score().value_or(0));
+    if (const auto* header = dynamic_cast<const ScoresItemLeagueHeader*>(&row))
+        return core::Format("[{0}]", engine::EnumName(header->league));
+    return "?";
+}
+
+}  // namespace
+
+engine::Routine LogLeaderboard() {
+    const double until = engine::Time::realtimeSinceStartupAsDouble() + ANSWER_SECONDS;
+    co_yield engine::WaitUntil([&] {
+        const ScoresController* controller = ScoresController::Instance();
+        return (controller != nullptr && controller->IsScoresReceived()) ||
+               engine::Time::realtimeSinceStartupAsDouble() >= until;
+    });
+    ScoresController* controller = ScoresController::Instance();
+    if (controller == nullptr || !controller->IsScoresReceived()) {
+        Road.Log("The leaderboard shows no boards: the server's answer has not come.");
+        co_return;
+    }
+    for (const auto& [key, ref] : controller->Pages()) {
+        const ScoresPage* page = ref.get();
+        if (page == nullptr)
+            continue;
+        std::string rows;
+        std::size_t shown = 0;
+        for (const engine::Ref<ScoresItem>& row : page->PageItems()) {
+            if (!row || shown == FIRST_ROWS)
+                continue;
+            rows += (shown++ ? ", " : "") + RowText(*row);
+        }
+        const ScoresItem* own = page->HighlightedItem();
+        Road.Log(core::Format("Leaderboard {0}: {1} rows, first {2}; own place {3}.", key,
+                              page->PageItems().size(), rows.empty() ? std::string("none") : rows,
+                              own != nullptr ? std::to_string(own->Place()) : std::string("none")));
+    }
+    const std::optional<int32_t> place = controller->MyPlace();
+    Road.Log(core::Format("The leaderboard opens on {0}; own place {1}.", controller->CurrentKey(),
+                          place ? std::to_string(*place) : std::string("none")));
+}
+
+}  // namespace deepreign

@@ -12,6 +12,7 @@
 #include "game/core/tools/MiscTools.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
+#include "game/data/Leagues.h"
 #include "game/data/ProfileInfo.h"
 #include "game/ui/UpDownButtons.h"
 
@@ -101,6 +102,35 @@ TEST_F(AwardPagesTest, ALevelGainedShowsGoldSilverAndTheFullTank) {
     EXPECT_EQ(award->SilverAward(), 2500);
     ProfileInfo::lastLevelUpAward = 5;
     EXPECT_FALSE(LevelUpAward::AnythingToCollect());
+}
+
+// A league reached shows its award once the kits' are taken, before the levels'.
+TEST_F(AwardPagesTest, ALeagueReachedShowsItsAwardBeforeTheLevels) {
+    core::JsonNode section;
+    std::string error;
+    ASSERT_TRUE(core::ParseJson(R"({"isEnabled": true, "playerLeagues": [
+        {"league": "Bronze", "award": {"currency": "Silver", "value": 10000}},
+        {"league": "Silver", "award": {"currency": "Gold", "value": 20}}]})",
+                                section, error));
+    HV::Models::Leagues::Load(&section);
+    ProfileInfo::level = 5;
+    ProfileInfo::lastLevelUpAward = 4;
+    ProfileInfo::SetLeague(HV::Models::League::Silver);
+    ProfileInfo::SetLastLeague(HV::Models::League::Bronze);
+    auto* award = GameObject::Create("LevelUpAward")->AddComponent<LevelUpAward>();
+    auto* value = GameObject::Create("value")->AddComponent<engine::ui::Label>();
+    award->levelUpAwardValue = value;
+    EXPECT_TRUE(award->LeagueAwardDue());
+    award->BeforeActivation();
+    EXPECT_EQ(award->CurrentAward(), LevelUpAward::Award::League);
+    EXPECT_EQ(value->text(), "20");
+
+    ProfileInfo::SetLastLeague(HV::Models::League::Silver);
+    EXPECT_FALSE(award->LeagueAwardDue()) << "collected";
+    award->BeforeActivation();
+    EXPECT_EQ(award->CurrentAward(), LevelUpAward::Award::Gold) << "the level's award follows";
+    const core::JsonNode none = core::JsonNode::object();
+    HV::Models::Leagues::Load(&none);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "game/core/time/Clock.h"
 #include "game/core/time/DateTime.h"
 #include "game/core/tools/MiscTools.h"
+#include "game/data/ConsumableInfo.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
@@ -72,7 +73,7 @@ bool LockShown(const engine::Ref<ActivatedUpDownButton>& lock) {
 
 // The prize's picture in its kind's atlas; false when it has none.
 bool ShowPrizePicture(engine::ui::SlicedSprite* picture, const Halvo::Entity& prize, bool withFrame) {
-    const std::string name = prize.GetSprite(withFrame);
+    const std::string name = RoulettItem::PrizeSprite(prize, withFrame);
     picture->gameObject()->SetActive(!name.empty());
     if (name.empty())
         return false;
@@ -150,6 +151,25 @@ std::string RoulettItem::GetUniqId() const {
 
 engine::Transform* RoulettItem::MainTransform() const {
     return transform();
+}
+
+std::string RoulettItem::PrizeSprite(const Halvo::Entity& prize, bool withFrame, Game game) {
+    std::string name = prize.GetSprite(withFrame);
+    if (!name.empty() && GameData::IsGame(game, Game::BeastQuarrels) &&
+        prize.type == Halvo::EntityTypes::money)
+        name = prize.Price().currency == ProfileInfo::PriceCurrency::Gold ? "bonus_gold" : "bonus_silver";
+    return name;
+}
+
+std::string RoulettItem::AwardText(const Halvo::Entity& prize, Game game) {
+    if (GameData::IsGame(game, Game::BeastQuarrels) && prize.type == Halvo::EntityTypes::consumable &&
+        GameData::consumableInfos) {
+        const auto found = GameData::consumableInfos->find(prize.id);
+        if (found != GameData::consumableInfos->end())
+            if (const auto* info = dynamic_cast<const ConsumableInfo*>(found->second.get()))
+                return info->LocalizedDescription(true);
+    }
+    return prize.Text();
 }
 
 void RoulettItem::UpdateElements() {
@@ -581,7 +601,7 @@ void FortunePage::OnTabChanged(engine::ui::ToggleButtonGroup* group) {
                                                                        false);
     }
     if (engine::ui::Label* label = awardWindowText.get())
-        label->SetText(target->Data->entity.Text());
+        label->SetText(RoulettItem::AwardText(target->Data->entity));
 }
 
 void FortunePage::OnButton(engine::GameObject* button) {

@@ -15,6 +15,7 @@
 #include "game/core/tasks/InstanceSlot.h"
 #include "game/data/RoulettItemInfo.h"
 #include "game/ui/Factory.h"
+#include "game/data/GameData.h"
 #include "game/ui/HangarPage.h"
 
 class ActivatedUpDownButton;
@@ -47,6 +48,10 @@ public:
     engine::Transform* MainTransform() const override;
     void UpdateElements() override;
     float CirclePos() const { return 360 - AngleOffset; }
+    // The picture of a sector's prize in a title: the animal title shows money as its bonus coins.
+    static std::string PrizeSprite(const Halvo::Entity& prize, bool withFrame, Game game = GameData::CurrentGame());
+    // The prize's text under the wheel once won: the animal title describes a consumable at length.
+    static std::string AwardText(const Halvo::Entity& prize, Game game = GameData::CurrentGame());
 
     void LateUpdate() override;
     void Fields(engine::FieldVisitor& f) override;

@@ -14,6 +14,9 @@
 #include "engine/ui/Sprite.h"
 #include "game/bank/FortuneWheelController.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/json/Json.h"
+#include "game/data/ConsumableInfo.h"
+#include "game/data/Entity.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
@@ -183,3 +186,37 @@ TEST(RoulettItemBQTest, SectorsAlternateLightGreyAndWhiteInTheOrderTheyAreEnable
 }
 
 }  // namespace
+
+namespace {
+
+core::JsonNode ParseNode(const char* text) {
+    core::JsonNode node;
+    std::string error;
+    EXPECT_TRUE(core::ParseJson(text, node, error)) << error;
+    return node;
+}
+
+}  // namespace
+
+// The animal title shows money prizes as its bonus coins and a consumable prize by its description.
+TEST_F(FortunePageTest, TheAnimalTitleShowsItsOwnPrizePicturesAndTexts) {
+    const Halvo::Entity gold(ParseNode(R"({"type": "money", "money": {"value": 50, "currency": "Gold"}})"));
+    const Halvo::Entity silver(
+        ParseNode(R"({"type": "money", "money": {"value": 900, "currency": "Silver"}})"));
+    EXPECT_EQ(RoulettItem::PrizeSprite(gold, true, Game::BeastQuarrels), "bonus_gold");
+    EXPECT_EQ(RoulettItem::PrizeSprite(silver, true, Game::BeastQuarrels), "bonus_silver");
+    EXPECT_EQ(RoulettItem::PrizeSprite(gold, true, Game::DeepReign), gold.GetSprite(true));
+    EXPECT_NE(RoulettItem::PrizeSprite(gold, true, Game::DeepReign), "bonus_gold");
+
+    GameData::consumableInfos.live().emplace();
+    GameData::consumableInfos->emplace(
+        3, std::make_unique<ConsumableInfo>(ParseNode(
+               R"({"id": 3, "name": "attack_booster", "icon": "ic3", "countToBuy": 1, "maxInBattle": 3,
+                   "price": {"currency": "Silver", "value": 10}})")));
+    const Halvo::Entity booster(ParseNode(R"({"type": "consumable", "consumable": {"id": 3, "amount": 2}})"));
+    const auto* info = dynamic_cast<const ConsumableInfo*>(GameData::consumableInfos->at(3).get());
+    EXPECT_EQ(RoulettItem::AwardText(booster, Game::BeastQuarrels), info->LocalizedDescription(true));
+    EXPECT_EQ(RoulettItem::AwardText(booster, Game::DeepReign), booster.Text());
+    EXPECT_EQ(RoulettItem::AwardText(gold, Game::BeastQuarrels), gold.Text()) << "money keeps its amount";
+    GameData::consumableInfos.live().reset();
+}

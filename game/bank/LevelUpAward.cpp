@@ -12,8 +12,10 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/MiscTools.h"
+#include "game/data/Clan.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
+#include "game/data/Leagues.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
@@ -66,9 +68,13 @@ void LevelUpAward::CheckForLevelUpPopup(EventInfo_SimpleEvent&) {
     Check();
 }
 
+bool LevelUpAward::LeagueAwardDue() const {
+    return HV::Models::Leagues::AnyLeagueAwardAvailable() && !isClanLeagueLevelUpAwardShown;
+}
+
 void LevelUpAward::Check() {
     const bool open = GUIPager::ActivePageName() == PAGE_NAME;
-    if (AnythingToCollect()) {
+    if (AnythingToCollect() || LeagueAwardDue()) {
         if (!open)
             GUIPager::EnqueuePage(PAGE_NAME, false, -1);
         else
@@ -83,6 +89,8 @@ void LevelUpAward::BeforeActivation() {
         Setup(Award::GoldKit);
     } else if (ProfileInfo::AnyProKitAwardsAvailable()) {
         Setup(Award::Pro);
+    } else if (LeagueAwardDue()) {
+        Setup(Award::League);
     } else if (ProfileInfo::lastLevelUpAward < ProfileInfo::Level()) {
         const int32_t level = ProfileInfo::lastLevelUpAward + 1;
         silverAward = level * GameData::levelUpAwardCoefficientSilver;
@@ -141,8 +149,25 @@ void LevelUpAward::Setup(Award award) {
             ShowAmount(price ? price->value : 0);
             break;
         }
-        case Award::League:
+        case Award::League: {
+            const HV::Models::Clan* clan = ProfileInfo::Clan();
+            const auto& leagues =
+                clan ? HV::Models::Leagues::ClanLeagues() : HV::Models::Leagues::PlayerLeagues();
+            const League reached = clan ? clan->league : ProfileInfo::League();
+            const HV::Models::Leagues::LeagueModel* shown = nullptr;
+            for (const HV::Models::Leagues::LeagueModel& league :
+                 leagues.value_or(std::vector<HV::Models::Leagues::LeagueModel>()))
+                if (league.league == reached) {
+                    shown = &league;
+                    break;
+                }
+            if (!shown || !shown->award)
+                return;
+            showCurrency(shown->award->currency == ProfileInfo::PriceCurrency::Gold);
+            ShowAmount(shown->award->value);
+            headerKey = "lblLeagueLevelUp";
             break;
+        }
     }
     if (LabelLocalizationAgent* agent = lblHeader.get()) {
         agent->key = headerKey;
@@ -189,10 +214,30 @@ void LevelUpAward::OnOKButtonClick() {
                                              engine::MakeDelegate(this, &LevelUpAward::OnProKitAnswered));
             break;
         }
-        case Award::League:
-            Check();
+        case Award::League: {
+            const HV::Models::Clan* clan = ProfileInfo::Clan();
+            // Only a commander collects the clan's league award; the others have seen it.
+            if (clan && clan->playerRank != HV::Models::Clan::Rank::Commander) {
+                isClanLeagueLevelUpAwardShown = true;
+                Check();
+                break;
+            }
+            if (isSaving)
+                break;
+            isSaving = true;
+            std::shared_ptr<Http::Request> request =
+                Http::Manager::CreateRequest(clan ? "/clan/getLeagueUpAward" : "/player/getLeagueUpAward");
+            Http::Manager::StartAsyncRequest(std::move(request),
+                                             engine::MakeDelegate(this, &LevelUpAward::OnLeagueAnswered),
+                                             engine::MakeDelegate(this, &LevelUpAward::OnLeagueAnswered));
             break;
+        }
     }
+}
+
+void LevelUpAward::OnLeagueAnswered(Http::Response&) {
+    isSaving = false;
+    Check();
 }
 
 // A failed request still marks the kit obtained here, until the server's next profile says otherwise.

@@ -39,6 +39,8 @@ public:
 
     // Whether anything waits to be collected.
     static bool AnythingToCollect();
+    // A league award this pop-up would offer now.
+    bool LeagueAwardDue() const;
     void CheckForLevelUpPopup(EventInfo_SimpleEvent&);
     void BeforeActivation() override;
     void Activated() override {}
@@ -58,11 +60,14 @@ private:
     void OnLevelAwardTaken(Http::Response&);
     void OnLevelAwardRefused(Http::Response&);
     void OnProKitAnswered(Http::Response&);
+    void OnLeagueAnswered(Http::Response&);
     void ShowAmount(int32_t amount);
 
     Award currentAward = Award::GoldKit;
     int32_t silverAward = 0;
     int32_t goldAward = 0;
     bool isSaving = false;
+    // A clan member who is not its commander has seen the clan's league award this visit.
+    bool isClanLeagueLevelUpAwardShown = false;
     std::optional<BankKits::KitAwardData> currentProKitAward;
 };

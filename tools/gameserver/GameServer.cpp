@@ -1205,6 +1205,18 @@ struct GameServer::State {
         return reply;
     }
 
+    // The stand-in server keeps no clans yet, so a clan's league award is never due.
+    Json LeagueUpAward(const SignedForm&, const std::string& device) {
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        return TakeShopVerdict("/player/getLeagueUpAward", device,
+                               Leaderboards::TakeLeagueUpAward(optionsDocument, profile));
+    }
+
+    Json ClanLeagueUpAward(const SignedForm&, const std::string&) {
+        Log("refused /clan/getLeagueUpAward: the player is in no clan");
+        return Refusal(invalidParameters);
+    }
+
     Json LevelUpAward(const SignedForm&, const std::string& device) {
         std::string error;
         if (!SettleFuel(device, error)) {
@@ -1606,6 +1618,8 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/gamble/wheel/reward", route({&State::WheelReward, false}));
     s.http.Post("/player/getDailyBattleBonus", route({&State::DailyBattleBonus, false}));
     s.http.Post("/player/getLevelUpAward", route({&State::LevelUpAward, false}));
+    s.http.Post("/player/getLeagueUpAward", route({&State::LeagueUpAward, false}));
+    s.http.Post("/clan/getLeagueUpAward", route({&State::ClanLeagueUpAward, false}));
     s.http.Post("/dailyTasks/receive/reward", route({&State::DailyTaskReward, false}));
     s.http.Post("/battle/start", route({&State::BattleStart, false}));
     s.http.Post("/battle/events", route({&State::BattleEvents, false}));

@@ -258,6 +258,36 @@ std::optional<Json> Leaderboards::LeagueChanges(const Json& options, const Json&
     return changes;
 }
 
+ShopVerdict Leaderboards::TakeLeagueUpAward(const Json& options, const Json& profile) {
+    constexpr int invalidParameters = 1000;
+    const std::optional<std::int64_t> league = WholeNumber(profile.value("League", Json()));
+    const std::optional<std::int64_t> last = WholeNumber(profile.value("LastLeague", Json()));
+    if (!LeaguesOn(options) || !league || !last || *last >= *league)
+        return shop::Refuse(invalidParameters, "no league award is due");
+    for (const Json& entry : LeagueList(options, "playerLeagues")) {
+        if (!entry.is_object())
+            continue;
+        const Json name = entry.value("league", Json());
+        const std::int64_t number =
+            name.is_string() ? LeagueNumber(name.get<std::string>()) : WholeNumber(name).value_or(0);
+        if (number != *league)
+            continue;
+        const Json award = entry.value("award", Json());
+        const std::int64_t value =
+            award.is_object() ? std::clamp<std::int64_t>(
+                                    WholeNumber(award.value("value", Json(0))).value_or(0), 0, maxBalance)
+                              : 0;
+        if (value == 0)
+            break;
+        const std::string currency = shop::Currency(award);
+        return ShopVerdict{Json{{currency, std::min(Balance(profile, currency) + value, maxBalance)},
+                                {"LastLeague", *league}},
+                           0,
+                           {}};
+    }
+    return shop::Refuse(invalidParameters, "league " + std::to_string(*league) + " has no award");
+}
+
 std::optional<Json> Leaderboards::Stats(const Contender& asking, const std::vector<Contender>& players,
                                         const Json& options, std::int64_t now, std::string& error) {
     const std::array<std::int64_t, 2> starts{now - (((now % daySeconds) + daySeconds) % daySeconds),

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/gameserver/ShopRules.h"
+
 // The boards the server ranks its players on: per period ("day", "week", "allTime") and area ("world",
 // "region", "city", "clans"), split by league when the options' "Leagues" are in force. A player's score on
 // a period is the experience the server itself credited in it: the experience held when the server first
@@ -63,6 +65,9 @@ public:
     // player seen for the first time starts in its league with nothing to collect. None when unchanged or
     // leagues are off.
     static std::optional<Json> LeagueChanges(const Json& options, const Json& profile);
+    // The award of the league the player has reached since "LastLeague", paid once: "LastLeague" becomes
+    // "League" with it. Refused when no league is reached since or the options give it no award.
+    static ShopVerdict TakeLeagueUpAward(const Json& options, const Json& profile);
 
 private:
     struct Seeded {

@@ -168,3 +168,28 @@ TEST_F(LeaderboardsTest, TheWeekEndsAtTheFirstStepOfTheOptionsEndAfterNow) {
 
 }  // namespace
 }  // namespace gameserver
+
+// A league reached since the last one collected pays its award once; anything else pays nothing.
+TEST(LeagueUpAwardTest, TheLeagueReachedPaysItsAwardOnce) {
+    const Json options = Json::parse(R"({"Leagues": {"isEnabled": true, "playerLeagues": [
+        {"league": "Bronze", "award": {"currency": "Silver", "value": 10000}},
+        {"league": "Silver", "award": {"currency": "Gold", "value": 20}},
+        {"league": "Gold", "award": 50}]}})");
+    const gameserver::ShopVerdict paid =
+        Leaderboards::TakeLeagueUpAward(options, Json::parse(R"({"Gold": 5, "League": 2, "LastLeague": 1})"));
+    ASSERT_EQ(paid.refusal, 0) << paid.reason;
+    EXPECT_EQ(paid.changes, Json::parse(R"({"Gold": 25, "LastLeague": 2})"));
+
+    for (const char* profile : {R"({"League": 2, "LastLeague": 2})", R"({"League": 1, "LastLeague": 2})",
+                                R"({"League": 2})", R"({"LastLeague": 1})",
+                                R"({"League": 3, "LastLeague": 1})", R"({"League": "x", "LastLeague": 1})"}) {
+        const gameserver::ShopVerdict refused =
+            Leaderboards::TakeLeagueUpAward(options, Json::parse(profile));
+        EXPECT_NE(refused.refusal, 0) << profile;
+        EXPECT_TRUE(refused.changes.is_null() || refused.changes.empty()) << profile;
+    }
+    Json off = options;
+    off["Leagues"]["isEnabled"] = false;
+    EXPECT_NE(Leaderboards::TakeLeagueUpAward(off, Json::parse(R"({"League": 2, "LastLeague": 1})")).refusal,
+              0);
+}

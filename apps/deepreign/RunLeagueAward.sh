@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# A player whose experience has passed into the next league while the server still holds the last one sends
+# its score at the first run's hangar start, and the server moves it up; the second run's hangar offers the
+# new league's award in the level-up window, and the server pays it once:
+#   RunLeagueAward.sh PROGRAM CONTENT START_PROFILE DATA
+set -uo pipefail
+program="$1" content="$2" profile="$3" data="$4"
+rm -rf "$data"
+mkdir -p "$data/gameserver"
+sed "s/@NAME@/Captain/" "$profile" >"$data/gameserver/start-profile.json"
+db="$data/gameserver/gameserver.db"
+status=0
+for run in 1 2 3; do
+  timeout 120 "$program" --content "$content" --data "$data" --seconds 30 >"$data/console$run" 2>&1
+  code=$?
+  cat "$data/console$run"
+  cp "$data/deepreign.log" "$data/deepreign$run.log"
+  if [ "$code" -ne 0 ]; then
+    echo "run $run exited with $code, expected 0"
+    status=1
+  fi
+  echo "after run $run the server stores: $(sqlite3 "$db" "SELECT json_extract(data, '\$.League') || ' ' || \
+json_extract(data, '\$.LastLeague') || ' ' || json_extract(data, '\$.Gold') FROM players")"
+done
+stored="$(sqlite3 "$db" "SELECT json_extract(data, '\$.League') || ' ' || json_extract(data, '\$.LastLeague') || ' ' || \
+json_extract(data, '\$.Gold') FROM players")"
+if grep -q "^The level-up window shows " "$data/deepreign1.log"; then
+  echo "the first run must not be offered the league before the server moved the player up"
+  status=1
+fi
+if ! grep -q "^The level-up window shows 'New league!': 20\.$" "$data/deepreign2.log"; then
+  echo "the second run must be offered the new league's award of 20 gold"
+  status=1
+fi
+if grep -q "^The level-up window shows " "$data/deepreign3.log"; then
+  echo "the third run must not be offered the league's award again"
+  status=1
+fi
+if [ "$stored" != "2 2 60" ]; then
+  echo "the server must store the silver league collected and the 20 gold paid once, not '$stored'"
+  status=1
+fi
+exit "$status"

@@ -1247,7 +1247,8 @@ std::string SlotsShown(InventoryBase* panel) {
 
 }  // namespace
 
-// Each tab's first cell's info page opened with its button, read and left with Cancel.
+// Each tab's info page, the first asked consumable's or else the tab's first cell's, opened with its
+// button, read and left with Cancel.
 engine::Routine HeadlessPlayer::LookAtInfoPages(ConsumablesPage& shop, int32_t first) {
     const engine::Ref<ConsumablesPage> page(&shop);
     for (const bool superWeapon : {false, true}) {

@@ -54,7 +54,9 @@ bool AwardPageWaits() {
 // second, so the day's bonus that a battle's end opened may reach the queue a moment after the hangar.
 bool AwardDue() {
     return (ProfileInfo::dailyBonusIsAvailable && DailyBonusPage::Instance()) ||
-           (ProfileInfo::lastLevelUpAward < ProfileInfo::Level() && engine::FindObjectOfType<LevelUpAward>());
+           ((ProfileInfo::lastLevelUpAward < ProfileInfo::Level() || !ProfileInfo::goldKitAwardIsObtained ||
+             ProfileInfo::AnyProKitAwardsAvailable()) &&
+            engine::FindObjectOfType<LevelUpAward>());
 }
 
 std::string Balances() {
@@ -107,8 +109,16 @@ engine::Routine TakeLevelUpAward() {
             window->lblHeader ? window->lblHeader->gameObject()->GetComponent<engine::ui::Label>() : nullptr;
         Road.Log(core::Format("The level-up window shows '{0}': {1}.",
                               header ? header->PlainText() : std::string(), Text(window->levelUpAwardValue)));
+        const std::string held = Balances();
         if (window->okBtn)
             window->okBtn->Click();
+        if (shown == LevelUpAward::Award::GoldKit || shown == LevelUpAward::Award::Pro) {
+            co_yield engine::WaitUntil([&] { return !window || !window->IsSaving() || Now() >= until; });
+            Road.Log(core::Format("The server answers the {0} award: {1} before, {2} now.",
+                                  shown == LevelUpAward::Award::GoldKit ? "newbie gold kit's" : "kit's", held,
+                                  Balances()));
+            continue;
+        }
         if (shown == LevelUpAward::Award::Fuel) {
             co_yield engine::WaitUntil([&] { return !window || !window->IsSaving() || Now() >= until; });
             if (ProfileInfo::lastLevelUpAward < level) {

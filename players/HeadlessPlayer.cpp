@@ -38,6 +38,7 @@
 #include "game/appearance/drawing/DecorationsController.h"
 #include "game/bank/Bank.h"
 #include "game/bank/BankTab.h"
+#include "game/bank/ConsumableItemInfoPage.h"
 #include "game/bank/ConsumableKitInfoPage.h"
 #include "game/bank/ConsumablesInventoryItem.h"
 #include "game/bank/ConsumablesPage.h"
@@ -45,14 +46,13 @@
 #include "game/bank/GameOfferButton.h"
 #include "game/bank/GiveMe5veStars.h"
 #include "game/bank/HalvoOffersManager.h"
-#include "game/bank/ConsumableItemInfoPage.h"
 #include "game/bank/HangarInventoryItems.h"
-#include "game/bank/SuperWeaponInfoPage.h"
 #include "game/bank/KitBehaviour.h"
 #include "game/bank/KitInfoPage.h"
 #include "game/bank/MoreGamesController.h"
 #include "game/bank/RateThisGame.h"
 #include "game/bank/RefillGasTank.h"
+#include "game/bank/SuperWeaponInfoPage.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/base/InventoryPanels.h"
 #include "game/battle/stats/AfterBattleStatistic.h"
@@ -104,6 +104,7 @@
 #include "game/ui/ButtonsPanel.h"
 #include "game/ui/MoneyWidgets.h"
 #include "game/ui/PriceRenderer.h"
+#include "game/ui/ProgressBar.h"
 #include "game/ui/WaitingIndicator.h"
 #include "players/AwardRoad.h"
 #include "players/QuestsRoad.h"
@@ -1248,8 +1249,9 @@ std::string SlotsShown(InventoryBase* panel) {
 
 }  // namespace
 
-// Each tab's first cell's info page opened with its button, read and left with Cancel.
-engine::Routine HeadlessPlayer::LookAtInfoPages(ConsumablesPage& shop) {
+// Each tab's info page, the first asked consumable's or else the tab's first cell's, opened with its
+// button, read and left with Cancel.
+engine::Routine HeadlessPlayer::LookAtInfoPages(ConsumablesPage& shop, int32_t first) {
     const engine::Ref<ConsumablesPage> page(&shop);
     for (const bool superWeapon : {false, true}) {
         if (!page)
@@ -1259,32 +1261,53 @@ engine::Routine HeadlessPlayer::LookAtInfoPages(ConsumablesPage& shop) {
         const engine::Ref<Factory> list = superWeapon ? page->superWeaponsFactory : page->consumablesFactory;
         const std::vector<IItem*> cells = list ? list->Items() : std::vector<IItem*>();
         auto* cell = cells.empty() ? nullptr : dynamic_cast<HangarConsumableItem*>(cells.front());
+        const ConsumableInfo* asked = ConsumableInfo::GetInfo(first);
+        if (HangarConsumableItem* own = ShopCell(*page, first);
+            !superWeapon && own && asked && !asked->isSuperWeapon)
+            cell = own;
         engine::Transform* info = cell ? cell->transform()->Find("btnInfo") : nullptr;
-        if (engine::ui::Button* button = info ? info->gameObject()->GetComponent<engine::ui::Button>() : nullptr)
+        if (engine::ui::Button* button =
+                info ? info->gameObject()->GetComponent<engine::ui::Button>() : nullptr)
             button->Click();
         const char* name = superWeapon ? SuperWeaponInfoPage::PAGE_NAME : ConsumableItemInfoPage::PAGE_NAME;
         for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != name; ++frame)
             co_yield nullptr;
         co_yield nullptr;
-        HangarPage* shown = superWeapon ? static_cast<HangarPage*>(engine::FindObjectOfType<SuperWeaponInfoPage>())
-                                        : engine::FindObjectOfType<ConsumableItemInfoPage>();
+        HangarPage* shown = superWeapon
+                                ? static_cast<HangarPage*>(engine::FindObjectOfType<SuperWeaponInfoPage>())
+                                : engine::FindObjectOfType<ConsumableItemInfoPage>();
         if (!shown || GUIPager::ActivePageName() != name)
             continue;
         std::string texts;
-        for (const engine::ui::Label* label : shown->gameObject()->GetComponentsInChildren<engine::ui::Label>(false))
+        for (const engine::ui::Label* label :
+             shown->gameObject()->GetComponentsInChildren<engine::ui::Label>(false))
             if (label->gameObject()->activeInHierarchy() && !label->PlainText().empty()) {
                 std::string text = label->PlainText();
                 std::replace(text.begin(), text.end(), '\n', ' ');
                 texts += (texts.empty() ? "" : "; ") + text;
             }
-        Road.Log(core::Format("The page {0} shows: {1}", name, texts.empty() ? std::string("nothing") : texts));
+        Road.Log(
+            core::Format("The page {0} shows: {1}", name, texts.empty() ? std::string("nothing") : texts));
+        if (const auto* info = dynamic_cast<ConsumableItemInfoPage*>(shown)) {
+            std::string bars;
+            for (const engine::Ref<ConsumableItemProgressBar>& bar : info->bars)
+                if (bar && bar->gameObject()->activeSelf())
+                    bars += core::Format("{0}{1} {2} {3} at {4}%", bars.empty() ? "" : ", ",
+                                         bar->icon ? bar->icon->spriteName() : std::string(),
+                                         bar->label ? bar->label->PlainText() : std::string(),
+                                         bar->value ? bar->value->PlainText() : std::string(),
+                                         bar->bar ? std::lround(bar->bar->Percentage() * 100) : 0L);
+            Road.Log(core::Format("Its bars: {0}", bars.empty() ? std::string("none") : bars));
+        }
         // The item's page has no Cancel: the player goes back as the hangar's back button does.
         engine::Transform* cancel = shown->transform()->Find("Wrapper/btnCancel");
-        if (engine::ui::Button* button = cancel ? cancel->gameObject()->GetComponent<engine::ui::Button>() : nullptr)
+        if (engine::ui::Button* button =
+                cancel ? cancel->gameObject()->GetComponent<engine::ui::Button>() : nullptr)
             button->Click();
         else if (HangarController* hangar = HangarController::Instance())
             hangar->OnBackClick();
-        for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != ConsumablesPage::PAGE_NAME; ++frame)
+        for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != ConsumablesPage::PAGE_NAME;
+             ++frame)
             co_yield nullptr;
     }
 }
@@ -1309,7 +1332,7 @@ engine::Routine HeadlessPlayer::BuyConsumables(std::vector<int32_t> ids) {
         refusal_ = "the consumables button opens no consumables page";
         co_return;
     }
-    co_yield LookAtInfoPages(*page);
+    co_yield LookAtInfoPages(*page, ids.empty() ? 0 : ids.front());
     page = ConsumablesPage::Instance();
     if (!page || GUIPager::ActivePageName() != ConsumablesPage::PAGE_NAME) {
         refusal_ = "the info pages do not lead back to the consumables page";

@@ -69,7 +69,9 @@ private:
     // One package of each consumable bought on the consumables page, opened from the main menu, and each put
     // in a slot of the battle inventory (an unasked one taken out when the slots are full); OK saves them.
     engine::Routine BuyConsumables(std::vector<int32_t> ids);
-    engine::Routine LookAtInfoPages(ConsumablesPage& page);
+    // The info page of the consumable `first` (or of the page's first cell when it is a super weapon) and of
+    // the first super weapon.
+    engine::Routine LookAtInfoPages(ConsumablesPage& page, int32_t first);
     // Back to the main menu from the pages a step opened.
     engine::Routine BackToMainMenu();
     // Follows the hangar tutorial's steps of the current tutorial: looks at the go-to-battle step's arrow;

@@ -5,7 +5,7 @@
 #   RunConsumables.sh PROGRAM CONTENT START_PROFILE DATA IDS
 # Each consumable's count that the game server stores after the run must be what the player held after its
 # purchase less the uses the player made, and the run's pictures must show the consumables page and both
-# info pages.
+# info pages, the first consumable's with its bars.
 set -uo pipefail
 program="$1" content="$2" profile="$3" data="$4" ids="$5"
 rm -rf "$data"
@@ -36,6 +36,16 @@ for id in ${ids//,/ }; do
     status=1
   fi
 done
+# The info page opened is the first consumable's, whose bars show with their icons.
+if ! grep -qE "^Its bars: [A-Za-z0-9_]+_icon[0-9]* " "$log"; then
+  echo "the info page of consumable ${ids%%,*} shows no bars"
+  status=1
+fi
+if grep -q "not found in collection 'DeepReign/Textures/Consumables'" "$log"; then
+  echo "a picture of the consumables' atlas is missing:"
+  grep "not found in collection 'DeepReign/Textures/Consumables'" "$log" | sort -u
+  status=1
+fi
 for page in ConsumablesPage ConsumableItemInfoPage SuperWeaponInfoPage; do
   if ! grep -lq "\"caption\": *\"Page: $page\"" "$data"/shots/*.items.json; then
     echo "no picture shows the page $page"

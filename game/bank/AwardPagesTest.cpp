@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Resources.h"
 #include "engine/object/GameObject.h"
+#include "engine/scene/Document.h"
 #include "engine/testing/TestEngine.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "game/bank/DailyBonusPage.h"
 #include "game/bank/LevelUpAward.h"
@@ -14,6 +17,7 @@
 #include "game/data/GameDataOptions.h"
 #include "game/data/Leagues.h"
 #include "game/data/ProfileInfo.h"
+#include "game/ui/Settings.h"
 #include "game/ui/UpDownButtons.h"
 
 namespace {
@@ -102,6 +106,23 @@ TEST_F(AwardPagesTest, ALevelGainedShowsGoldSilverAndTheFullTank) {
     EXPECT_EQ(award->SilverAward(), 2500);
     ProfileInfo::lastLevelUpAward = 5;
     EXPECT_FALSE(LevelUpAward::AnythingToCollect());
+}
+
+// The cell's VIP part opens the bank's VIP tab at once, without the question the shops ask.
+TEST_F(AwardPagesTest, TheCellsVipPartOpensTheBanksVipTabWithoutAQuestion) {
+    std::vector<int32_t> tabs;
+    Settings::goToBank = [&](int32_t tab, bool, bool) { tabs.push_back(tab); };
+    GameObject* cell =
+        engine::Instantiate(engine::Resources::LoadTemplate("DeepReign/GUIPrefabs/Hangar/DailyBonusItem"));
+    ASSERT_NE(cell, nullptr);
+    auto* item = cell->GetComponent<DailyBonusItem>();
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->btnVip);
+    EXPECT_EQ(item->btnVip->gameObject(), item->lblCountVip->gameObject())
+        << "the VIP amount is the VIP part";
+    EXPECT_TRUE(item->btnVip->Click());
+    Settings::goToBank = nullptr;
+    EXPECT_EQ(tabs, std::vector<int32_t>{2}) << "the Vip tab";
 }
 
 // A league reached shows its award once the kits' are taken, before the levels'.

@@ -18,6 +18,7 @@
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
+#include "game/hangar/HangarController.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/bundles/AtlasesManager.h"
@@ -43,6 +44,20 @@ void Switch(const engine::Ref<ActivatedUpDownButton>& look, bool on) {
 }
 
 }  // namespace
+
+void DailyBonusItem::Awake() {
+    if (engine::ui::Button* button = btnVip.get())
+        button->clicked() += engine::MakeDelegate(this, &DailyBonusItem::OnClick);
+}
+
+void DailyBonusItem::OnDestroy() {
+    if (engine::ui::Button* button = btnVip.get())
+        button->clicked() -= engine::MakeDelegate(this, &DailyBonusItem::OnClick);
+}
+
+void DailyBonusItem::OnClick(engine::GameObject*) {
+    HangarController::NavigateToVipShop(false);
+}
 
 engine::Vector2 DailyBonusItem::GetSize() const {
     const engine::ui::SlicedSprite* bg = sizeBg.get();
@@ -140,6 +155,7 @@ void DailyBonusItem::Fields(engine::FieldVisitor& f) {
     f("specialActivator_futureDay", specialActivator_futureDay);
     f("specialActivator_missedDay", specialActivator_missedDay);
     f("useManualDimensionsSprite", useManualDimensionsSprite);
+    f("btnVip", btnVip);
 }
 
 void DailyBonusPage::OpenOrUpdate() {

@@ -49,7 +49,13 @@ public:
     bool useManualDimensionsSprite = false;
     int32_t DayIndex = 0;
     std::optional<DailyBonusInfo> data;
+    // The cell's VIP part; may be absent.
+    engine::Ref<engine::ui::Button> btnVip;
 
+    // The VIP part leads to the bank's VIP tab, without a question.
+    void OnClick(engine::GameObject* clicked);
+    void Awake() override;
+    void OnDestroy() override;
     engine::Vector2 GetSize() const override;
     void Initialize(const std::vector<std::any>& parameters) override;
     std::string GetUniqId() const override { return std::to_string(DayIndex); }

@@ -41,6 +41,21 @@ const Json* DayRecord(const Json& options, std::int64_t day) {
     return nullptr;
 }
 
+// The stored award's amount of a known currency, or none.
+struct Amount {
+    std::string currency;
+    std::int64_t value = 0;
+};
+std::optional<Amount> AwardAmount(const Json& award) {
+    const Json& price = At(award, "price");
+    const Json& currency = At(price, "currency");
+    const std::optional<std::int64_t> value = Whole(At(price, "value"));
+    if (!currency.is_string() || (currency != "Gold" && currency != "Silver") || !value || *value <= 0 ||
+        *value > maxBalance)
+        return std::nullopt;
+    return Amount{currency.get<std::string>(), *value};
+}
+
 constexpr std::int64_t leftBeforeTheEnd = 99;
 constexpr std::int64_t teamLost = 100;
 
@@ -121,6 +136,46 @@ ShopVerdict TakeLevelUpAward(const Json& options, const Json& profile, std::int6
                             {"LastLevelUpAward", level}},
                        0,
                        {}};
+}
+
+ShopVerdict TakeNewbieGoldKitAward(const Json& profile) {
+    if (At(profile, "GoldKitAwardIsObtained") != Json(false))
+        return Refuse(invalidParameters, "no newbie gold kit award is due");
+    const std::int64_t gold =
+        std::clamp<std::int64_t>(Whole(At(profile, "GoldKitAwardVal")).value_or(0), 0, maxBalance);
+    return ShopVerdict{Json{{"Gold", std::min(Balance(profile, "Gold") + gold, maxBalance)},
+                            {"GoldKitAwardIsObtained", true},
+                            {"GoldKitAwardVal", 0}},
+                       0,
+                       {}};
+}
+
+ShopVerdict TakeKitAward(const Json& profile, const std::string& itemId) {
+    const Json& queue = At(profile, "KitsAwards");
+    if (!queue.is_array())
+        return Refuse(invalidParameters, "no kit award is due");
+    Json left = Json::array();
+    std::optional<Amount> paid;
+    for (const Json& award : queue) {
+        if (!paid && At(award, "itemId") == Json(itemId))
+            if ((paid = AwardAmount(award)))
+                continue;
+        left.push_back(award);
+    }
+    if (!paid)
+        return Refuse(invalidParameters, "no award of kit " + itemId.substr(0, 64) + " is due");
+    return ShopVerdict{
+        Json{{paid->currency, std::min(Balance(profile, paid->currency) + paid->value, maxBalance)},
+             {"KitsAwards", std::move(left)}},
+        0,
+        {}};
+}
+
+Json QueueKitAward(const Json& profile, const std::string& itemId, const std::string& currency,
+                   std::int64_t value) {
+    Json queue = At(profile, "KitsAwards").is_array() ? At(profile, "KitsAwards") : Json::array();
+    queue.push_back(Json{{"itemId", itemId}, {"price", {{"currency", currency}, {"value", value}}}});
+    return Json{{"KitsAwards", std::move(queue)}};
 }
 
 }  // namespace gameserver::awards

@@ -19,6 +19,10 @@
 // The level-up award: "LastLevelUpAward" is the last level whose award was paid (1 at first); each level
 // the player's experience has reached above it is paid once, in turn: level × "levelUpAwardCoeffSilver"
 // silver, level × "levelUpAwardCoeffGold" gold rounded up, and a full tank.
+//
+// The kits' awards, which only the server queues when it sells a kit that carries them: the newbie gold
+// kit's ("GoldKitAwardIsObtained" false, "GoldKitAwardVal" its gold) and the queue "KitsAwards" of the other
+// kits' ({"itemId", "price": {"currency", "value"}} each).
 namespace gameserver::awards {
 
 // The next day's start as changes, when the profile does not hold it yet.
@@ -37,5 +41,12 @@ ShopVerdict TakeDailyBonus(const nlohmann::ordered_json& options, const nlohmann
 // Pays the award of the level after "LastLevelUpAward", when the player has reached it.
 ShopVerdict TakeLevelUpAward(const nlohmann::ordered_json& options, const nlohmann::ordered_json& profile,
                              std::int64_t unixNow);
+// Pays the newbie gold kit's award, when one is due.
+ShopVerdict TakeNewbieGoldKitAward(const nlohmann::ordered_json& profile);
+// Pays the first queued award of kit `itemId` and takes it out of the queue.
+ShopVerdict TakeKitAward(const nlohmann::ordered_json& profile, const std::string& itemId);
+// The profile's award queue with `award` added, as changes.
+nlohmann::ordered_json QueueKitAward(const nlohmann::ordered_json& profile, const std::string& itemId,
+                                     const std::string& currency, std::int64_t value);
 
 }  // namespace gameserver::awards

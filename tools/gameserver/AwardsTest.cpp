@@ -107,6 +107,50 @@ TEST(AwardsTest, EachLevelReachedIsAwardedOnceInTurn) {
         << "a new player at level 1";
 }
 
+TEST(AwardsTest, TheNewbieGoldKitsAwardIsPaidOnceWhenTheServerQueuedIt) {
+    const Json due{{"Gold", 5}, {"GoldKitAwardIsObtained", false}, {"GoldKitAwardVal", 50}};
+    const gameserver::ShopVerdict paid = awards::TakeNewbieGoldKitAward(due);
+    ASSERT_EQ(paid.refusal, 0) << paid.reason;
+    EXPECT_EQ(paid.changes, (Json{{"Gold", 55}, {"GoldKitAwardIsObtained", true}, {"GoldKitAwardVal", 0}}));
+    Json after = due;
+    after.update(paid.changes);
+    for (const Json& profile :
+         {after, Json{{"GoldKitAwardVal", 50}}, Json{{"GoldKitAwardIsObtained", "false"}}})
+        EXPECT_EQ(awards::TakeNewbieGoldKitAward(profile).reason, "no newbie gold kit award is due")
+            << profile.dump();
+}
+
+TEST(AwardsTest, AKitsAwardIsPaidOnceFromTheQueueAndNothingElseIs) {
+    const Json queue = Json::parse(R"([
+        {"itemId": "kit.broken", "price": {"currency": "Gold", "value": -4}},
+        {"itemId": "kit.gold", "price": {"currency": "Gold", "value": 150}},
+        {"itemId": "kit.silver", "price": {"currency": "Silver", "value": 25000}},
+        {"itemId": "kit.gold", "price": {"currency": "Gold", "value": 150}}])");
+    const Json profile{{"Gold", 1}, {"Silver", 2}, {"KitsAwards", queue}};
+    const gameserver::ShopVerdict gold = awards::TakeKitAward(profile, "kit.gold");
+    ASSERT_EQ(gold.refusal, 0) << gold.reason;
+    EXPECT_EQ(gold.changes["Gold"], 151);
+    EXPECT_FALSE(gold.changes.contains("Silver"));
+    EXPECT_EQ(gold.changes["KitsAwards"], (Json{queue[0], queue[2], queue[3]})) << "one award of the two";
+    EXPECT_EQ(awards::TakeKitAward(profile, "kit.silver").changes["Silver"], 25002);
+
+    struct Case {
+        const char* what;
+        Json profile;
+        const char* itemId;
+    } refused[] = {
+        {"an award of a kit not queued", profile, "kit.vip"},
+        {"a queued award of no amount", profile, "kit.broken"},
+        {"no queue", Json{{"Gold", 1}}, "kit.gold"},
+        {"an empty id", profile, ""},
+    };
+    for (const Case& c : refused) {
+        const gameserver::ShopVerdict verdict = awards::TakeKitAward(c.profile, c.itemId);
+        EXPECT_EQ(verdict.refusal, 1000) << c.what;
+        EXPECT_TRUE(verdict.changes.is_null()) << c.what;
+    }
+}
+
 TEST(AwardsTest, TheNextDaysStartIsSettledOnce) {
     EXPECT_EQ(awards::SettleDay(Json::object(), unixNow), (Json{{"NextDayServerTime", nextDay}}));
     EXPECT_FALSE(awards::SettleDay(Json{{"NextDayServerTime", nextDay}}, unixNow));

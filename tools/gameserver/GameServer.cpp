@@ -75,7 +75,7 @@ constexpr size_t reportTimestampBytes = 32;
 // What the server gives and a save may not change: balances, experience, the ships with their modules and
 // the purchases and the game offers' states, which decide an award, and the leagues. A save's own values of
 // these are checked against the server's and not taken.
-constexpr std::array<const char*, 21> serverMembers{
+constexpr std::array<const char*, 24> serverMembers{
     "Gold",
     "Silver",
     "Experience",
@@ -97,6 +97,9 @@ constexpr std::array<const char*, 21> serverMembers{
     "DailyTasks",
     "League",
     "LastLeague",
+    "GoldKitAwardIsObtained",
+    "GoldKitAwardVal",
+    "KitsAwards",
 };
 
 // The codes this server sends.
@@ -1228,6 +1231,18 @@ struct GameServer::State {
                                awards::TakeLevelUpAward(optionsDocument, profile, UnixNow()));
     }
 
+    Json NewbieGoldKitReward(const SignedForm&, const std::string& device) {
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        return TakeShopVerdict("/player/getNewbieGoldKitReward", device,
+                               awards::TakeNewbieGoldKitAward(profile));
+    }
+
+    Json ProKitReward(const SignedForm& form, const std::string& device) {
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        return TakeShopVerdict("/player/getProKitReward", device,
+                               awards::TakeKitAward(profile, Field(form, "itemId")));
+    }
+
     Json BuyTank(const SignedForm& form, const std::string& device) {
         const Json profile = store.Envelope(device).value("data", Json::object());
         return TakeShopVerdict("/shop/buyTank", device,
@@ -1621,6 +1636,8 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/player/getLeagueUpAward", route({&State::LeagueUpAward, false}));
     s.http.Post("/clan/getLeagueUpAward", route({&State::ClanLeagueUpAward, false}));
     s.http.Post("/dailyTasks/receive/reward", route({&State::DailyTaskReward, false}));
+    s.http.Post("/player/getNewbieGoldKitReward", route({&State::NewbieGoldKitReward, false}));
+    s.http.Post("/player/getProKitReward", route({&State::ProKitReward, false}));
     s.http.Post("/battle/start", route({&State::BattleStart, false}));
     s.http.Post("/battle/events", route({&State::BattleEvents, false}));
     s.http.Post("/shop/buyTank", route({&State::BuyTank, false}));

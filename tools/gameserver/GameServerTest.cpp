@@ -2032,6 +2032,39 @@ TEST_F(GameServerTest, BattlesSpendTheServersFuelWhichRefillsOnItsClockAndIsSold
     EXPECT_EQ(fuel(), 8.0);
 }
 
+// The kits' awards are paid once from what the server holds; a refusal leaves the stored player as it was,
+// and a save cannot queue an award again.
+TEST_F(GameServerTest, AKitsAwardIsPaidOnceFromTheServersQueue) {
+    StartWith(Json::parse(R"({"Silver": 0, "Gold": 0, "GoldKitAwardIsObtained": false, "GoldKitAwardVal": 50,
+        "KitsAwards": [{"itemId": "kit.pro.gold", "price": {"currency": "Gold", "value": 150}}]})"));
+    ASSERT_EQ(Post("/options/load", {{"device", "dev-a"}}).json.value("status", 0), 1);
+    const auto stored = [&] { return StoredDevices()["dev-a"]["data"]; };
+    const auto refused = [&](const char* path, Fields fields, const char* why) {
+        const Json before = StoredDevices()["dev-a"];
+        fields.emplace_back("device", "dev-a");
+        EXPECT_EQ(Post(path, std::move(fields)).json, refusedParameters) << why;
+        EXPECT_EQ(StoredDevices()["dev-a"], before) << why;
+    };
+    refused("/player/getProKitReward", {{"itemId", "kit.pro.silver"}}, "a kit whose award is not queued");
+    EXPECT_EQ(Post("/player/getProKitReward", {{"itemId", "kit.pro.gold"}, {"device", "dev-a"}}).json,
+              (Json{{"status", 1}, {"profileChanges", {{"Gold", 150}, {"KitsAwards", Json::array()}}}}));
+    refused("/player/getProKitReward", {{"itemId", "kit.pro.gold"}}, "a second collection");
+    EXPECT_EQ(Post("/player/getNewbieGoldKitReward", {{"device", "dev-a"}}).json["profileChanges"]["Gold"],
+              200);
+    refused("/player/getNewbieGoldKitReward", {}, "a second collection");
+    EXPECT_TRUE(logLines.Contains("refused /player/getNewbieGoldKitReward: no newbie gold kit award is due"));
+
+    const std::int64_t stamp = StoredDevices()["dev-a"]["timestamp"].get<std::int64_t>();
+    Post("/player/save",
+         Save("dev-a", Json::parse(R"({"GoldKitAwardIsObtained": false, "GoldKitAwardVal": 9999,
+                                  "KitsAwards": [{"itemId": "x", "price": {"currency": "Gold", "value": 9}}]})"),
+              clientNow + 1, stamp));
+    EXPECT_EQ(stored()["GoldKitAwardIsObtained"], true);
+    EXPECT_EQ(stored()["KitsAwards"], Json::array());
+    refused("/player/getProKitReward", {{"itemId", "x"}}, "an award the save offered");
+    EXPECT_EQ(stored()["Gold"], 200);
+}
+
 // The wheel, the daily bonus and the level-up award each pay once; every refusal leaves the stored player as
 // it was, and a spin's time and a new day follow the server's clock.
 TEST_F(GameServerTest, TheWheelAndTheAwardsPayOnceOnTheServersClock) {

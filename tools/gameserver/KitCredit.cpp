@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "tools/gameserver/Awards.h"
 #include "tools/gameserver/Numbers.h"
 
 namespace gameserver::kit_credit {
@@ -121,6 +122,14 @@ ShopVerdict Credit(const Json& options, const Json& profile, const Json& product
         const std::int64_t amount = Whole(At(kit, "displayedAmount")).value_or(0);
         if (amount > 0 && amount <= maxBalance)
             changes = Json{{currency, std::min(Balance(profile, currency) + amount, maxBalance)}};
+        // The kit's day's reward waits for the player in the level-up window.
+        const std::int64_t reward = Whole(At(kit, "dailyReward")).value_or(0);
+        if (changes && reward > 0 && reward <= maxBalance) {
+            if (found.type == "Newbie")
+                changes->update(Json{{"GoldKitAwardIsObtained", false}, {"GoldKitAwardVal", reward}});
+            else
+                changes->update(awards::QueueKitAward(profile, productId, currency, reward));
+        }
     } else if (entity == "halvo.vehicle_kit" || entity == "halvo.vehicle_next_kit" ||
                entity == "halvo.vehicle_after_next_kit") {
         changes = VehicleChanges(options, profile, At(kit, "content"), unixNow);

@@ -11,6 +11,8 @@
 // "Pro", the kits by entity key in the form the profile's "Kits" shows them ("itemId" names the store
 // product). A kit's VIP time is its product's "vipSeconds", a currency kit gives its "displayedAmount", a
 // vehicle kit its "content": the vehicle, a rental of the pattern and the decal on it and its decorations.
+// A currency kit's "dailyReward" is queued as its award: the newbie gold kit's, the other kits' in
+// "KitsAwards".
 namespace gameserver::kit_credit {
 
 // The kit's changes to the profile, the bought kit taken out of the profile's "Kits"; a kit the records lack,

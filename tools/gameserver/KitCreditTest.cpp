@@ -22,12 +22,14 @@ Json Options() {
             "Newbie": {
                 "halvo.vip_kit": {"itemId": "kit.vip", "needToShow": true, "availableFrom": 0,
                                   "availableTo": 2147483647},
+                "halvo.gold_kit": {"itemId": "kit.newbie.gold", "needToShow": true, "displayedAmount": 100,
+                    "dailyReward": 5, "duration": 3, "availableFrom": 0, "availableTo": 2147483647},
                 "halvo.vehicle_kit": {"itemId": "kit.vehicle", "needToShow": true, "availableFrom": 0,
                     "availableTo": 2147483647,
                     "content": {"Vehicle": 2, "Pattern": "1", "Decal": 4, "Decorations": [9]}}},
             "Pro": {
                 "halvo.silver_kit": {"itemId": "kit.silver", "needToShow": true, "displayedAmount": 5000,
-                    "dailyReward": 1, "duration": 1, "availableFrom": 0, "availableTo": 2147483647},
+                    "dailyReward": 250, "duration": 1, "availableFrom": 0, "availableTo": 2147483647},
                 "halvo.gold_kit": {"itemId": "kit.closed", "needToShow": true, "displayedAmount": 5,
                     "dailyReward": 1, "duration": 1, "availableFrom": 0, "availableTo": 1700000000},
                 "halvo.vehicle_next_kit": {"itemId": "kit.broken", "needToShow": true, "availableFrom": 0,
@@ -64,6 +66,29 @@ TEST(KitCreditTest, AKitGivesWhatTheServersRecordsSayAndIsOfferedNoLonger) {
     verdict = Credit(Options(), Profile(), Product("kit.silver"), unixNow);
     ASSERT_EQ(verdict.refusal, 0) << verdict.reason;
     EXPECT_EQ(verdict.changes["Silver"], 5010);
+}
+
+// A currency kit's day's reward waits as its award: the newbie gold kit's in its own pair of members, the
+// others' in the queue, after the awards already waiting.
+TEST(KitCreditTest, ACurrencyKitQueuesItsDaysRewardAsItsAward) {
+    gameserver::ShopVerdict verdict = Credit(Options(), Profile(), Product("kit.newbie.gold"), unixNow);
+    ASSERT_EQ(verdict.refusal, 0) << verdict.reason;
+    EXPECT_EQ(verdict.changes["Gold"], 100);
+    EXPECT_EQ(verdict.changes["GoldKitAwardIsObtained"], false);
+    EXPECT_EQ(verdict.changes["GoldKitAwardVal"], 5);
+    EXPECT_FALSE(verdict.changes.contains("KitsAwards"));
+
+    Json profile = Profile();
+    profile["KitsAwards"] =
+        Json::parse(R"([{"itemId": "kit.other", "price": {"currency": "Gold", "value": 1}}])");
+    verdict = Credit(Options(), profile, Product("kit.silver"), unixNow);
+    ASSERT_EQ(verdict.refusal, 0) << verdict.reason;
+    EXPECT_EQ(verdict.changes["KitsAwards"], Json::parse(R"([
+        {"itemId": "kit.other", "price": {"currency": "Gold", "value": 1}},
+        {"itemId": "kit.silver", "price": {"currency": "Silver", "value": 250}}])"));
+    EXPECT_FALSE(verdict.changes.contains("GoldKitAwardIsObtained"));
+    verdict = Credit(Options(), Profile(), Product("kit.vip", 3600), unixNow);
+    EXPECT_FALSE(verdict.changes.contains("KitsAwards")) << "a VIP kit carries no award";
 }
 
 TEST(KitCreditTest, AKitTheRecordsLackOrCannotGiveIsRefusedWithItsReason) {

@@ -112,11 +112,14 @@ engine::Routine TakeLevelUpAward() {
         const std::string held = Balances();
         if (window->okBtn)
             window->okBtn->Click();
-        if (shown == LevelUpAward::Award::GoldKit || shown == LevelUpAward::Award::Pro) {
+        if (shown == LevelUpAward::Award::GoldKit || shown == LevelUpAward::Award::Pro ||
+            shown == LevelUpAward::Award::League) {
             co_yield engine::WaitUntil([&] { return !window || !window->IsSaving() || Now() >= until; });
             Road.Log(core::Format("The server answers the {0} award: {1} before, {2} now.",
-                                  shown == LevelUpAward::Award::GoldKit ? "newbie gold kit's" : "kit's", held,
-                                  Balances()));
+                                  shown == LevelUpAward::Award::GoldKit ? "newbie gold kit's"
+                                  : shown == LevelUpAward::Award::Pro   ? "kit's"
+                                                                        : "new league's",
+                                  held, Balances()));
             continue;
         }
         if (shown == LevelUpAward::Award::Fuel) {

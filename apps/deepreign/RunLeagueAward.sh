@@ -28,7 +28,9 @@ if grep -q "^The level-up window shows " "$data/deepreign1.log"; then
   echo "the first run must not be offered the league before the server moved the player up"
   status=1
 fi
-if ! grep -q "^The level-up window shows 'New league!': 20\.$" "$data/deepreign2.log"; then
+if ! grep -q "^The level-up window shows 'New league!': 20\.$" "$data/deepreign2.log" ||
+  ! grep -q "^The server answers the new league's award: 30000 silver, 40 gold before, 30000 silver, 60 gold now\.$" \
+    "$data/deepreign2.log"; then
   echo "the second run must be offered the new league's award of 20 gold"
   status=1
 fi

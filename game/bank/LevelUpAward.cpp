@@ -153,7 +153,7 @@ void LevelUpAward::Setup(Award award) {
             const HV::Models::Clan* clan = ProfileInfo::Clan();
             const auto& leagues =
                 clan ? HV::Models::Leagues::ClanLeagues() : HV::Models::Leagues::PlayerLeagues();
-            const League reached = clan ? clan->league : ProfileInfo::League();
+            const HV::Models::League reached = clan ? clan->league : ProfileInfo::League();
             const HV::Models::Leagues::LeagueModel* shown = nullptr;
             for (const HV::Models::Leagues::LeagueModel& league :
                  leagues.value_or(std::vector<HV::Models::Leagues::LeagueModel>()))

@@ -166,9 +166,6 @@ TEST_F(LeaderboardsTest, TheWeekEndsAtTheFirstStepOfTheOptionsEndAfterNow) {
     EXPECT_EQ(Leaderboards::WeekEnd(Json::object(), wednesday), monday + 7 * 86400);
 }
 
-}  // namespace
-}  // namespace gameserver
-
 // A league reached since the last one collected pays its award once; anything else pays nothing.
 TEST(LeagueUpAwardTest, TheLeagueReachedPaysItsAwardOnce) {
     const Json options = Json::parse(R"({"Leagues": {"isEnabled": true, "playerLeagues": [
@@ -193,3 +190,6 @@ TEST(LeagueUpAwardTest, TheLeagueReachedPaysItsAwardOnce) {
     EXPECT_NE(Leaderboards::TakeLeagueUpAward(off, Json::parse(R"({"League": 2, "LastLeague": 1})")).refusal,
               0);
 }
+
+}  // namespace
+}  // namespace gameserver

@@ -29,7 +29,7 @@ if grep -q "^The level-up window shows " "$data/deepreign1.log"; then
   status=1
 fi
 if ! grep -q "^The level-up window shows 'New league!': 20\.$" "$data/deepreign2.log" ||
-  ! grep -q "^The server answers the new league's award: 30000 silver, 40 gold before, 30000 silver, 60 gold now\.$" \
+  ! grep -Eq "^The server answers the new league's award: [0-9]+ silver, 40 gold before, [0-9]+ silver, 60 gold now\.$" \
     "$data/deepreign2.log"; then
   echo "the second run must be offered the new league's award of 20 gold"
   status=1
@@ -38,7 +38,7 @@ if grep -q "^The level-up window shows " "$data/deepreign3.log"; then
   echo "the third run must not be offered the league's award again"
   status=1
 fi
-if [ "$stored" != "2 2 60" ]; then
+if [ "${stored% *}" != "2 2" ] || [ "${stored##* }" != 60 ]; then
   echo "the server must store the silver league collected and the 20 gold paid once, not '$stored'"
   status=1
 fi

@@ -154,13 +154,7 @@ void LevelUpAward::Setup(Award award) {
             const auto& leagues =
                 clan ? HV::Models::Leagues::ClanLeagues() : HV::Models::Leagues::PlayerLeagues();
             const HV::Models::League reached = clan ? clan->league : ProfileInfo::League();
-            const HV::Models::Leagues::LeagueModel* shown = nullptr;
-            for (const HV::Models::Leagues::LeagueModel& league :
-                 leagues.value_or(std::vector<HV::Models::Leagues::LeagueModel>()))
-                if (league.league == reached) {
-                    shown = &league;
-                    break;
-                }
+            const HV::Models::Leagues::LeagueModel* shown = HV::Models::Leagues::FirstOf(leagues, reached);
             if (!shown || !shown->award)
                 return;
             showCurrency(shown->award->currency == ProfileInfo::PriceCurrency::Gold);

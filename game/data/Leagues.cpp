@@ -33,6 +33,12 @@ std::optional<std::vector<LeagueModel>> ReadList(const core::JsonNode& section, 
     return models;
 }
 
+bool HasAward(const LeagueModel* model) {
+    return model != nullptr && model->award && model->award->value != 0;
+}
+
+}  // namespace
+
 const LeagueModel* FirstOf(const std::optional<std::vector<LeagueModel>>& models, League league) {
     if (!models)
         return nullptr;
@@ -42,12 +48,6 @@ const LeagueModel* FirstOf(const std::optional<std::vector<LeagueModel>>& models
     }
     return nullptr;
 }
-
-bool HasAward(const LeagueModel* model) {
-    return model != nullptr && model->award && model->award->value != 0;
-}
-
-}  // namespace
 
 std::optional<LeagueModel> LeagueModel::Create(const core::JsonNode* dictionary) {
     if (dictionary == nullptr || !dictionary->is_object())

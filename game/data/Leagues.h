@@ -36,6 +36,9 @@ const std::optional<std::vector<LeagueModel>>& ClanLeagues();
 // The options' "Leagues" object; null changes nothing. Each load replaces what the last one read.
 void Load(const core::JsonNode* section);
 
+// The first of `models` of that league; null when there is none.
+const LeagueModel* FirstOf(const std::optional<std::vector<LeagueModel>>& models, League league);
+
 bool PlayerLeagueAwardAvailable();
 bool ClanLeagueAwardAvailable();
 bool AnyLeagueAwardAvailable();

@@ -15,8 +15,8 @@ using shop::At;
 using shop::Refuse;
 using shop::Whole;
 
-constexpr int invalidParameters = 1000;
-constexpr std::int64_t secondsADay = 24 * 60 * 60;
+using shop::invalidParameters;
+using shop::secondsADay;
 constexpr std::int64_t maxDays = 366;
 constexpr std::int64_t defaultSilverCoefficient = 500;
 constexpr double defaultGoldCoefficient = 1;

@@ -19,7 +19,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr int invalidParameters = 1000;
+using shop::invalidParameters;
 constexpr std::size_t maxReceiptBytes = 4096;
 constexpr std::size_t maxIdBytes = 128;
 constexpr std::size_t signatureBytes = 64;

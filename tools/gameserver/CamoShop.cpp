@@ -10,7 +10,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr int invalidParameters = 1000;
+using shop::invalidParameters;
 constexpr int notEnoughMoney = 3000;
 // Longer than any rental is meant to be, and small enough that the expiry stays an exact double.
 constexpr double maxLifetimeHours = 24.0 * 365 * 100;

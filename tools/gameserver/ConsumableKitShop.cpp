@@ -10,7 +10,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr int invalidParameters = 1000;
+using shop::invalidParameters;
 constexpr int notEnoughMoney = 3000;
 constexpr std::int64_t maxCount = std::numeric_limits<std::int32_t>::max();
 // What the start profile gives a consumable that does not run out.

@@ -11,7 +11,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr int invalidParameters = 1000;
+using shop::invalidParameters;
 constexpr int notEnoughMoney = 3000;
 
 using shop::At;

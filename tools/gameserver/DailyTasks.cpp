@@ -17,8 +17,8 @@ using shop::At;
 using shop::Refuse;
 using shop::Whole;
 
-constexpr int invalidParameters = 1000;
-constexpr std::int64_t secondsADay = 24 * 60 * 60;
+using shop::invalidParameters;
+using shop::secondsADay;
 constexpr std::int64_t defaultTasksADay = 3;
 constexpr std::size_t maxTasksADay = 10;
 constexpr std::size_t maxCatalogue = 64;

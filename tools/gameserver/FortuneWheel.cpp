@@ -14,8 +14,8 @@ using shop::At;
 using shop::Refuse;
 using shop::Whole;
 
-constexpr int invalidParameters = 1000;
-constexpr std::int64_t secondsADay = 24 * 60 * 60;
+using shop::invalidParameters;
+using shop::secondsADay;
 constexpr std::int64_t maxAttempts = 100;
 constexpr std::int64_t maxTimeout = 7 * secondsADay;
 constexpr std::int64_t maxChance = 1'000'000;

@@ -16,7 +16,7 @@ using shop::Whole;
 
 namespace {
 
-constexpr int invalidParameters = 1000;
+using shop::invalidParameters;
 constexpr int notEnoughMoney = 3000;
 using shop::clientClockOffset;
 constexpr std::int64_t defaultRefuellingTime = 60;

@@ -15,7 +15,7 @@ using shop::Whole;
 
 namespace {
 
-constexpr int invalidParameters = 1000;
+using shop::invalidParameters;
 
 const Json* EnabledOffer(const Json& options, const std::string& id) {
     const Json& games = At(At(options, "HalvoOffer"), "games");

@@ -11,7 +11,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr int invalidParameters = 1000;
+using shop::invalidParameters;
 using shop::clientClockOffset;
 constexpr std::int64_t maxExpiry = std::numeric_limits<std::int32_t>::max();
 constexpr double maxLifetimeHours = 24.0 * 365 * 100;

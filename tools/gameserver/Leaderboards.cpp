@@ -16,7 +16,7 @@ namespace {
 
 using Json = Leaderboards::Json;
 
-constexpr std::int64_t daySeconds = 24 * 3600;
+using shop::secondsADay;
 // A Monday, 00:00 UTC.
 constexpr std::int64_t mondayAnchor = 1830556800;
 constexpr std::array<const char*, 3> periods{"day", "week", "allTime"};
@@ -259,7 +259,7 @@ std::optional<Json> Leaderboards::LeagueChanges(const Json& options, const Json&
 }
 
 ShopVerdict Leaderboards::TakeLeagueUpAward(const Json& options, const Json& profile) {
-    constexpr int invalidParameters = 1000;
+    using shop::invalidParameters;
     const std::optional<std::int64_t> league = WholeNumber(profile.value("League", Json()));
     const std::optional<std::int64_t> last = WholeNumber(profile.value("LastLeague", Json()));
     if (!LeaguesOn(options) || !league || !last || *last >= *league)
@@ -290,7 +290,7 @@ ShopVerdict Leaderboards::TakeLeagueUpAward(const Json& options, const Json& pro
 
 std::optional<Json> Leaderboards::Stats(const Contender& asking, const std::vector<Contender>& players,
                                         const Json& options, std::int64_t now, std::string& error) {
-    const std::array<std::int64_t, 2> starts{now - (((now % daySeconds) + daySeconds) % daySeconds),
+    const std::array<std::int64_t, 2> starts{now - (((now % secondsADay) + secondsADay) % secondsADay),
                                              WeekEnd(options, now) - weekSeconds};
     const bool leagues = LeaguesOn(options);
     const Json& playerLeagues = LeagueList(options, "playerLeagues");

@@ -19,6 +19,10 @@ struct ShopVerdict {
 // What the server's shops read alike from the options and stored profiles, neither of whose shape is trusted.
 namespace shop {
 
+// The refusal code of a request whose fields or the player's state do not allow it.
+inline constexpr int invalidParameters = 1000;
+inline constexpr std::int64_t secondsADay = 24 * 60 * 60;
+
 // The profile's clock runs a year behind Unix time: its times are seconds since 1971.
 inline constexpr std::int64_t clientClockOffset = 31'536'000;
 constexpr std::int64_t ClientNow(std::int64_t unixNow) {

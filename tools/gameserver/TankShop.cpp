@@ -10,7 +10,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr int invalidParameters = 1000;
+using shop::invalidParameters;
 constexpr int shopNotEnoughMoney = 3000;
 
 using shop::At;

@@ -1933,8 +1933,13 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
         co_yield engine::WaitUntil([&] { return (MainMenuOpen() && !MessageBox::IsShown()) || late(); });
     }
     co_yield TakeAwards();
-    if (PlayerScript::Current().leaderboard)
-        co_yield LogLeaderboard();
+    if (PlayerScript::Current().leaderboard) {
+        whereabouts_ = "at the leaderboard";
+        refusal_.clear();
+        co_yield LogLeaderboard(refusal_);
+        if (StepFailed("--leaderboard"))
+            co_return;
+    }
     if (PlayerScript::Current().readQuests && MainMenuOpen()) {
         whereabouts_ = "on the daily quests page";
         refusal_.clear();

@@ -30,7 +30,7 @@ std::string RowText(const ScoresItem& row) {
 
 }  // namespace
 
-engine::Routine LogLeaderboard() {
+engine::Routine LogLeaderboard(std::string& refusal) {
     const double until = engine::Time::realtimeSinceStartupAsDouble() + ANSWER_SECONDS;
     co_yield engine::WaitUntil([&] {
         const ScoresController* controller = ScoresController::Instance();
@@ -39,7 +39,7 @@ engine::Routine LogLeaderboard() {
     });
     ScoresController* controller = ScoresController::Instance();
     if (controller == nullptr || !controller->IsScoresReceived()) {
-        Road.Log("The leaderboard shows no boards: the server's answer has not come.");
+        refusal = "the leaderboard shows no boards: the server's answer has not come";
         co_return;
     }
     for (const auto& [key, ref] : controller->Pages()) {

@@ -1936,7 +1936,8 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
     if (PlayerScript::Current().leaderboard) {
         whereabouts_ = "at the leaderboard";
         refusal_.clear();
-        co_yield LogLeaderboard(refusal_);
+        // Back from a battle the player unfolds the panel to read it on screen.
+        co_yield LogLeaderboard(refusal_, counts_ != nullptr);
         if (StepFailed("--leaderboard"))
             co_return;
     }

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "engine/loop/Time.h"
+#include "engine/object/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "game/core/text/StringFormat.h"
 #include "game/scores/ScoresController.h"
 #include "game/scores/ScoresItem.h"
@@ -30,7 +33,7 @@ std::string RowText(const ScoresItem& row) {
 
 }  // namespace
 
-engine::Routine LogLeaderboard(std::string& refusal) {
+engine::Routine LogLeaderboard(std::string& refusal, bool unfold) {
     const double until = engine::Time::realtimeSinceStartupAsDouble() + ANSWER_SECONDS;
     co_yield engine::WaitUntil([&] {
         const ScoresController* controller = ScoresController::Instance();
@@ -61,6 +64,26 @@ engine::Routine LogLeaderboard(std::string& refusal) {
     const std::optional<int32_t> place = controller->MyPlace();
     Road.Log(core::Format("The leaderboard opens on {0}; own place {1}.", controller->CurrentKey(),
                           place ? std::to_string(*place) : std::string("none")));
+    if (const FriendsScoresPage* friends = controller->FriendsScoresPageOf()) {
+        const ScoresItem* own = friends->HighlightedItem();
+        Road.Log(core::Format("Leaderboard friends: {0} rows; own place {1}.", friends->PageItems().size(),
+                              own != nullptr ? std::to_string(own->Place()) : std::string("none")));
+    }
+    const engine::ui::Label* timer = controller->timer.get();
+    Road.Log(core::Format("The leaderboard panel shows {0}; weekly timer '{1}'.",
+                          controller->IsOpen() ? "open" : "folded", timer ? timer->text() : std::string()));
+    if (!unfold || controller->IsOpen())
+        co_return;
+    engine::GameObject* toggle = controller->btnToggleArrow.get();
+    auto* button = toggle != nullptr ? toggle->GetComponent<engine::ui::Button>() : nullptr;
+    if (button == nullptr || !toggle->activeInHierarchy()) {
+        refusal = "the leaderboard panel has no toggle to open it";
+        co_return;
+    }
+    button->Click();
+    co_yield nullptr;
+    Road.Log(core::Format("The player unfolds the leaderboard panel: {0}.",
+                          controller->IsOpen() ? "open" : "still folded"));
 }
 
 }  // namespace deepreign

@@ -7,7 +7,8 @@
 namespace deepreign {
 
 // Once the hangar's leaderboard has the server's boards, a line per page with its first rows and the
-// player's own place, and one for the page the leaderboard opens on. When no boards come, `refusal` says so.
-engine::Routine LogLeaderboard(std::string& refusal);
+// player's own place, and one for the page the leaderboard opens on, the friends' board and the weekly timer;
+// with `unfold`, a folded panel is then opened by its toggle. When no boards come, `refusal` says so.
+engine::Routine LogLeaderboard(std::string& refusal, bool unfold);
 
 }  // namespace deepreign

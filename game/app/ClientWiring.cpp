@@ -23,6 +23,7 @@
 #include "engine/render/Camera.h"
 #include "engine/sdk/AndroidBridge.h"
 #include "engine/sdk/LanguageCodes.h"
+#include "engine/ui/UIItem.h"
 #include "engine/ui/Widget.h"
 
 #include "game/app/ClientRoot.h"
@@ -65,6 +66,8 @@
 #include "game/controls/input/JoystickController.h"
 #include "game/core/bus/VehicleEffect.h"
 #include "game/core/debug/AnalyticsErrorParameters.h"
+#include "game/core/json/Json.h"
+#include "game/core/text/StringFormat.h"
 #include "game/core/time/Clock.h"
 #include "game/core/time/HalvoTimer.h"
 #include "game/tutorials/hangar/BoosterTutorialsBQ.h"
@@ -130,10 +133,12 @@
 #include "game/net/ProfileSaveRequest.h"
 #include "game/net/loading/HalvoSplashScreen.h"
 #include "game/scores/ScoresController.h"
+#include "game/scores/ScoresPage.h"
 #include "game/services/DownloadNewerVersion.h"
 #include "game/services/PushNotifications.h"
 
 #include "game/services/Loading.h"
+#include "game/social/FriendsManager.h"
 
 #include "game/net/loading/ServerChooser.h"
 #include "game/ui/ButtonsPanel.h"
@@ -717,7 +722,23 @@ void ConnectAbsentSubsystems() {
         const ScoresController* scores = ScoresController::Instance();
         return scores != nullptr && scores->IsScoresReceived();
     };
-    PanelBtnsSwitcher::setScoresArrowActive = [](bool) {};
+    PanelBtnsSwitcher::setScoresArrowActive = [](bool on) {
+        const ScoresController* scores = ScoresController::Instance();
+        engine::GameObject* toggle = scores != nullptr ? scores->btnToggleArrow.get() : nullptr;
+        engine::Transform* parent = toggle != nullptr ? toggle->transform()->parent() : nullptr;
+        if (auto* item =
+                parent != nullptr ? parent->gameObject()->GetComponent<engine::ui::UIItem>() : nullptr)
+            item->SetEnabled(on);
+    };
+    ScoresController::showWeeklyAwardsInfo = [](std::optional<int32_t> place, const std::string& areaKey,
+                                                const std::string&, std::optional<HV::Models::League>) {
+        engine::Debug::Log(core::Format("[ScoresController] Weekly awards of {0}, own place {1}", areaKey,
+                                        place ? std::to_string(*place) : std::string("none")));
+        if (GUIPager::HasPage("WeeklyAwardsInfo"))
+            GUIPager::SetActivePage("WeeklyAwardsInfo", true, 0);
+    };
+    ScoresController::weeklyAwardsInfoTimer = [](const std::string&) {};
+    FriendsManager::takeFriendsList = FriendsScoresPage::TakeFriendsList;
     // The animal title's vehicle and top panel are not part of this title: no ship is watched for idling.
     InactivityObserver::isAnimalTitleVehicle = [](const VehicleController&) { return false; };
     InactivityObserver::showAdditionalWarningNotice = [](const std::string&, engine::Color,
@@ -790,7 +811,10 @@ void ConnectHangarTutorials() {
     TutorialsController::enoughMoneyForSuperWeapon = GoToSuperWeaponTutorial::CheckIfEnoughMoney;
     TutorialsController::hasUpgradedCrew = [] { return false; };
     TutorialsController::hasConsumable = GoToAmmunitionTutorial::HasConsumable;
-    TutorialsController::closeLeaderboard = [] {};
+    TutorialsController::closeLeaderboard = [] {
+        if (ScoresController* scores = ScoresController::Instance())
+            scores->SetActive(false);
+    };
 }
 
 }  // namespace

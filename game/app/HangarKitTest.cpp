@@ -78,12 +78,12 @@ TEST(HangarKitTest,
                      "switches between world, region, city, clans, friends; it opens on world."));
     EXPECT_TRUE(
         log.Contains("[PanelSwitch] HangarController/Hangar2D/ScoresWindow/ScoresPanel/leftSwitcher "
-                     "switches between week, allTime; it opens on week."));
+                     "switches between week, allTime, day; it opens on week."));
     const engine::GameObject* scores =
         engine::GameObject::Find("HangarController/Hangar2D/ScoresWindow/ScoresPanel");
     ASSERT_NE(scores, nullptr);
     EXPECT_FALSE(scores->transform()->Find("mainLayout")->gameObject()->activeSelf())
-        << "the leaderboard stays folded until it has its scores";
+        << "a new player's first hangar visit keeps the leaderboard folded";
     for (const HV::ContextMenu* menu : engine::FindObjectsOfType<HV::ContextMenu>())
         EXPECT_FALSE(menu->wrapper->activeSelf()) << menu->gameObject()->name();
 

@@ -10,8 +10,10 @@
 #include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollArea.h"
+#include "engine/ui/Widget.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/json/Json.h"
 #include "game/core/tasks/InstanceSlot.h"
@@ -281,6 +283,8 @@ engine::Routine ScoresController::ScoresReceived(core::JsonNode document) {
     if (!keyTime.empty() && leftSwitcher)
         leftSwitcher->SwitchTo(keyTime);
     isScoresReceived_ = true;
+    UpdateVisibility();
+    ScoresWeeklyBonus();
     Dispatcher::Send<EventId::ScoresBoxActivated>();
 }
 
@@ -394,11 +398,10 @@ void ScoresController::UpdatePlayer(const HV::Models::Player& player) {
         friends->UpdatePlayer(player);
 }
 
-void ScoresController::ShowWeeklyAwardsInfoPage(std::optional<HV::Models::League>) {}
-
 void ScoresController::Awake() {
     instance.Take(this);
     Entry(m_options, std::string(scores::friendsPageKey)) = PageOptions{};
+    SubscribeFrame();
 }
 
 void ScoresController::Start() {
@@ -407,6 +410,7 @@ void ScoresController::Start() {
     if (PanelSwitch* times = leftSwitcher.get())
         times->OnPanelChanged() += engine::MakeDelegate(this, &ScoresController::OnPanelChanged);
     PanelChanged(0, {});
+    StartFrame();
 }
 
 void ScoresController::OnDestroy() {
@@ -414,6 +418,7 @@ void ScoresController::OnDestroy() {
         areas->OnPanelChanged() -= engine::MakeDelegate(this, &ScoresController::OnPanelChanged);
     if (PanelSwitch* times = leftSwitcher.get())
         times->OnPanelChanged() -= engine::MakeDelegate(this, &ScoresController::OnPanelChanged);
+    UnsubscribeFrame();
     instance.Release(this);
 }
 
@@ -430,4 +435,12 @@ void ScoresController::Fields(engine::FieldVisitor& f) {
     f("scoresItemLeagueHeader", scoresItemLeagueHeader);
     f("minPlaceForNextPanelSwitch", minPlaceForNextPanelSwitch);
     f("spaceBetweenItems", spaceBetweenItems);
+    f("btnToggleArrow", btnToggleArrow);
+    f("arrow_ActiveWhenOpened", arrow_ActiveWhenOpened);
+    f("arrow_ActiveWhenClosed", arrow_ActiveWhenClosed);
+    f("timer", timer);
+    f("btnWeeklyAwardsInfo", btnWeeklyAwardsInfo);
+    f("mainBackground", mainBackground);
+    f("bottomPanel", bottomPanel);
+    f("overrideBottomPanelHeight", overrideBottomPanelHeight);
 }

@@ -13,6 +13,7 @@
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
 #include "game/scores/IScoresController.h"
+#include "game/social/FriendsManager.h"
 
 ENGINE_REGISTER_COMPONENT(ScoresManager, "ScoresManager");
 
@@ -54,6 +55,8 @@ void ScoresManager::OnScoresFailed(Http::Response& response) {
 
 void ScoresManager::Inject(engine::di::Container& container) {
     scoresController = container.Resolve<IScoresController>();
+    // The friends board comes from the friends service, made here on its first use.
+    container.Resolve<FriendsManager>();
 }
 
 void ScoresManager::Start() {

@@ -1,7 +1,11 @@
 #include "game/scores/ScoresPage.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <string>
 
+#include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -9,11 +13,14 @@
 #include "engine/scene/Fields.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollArea.h"
+#include "game/core/bus/Dispatcher.h"
 #include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
+#include "game/scores/ScoresController.h"
 #include "game/scores/ScoresItem.h"
+#include "game/social/FriendsManager.h"
 #include "game/social/Player.h"
 
 ENGINE_REGISTER_COMPONENT(ScoresPage, "ScoresPage");
@@ -110,11 +117,33 @@ engine::GameObject* ScoresPage::CopyUnder(const engine::GameObject& original) {
 }
 
 void ScoresPage::Update() {
-    if (!scrollToHighlightedItem)
+    if (scrollToHighlightedItem) {
+        scrollToHighlightedItem = false;
+        if (ScoresItem* own = highlightedItem_.get(); own != nullptr && scrollArea)
+            scrollArea->SetValue(own->ScrollPosition());
+    }
+    FollowScroll();
+}
+
+void ScoresPage::FollowScroll() {
+    const engine::ui::ScrollArea* area = scrollArea.get();
+    if (area == nullptr)
         return;
-    scrollToHighlightedItem = false;
-    if (ScoresItem* own = highlightedItem_.get(); own != nullptr && scrollArea)
-        scrollArea->SetValue(own->ScrollPosition());
+    // The scroll area only keeps the value: the page itself moves, and rows outside the window are not drawn.
+    const float visible = area->VisibleAreaLength();
+    const float offset = area->Value() * std::max(0.0f, contentLength - visible);
+    const engine::Vector3 at = transform()->localPosition();
+    if (at.y != offset)
+        transform()->SetLocalPosition({at.x, offset, at.z});
+    for (const engine::Ref<ScoresItem>& ref : pageItems_) {
+        ScoresItem* row = ref.get();
+        if (row == nullptr)
+            continue;
+        const float top = row->transform()->localPosition().y + offset;
+        const bool inWindow = top <= 0.5f && top - itemHeight >= -visible - 0.5f;
+        if (row->gameObject()->activeSelf() != inWindow)
+            row->gameObject()->SetActive(inWindow);
+    }
 }
 
 void ScoresPage::Fields(engine::FieldVisitor& f) {
@@ -179,6 +208,39 @@ void FriendsScoresPage::InitFriendsScoresPage() {
         return;
     Init();
     initialized_ = true;
+}
+
+engine::Routine FriendsScoresPage::TakeFriendsList(core::JsonNode answer) {
+    ScoresController* controller = ScoresController::Instance();
+    FriendsScoresPage* page = controller != nullptr ? controller->FriendsScoresPageOf() : nullptr;
+    if (page == nullptr)
+        co_return;
+    const engine::Ref<FriendsScoresPage> pageRef(page);
+    page->InitFriendsScoresPage();
+    if (!answer.is_object() || !answer.contains("status") || !answer.contains("stats"))
+        co_return;
+    const core::JsonNode& status = answer["status"];
+    if (status == 0) {
+        engine::Debug::LogError("Failed to update friends list or no friends");
+        co_return;
+    }
+    if (status != 1)
+        co_return;
+    core::JsonNode rows = answer["stats"].is_array() ? answer["stats"] : core::JsonNode::array();
+    if (FriendsManager* friends = FriendsManager::Instance())
+        friends->SetFriendsScoresData(rows);
+    page->Clear();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!pageRef || ScoresController::Instance() == nullptr)
+            co_return;
+        pageRef->AddItem(rows[i].is_object() ? &rows[i] : nullptr);
+        co_yield nullptr;
+    }
+    if (!pageRef)
+        co_return;
+    pageRef->Reposition();
+    engine::Debug::Log("[FriendsManager] " + std::to_string(rows.size()) + " friends' rows taken");
+    Dispatcher::Send<EventId::FriendsScoresHighlightedItemsReady>();
 }
 
 void FriendsScoresPage::Awake() {

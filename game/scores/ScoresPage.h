@@ -9,6 +9,7 @@
 #include "engine/base/Object.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Script.h"
+#include "engine/routine/Routine.h"
 #include "engine/ui/fwd.h"
 #include "game/core/json/JsonFwd.h"
 
@@ -72,6 +73,8 @@ public:
 
 protected:
     engine::GameObject* CopyUnder(const engine::GameObject& original);
+    // Moves the page by the scroll area's value and shows only the rows inside its window.
+    void FollowScroll();
     // The scroll value that centres a row whose top is at `y`.
     float ScrollPositionAt(float y) const;
 
@@ -110,6 +113,9 @@ public:
     bool Initialized() const { return initialized_; }
     // Once per page.
     void InitFriendsScoresPage();
+    // Takes a friend-list answer into the hangar leaderboard's friends page, a row a frame, and hands its
+    // rows to the friends manager; nothing without that page.
+    static engine::Routine TakeFriendsList(core::JsonNode answer);
 
     void Awake() override;
 

@@ -913,6 +913,18 @@ struct GameServer::State {
         return reply;
     }
 
+    Json Friends(const SignedForm&, const std::string& device) {
+        const Json data = store.Envelope(device).value("data", Json::object());
+        const Json name = data.value("NickName", Json(""));
+        const Leaderboards::Contender own{device,
+                                          store.PlayerId(device),
+                                          name.is_string() ? name.get<std::string>() : std::string(),
+                                          WholeNumber(data.value("Experience", Json(0))).value_or(0),
+                                          shop::IsVip(data, UnixNow() - clientClockOffset),
+                                          store.Timestamp(device) + clientClockOffset};
+        return Json{{"status", 1}, {"stats", Leaderboards::FriendRows(own)}};
+    }
+
     Json TournamentInfo(const SignedForm&, const std::string&) {
         return Json{{"status", 1}, {"endTime", Leaderboards::WeekEnd(optionsDocument, UnixNow())}};
     }
@@ -1615,6 +1627,7 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/player/save", route({&State::PlayerSave, false}));
     s.http.Post("/statistics/setScore", route({&State::SetScore, false}));
     s.http.Post("/tournament/info", route({&State::TournamentInfo, false}));
+    s.http.Post("/statistics/friends", route({&State::Friends, false}));
     s.http.Post("/player/changeNickName", route({&State::ChangeNickName, false}));
     s.http.Post("/player/log", route({&State::PlayerLog, false}));
     s.http.Post("/player/eula/accept", route({&State::EulaAccept, false}));

@@ -2228,3 +2228,18 @@ TEST_F(GameServerTest, ScoresAreBoundByTheStoredExperienceAndAnsweredWithTheBoar
     EXPECT_EQ(Post("/tournament/info", {{"device", "dev-a"}}).json,
               (Json{{"status", 1}, {"endTime", 1699833600 + 7 * 86400}}));
 }
+
+// No friendships are kept yet: the friend list is the asking player's own row, from the stored profile.
+TEST_F(GameServerTest, TheFriendListHoldsTheOwnRowFromTheStoredProfile) {
+    StartWith(Json{{"Experience", 420}, {"NickName", "Stored"}});
+    ASSERT_EQ(Post("/options/load", {{"device", "dev-a"}}).json.value("status", 0), 1);
+    const Json answer = Post("/statistics/friends", {{"nickName", "Forged"}, {"device", "dev-a"}}).json;
+    ASSERT_EQ(answer.value("status", 0), 1) << answer.dump();
+    ASSERT_EQ(answer["stats"].size(), 1u);
+    const Json& own = answer["stats"][0];
+    EXPECT_EQ(own["id"], 1);
+    EXPECT_EQ(own["nickName"], "Stored");
+    EXPECT_EQ(own["score"], 420);
+    EXPECT_EQ(own["place"], 1);
+    EXPECT_EQ(own["status"], 1);
+}

@@ -391,4 +391,16 @@ std::optional<Json> Leaderboards::Stats(const Contender& asking, const std::vect
     return stats;
 }
 
+Leaderboards::Json Leaderboards::FriendRows(const Contender& asking) {
+    constexpr int acceptedStatus = 1;
+    return Json::array({Json{{"id", asking.id},
+                             {"nickName", asking.nickName},
+                             {"score", asking.experience},
+                             {"place", 1},
+                             {"countryCode", StandInLocation().countryCode},
+                             {"isVip", asking.isVip},
+                             {"lastActiveTime", asking.lastActiveTime},
+                             {"status", acceptedStatus}}});
+}
+
 }  // namespace gameserver

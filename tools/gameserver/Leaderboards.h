@@ -54,6 +54,9 @@ public:
     std::optional<Json> Stats(const Contender& asking, const std::vector<Contender>& players,
                               const Json& options, std::int64_t now, std::string& error);
 
+    // The friend list answered to `asking`: the player's own row alone, as no friendships are kept yet.
+    static Json FriendRows(const Contender& asking);
+
     // The end of the running week: the options' "TournamentAwards"/"endTime" stepped by whole weeks to the
     // first end after now (a Monday 00:00 UTC when the options give none).
     static std::int64_t WeekEnd(const Json& options, std::int64_t now);

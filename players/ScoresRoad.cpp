@@ -61,6 +61,15 @@ engine::Routine LogLeaderboard(std::string& refusal, bool unfold) {
                               page->PageItems().size(), rows.empty() ? std::string("none") : rows,
                               own != nullptr ? std::to_string(own->Place()) : std::string("none")));
     }
+    // The board every player shares, whole, so that players on one server can compare their order.
+    if (const ScoresPage* world = controller->Page("allTime_world")) {
+        std::string ranks;
+        for (const engine::Ref<ScoresItem>& row : world->PageItems())
+            if (const auto* player = dynamic_cast<const ScoresItemPlayer*>(row.get()))
+                ranks += (ranks.empty() ? "" : ", ") +
+                         core::Format("{0} {1}", player->Player().NickName(), player->Score().value_or(0));
+        Road.Log("Leaderboard allTime_world ranks: " + (ranks.empty() ? std::string("none") : ranks) + ".");
+    }
     const std::optional<int32_t> place = controller->MyPlace();
     Road.Log(core::Format("The leaderboard opens on {0}; own place {1}.", controller->CurrentKey(),
                           place ? std::to_string(*place) : std::string("none")));

@@ -1,5 +1,6 @@
 #include "game/scores/animation/ScoresAnimationController.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "engine/base/Debug.h"
@@ -40,6 +41,22 @@ std::string Lower(std::string text) {
 void ScoresAnimationController::Awake() {
     if (!scoresController)
         scoresController = ScoresController::Instance();
+}
+
+void ScoresAnimationController::LateUpdate() {
+    ScoresPage* page = scoresPage.get();
+    engine::ui::ScrollArea* area = scrollableArea.get();
+    if (!page || !area)
+        return;
+    const float visible = area->VisibleAreaLength();
+    const float offset = area->Value() * std::max(0.0F, page->ContentLength() - visible);
+    page->transform()->SetLocalPosition({0, offset, 0});
+    // A row half out of the window still shows; one wholly out of it does not.
+    const float height = page->ItemHeight();
+    for (const engine::Ref<ScoresItem>& row : page->PageItems()) {
+        const float top = row->transform()->localPosition().y + offset;
+        row->gameObject()->SetActive(top - height / 2 <= 0 && top - height / 2 >= -visible);
+    }
 }
 
 void ScoresAnimationController::OnEnable() {
@@ -98,8 +115,11 @@ bool ScoresAnimationController::Init(const core::JsonNode* scoresData, const cor
                          ? (*area)["name"].get<std::string>()
                          : "Unknown";
         if (HV::Models::Leagues::Enabled()) {
-            if (!board || !board->is_object())
+            if (!board || !board->is_object()) {
+                if (dbg)
+                    DebugLine("ScoresAnimationController.Init: no league map in " + pageName);
                 return false;
+            }
             const std::string league =
                 Lower(std::string(engine::EnumName(HV::Models::Leagues::CurrentPlayerOrClanLeague())));
             if (board->contains(league) && (*board)[league].is_array())
@@ -108,8 +128,11 @@ bool ScoresAnimationController::Init(const core::JsonNode* scoresData, const cor
             rows = *board;
         }
     }
-    if (rows.empty() || !scrollableArea || !scoresController)
+    if (rows.empty() || !scrollableArea || !scoresController) {
+        if (dbg)
+            DebugLine("ScoresAnimationController.Init: no rows, scroll area or leaderboard for " + pageName);
         return false;
+    }
     if (ScoresPage* old = scoresPage.get())
         engine::Object::Destroy(old->gameObject());
     engine::GameObject* object =
@@ -137,12 +160,16 @@ bool ScoresAnimationController::Init(const core::JsonNode* scoresData, const cor
                 break;
             }
     }
-    if (!row)
+    if (!row) {
+        if (dbg)
+            DebugLine("ScoresAnimationController.Init: no row of the player on " + pageName);
         return false;
+    }
     scoresItemToMove = row;
     page->scrollToHighlightedItem = false;
     object->SetActive(true);
     scrollableArea->SetContentLength(page->ContentLength());
+    LateUpdate();
     std::string title;
     if (friends) {
         title = Localizer::GetText("lblStatsFriends");
@@ -166,7 +193,11 @@ bool ScoresAnimationController::Init(const core::JsonNode* scoresData, const cor
         scoresAnimation = transitionNumbersAnimation.get();
     else if (delta.animation == Animation::ChangePlace)
         scoresAnimation = changingPlaceAnimation.get();
-    return scoresAnimation && scoresAnimation->Setup(scrollableArea.get(), page, delta, row);
+    if (!scoresAnimation || !scoresAnimation->Setup(scrollableArea.get(), page, delta, row))
+        return false;
+    // The first picture of the window shows the page where the animation starts.
+    LateUpdate();
+    return true;
 }
 
 void ScoresAnimationController::SetButtons(bool active) {

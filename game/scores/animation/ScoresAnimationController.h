@@ -50,6 +50,8 @@ public:
     void OnOKButtonPress();
 
     void Awake() override;
+    // Scrolls the page by the scroll area's value and shows only the rows inside its visible length.
+    void LateUpdate() override;
     void OnEnable() override;
     void OnDisable() override;
     void Fields(engine::FieldVisitor& f) override;

@@ -334,8 +334,11 @@ void Manager::Activated() {
 }
 
 void Manager::Init() {
-    if (ScoresAnimationController* window = scoresAnimationController.get())
+    if (ScoresAnimationController* window = scoresAnimationController.get()) {
         window->StopAllCoroutines();
+        // The window waits inactive in the scene, so it has not woken to find the leaderboard itself.
+        window->scoresController = scoresController;
+    }
     if (Dbg())
         DebugLine("ScoresAnimationManager.Init() done");
 }

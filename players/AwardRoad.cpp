@@ -20,10 +20,12 @@
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
+#include "game/scores/WeeklyAwards.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/LabelLocalizationAgent.h"
 #include "game/ui/UpDownButtons.h"
 #include "players/Road.h"
+#include "players/ScoreChangeRoad.h"
 
 namespace deepreign {
 namespace {
@@ -47,7 +49,8 @@ bool Active(const char* page) {
 bool AwardPageWaits() {
     return Active(DailyBonusPage::PAGE_NAME) || Active(LevelUpAward::PAGE_NAME) ||
            GUIPager::QueueContainsPage(DailyBonusPage::PAGE_NAME) ||
-           GUIPager::QueueContainsPage(LevelUpAward::PAGE_NAME);
+           GUIPager::QueueContainsPage(LevelUpAward::PAGE_NAME) || Active(WeeklyAwards::PAGE_NAME) ||
+           GUIPager::QueueContainsPage(WeeklyAwards::PAGE_NAME);
 }
 
 // An award the profile holds whose page the hangar has not queued yet: the hangar looks for a new day once a
@@ -149,6 +152,9 @@ engine::Routine TakeAwards() {
             until = Now() + QUEUE_SECONDS;
         } else if (Active(LevelUpAward::PAGE_NAME)) {
             co_yield TakeLevelUpAward();
+            until = Now() + QUEUE_SECONDS;
+        } else if (Active(WeeklyAwards::PAGE_NAME)) {
+            co_yield TakeWeeklyAwards();
             until = Now() + QUEUE_SECONDS;
         } else if (!AwardPageWaits() && !AwardDue()) {
             co_return;

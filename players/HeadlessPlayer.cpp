@@ -113,6 +113,7 @@
 #include "players/OfferRoad.h"
 #include "players/PlayerScript.h"
 #include "players/Road.h"
+#include "players/ScoreChangeRoad.h"
 #include "players/ScoresRoad.h"
 #include "players/ShipPilot.h"
 
@@ -1933,6 +1934,7 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
         co_yield engine::WaitUntil([&] { return (MainMenuOpen() && !MessageBox::IsShown()) || late(); });
     }
     co_yield TakeAwards();
+    co_yield WatchScoreChange();
     if (PlayerScript::Current().leaderboard) {
         whereabouts_ = "at the leaderboard";
         refusal_.clear();

@@ -138,6 +138,7 @@ void ProfileInfo::ApplyProfileChanges(const JsonNode& changes) {
     goldKitAwardIsObtained = prefs.ValueBool("GoldKitAwardIsObtained", goldKitAwardIsObtained);
     goldKitAwardVal = prefs.ValueInt("GoldKitAwardVal", goldKitAwardVal);
     lastLevelUpAward = prefs.ValueInt("LastLevelUpAward", lastLevelUpAward);
+    SetLeague(CollectionExtensions::ExtractOrDefault(changes, "League", league.live()));
     SetLastLeague(CollectionExtensions::ExtractOrDefault(changes, "LastLeague", lastLeague.live()));
 
     if (tracked)

@@ -25,6 +25,7 @@
 #include "game/data/GameDataCatalogues.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/HalvoProduct.h"
+#include "game/data/League.h"
 #include "game/data/OrderedMap.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleUpgrades.h"
@@ -260,6 +261,15 @@ TEST_F(ProfileDocumentTest, CrewsAndBroadcastMessagesOfAChangeReachTheirReaders)
     EXPECT_TRUE(events.empty()) << "messages are not a tracked change";
     ProfileInfo::ApplyProfileChanges(Parse(R"({"Crews": [1]})"));
     EXPECT_EQ(ProfileInfo::crewUpgrades->size(), 1U) << "crews that are no object change nothing";
+}
+
+TEST_F(ProfileDocumentTest, TheLeaguesTheServerSetsInAChangeAreHeld) {
+    ProfileInfo::ApplyProfileChanges(Parse(R"({"League": 2, "LastLeague": 1})"));
+    EXPECT_EQ(ProfileInfo::League(), HV::Models::League::Silver)
+        << "the boards show the league the server set";
+    EXPECT_EQ(ProfileInfo::LastLeague(), HV::Models::League::Bronze);
+    ProfileInfo::ApplyProfileChanges(Parse(R"({"Gold": 1})"));
+    EXPECT_EQ(ProfileInfo::League(), HV::Models::League::Silver) << "a change without one keeps it";
 }
 
 TEST_F(ProfileDocumentTest, ADocumentWithoutThoseSectionsWritesTheEmptyStatistics) {

@@ -48,6 +48,8 @@ public:
     engine::Ref<ScoresItem> scoresItemPrefab;
 
     const std::vector<engine::Ref<ScoresItem>>& PageItems() const { return pageItems_; }
+    // The rows themselves, for an animation that reorders them.
+    std::vector<engine::Ref<ScoresItem>>& MutablePageItems() { return pageItems_; }
     ScoresItem* HighlightedItem() const { return highlightedItem_.get(); }
     float ContentLength() const { return contentLength; }
     float ItemHeight() const { return itemHeight; }

@@ -47,6 +47,7 @@
 #include "tools/gameserver/SignedForm.h"
 #include "tools/gameserver/StoredFile.h"
 #include "tools/gameserver/TankShop.h"
+#include "tools/gameserver/WeeklyTournament.h"
 
 namespace gameserver {
 namespace {
@@ -293,6 +294,7 @@ struct GameServer::State {
     BattleStore battles{database};
     AccountStore accounts{database};
     Leaderboards boards{database};
+    WeeklyTournament tournament{database, boards};
     bank_shop::Transactions storeTransactions{database};
     // The passwords mailed since the start, by address: the stand-in of the mail itself.
     std::map<std::string, std::string> mailbox;
@@ -359,7 +361,7 @@ struct GameServer::State {
         return database.Open(options.dataDir / GameServer::databaseFileName, options.maxStoreBytes, error) &&
                store.Prepare(error) && accounts.Prepare(error) && battles.Prepare(error) &&
                shares.Prepare(error) && storeTransactions.Prepare(error) && boards.Prepare(error) &&
-               store.Issuer(random(), issuer, error) &&
+               tournament.Prepare(error) && store.Issuer(random(), issuer, error) &&
                store.Import(options.dataDir / GameServer::profilesFileName, error) &&
                accounts.Import(options.dataDir / GameServer::accountsFileName, error);
     }
@@ -675,10 +677,17 @@ struct GameServer::State {
                 res.set_header("Retry-After", std::to_string(std::max<std::int64_t>(busy->count(), 1)));
             return;
         }
+        std::string error;
+        // The tournament's week is paid whatever the request then comes to.
+        {
+            Database::Transaction settling(database);
+            if (!settling.Begun(error) || !SettleTournament(error) || !settling.Commit(error))
+                Log("the tournament week is not settled: " + error);
+            error.clear();
+        }
         // A request is one change: what a handler stores is kept when it succeeds, and a refusal keeps
         // nothing.
         Database::Transaction transaction(database);
-        std::string error;
         Json reply;
         if (transaction.Begun(error)) {
             const std::optional<Json> settled = SettleDeliveries(*device, error);
@@ -730,6 +739,37 @@ struct GameServer::State {
             }
         }
         SendSigned(res, 200, reply.dump(), signature);
+    }
+
+    // A week that has ended is paid before anyone's request is judged, so the winners' next profile holds
+    // its awards. A winner's profile is stamped anew: the client then loads it whole, where the awards are
+    // read.
+    bool SettleTournament(std::string& error) {
+        const std::optional<std::vector<std::int64_t>> weeks = tournament.DueWeeks(UnixNow(), error);
+        if (!weeks)
+            return false;
+        if (weeks->empty())
+            return true;
+        std::vector<WeeklyTournament::Entrant> players;
+        for (const std::string& device : store.Devices())
+            players.push_back(
+                {device, store.PlayerId(device), store.Envelope(device).value("data", Json::object())});
+        const std::optional<std::map<std::string, Json>> changes =
+            tournament.Settle(*weeks, players, optionsDocument, error);
+        if (!changes)
+            return false;
+        for (const auto& [device, change] : *changes) {
+            const bool won = change.contains("weeklyAwards") && !change["weeklyAwards"].empty();
+            if (!store.Take(device, change, won ? UnixNow() - clientClockOffset : store.Timestamp(device),
+                            error))
+                return false;
+            if (won)
+                Log("weekly awards of player " + std::to_string(store.PlayerId(device)) +
+                    " paid: " + change.dump());
+        }
+        Log("tournament week settled: " + std::to_string(weeks->size()) + " week(s), " +
+            std::to_string(changes->size()) + " profile(s) changed");
+        return true;
     }
 
     // Every due delivery of the player is settled before a request is judged; the vehicles as changed, an

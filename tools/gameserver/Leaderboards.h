@@ -49,6 +49,19 @@ public:
     bool Seed(const Json& seed, std::string& error);
     std::size_t SeededPlayers() const { return seededPlayers_.size(); }
 
+    // A board-only player of the seed file.
+    struct Seeded {
+        std::int64_t id = 0;
+        std::string nickName;
+        std::string countryCode;
+        std::string region;
+        std::string city;
+        bool isVip = false;
+        std::int64_t lastActiveTime = 0;
+        std::int64_t day = 0, week = 0, allTime = 0;
+    };
+    const std::vector<Seeded>& Seeds() const { return seededPlayers_; }
+
     // The "stats" document answered to `asking`, one of `players`, under the options' "Leagues" and the
     // running week (see WeekEnd). Records the missing baselines of the periods now running.
     std::optional<Json> Stats(const Contender& asking, const std::vector<Contender>& players,
@@ -73,16 +86,6 @@ public:
     static ShopVerdict TakeLeagueUpAward(const Json& options, const Json& profile);
 
 private:
-    struct Seeded {
-        std::int64_t id = 0;
-        std::string nickName;
-        std::string countryCode;
-        std::string region;
-        std::string city;
-        bool isVip = false;
-        std::int64_t lastActiveTime = 0;
-        std::int64_t day = 0, week = 0, allTime = 0;
-    };
     struct SeededClan {
         std::int64_t id = 0;
         std::string name;

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# A player of a game server of its own plays a battle in the tournament's week; then the server runs again a
+# week ahead, past the week's end, and pays the week's places; the second run's hangar shows each award won
+# once, and the server has paid each once:
+#   RunWeeklyAwards.sh GAMESERVER PROGRAM CONTENT START_PROFILE DATA
+set -uo pipefail
+gameserver="$1" program="$2" content="$3" profile="$4" data="$5"
+ahead=$((7 * 24 * 60 * 60))
+rm -rf "$data"
+mkdir -p "$data/server"
+sed "s/@NAME@/Captain/" "$profile" >"$data/server/start-profile.json"
+head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n' >"$data/server.key"
+source "$(dirname "$0")/StartServer.sh"
+status=0
+run() {
+  local name="$1"
+  shift
+  timeout 240 "$program" --content "$content" --data "$data/client" --server "http://127.0.0.1:$port" \
+    --auth-key-file "$data/server.key" --seconds 60 --screenshots "$data/$name" \
+    --log-file "$data/$name.log" "$@" >"$data/$name.console" 2>&1
+  local code=$?
+  echo "== $name run"
+  cat "$data/$name.log" "$data/$name.console"
+  if [ "$code" -ne 0 ]; then
+    echo "$name run: exit code $code, expected 0"
+    status=1
+  fi
+}
+serve() {
+  start_server "game server" "$data/server.port" "$data/server$1.log" \
+    "$gameserver" --port 0 --data "$data/server" --content "$content" --auth-key-file "$data/server.key" "${@:2}"
+}
+serve 1
+run first --battle-seconds 8
+kill "${started_servers[-1]}"
+wait "${started_servers[-1]}" 2>/dev/null
+serve 2 --clock-ahead "$ahead"
+run second --battle-seconds 1
+kill "${started_servers[-1]}"
+wait "${started_servers[-1]}" 2>/dev/null
+echo "== the second server's log"
+cat "$data/server2.log"
+if grep -q "^The weekly awards window shows" "$data/first.log"; then
+  echo "first run: no week has ended, so nothing may be shown"
+  status=1
+fi
+shown="$(grep "^The weekly awards window shows" "$data/second.log" | sed -E "s/^[^:]*: ([A-Za-z]+)' .*/\1/" |
+  tr 'A-Z\n' 'a-z,' | sed 's/,$//')"
+paid="$(sqlite3 "$data/server/gameserver.db" "SELECT group_concat(area) FROM weekly_paid")"
+echo "the second run shows the awards of '$shown'; the server paid '$paid'"
+# Six seeded players of the region score the week, so a player who scored at all is among its ten best.
+case ",$paid," in
+*,region,*) ;;
+*)
+  echo "the server must pay the player's region place"
+  status=1
+  ;;
+esac
+if [ "$shown" != "$paid" ]; then
+  echo "the second run must show each award the server paid, once and in the areas' order"
+  status=1
+fi
+if ! grep -Eq "^The weekly awards window shows 'Weekly tournament: Region' 'Bavaria': Place [0-9]+ [0-9,]+ (gold|silver);" \
+  "$data/second.log"; then
+  echo "the region's award must name the region"
+  status=1
+fi
+if [ "$(grep -c "^gameserver: weekly awards of player [0-9]* paid" "$data/server2.log")" != 1 ] ||
+  grep -q "weekly awards of player" "$data/server1.log"; then
+  echo "the server must pay the week once, after it ended"
+  status=1
+fi
+if ! grep -Eq "^The weekly prizes page shows 'Weekly tournament: World' 'Bronze league': Place 1 [0-9,]+ gold, Place 2 [^,]+, Place 3 [^,]+, Place 4 - 10 [0-9,]+ gold\.$" \
+  "$data/second.log"; then
+  echo "the second run must read the world's four prizes of its league"
+  status=1
+fi
+exit "$status"

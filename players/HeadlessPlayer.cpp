@@ -1934,7 +1934,6 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
         co_yield engine::WaitUntil([&] { return (MainMenuOpen() && !MessageBox::IsShown()) || late(); });
     }
     co_yield TakeAwards();
-    co_yield WatchScoreChange();
     if (PlayerScript::Current().leaderboard) {
         whereabouts_ = "at the leaderboard";
         refusal_.clear();
@@ -1959,6 +1958,7 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
         engine::Debug::LogWarning("The hangar opens no main menu; the page open is '" +
                                   GUIPager::ActivePageName() + "'");
     }
+    co_yield WatchScoreChange();
     co_yield FollowHangarTutorial();
 }
 

@@ -16,7 +16,7 @@ run() {
   local name="$1"
   shift
   timeout 240 "$program" --content "$content" --data "$data/client" --server "http://127.0.0.1:$port" \
-    --auth-key-file "$data/server.key" --seconds 60 --screenshots "$data/$name" \
+    --auth-key-file "$data/server.key" --screenshots "$data/$name" \
     --log-file "$data/$name.log" "$@" >"$data/$name.console" 2>&1
   local code=$?
   echo "== $name run"
@@ -31,11 +31,12 @@ serve() {
     "$gameserver" --port 0 --data "$data/server" --content "$content" --auth-key-file "$data/server.key" "${@:2}"
 }
 serve 1
-run first --battle-seconds 8
+# Long enough for the ship to reach and hit an enemy: a battle that earns nothing scores nothing for the week.
+run first --battle-seconds 30 --seconds 120
 kill "${started_servers[-1]}"
 wait "${started_servers[-1]}" 2>/dev/null
 serve 2 --clock-ahead "$ahead"
-run second --battle-seconds 1
+run second --battle-seconds 1 --seconds 60
 kill "${started_servers[-1]}"
 wait "${started_servers[-1]}" 2>/dev/null
 echo "== the second server's log"

@@ -183,21 +183,23 @@ std::optional<std::vector<LeaderboardDelta>> Manager::LeaderboardDeltas() const 
     return deltas;
 }
 
-const core::JsonNode* BoardRows(const LeaderboardDelta& delta, const core::JsonNode* scoresData,
-                                const core::JsonNode* friendsData) {
-    static const core::JsonNode empty = core::JsonNode::array();
-    if (Lower(delta.area) == "friends")
-        return friendsData;
+std::optional<core::JsonNode> BoardRows(const LeaderboardDelta& delta, const core::JsonNode* scoresData,
+                                        const core::JsonNode* friendsData) {
+    if (Lower(delta.area) == "friends") {
+        if (!friendsData)
+            return std::nullopt;
+        return friendsData->is_array() ? *friendsData : core::JsonNode::array();
+    }
     if (!scoresData || !scoresData->is_object() || !delta.time)
-        return &empty;
+        return core::JsonNode::array();
     const auto time = scoresData->find(*delta.time);
     if (time == scoresData->end() || !time->is_object())
-        return &empty;
+        return core::JsonNode::array();
     const auto area = time->find(delta.area);
     if (area == time->end() || !area->is_object())
-        return &empty;
+        return core::JsonNode::array();
     const auto rows = area->find("leaderBoard");
-    return rows != area->end() && rows->is_array() ? &*rows : &empty;
+    return rows != area->end() && rows->is_array() ? *rows : core::JsonNode::array();
 }
 
 std::optional<std::vector<LeaderboardDelta>> Manager::GetDeltasToShow(
@@ -210,10 +212,10 @@ std::optional<std::vector<LeaderboardDelta>> Manager::GetDeltasToShow(
     for (const LeaderboardDelta& delta : *deltas) {
         if (delta.PlaceDelta() < 1)
             continue;
-        const core::JsonNode* rows = BoardRows(delta, scoresData, friendsData);
+        const std::optional<core::JsonNode> rows = BoardRows(delta, scoresData, friendsData);
         if (!rows || !friendsData)
             return std::nullopt;
-        const core::JsonNode list = rows->is_array() ? *rows : core::JsonNode::array();
+        const core::JsonNode& list = *rows;
         int index = -1;
         if (Lower(delta.area) == "clans") {
             const HV::Models::Clan* own = ProfileInfo::Clan();
@@ -275,8 +277,8 @@ bool Manager::CheckScoresDataForDelta(const LeaderboardDelta& delta, const core:
                                       const core::JsonNode* friendsData) const {
     bool passes = true;
     if (delta.animation == Animation::ChangePlace) {
-        const core::JsonNode* rows = BoardRows(delta, scoresData, friendsData);
-        passes = rows && rows->is_array() && rows->size() > 1;
+        const std::optional<core::JsonNode> rows = BoardRows(delta, scoresData, friendsData);
+        passes = rows && rows->size() > 1;
     }
     if (Dbg())
         DebugLine(std::string(ClassName) + ".CheckScoresDataForDelta(" + delta.ToString() +

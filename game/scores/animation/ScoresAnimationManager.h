@@ -89,9 +89,9 @@ private:
     static constexpr core::InstanceSlot<ScoresAnimationManager> instance{};
 };
 
-// The rows of a change's board: the friends' rows, or the document's list under its period and area; null
-// when the friends' rows are missing, and an empty list for anything that is not one.
-const core::JsonNode* BoardRows(const LeaderboardDelta& delta, const core::JsonNode* scoresData,
-                                const core::JsonNode* friendsData);
+// The rows of a change's board: the friends' rows, or the document's list under its period and area;
+// none when the friends' rows are missing, and an empty list for anything that is not one.
+std::optional<core::JsonNode> BoardRows(const LeaderboardDelta& delta, const core::JsonNode* scoresData,
+                                        const core::JsonNode* friendsData);
 
 }  // namespace Halvo::Scores::Animation

@@ -25,6 +25,8 @@
 #include "engine/sdk/LanguageCodes.h"
 #include "engine/ui/Widget.h"
 
+#include "game/achievements/Achievements.h"
+#include "game/achievements/Statistics.h"
 #include "game/app/ClientRoot.h"
 #include "game/appearance/AppearanceManager.h"
 #include "game/appearance/CrewManager.h"
@@ -709,6 +711,11 @@ void ConnectAbsentSubsystems() {
     Settings::logNicknameEvent = [](Settings::NicknameAction, int32_t, int64_t) {};
     Settings::deviceAcceleration = [] { return engine::Vector3::zero(); };
     Settings::openAccountManagementWebPage = [] {};
+    // No clans service is built: the statistics page's clans button only says where it would lead.
+    Statistics::openClansWebPage = [] {
+        engine::Debug::Log(ProfileInfo::Clan() ? "The clan's web page would open here"
+                                               : "The clan search web page would open here");
+    };
 
     // This build runs on the device, never on the web.
     DownloadNewerVersion::isWebPlatform = [] { return false; };

@@ -132,6 +132,7 @@
 #include "game/net/ProfileSaveRequest.h"
 #include "game/net/loading/HalvoSplashScreen.h"
 #include "game/scores/ScoresController.h"
+#include "game/services/GPGSWrapper.h"
 #include "game/services/DownloadNewerVersion.h"
 #include "game/services/PushNotifications.h"
 
@@ -567,6 +568,11 @@ void ConnectBuiltSubsystems() {
         engine::NavMesh::CalculatePath(source, target, areaMask, path);
         return path.status() == engine::NavMeshPathStatus::PathComplete ? std::optional(path.corners())
                                                                          : std::nullopt;
+    };
+    // The currency events sign in through the achievements, which know when the build may.
+    GPGSWrapper::authenticateIfNeeded = [](std::function<void(bool)> done) {
+        if (Achievements* achievements = Achievements::Instance())
+            achievements->AuthenticateIfNeeded(std::move(done));
     };
 }
 

@@ -1,6 +1,7 @@
 #include "game/services/GPGSWrapper.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
@@ -28,8 +29,10 @@ void Report(ServiceSettings::Service& service, int32_t previous, int32_t total,
     if (previous == 0 || previous == total)
         return;
     const int32_t difference = total - previous;
-    engine::sdk::PlayGames::IncrementEvent(service.Item(difference > 0 ? earning : spending),
-                                           static_cast<uint32_t>(std::abs(difference)));
+    const std::string event = service.Item(difference > 0 ? earning : spending);
+    const auto steps = static_cast<uint32_t>(std::abs(difference));
+    engine::Debug::Log(core::Format("The game service counts {0} on the event {1}", steps, event));
+    engine::sdk::PlayGames::IncrementEvent(event, steps);
 }
 
 }  // namespace

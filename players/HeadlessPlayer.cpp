@@ -116,6 +116,7 @@
 #include "players/ScoreChangeRoad.h"
 #include "players/ScoresRoad.h"
 #include "players/ShipPilot.h"
+#include "players/StatisticsRoad.h"
 
 #include "game/hangar/MapSelection.h"
 #include "game/hangar/MapSelectorItem.h"
@@ -1947,6 +1948,14 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
         refusal_.clear();
         co_yield ReadQuests(refusal_);
         if (StepFailed("--quests"))
+            co_return;
+        co_yield engine::WaitUntil([&] { return MainMenuOpen() || late(); });
+    }
+    if (PlayerScript::Current().readStatistics && MainMenuOpen()) {
+        whereabouts_ = "on the statistics page";
+        refusal_.clear();
+        co_yield ReadStatistics(refusal_);
+        if (StepFailed("--statistics"))
             co_return;
         co_yield engine::WaitUntil([&] { return MainMenuOpen() || late(); });
     }

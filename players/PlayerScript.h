@@ -47,6 +47,8 @@ struct PlayerScript {
     bool spinWheel = false;
     // Whether the player reads the daily quests page at each arrival in the hangar and takes the rewards due.
     bool readQuests = false;
+    // Whether the player reads the statistics page at each arrival in the hangar.
+    bool readStatistics = false;
     // Whether the player reads the leaderboard's boards at each arrival in the hangar.
     bool leaderboard = false;
     // The consumable kit the player buys on its page; none when unset.

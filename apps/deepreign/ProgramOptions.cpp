@@ -270,6 +270,9 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
     app.add_flag("--quests", script.readQuests,
         "at each arrival in the hangar, open the daily quests page, read the day's tasks and take\n"
         "every reward due (exit 1 when the main menu leads to no quests page)");
+    app.add_flag("--statistics", script.readStatistics,
+        "at each arrival in the hangar, open the statistics page and read the lifetime totals and\n"
+        "where the server places the player (exit 1 when the main menu leads to no statistics page)");
     cli::Add(app, "--kit", "ID", "then buy consumable kit ID on its page, for silver or gold",
         "a consumable kit's id from 1 to 1000000", [&](const std::string& text) {
             long id = 0;

@@ -13,6 +13,7 @@
 #include "engine/base/Debug.h"
 #include "engine/base/EnumNames.h"
 #include "engine/draw/ScreenCapture.h"
+#include "engine/loop/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/rooms/RoomServer.h"
@@ -20,6 +21,7 @@
 #include "engine/scene/Document.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/AndroidBridge.h"
+#include "engine/sdk/PlayGames.h"
 #include "engine/sdk/Store.h"
 #include "players/HeadlessPlayer.h"
 #include "players/RunPictures.h"
@@ -69,6 +71,8 @@ bool ClientRoot::Start(std::string& error) {
     engine::sdk::AndroidBridge::SetPackageName(package);
     engine::sdk::AndroidBridge::InstallPackage(package, engine::Application::version());
     ConfigureStore();
+    // The platform game service's answers that wait for frames come with this client's frames.
+    engine::Engine::Current().AddFrameHook(&engine::sdk::PlayGames::Tick);
 
     // The title's bundles ship in the package's streaming-assets folder.
     engine::Application::SetStreamingAssetsPath(

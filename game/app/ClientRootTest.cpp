@@ -102,12 +102,13 @@ TEST(ClientRootTest, AFreshPlayerAcceptsTheLicenceAgreementOnTheWayToTheHangar) 
     for (const auto& request : clients.Server().Received())
         paths.push_back(request.path);
     // A new player is asked for a name on the way: the page reports the submit while the server takes the
-    // name, and the hangar's start reports the score and loads the friends (the four may arrive in any
-    // order), and the closed step is saved.
-    ASSERT_EQ(paths.size(), 8U) << ::testing::PrintToString(paths);
-    std::sort(paths.begin() + 3, paths.begin() + 7);
+    // name, and the hangar's start reports the score, loads the friends and saves the achievements once the
+    // game service has answered (the five may arrive in any order), and the closed step is saved.
+    ASSERT_EQ(paths.size(), 9U) << ::testing::PrintToString(paths);
+    std::sort(paths.begin() + 3, paths.begin() + 8);
     EXPECT_EQ(paths, (std::vector<std::string>{"/options/load", "/player/save", "/player/eula/accept",
-                                               "/player/changeNickName", "/player/log", "/statistics/friends",
+                                               "/player/changeNickName", "/player/log", "/player/save",
+                                               "/statistics/friends",
                                                "/statistics/setScore", "/player/save"}));
     EXPECT_TRUE(ProfileInfo::EULA);
     EXPECT_EQ(ProfileInfo::launchesCount, 1) << "the launch is counted after the first save";

@@ -26,6 +26,8 @@
 #include "engine/ui/UIItem.h"
 #include "engine/ui/Widget.h"
 
+#include "game/achievements/Achievements.h"
+#include "game/achievements/Statistics.h"
 #include "game/app/ClientRoot.h"
 #include "game/appearance/AppearanceManager.h"
 #include "game/appearance/CrewManager.h"
@@ -134,6 +136,7 @@
 #include "game/net/loading/HalvoSplashScreen.h"
 #include "game/scores/ScoresController.h"
 #include "game/scores/ScoresPage.h"
+#include "game/services/GPGSWrapper.h"
 #include "game/services/DownloadNewerVersion.h"
 #include "game/services/PushNotifications.h"
 
@@ -571,6 +574,11 @@ void ConnectBuiltSubsystems() {
         return path.status() == engine::NavMeshPathStatus::PathComplete ? std::optional(path.corners())
                                                                          : std::nullopt;
     };
+    // The currency events sign in through the achievements, which know when the build may.
+    GPGSWrapper::authenticateIfNeeded = [](std::function<void(bool)> done) {
+        if (Achievements* achievements = Achievements::Instance())
+            achievements->AuthenticateIfNeeded(std::move(done));
+    };
 }
 
 void ConnectVehicleShop() {
@@ -714,6 +722,11 @@ void ConnectAbsentSubsystems() {
     Settings::logNicknameEvent = [](Settings::NicknameAction, int32_t, int64_t) {};
     Settings::deviceAcceleration = [] { return engine::Vector3::zero(); };
     Settings::openAccountManagementWebPage = [] {};
+    // No clans service is built: the statistics page's clans button only says where it would lead.
+    Statistics::openClansWebPage = [] {
+        engine::Debug::Log(ProfileInfo::Clan() ? "The clan's web page would open here"
+                                               : "The clan search web page would open here");
+    };
 
     // This build runs on the device, never on the web.
     DownloadNewerVersion::isWebPlatform = [] { return false; };

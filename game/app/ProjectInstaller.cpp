@@ -30,6 +30,7 @@
 #include "game/net/HttpResponse.h"
 #include "game/net/bundles/AssetBundleManager.h"
 #include "game/services/AppMetricaWrapper.h"
+#include "game/data/ServiceSettings.h"
 #include "game/services/CrashlyticsInit.h"
 #include "game/services/DownloadNewerVersion.h"
 #include "game/services/StorePurchases.h"
@@ -77,6 +78,9 @@ void ProjectInstaller::InstallBindings() {
     BindComponentFromResource<TutorialsController>(TUTORIALS_CONTROLLER_PATH, transform(), true);
     BindUpdateWindow();
     BindComponentFromResource<HVAppMetrica::AppMetricaWrapper>(APP_METRICA_WRAPPER_PATH, transform(), true);
+    // The outside services' ids, the platform game service's currency events among them; a root object,
+    // which outlives every scene.
+    BindComponentFromResource<ServiceSettings>(SERVICE_SETTINGS_PATH, nullptr, true);
     if (GameData::IsGame(Game::BeastQuarrels))
         BindComponentOnNewObject<CrewManager>("CrewManager", transform(), true);
     BindComponentOnNewObject<AppearanceManager>("AppearanceManager", transform(), true);

@@ -17,6 +17,7 @@ public:
     static constexpr const char* HTTP_MANAGER_NAME = "HTTP Manager";
     static constexpr const char* TUTORIALS_CONTROLLER_PATH = "ProjectContextPrefabs/TutorialsController";
     static constexpr const char* APP_METRICA_WRAPPER_PATH = "Common/AppMetricaWrapper";
+    static constexpr const char* SERVICE_SETTINGS_PATH = "Common/ServiceSettings";
 
     // The title's update window: "<Interface name>/GUIPrefabs/Common/UpdateGame<short name>".
     static std::string UpdateWindowPath();

@@ -25,6 +25,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "game/battle/BattleConnectManager.h"
+#include "game/services/GPGSWrapper.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/BattleValues.h"
@@ -284,9 +285,15 @@ void GameManager::OnDestroy() {
     instance.Release(this);
 }
 
+// The payload carries the gold total first, the silver total second.
+void GameManager::OnProfileMoneyChange(EventInfo_II& info) {
+    GPGSWrapper::LogBalanceChange(info.int2, info.int1);
+}
+
 void GameManager::Subscribe() {
     subscribed = true;
     Dispatcher::Subscribe<EventId::BeforeReconnecting, &GameManager::OnBeforeReconnecting>(this);
+    Dispatcher::Subscribe<EventId::ProfileMoneyChange, &GameManager::OnProfileMoneyChange>(this);
     Dispatcher::Subscribe<EventId::FirstRequestToMaster, &GameManager::OnFirstRequestToMaster>(this);
     Dispatcher::Subscribe<EventId::NowImMaster, &GameManager::OnNowImMaster>(this, 2);
     Dispatcher::Subscribe<EventId::PhotonRoomListReceived, &GameManager::OnRoomListReceived>(this);
@@ -304,6 +311,7 @@ void GameManager::Unsubscribe() {
         return;
     subscribed = false;
     Dispatcher::Unsubscribe<EventId::BeforeReconnecting, &GameManager::OnBeforeReconnecting>(this);
+    Dispatcher::Unsubscribe<EventId::ProfileMoneyChange, &GameManager::OnProfileMoneyChange>(this);
     Dispatcher::Unsubscribe<EventId::FirstRequestToMaster, &GameManager::OnFirstRequestToMaster>(this);
     Dispatcher::Unsubscribe<EventId::NowImMaster, &GameManager::OnNowImMaster>(this);
     Dispatcher::Unsubscribe<EventId::PhotonRoomListReceived, &GameManager::OnRoomListReceived>(this);

@@ -145,6 +145,7 @@ private:
     void Unsubscribe();
 
     void OnBeforeReconnecting(EventInfo_SimpleEvent& info);
+    void OnProfileMoneyChange(EventInfo_II& info);
     void OnFirstRequestToMaster(EventInfo_U& info);
     void OnNowImMaster(EventInfo_B& info);
     void OnRoomListReceived(EventInfo_SimpleEvent& info);

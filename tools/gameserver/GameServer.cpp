@@ -38,6 +38,7 @@
 #include "tools/gameserver/Leaderboards.h"
 #include "tools/gameserver/ModuleShop.h"
 #include "tools/gameserver/Numbers.h"
+#include "tools/gameserver/PlayerInfo.h"
 #include "tools/gameserver/PlayerLocation.h"
 #include "tools/gameserver/ProfileStore.h"
 #include "tools/gameserver/RateLimit.h"
@@ -1013,6 +1014,22 @@ struct GameServer::State {
                                fuel_station::BuyFull(optionsDocument, profile, UnixNow()));
     }
 
+    // Any signed-in player may ask for another's card; only its public fields are answered.
+    Json PlayerInfo(const SignedForm& form, const std::string&) {
+        const std::optional<std::int64_t> id = shop::Id(Field(form, "playerId"));
+        if (!id) {
+            Log("refused /player/info: \"playerId\" is not a player id");
+            return Refusal(invalidParameters);
+        }
+        for (const std::string& other : store.Devices())
+            if (store.PlayerId(other) == *id)
+                return Json{{"status", 1},
+                            {"player", player_info::PublicCard(*id, store.Envelope(other).value("data", Json::object()),
+                                                               StandInLocation(), UnixNow())}};
+        Log("refused /player/info: no player " + std::to_string(*id));
+        return Refusal(invalidParameters);
+    }
+
     Json Register(const SignedForm& form, const std::string& device) {
         const std::string& email = Field(form, "email");
         if (!IsEmail(email)) {
@@ -1682,6 +1699,7 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/player/rejectNickName", route({&State::RejectNickName, false}));
     s.http.Post("/shop/fuelForInvite", route({&State::FuelForInvite, false}));
     s.http.Post("/shop/buyFullFuel", route({&State::BuyFullFuel, false}));
+    s.http.Post("/player/info", route({&State::PlayerInfo, false}));
     s.http.Post("/gamble/wheel/roll", route({&State::RollWheel, false}));
     s.http.Post("/gamble/wheel/reward", route({&State::WheelReward, false}));
     s.http.Post("/player/getDailyBattleBonus", route({&State::DailyBattleBonus, false}));

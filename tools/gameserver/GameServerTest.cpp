@@ -2243,3 +2243,21 @@ TEST_F(GameServerTest, TheFriendListHoldsTheOwnRowFromTheStoredProfile) {
     EXPECT_EQ(own["place"], 1);
     EXPECT_EQ(own["status"], 1);
 }
+
+// Another player's card carries only what any player may see; a bad or unknown id is refused.
+TEST_F(GameServerTest, PlayerInfoAnswersThePublicCardOnly) {
+    StartWith(Json{{"Silver", 1234}, {"Gold", 56}, {"Experience", 300}, {"NickName", "Skipper"}});
+    ASSERT_EQ(Post("/options/load", {{"device", "dev-a"}}).json.value("status", 0), 1);
+    ASSERT_EQ(Post("/options/load", {{"device", "dev-b"}}).json.value("status", 0), 1);
+    const std::string id = std::to_string(StoredDevices()["dev-a"]["playerId"].get<std::int64_t>());
+    const Json card = Post("/player/info", {{"playerId", id}, {"device", "dev-b"}}).json;
+    ASSERT_EQ(card.value("status", 0), 1);
+    EXPECT_EQ(card["player"], (Json{{"id", std::stoll(id)},
+                                    {"nickName", "Skipper"},
+                                    {"level", card["player"]["level"]},
+                                    {"isVip", false},
+                                    {"country", "DE"},
+                                    {"region", "Bavaria"}}));
+    for (const char* bad : {"", "0", "-1", "1x", "99999"})
+        EXPECT_EQ(Post("/player/info", {{"playerId", bad}, {"device", "dev-b"}}).json, refusedParameters) << bad;
+}

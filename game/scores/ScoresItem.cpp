@@ -1,6 +1,7 @@
 #include "game/scores/ScoresItem.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "engine/base/Debug.h"
@@ -14,6 +15,7 @@
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/HelpTools.h"
 #include "game/core/tools/MiscTools.h"
+#include "game/data/Leagues.h"
 #include "game/data/ProfileInfo.h"
 #include "game/ui/Localizer.h"
 
@@ -238,8 +240,13 @@ ScoresItemLeagueHeader* ScoresItemLeagueHeader::Init(HV::Models::League value) {
         label->SetText(Localizer::GetText(core::Format("lbl{0}League", engine::EnumName(league))));
     else
         engine::Debug::Log("lblLeagueHeader is null");
-    if (leagueCupSprite.get() == nullptr)
+    if (engine::ui::Sprite* cup = leagueCupSprite.get()) {
+        if (HV::Models::Leagues::Enabled() && leaguesSettings != nullptr)
+            if (const std::optional<engine::Color> color = leaguesSettings->CupColor(league))
+                cup->SetColor(*color);
+    } else {
         engine::Debug::Log("leagueCupSprite is null");
+    }
     return this;
 }
 

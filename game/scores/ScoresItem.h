@@ -12,6 +12,7 @@
 #include "engine/ui/fwd.h"
 #include "game/data/Clan.h"
 #include "game/data/League.h"
+#include "game/data/LeaguesSettings.h"
 #include "game/social/Player.h"
 
 class IScoresController;
@@ -125,6 +126,8 @@ public:
     engine::Ref<engine::ui::Label> lblLeagueHeader;
     engine::Ref<engine::ui::Sprite> leagueCupSprite;
     HV::Models::League league = HV::Models::League::None;
+    // The project's league colours; none leaves the cup as the template has it.
+    const HV::Models::Leagues::Settings* leaguesSettings = nullptr;
 
     ScoresItemLeagueHeader* Init(HV::Models::League value);
 

@@ -12,6 +12,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Sprite.h"
+#include "game/core/bus/Dispatcher.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/HelpTools.h"
 #include "game/core/tools/MiscTools.h"
@@ -104,12 +105,35 @@ ScoresItemPlayer* ScoresItemPlayer::Init(HV::Models::Player player, int32_t valu
     SetScore(player_.Score());
     SetCountryCode(code);
     UpdateNameLabel(player_.NickName());
+    ShowPlayerState();
     return this;
 }
 
 void ScoresItemPlayer::UpdateData(const HV::Models::Player& player) {
     player_.SetActivity(player.LastActivityTimestamp(), player.IsVip());
     player_.SetSocial(player.Social());
+    ShowPlayerState();
+}
+
+void ScoresItemPlayer::ShowPlayerState() {
+    PlayerStateVisualizer* look = playerStateVisualizer.get();
+    if (look == nullptr)
+        return;
+    look->SetState(static_cast<PlayerVisualState>(GetPlayerState()));
+    if (IsHighlightedItem() && !vipSubscribed_) {
+        vipSubscribed_ = true;
+        Dispatcher::Subscribe<EventId::VipStatusUpdated, &ScoresItemPlayer::OnVipStatusUpdated>(this, 3);
+    }
+}
+
+void ScoresItemPlayer::OnVipStatusUpdated(EventInfo_B&) {
+    ShowPlayerState();
+}
+
+void ScoresItemPlayer::OnDestroy() {
+    if (vipSubscribed_)
+        Dispatcher::Unsubscribe<EventId::VipStatusUpdated, &ScoresItemPlayer::OnVipStatusUpdated>(this);
+    vipSubscribed_ = false;
 }
 
 void ScoresItemPlayer::SetCountryCode(const std::string& code) {
@@ -178,6 +202,7 @@ void ScoresItemPlayer::Fields(engine::FieldVisitor& f) {
     f("nameLabel", nameLabel);
     f("sprFlag", sprFlag);
     f("scoreLabel", scoreLabel);
+    f("playerStateVisualizer", playerStateVisualizer);
 }
 
 ScoresItemClan* ScoresItemClan::Init(const HV::Models::Clan& clan, int32_t value) {

@@ -204,8 +204,10 @@ engine::Routine ScoresController::UpdatePage(std::string key, std::string timeKe
         if (!self || !pageRef)
             co_return;
         if (ScoresItemLeagueHeader* header = scoresItemLeagueHeader.get()) {
-            if (ScoresItemLeagueHeader* made = pageRef->CreateRow(*header))
+            if (ScoresItemLeagueHeader* made = pageRef->CreateRow(*header)) {
+                made->leaguesSettings = leaguesSettings;
                 pageRef->AddItem(static_cast<int32_t>(league), made->Init(league));
+            }
         }
         for (const core::JsonNode& row : *rows) {
             if (!self || !pageRef)

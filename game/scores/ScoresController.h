@@ -15,6 +15,7 @@
 #include "game/core/bus/fwd.h"
 #include "game/core/json/JsonFwd.h"
 #include "game/core/tools/Hook.h"
+#include "game/data/LeaguesSettings.h"
 #include "game/data/OrderedMap.h"
 #include "game/scores/IScoresController.h"
 #include "game/scores/ScoresItem.h"
@@ -64,6 +65,8 @@ public:
     engine::Ref<engine::GameObject> mainBackground;
     engine::Ref<engine::ui::Widget> bottomPanel;
     float overrideBottomPanelHeight = 0;
+    // The project's league colours, for the header rows' cups; given by the scene's installer.
+    const HV::Models::Leagues::Settings* leaguesSettings = nullptr;
 
     ScoresController();
     ~ScoresController() override;

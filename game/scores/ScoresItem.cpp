@@ -1,6 +1,7 @@
 #include "game/scores/ScoresItem.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "engine/base/Debug.h"
@@ -11,9 +12,11 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Sprite.h"
+#include "game/core/bus/Dispatcher.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/HelpTools.h"
 #include "game/core/tools/MiscTools.h"
+#include "game/data/Leagues.h"
 #include "game/data/ProfileInfo.h"
 #include "game/ui/Localizer.h"
 
@@ -102,12 +105,35 @@ ScoresItemPlayer* ScoresItemPlayer::Init(HV::Models::Player player, int32_t valu
     SetScore(player_.Score());
     SetCountryCode(code);
     UpdateNameLabel(player_.NickName());
+    ShowPlayerState();
     return this;
 }
 
 void ScoresItemPlayer::UpdateData(const HV::Models::Player& player) {
     player_.SetActivity(player.LastActivityTimestamp(), player.IsVip());
     player_.SetSocial(player.Social());
+    ShowPlayerState();
+}
+
+void ScoresItemPlayer::ShowPlayerState() {
+    PlayerStateVisualizer* look = playerStateVisualizer.get();
+    if (look == nullptr)
+        return;
+    look->SetState(static_cast<PlayerVisualState>(GetPlayerState()));
+    if (IsHighlightedItem() && !vipSubscribed_) {
+        vipSubscribed_ = true;
+        Dispatcher::Subscribe<EventId::VipStatusUpdated, &ScoresItemPlayer::OnVipStatusUpdated>(this, 3);
+    }
+}
+
+void ScoresItemPlayer::OnVipStatusUpdated(EventInfo_B&) {
+    ShowPlayerState();
+}
+
+void ScoresItemPlayer::OnDestroy() {
+    if (vipSubscribed_)
+        Dispatcher::Unsubscribe<EventId::VipStatusUpdated, &ScoresItemPlayer::OnVipStatusUpdated>(this);
+    vipSubscribed_ = false;
 }
 
 void ScoresItemPlayer::SetCountryCode(const std::string& code) {
@@ -176,6 +202,7 @@ void ScoresItemPlayer::Fields(engine::FieldVisitor& f) {
     f("nameLabel", nameLabel);
     f("sprFlag", sprFlag);
     f("scoreLabel", scoreLabel);
+    f("playerStateVisualizer", playerStateVisualizer);
 }
 
 ScoresItemClan* ScoresItemClan::Init(const HV::Models::Clan& clan, int32_t value) {
@@ -238,8 +265,13 @@ ScoresItemLeagueHeader* ScoresItemLeagueHeader::Init(HV::Models::League value) {
         label->SetText(Localizer::GetText(core::Format("lbl{0}League", engine::EnumName(league))));
     else
         engine::Debug::Log("lblLeagueHeader is null");
-    if (leagueCupSprite.get() == nullptr)
+    if (engine::ui::Sprite* cup = leagueCupSprite.get()) {
+        if (HV::Models::Leagues::Enabled() && leaguesSettings != nullptr)
+            if (const std::optional<engine::Color> color = leaguesSettings->CupColor(league))
+                cup->SetColor(*color);
+    } else {
         engine::Debug::Log("leagueCupSprite is null");
+    }
     return this;
 }
 

@@ -10,8 +10,11 @@
 #include "engine/object/Script.h"
 #include "engine/object/fwd.h"
 #include "engine/ui/fwd.h"
+#include "game/achievements/PlayerStateVisualizer.h"
+#include "game/core/bus/fwd.h"
 #include "game/data/Clan.h"
 #include "game/data/League.h"
+#include "game/data/LeaguesSettings.h"
 #include "game/social/Player.h"
 
 class IScoresController;
@@ -57,9 +60,6 @@ public:
     virtual void SetScore(std::optional<int32_t> value) = 0;
 };
 
-// The look of a player on a row: flags that combine.
-enum class PlayerVisualState : int32_t { None = 1, Self = 2, Vip = 16 };
-
 class ScoresItemPlayer : public ScoresItem, public ICanHazScore {
 public:
     bool placeLabelIsInNameLabel = true;
@@ -67,6 +67,7 @@ public:
     engine::Ref<engine::ui::Label> nameLabel;
     engine::Ref<engine::ui::Sprite> sprFlag;
     engine::Ref<engine::ui::Label> scoreLabel;
+    engine::Ref<PlayerStateVisualizer> playerStateVisualizer;
 
     ScoresItemPlayer* Init(HV::Models::Player player, int32_t place, const std::string& countryCode);
     // The last activity, the social account and the VIP flag of the given record.
@@ -85,9 +86,15 @@ public:
     std::optional<int32_t> Score() const override { return score_; }
     void SetScore(std::optional<int32_t> value) override;
 
+    void OnDestroy() override;
     void Fields(engine::FieldVisitor& f) override;
 
 private:
+    // Shows the look of GetPlayerState; the own row follows the VIP status from then on.
+    void ShowPlayerState();
+    void OnVipStatusUpdated(EventInfo_B&);
+
+    bool vipSubscribed_ = false;
     HV::Models::Player player_;
     std::optional<int32_t> score_;
     std::string countryCode_;
@@ -125,6 +132,8 @@ public:
     engine::Ref<engine::ui::Label> lblLeagueHeader;
     engine::Ref<engine::ui::Sprite> leagueCupSprite;
     HV::Models::League league = HV::Models::League::None;
+    // The project's league colours; none leaves the cup as the template has it.
+    const HV::Models::Leagues::Settings* leaguesSettings = nullptr;
 
     ScoresItemLeagueHeader* Init(HV::Models::League value);
 

@@ -5,17 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/EnumNames.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollArea.h"
+#include "engine/ui/Sprite.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/json/Json.h"
 #include "game/data/Clan.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
+#include "game/data/Leagues.h"
+#include "game/data/LeaguesSettings.h"
 #include "game/data/ProfileInfo.h"
 #include "game/scores/ScoresItem.h"
 
@@ -182,6 +186,39 @@ TEST_F(ScoresPageTest, AClanPageInvitesAPlayerWithoutAClanFromTheAccountLevel) {
         const auto* clan = dynamic_cast<const ScoresItemClan*>(page->PageItems()[0].get());
         EXPECT_EQ(clan->nameLabel->text(), "^CFFFFFFFF1. ^CFFFFFFFFReef");
     }
+}
+
+// A header's cup takes its league's first colour, unless that is fully transparent black or leagues are off.
+TEST_F(ScoresPageTest, ALeagueHeaderTintsItsCupWithTheLeaguesColour) {
+    using HV::Models::League;
+    const engine::Color gold(1, 0.8F, 0.2F, 1);
+    const engine::Color plain(0.5F, 0.5F, 0.5F, 1);
+    HV::Models::Leagues::Settings settings;
+    settings.colors = {
+        {League::Gold, gold}, {League::Gold, plain}, {League::Silver, engine::Color(0, 0, 0, 0)}};
+    struct Case {
+        bool leagues;
+        League league;
+        engine::Color cup;
+    };
+    const std::vector<Case> cases{{true, League::Gold, gold},
+                                  {true, League::Silver, plain},
+                                  {true, League::Bronze, plain},
+                                  {false, League::Gold, plain}};
+    for (const Case& c : cases) {
+        const core::JsonNode section = Parse(c.leagues ? R"({"isEnabled": true})" : "{}");
+        HV::Models::Leagues::Load(&section);
+        engine::GameObject* row = engine::GameObject::Create("LeagueHeader");
+        auto* header = row->AddComponent<ScoresItemLeagueHeader>();
+        header->leagueCupSprite =
+            engine::GameObject::Create("Cup", row->transform())->AddComponent<engine::ui::Sprite>();
+        header->leagueCupSprite->SetColor(plain);
+        header->leaguesSettings = &settings;
+        header->Init(c.league);
+        EXPECT_EQ(header->leagueCupSprite->color(), c.cup) << engine::EnumName(c.league) << " " << c.leagues;
+    }
+    const core::JsonNode none = core::JsonNode::object();
+    HV::Models::Leagues::Load(&none);
 }
 
 }  // namespace

@@ -863,6 +863,10 @@ struct GameServer::State {
     Json OptionsLoad(const SignedForm& form, const std::string& device) {
         const std::string token = RandomId();
         sessions.Open(token, form.requestNum);
+        // The week's timer counts to the running week's end, not to the options file's first one.
+        Json options = optionsDocument;
+        if (auto awards = options.find("TournamentAwards"); awards != options.end() && awards->is_object())
+            (*awards)["endTime"] = Leaderboards::WeekEnd(optionsDocument, UnixNow());
         return Json{
             {"status", 1},
             {"version", Json{{"version", "0"}, {"important", 0}, {"market", storePage}}},
@@ -872,7 +876,7 @@ struct GameServer::State {
             {"issuer", issuer},
             {"playerPrivilege", 0},
             {"token", token},
-            {"options", optionsDocument},
+            {"options", std::move(options)},
         };
     }
 

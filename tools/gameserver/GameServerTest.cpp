@@ -2227,6 +2227,9 @@ TEST_F(GameServerTest, ScoresAreBoundByTheStoredExperienceAndAnsweredWithTheBoar
     // The week runs to the options' end stepped on by whole weeks.
     EXPECT_EQ(Post("/tournament/info", {{"device", "dev-a"}}).json,
               (Json{{"status", 1}, {"endTime", 1699833600 + 7 * 86400}}));
+    EXPECT_EQ(Post("/options/load", {{"device", "dev-a"}}).json["options"]["TournamentAwards"]["endTime"],
+              1699833600 + 7 * 86400)
+        << "the options' timer counts to the same end";
 }
 
 // No friendships are kept yet: the friend list is the asking player's own row, from the stored profile.

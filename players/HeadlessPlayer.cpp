@@ -1935,6 +1935,8 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
         co_yield engine::WaitUntil([&] { return (MainMenuOpen() && !MessageBox::IsShown()) || late(); });
     }
     co_yield TakeAwards();
+    // The score-change window queues once the boards are in and covers the main menu until it is closed.
+    co_yield WatchScoreChange();
     if (PlayerScript::Current().leaderboard) {
         whereabouts_ = "at the leaderboard";
         refusal_.clear();
@@ -1967,7 +1969,6 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
         engine::Debug::LogWarning("The hangar opens no main menu; the page open is '" +
                                   GUIPager::ActivePageName() + "'");
     }
-    co_yield WatchScoreChange();
     co_yield FollowHangarTutorial();
 }
 

@@ -100,8 +100,12 @@ engine::Routine WatchScoreChange() {
         co_return;
     const bool firstVisit = HangarController::FirstEnter;
     const double boards = Now() + BOARDS_SECONDS;
-    co_yield engine::WaitUntil(
-        [&] { return !manager || manager->scoresHighlightedItemsReady || Now() >= boards; });
+    // The comparison runs once both boards have reported.
+    co_yield engine::WaitUntil([&] {
+        return !manager ||
+               (manager->scoresHighlightedItemsReady && manager->friendsScoresHighlightedItemReady) ||
+               Now() >= boards;
+    });
     if (!manager || !manager->scoresHighlightedItemsReady)
         co_return;
     std::size_t saved = 0;

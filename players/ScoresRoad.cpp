@@ -83,8 +83,26 @@ engine::Routine LogLeaderboard(std::string& refusal, bool unfold) {
                           controller->IsOpen() ? "open" : "folded", timer ? timer->text() : std::string()));
     if (!unfold || controller->IsOpen())
         co_return;
-    engine::GameObject* toggle = controller->btnToggleArrow.get();
+    // A window the hangar queued after the battle (the score change, an award) covers the main menu and its
+    // panel until the player closes it.
+    const engine::Ref<ScoresController> live(controller);
+    const double covered = engine::Time::realtimeSinceStartupAsDouble() + ANSWER_SECONDS;
+    co_yield engine::WaitUntil([&] {
+        engine::GameObject* arrow = live ? live->btnToggleArrow.get() : nullptr;
+        return arrow == nullptr || arrow->activeInHierarchy() ||
+               engine::Time::realtimeSinceStartupAsDouble() >= covered;
+    });
+    if (!live) {
+        refusal = "the leaderboard went with the hangar before it could be opened";
+        co_return;
+    }
+    engine::GameObject* toggle = live->btnToggleArrow.get();
     auto* button = toggle != nullptr ? toggle->GetComponent<engine::ui::Button>() : nullptr;
+    if (button != nullptr && !toggle->activeInHierarchy() && !live->PanelHiders().empty()) {
+        // As for a person: the panel comes back once the tutorial is followed.
+        Road.Log("The leaderboard panel stays hidden while a hangar tutorial shows.");
+        co_return;
+    }
     if (button == nullptr || !toggle->activeInHierarchy()) {
         refusal = "the leaderboard panel has no toggle to open it";
         co_return;
@@ -92,7 +110,7 @@ engine::Routine LogLeaderboard(std::string& refusal, bool unfold) {
     button->Click();
     co_yield nullptr;
     Road.Log(core::Format("The player unfolds the leaderboard panel: {0}.",
-                          controller->IsOpen() ? "open" : "still folded"));
+                          live && live->IsOpen() ? "open" : "still folded"));
 }
 
 }  // namespace deepreign

@@ -21,6 +21,7 @@
 #include "game/scores/ScoresPage.h"
 #include "game/scores/animation/ScoresAnimation.h"
 #include "game/scores/animation/ScoresAnimationController.h"
+#include "game/social/FriendsManager.h"
 #include "game/social/Player.h"
 
 ENGINE_REGISTER_COMPONENT(Halvo::Scores::Animation::ScoresAnimationManager,
@@ -33,7 +34,6 @@ using Manager = ScoresAnimationManager;
 
 constexpr auto savedItems = engine::LiveField{&Manager::State::oldLeaderboardItemByAreaByTime};
 constexpr auto savedFriends = engine::LiveField{&Manager::State::oldFriendsLeaderboardItem};
-constexpr auto friendsRows = engine::LiveField{&Manager::State::friendsScoresData};
 
 std::string Lower(std::string text) {
     for (char& c : text)
@@ -79,18 +79,13 @@ const std::optional<LeaderboardItem>& Manager::OldFriendsLeaderboardItem() {
 }
 
 const core::JsonNode* Manager::FriendsScoresData() {
-    const std::optional<core::JsonNode>& rows = friendsRows.live();
-    return rows ? &*rows : nullptr;
-}
-
-void Manager::SetFriendsScoresData(core::JsonNode rows) {
-    friendsRows.live() = std::move(rows);
+    const FriendsManager* friends = FriendsManager::Instance();
+    return friends ? friends->FriendsScoresData() : nullptr;
 }
 
 void Manager::ResetForTests() {
     savedItems.live().reset();
     savedFriends.live().reset();
-    friendsRows.live().reset();
 }
 
 void Manager::Awake() {

@@ -31,12 +31,10 @@ public:
 
     using SavedItems = std::map<std::string, std::map<std::string, LeaderboardItem>>;
 
-    // This client's places of the last comparison, which outlive the hangar scene, and the friends' rows
-    // the friends list last filled its page with.
+    // This client's places of the last comparison, which outlive the hangar scene.
     struct State {
         std::optional<SavedItems> oldLeaderboardItemByAreaByTime;
         std::optional<LeaderboardItem> oldFriendsLeaderboardItem;
-        std::optional<core::JsonNode> friendsScoresData;
     };
 
     // The window, kept in the scene under the anchor and reused.
@@ -53,9 +51,8 @@ public:
     static bool Dbg();
     static const std::optional<SavedItems>& OldLeaderboardItemByAreaByTime();
     static const std::optional<LeaderboardItem>& OldFriendsLeaderboardItem();
-    // The friends board's rows, set by the friends list when it fills its page; null before.
+    // The friends board's rows, the friends list's last answer; null before it.
     static const core::JsonNode* FriendsScoresData();
-    static void SetFriendsScoresData(core::JsonNode rows);
     static void ResetForTests();
 
     void OnScoresHighlightedItemsReady(EventInfo_SimpleEvent&);

@@ -21,6 +21,7 @@
 #include "game/scores/ScoresPage.h"
 #include "game/scores/animation/ScoresAnimation.h"
 #include "game/scores/animation/ScoresAnimationController.h"
+#include "game/social/FriendsManager.h"
 #include "game/ui/LabelLocalizationAgent.h"
 #include "game/ui/UpDownButtons.h"
 
@@ -203,7 +204,8 @@ TEST_F(ScoresAnimationManagerTest, AClimbQueuesTheWindowOnlyAfterBothBoardsRepor
     HangarController::FirstEnter = false;
     NewVisit();
     ownRows[0]->SetPlace(11);
-    ScoresAnimationManager::SetFriendsScoresData(Parse(Rows(1, 1)));
+    engine::GameObject::Create("FriendsManager")->AddComponent<FriendsManager>()->SetFriendsScoresData(
+        Parse(Rows(1, 1)));
     Dispatcher::Send<EventId::ScoresHighlightedItemsReady>();
     EXPECT_FALSE(manager->deltaToShow) << "the friends board has not reported";
     EXPECT_EQ(ScoresAnimationManager::OldLeaderboardItemByAreaByTime()->at("week").at("world").place, 14);

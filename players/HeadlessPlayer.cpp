@@ -1935,11 +1935,11 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
         co_yield engine::WaitUntil([&] { return (MainMenuOpen() && !MessageBox::IsShown()) || late(); });
     }
     co_yield TakeAwards();
+    // The score-change window queues once the boards are in and covers the main menu until it is closed.
+    co_yield WatchScoreChange();
     if (PlayerScript::Current().leaderboard) {
         whereabouts_ = "at the leaderboard";
         refusal_.clear();
-        // The score-change window queues once the boards are in and covers the panel until it is closed.
-        co_yield WatchScoreChange();
         // Back from a battle the player unfolds the panel to read it on screen.
         co_yield LogLeaderboard(refusal_, counts_ != nullptr);
         if (StepFailed("--leaderboard"))
@@ -1969,8 +1969,6 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
         engine::Debug::LogWarning("The hangar opens no main menu; the page open is '" +
                                   GUIPager::ActivePageName() + "'");
     }
-    if (!PlayerScript::Current().leaderboard)
-        co_yield WatchScoreChange();
     co_yield FollowHangarTutorial();
 }
 

@@ -455,6 +455,11 @@ bool MainMenuOpen() {
     return GUIPager::ActivePageName() == "MainMenu" && battle && battle->gameObject()->activeInHierarchy();
 }
 
+// Why a hangar step that starts from the main menu cannot start.
+std::string MainMenuClosed() {
+    return "the hangar shows the page '" + GUIPager::ActivePageName() + "', not the main menu";
+}
+
 // The text on the button, read from its label.
 std::string ButtonText(const engine::ui::Button* button) {
     const engine::ui::Label* label = button ? button->GetComponentInChildren<engine::ui::Label>() : nullptr;
@@ -1945,18 +1950,24 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
         if (StepFailed("--leaderboard"))
             co_return;
     }
-    if (PlayerScript::Current().readQuests && MainMenuOpen()) {
+    if (PlayerScript::Current().readQuests) {
         whereabouts_ = "on the daily quests page";
         refusal_.clear();
-        co_yield ReadQuests(refusal_);
+        if (MainMenuOpen())
+            co_yield ReadQuests(refusal_);
+        else
+            refusal_ = MainMenuClosed();
         if (StepFailed("--quests"))
             co_return;
         co_yield engine::WaitUntil([&] { return MainMenuOpen() || late(); });
     }
-    if (PlayerScript::Current().readStatistics && MainMenuOpen()) {
+    if (PlayerScript::Current().readStatistics) {
         whereabouts_ = "on the statistics page";
         refusal_.clear();
-        co_yield ReadStatistics(refusal_);
+        if (MainMenuOpen())
+            co_yield ReadStatistics(refusal_);
+        else
+            refusal_ = MainMenuClosed();
         if (StepFailed("--statistics"))
             co_return;
         co_yield engine::WaitUntil([&] { return MainMenuOpen() || late(); });

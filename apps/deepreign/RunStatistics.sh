@@ -4,17 +4,11 @@
 #   RunStatistics.sh PROGRAM CONTENT START_PROFILE DATA
 # The page's lifetime totals must be the ones the server stored with the profile, its country and region the
 # server's; each hangar start reports the achievements earned and saves the profile once after the answers,
-# and the server keeps them confirmed.
+# and the server keeps them confirmed; the silver the battle paid is counted as earned.
 set -uo pipefail
 program="$1" content="$2" profile="$3" data="$4"
-rm -rf "$data"
-mkdir -p "$data/gameserver" "$data/content/server"
-for entry in "$content"/*; do
-  [ "$(basename "$entry")" = server ] || ln -s "$entry" "$data/content/"
-done
-for entry in "$content"/server/*; do
-  [ "$(basename "$entry")" = options.json ] || ln -s "$entry" "$data/content/server/"
-done
+source "$(dirname "$0")/StartServer.sh"
+prepare_content_with_own_options
 sqlite3 :memory: "SELECT json_set(readfile('$content/server/options.json'), '\$.GameData.battleDuration', 40)" \
   >"$data/content/server/options.json"
 cp "$profile" "$data/gameserver/start-profile.json"
@@ -48,6 +42,11 @@ kept="$(sqlite3 "$data/gameserver/gameserver.db" "SELECT count(*) || ' ' || sum(
 echo "$reports reports, $saves saves after them; the server keeps earned and confirmed: $kept"
 if [ "$reports" != 2 ] || [ "$saves" != 2 ] || [ "${kept%% *}" -lt 1 ] || [ "${kept%% *}" != "${kept##* }" ]; then
   echo "each hangar start must report the achievements and save them once, confirmed"
+  status=1
+fi
+# The battle's pay reaches the hangar as a new balance, which the game service counts as silver earned.
+if ! grep -Eq "^The game service counts [0-9]+ on the event deepreign\.event\.silver_earned$" "$log"; then
+  echo "the silver the battle paid must be counted on the game service's event"
   status=1
 fi
 if ! grep -lq "\"caption\": *\"Page: Statistics\"" "$data"/shots/*.items.json; then

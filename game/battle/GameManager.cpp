@@ -23,6 +23,7 @@
 #include "engine/roomviews/NetworkView.h"
 #include "engine/roomviews/RoomViews.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
 #include "engine/scene/SceneManager.h"
 #include "game/battle/BattleConnectManager.h"
 #include "game/services/GPGSWrapper.h"
@@ -272,15 +273,27 @@ void GameManager::Inject(engine::di::Container& container) {
 void GameManager::Awake() {
     if (ActiveSceneIsLoading())
         return;
+    Dispatcher::Subscribe<EventId::ProfileMoneyChange, &GameManager::OnProfileMoneyChange>(this);
+    moneySubscribed = true;
+    if (balancesOnly)
+        return;
     instance.Take(this);
     Subscribe();
 }
 
 void GameManager::Start() {
-    StartCoroutine(StartRoutine());
+    if (!balancesOnly)
+        StartCoroutine(StartRoutine());
+}
+
+void GameManager::Fields(engine::FieldVisitor& f) {
+    f("balancesOnly", balancesOnly);
 }
 
 void GameManager::OnDestroy() {
+    if (moneySubscribed)
+        Dispatcher::Unsubscribe<EventId::ProfileMoneyChange, &GameManager::OnProfileMoneyChange>(this);
+    moneySubscribed = false;
     Unsubscribe();
     instance.Release(this);
 }
@@ -293,7 +306,6 @@ void GameManager::OnProfileMoneyChange(EventInfo_II& info) {
 void GameManager::Subscribe() {
     subscribed = true;
     Dispatcher::Subscribe<EventId::BeforeReconnecting, &GameManager::OnBeforeReconnecting>(this);
-    Dispatcher::Subscribe<EventId::ProfileMoneyChange, &GameManager::OnProfileMoneyChange>(this);
     Dispatcher::Subscribe<EventId::FirstRequestToMaster, &GameManager::OnFirstRequestToMaster>(this);
     Dispatcher::Subscribe<EventId::NowImMaster, &GameManager::OnNowImMaster>(this, 2);
     Dispatcher::Subscribe<EventId::PhotonRoomListReceived, &GameManager::OnRoomListReceived>(this);
@@ -311,7 +323,6 @@ void GameManager::Unsubscribe() {
         return;
     subscribed = false;
     Dispatcher::Unsubscribe<EventId::BeforeReconnecting, &GameManager::OnBeforeReconnecting>(this);
-    Dispatcher::Unsubscribe<EventId::ProfileMoneyChange, &GameManager::OnProfileMoneyChange>(this);
     Dispatcher::Unsubscribe<EventId::FirstRequestToMaster, &GameManager::OnFirstRequestToMaster>(this);
     Dispatcher::Unsubscribe<EventId::NowImMaster, &GameManager::OnNowImMaster>(this);
     Dispatcher::Unsubscribe<EventId::PhotonRoomListReceived, &GameManager::OnRoomListReceived>(this);

@@ -131,6 +131,10 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    void Fields(engine::FieldVisitor& f) override;
+
+    // The hangar's copy only reports the balance changes: the rooms are the battle's.
+    bool balancesOnly = false;
 
 private:
     engine::Routine StartRoutine();
@@ -163,5 +167,6 @@ private:
     double myJoinRoomTime = -1;
     int32_t mapId = 0;
     bool subscribed = false;
+    bool moneySubscribed = false;
     bool roomChosen = false;
 };

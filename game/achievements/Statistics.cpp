@@ -250,14 +250,9 @@ void Statistics::SubmitEnterName() {
     const std::string name = NickText();
     if (name == ProfileInfo::PlayerName())
         return;
-    Settings* settings = Settings::Instance();
-    if (!settings) {
-        engine::Debug::LogWarning("[Statistics] No settings page to change the nickname through");
-        return;
-    }
     engine::Ref<Statistics> self(this);
-    settings->SetNickName(
-        name,
+    Settings::SetNickNameFrom(
+        "Statistics", name,
         [self] {
             if (Statistics* page = self.get()) {
                 SetText(page->lblNickname, ProfileInfo::PlayerName());

@@ -98,14 +98,9 @@ void EnterNickName::OnLaterClick(engine::GameObject*) {
 void EnterNickName::Submit() {
     const std::string name = ShownName();
     Http::Manager::ReportStats("enterNicknamePage", "submitNewNickname", {{"nickname", name}});
-    Settings* settings = Settings::Instance();
-    if (!settings) {
-        engine::Debug::LogWarning("[EnterNickName] No settings page to change the nickname through");
-        return;
-    }
     engine::Ref<EnterNickName> self(this);
-    settings->SetNickName(
-        name,
+    Settings::SetNickNameFrom(
+        "EnterNickName", name,
         [self] {
             if (EnterNickName* page = self.get())
                 page->Leave();

@@ -206,6 +206,10 @@ public:
     int32_t CurrentTab() const;
     // Asks the server for the nickname; successCallback runs once it is accepted.
     void SetNickName(const std::string& nick, std::function<void()> successCallback, bool withAnalytic);
+    // Other pages rename the player through this page, which owns the checks and the request; `page`
+    // names the caller in the warning logged when the hangar has no settings page.
+    static void SetNickNameFrom(std::string_view page, const std::string& nick,
+                                std::function<void()> successCallback, bool withAnalytic);
     // The controls show the stored values again; unsaved changes are lost.
     void ResetSettings() { Init(); }
 

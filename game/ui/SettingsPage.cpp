@@ -397,6 +397,16 @@ void Settings::SetNickName(const std::string& nick, std::function<void()> succes
     SetNickName(nick, std::move(successCallback), withAnalytic, {});
 }
 
+void Settings::SetNickNameFrom(std::string_view page, const std::string& nick,
+                               std::function<void()> successCallback, bool withAnalytic) {
+    Settings* settings = Instance();
+    if (!settings) {
+        engine::Debug::LogWarning("[" + std::string(page) + "] No settings page to change the nickname through");
+        return;
+    }
+    settings->SetNickName(nick, std::move(successCallback), withAnalytic);
+}
+
 void Settings::SetNickName(const std::string& nick, std::function<void()> successCallback, bool withAnalytic,
                            std::function<void()> afterRefusal) {
     engine::Ref<Settings> self(this);

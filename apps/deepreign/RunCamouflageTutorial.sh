@@ -8,14 +8,10 @@
 #   RunCamouflageTutorial.sh GAMESERVER PROGRAM CHECKER CONTENT START_PROFILE DATA
 set -uo pipefail
 gameserver="$1" program="$2" checker="$3" content="$4" profile="$5" data="$6"
-rm -rf "$data"
-mkdir -p "$data/server"
-sed "s/@NAME@/Captain/" "$profile" >"$data/server/start-profile.json"
-head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n' >"$data/server.key"
 source "$(dirname "$0")/StartServer.sh"
+prepare_game_server_data "$profile"
 status=0
-start_server "game server" "$data/server.port" "$data/server.log" \
-  "$gameserver" --port 0 --data "$data/server" --content "$content" --auth-key-file "$data/server.key"
+start_game_server "$data/server.log"
 timeout 300 "$program" --content "$content" --data "$data/client" --server "http://127.0.0.1:$port" \
   --auth-key-file "$data/server.key" --seconds 150 --battle-seconds 1 --answer yes --screenshots "$data/pictures" \
   --log-file "$data/run.log" >"$data/run.console" 2>&1

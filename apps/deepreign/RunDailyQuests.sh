@@ -7,14 +7,8 @@
 # and the day's set exactly once, and count them from the battle it recorded.
 set -uo pipefail
 program="$1" content="$2" profile="$3" data="$4"
-rm -rf "$data"
-mkdir -p "$data/gameserver" "$data/content/server"
-for entry in "$content"/*; do
-  [ "$(basename "$entry")" = server ] || ln -s "$entry" "$data/content/"
-done
-for entry in "$content"/server/*; do
-  [ "$(basename "$entry")" = options.json ] || ln -s "$entry" "$data/content/server/"
-done
+source "$(dirname "$0")/StartServer.sh"
+prepare_content_with_own_options
 sqlite3 :memory: "SELECT json_set(json_set(readfile('$content/server/options.json'), '\$.DailyTasks', json('{
   \"Reward\": {\"currency\": \"Gold\", \"value\": 5}, \"tasksADay\": 2, \"catalogue\": [
   {\"action\": \"Play\", \"amount\": 1, \"reward\": {\"base\": {\"value\": 300, \"currency\": \"Silver\"}}},

@@ -11,27 +11,11 @@ gameserver="$1" program="$2" checker="$3" content="$4" profile="$5" data="$6" ca
 # The mask's second colour of camouflage 1, the one no other camouflage shares.
 green=1A801A
 ahead=$(((24 + 1) * 60 * 60))
-rm -rf "$data"
-mkdir -p "$data/server"
-sed "s/@NAME@/Captain/" "$profile" >"$data/server/start-profile.json"
-head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n' >"$data/server.key"
 source "$(dirname "$0")/StartServer.sh"
+prepare_game_server_data "$profile"
 status=0
-# Runs the program against the game server started last, as the player of DATA/client, with pictures in
-# DATA/NAME; its log goes to DATA/NAME.log.
 run() {
-  local name="$1"
-  shift
-  timeout 240 "$program" --content "$content" --data "$data/client" --server "http://127.0.0.1:$port" \
-    --auth-key-file "$data/server.key" --seconds 90 --battle-seconds 1 --screenshots "$data/$name" \
-    --log-file "$data/$name.log" "$@" >"$data/$name.console" 2>&1
-  local code=$?
-  echo "== $name run"
-  cat "$data/$name.log" "$data/$name.console"
-  if [ "$code" -ne 0 ]; then
-    echo "$name run: exit code $code, expected 0"
-    status=1
-  fi
+  run_client "$1" --seconds 90 --battle-seconds 1 "${@:2}"
 }
 expect() {
   if ! grep -Eq "$2" "$data/$1.log"; then
@@ -39,8 +23,7 @@ expect() {
     status=1
   fi
 }
-start_server "game server" "$data/server.port" "$data/server.log" \
-  "$gameserver" --port 0 --data "$data/server" --content "$content" --auth-key-file "$data/server.key"
+start_game_server "$data/server.log"
 run first --camouflage "$camouflage" --decoration "$flag"
 expect first "The ship wears camouflage $camouflage, rented until "
 expect first "Decoration $flag is installed on ship 1"
@@ -48,11 +31,8 @@ if ! "$checker" "$data/first" "some:Page: MainMenu=colour:Podium/*/Body/Hull~$gr
   echo "first run: no picture of the podium shows the camouflage and the flag"
   status=1
 fi
-kill "${started_servers[-1]}"
-wait "${started_servers[-1]}" 2>/dev/null
-start_server "game server" "$data/server.port" "$data/server.log" \
-  "$gameserver" --port 0 --data "$data/server" --content "$content" --auth-key-file "$data/server.key" \
-  --clock-ahead "$ahead"
+stop_last_server
+start_game_server "$data/server.log" --clock-ahead "$ahead"
 run second --decoration "$flag"
 expect second "Decoration $flag is installed already"
 if grep -E "camouflage $camouflage drawn|The player (rents|buys)" "$data/second.log"; then

@@ -6,14 +6,10 @@
 #   RunThreeOnOneServer.sh GAMESERVER PROGRAM CONTENT START_PROFILE DATA
 set -uo pipefail
 gameserver="$1" program="$2" content="$3" profile="$4" data="$5"
-rm -rf "$data"
-mkdir -p "$data/server"
-sed "s/@NAME@/Captain/" "$profile" >"$data/server/start-profile.json"
-head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n' >"$data/server.key"
 source "$(dirname "$0")/StartServer.sh"
+prepare_game_server_data "$profile"
 status=0
-start_server "game server" "$data/server.port" "$data/server.log" \
-  "$gameserver" --port 0 --data "$data/server" --content "$content" --auth-key-file "$data/server.key"
+start_game_server "$data/server.log"
 server=(--server "http://127.0.0.1:$port" --auth-key-file "$data/server.key")
 players=(a b c)
 

@@ -6,39 +6,19 @@
 set -uo pipefail
 gameserver="$1" program="$2" content="$3" profile="$4" data="$5"
 ahead=$((7 * 24 * 60 * 60))
-rm -rf "$data"
-mkdir -p "$data/server"
-sed "s/@NAME@/Captain/" "$profile" >"$data/server/start-profile.json"
-head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n' >"$data/server.key"
 source "$(dirname "$0")/StartServer.sh"
+prepare_game_server_data "$profile"
 status=0
-run() {
-  local name="$1"
-  shift
-  timeout 240 "$program" --content "$content" --data "$data/client" --server "http://127.0.0.1:$port" \
-    --auth-key-file "$data/server.key" --screenshots "$data/$name" \
-    --log-file "$data/$name.log" "$@" >"$data/$name.console" 2>&1
-  local code=$?
-  echo "== $name run"
-  cat "$data/$name.log" "$data/$name.console"
-  if [ "$code" -ne 0 ]; then
-    echo "$name run: exit code $code, expected 0"
-    status=1
-  fi
-}
 serve() {
-  start_server "game server" "$data/server.port" "$data/server$1.log" \
-    "$gameserver" --port 0 --data "$data/server" --content "$content" --auth-key-file "$data/server.key" "${@:2}"
+  start_game_server "$data/server$1.log" "${@:2}"
 }
 serve 1
 # Long enough for the ship to reach and hit an enemy: a battle that earns nothing scores nothing for the week.
-run first --battle-seconds 30 --seconds 120
-kill "${started_servers[-1]}"
-wait "${started_servers[-1]}" 2>/dev/null
+run_client first --battle-seconds 30 --seconds 120
+stop_last_server
 serve 2 --clock-ahead "$ahead"
-run second --battle-seconds 1 --seconds 60
-kill "${started_servers[-1]}"
-wait "${started_servers[-1]}" 2>/dev/null
+run_client second --battle-seconds 1 --seconds 60
+stop_last_server
 echo "== the second server's log"
 cat "$data/server2.log"
 if grep -q "^The weekly awards window shows" "$data/first.log"; then

@@ -30,3 +30,59 @@ start_room_server() {
   start_server "room server" "$files/ports" "$files/log" "$1" --port 0
   room_server_pid="${started_servers[-1]}"
 }
+
+# The scripts below share $gameserver, $program, $content and $data, set by the calling script, and add to its
+# $status.
+
+# A fresh DATA for a game server of the test's own: its start profile (the player named Captain) in
+# DATA/server and the key the server and the program share in DATA/server.key.
+prepare_game_server_data() {
+  rm -rf "$data"
+  mkdir -p "$data/server"
+  sed "s/@NAME@/Captain/" "$1" >"$data/server/start-profile.json"
+  head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n' >"$data/server.key"
+}
+
+# start_game_server LOG ARGS...: the game server of DATA on a free port, with ARGS; sets $port.
+start_game_server() {
+  local log="$1"
+  shift
+  start_server "game server" "$data/server.port" "$log" \
+    "$gameserver" --port 0 --data "$data/server" --content "$content" --auth-key-file "$data/server.key" "$@"
+}
+
+stop_last_server() {
+  kill "${started_servers[-1]}"
+  wait "${started_servers[-1]}" 2>/dev/null
+}
+
+# run_client NAME ARGS...: the player of DATA/client against the game server started last, with pictures
+# in DATA/NAME, its log in DATA/NAME.log; shows both and fails the test on an exit code other than 0.
+run_client() {
+  local name="$1"
+  shift
+  timeout 240 "$program" --content "$content" --data "$data/client" --server "http://127.0.0.1:$port" \
+    --auth-key-file "$data/server.key" --screenshots "$data/$name" \
+    --log-file "$data/$name.log" "$@" >"$data/$name.console" 2>&1
+  local code=$?
+  echo "== $name run"
+  cat "$data/$name.log" "$data/$name.console"
+  if [ "$code" -ne 0 ]; then
+    echo "$name run: exit code $code, expected 0"
+    status=1
+  fi
+}
+
+# A fresh DATA holding DATA/content: CONTENT's files linked, all but the server's options, which the caller
+# writes to DATA/content/server/options.json; and DATA/gameserver for the embedded server.
+prepare_content_with_own_options() {
+  rm -rf "$data"
+  mkdir -p "$data/gameserver" "$data/content/server"
+  local entry
+  for entry in "$content"/*; do
+    [ "$(basename "$entry")" = server ] || ln -s "$entry" "$data/content/"
+  done
+  for entry in "$content"/server/*; do
+    [ "$(basename "$entry")" = options.json ] || ln -s "$entry" "$data/content/server/"
+  done
+}

@@ -25,6 +25,7 @@
 #include "game/ui/LabelLocalizationAgent.h"
 #include "game/ui/UpDownButtons.h"
 #include "players/Road.h"
+#include "players/RoadReading.h"
 #include "players/ScoreChangeRoad.h"
 
 namespace deepreign {
@@ -34,13 +35,8 @@ constexpr double ANSWER_SECONDS = 10;
 constexpr double QUEUE_SECONDS = 2;
 constexpr double SPIN_SECONDS = 30;
 
-double Now() {
-    return engine::Time::realtimeSinceStartupAsDouble();
-}
-
-std::string Text(const engine::Ref<engine::ui::Label>& label) {
-    return label ? label->PlainText() : std::string();
-}
+using road::Now;
+using road::Text;
 
 bool Active(const char* page) {
     return GUIPager::ActivePageName() == page;

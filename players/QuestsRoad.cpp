@@ -13,19 +13,15 @@
 #include "game/ui/PriceRenderer.h"
 #include "game/ui/UpDownButtons.h"
 #include "players/Road.h"
+#include "players/RoadReading.h"
 
 namespace deepreign {
 namespace {
 
 constexpr double ANSWER_SECONDS = 10;
 
-double Now() {
-    return engine::Time::realtimeSinceStartupAsDouble();
-}
-
-std::string Text(const engine::Ref<engine::ui::Label>& label) {
-    return label ? label->PlainText() : std::string();
-}
+using road::Now;
+using road::Text;
 
 std::string Balances() {
     return core::Format("{0} silver, {1} gold", ProfileInfo::Silver(), ProfileInfo::Gold());

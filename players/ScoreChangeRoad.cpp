@@ -20,6 +20,7 @@
 #include "game/ui/MoneyWidgets.h"
 #include "game/ui/UpDownButtons.h"
 #include "players/Road.h"
+#include "players/RoadReading.h"
 
 namespace deepreign {
 namespace {
@@ -31,13 +32,8 @@ constexpr double ANIMATION_SECONDS = 20;
 using Halvo::Scores::Animation::ScoresAnimationController;
 using Halvo::Scores::Animation::ScoresAnimationManager;
 
-double Now() {
-    return engine::Time::realtimeSinceStartupAsDouble();
-}
-
-std::string Text(const engine::Ref<engine::ui::Label>& label) {
-    return label ? label->PlainText() : std::string();
-}
+using road::Now;
+using road::Text;
 
 std::string Text(const engine::Ref<LabelLocalizationAgent>& agent) {
     const engine::ui::Label* label = agent ? agent->gameObject()->GetComponent<engine::ui::Label>() : nullptr;

@@ -8,19 +8,15 @@
 #include "game/core/text/StringFormat.h"
 #include "game/ui/GUIPager.h"
 #include "players/Road.h"
+#include "players/RoadReading.h"
 
 namespace deepreign {
 namespace {
 
 constexpr double ANSWER_SECONDS = 10;
 
-double Now() {
-    return engine::Time::realtimeSinceStartupAsDouble();
-}
-
-std::string Text(const engine::Ref<engine::ui::Label>& label) {
-    return label ? label->PlainText() : std::string();
-}
+using road::Now;
+using road::Text;
 
 engine::ui::Button* ClickOf(const engine::Ref<engine::GameObject>& object) {
     return object && object->activeInHierarchy() ? object->GetComponent<engine::ui::Button>() : nullptr;

@@ -339,12 +339,8 @@ void ScoresControllerBQ::Awake() {
         scoresPages[LeaderboardTimeSpan::AllTime][LeaderboardLocation::Friends] = friends;
         options[LeaderboardTimeSpan::AllTime][LeaderboardLocation::Friends] = PageOptions{};
     }
-    // The strip knows only the tabs handed to it; the friends tab is there from the start.
-    if (Tab* tab = friendsTab.get()) {
+    if (Tab* tab = friendsTab.get())
         tab->room = TabKey::Of(LeaderboardLocation::Friends);
-        if (TabControl* strip = tabControl.get())
-            strip->AddTab(0, tab);
-    }
     if (engine::ui::ToggleButton* toggle = timeSpanToggleButton.get())
         toggle->changed().Add(engine::MakeDelegate(this, &ScoresControllerBQ::TimeSpanToggleButton_OnToggle));
     if (TabControl* strip = tabControl.get())
@@ -355,6 +351,12 @@ void ScoresControllerBQ::Awake() {
         if (!anchor->camera())
             anchor->SetCamera(GameData::CurSceneGuiCamera());
     SubscribeCountdown(EVENT_PRIORITY);
+}
+
+void ScoresControllerBQ::Start() {
+    // The strip knows only the tabs handed to it; by now the friends tab has woken and knows its box.
+    if (Tab* tab = friendsTab.get(); tab && tab->room && tabControl && !tabControl->FindTab(*tab->room))
+        tabControl->AddTab(0, tab);
 }
 
 void ScoresControllerBQ::OnDestroy() {

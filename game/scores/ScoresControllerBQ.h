@@ -83,6 +83,7 @@ public:
     const HighlightedItems& HighlightedItemByAreaByTime() const override;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
     void Fields(engine::FieldVisitor& f) override;
 

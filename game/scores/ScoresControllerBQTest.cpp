@@ -187,6 +187,8 @@ TEST_F(ScoresControllerBQTest, PeriodsAndAreasReadInAnyCaseAndOthersAreDropped) 
     EXPECT_EQ(controller->Page(Span::Week, Location::Country), nullptr) << "a null board makes no page";
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "Can't get leaderboard for Week/Country: data is null"));
     EXPECT_EQ(TabNames(), (std::vector<std::string>{"Friends", "World", "Country"})) << "no tab for a city";
+    ASSERT_EQ(strip->tabsContainer->items().size(), 3u);
+    EXPECT_EQ(strip->tabsContainer->items().front().layout->gameObject()->name(), "FriendsTab");
 
     ProfileInfo::profileId = 2;
     Apply(R"({"allTime": {"world": )" + Board(1, 3) + R"(}, "week": {"world": )" + Board(5, 2) + "}}");

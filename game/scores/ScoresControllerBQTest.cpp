@@ -9,6 +9,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/scene/Document.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Anchor.h"
@@ -380,6 +381,25 @@ TEST_F(ScoresControllerBQTest, TheCountdownAloneRunsFromTheHangarsStartUntilTheC
     for (EventId id : {EventId::TimerTick, EventId::OnLanguageChange, EventId::AfterHangarInit})
         Dispatcher::Send(id, nullptr);
     EXPECT_EQ(label->text(), "x");
+}
+
+TEST_F(ScoresControllerBQTest, AScenesDocumentSetsItsTabTemplatesAndParts) {
+    const std::unique_ptr<engine::Template> page =
+        engine::Template::Parse("Leaderboard", R"({"name": "Leaderboard",
+        "components": [{"type": "ScoresControllerBQ", "fields": {"tabsCollection": [{"scoreTab": 3}, {"scoreTab": 1}],
+            "timeSpanToggleButton": "Leaderboard/TimeSpan", "minPlaceForNextPanelSwitch": 7}}],
+        "children": [{"name": "TimeSpan", "components": [{"type": "ToggleButton"}]}]})");
+    ASSERT_NE(page, nullptr);
+    GameObject* copy = engine::Instantiate(page.get());
+    auto* made = copy->GetComponent<ScoresControllerBQ>();
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->tabsCollection.size(), 2u);
+    EXPECT_EQ(made->tabsCollection[0].scoreTab, Location::Country);
+    EXPECT_EQ(made->tabsCollection[1].scoreTab, Location::Clans);
+    EXPECT_FALSE(made->tabsCollection[0].prefab);
+    EXPECT_EQ(made->minPlaceForNextPanelSwitch, 7);
+    ASSERT_TRUE(made->timeSpanToggleButton);
+    EXPECT_EQ(made->timeSpanToggleButton->gameObject()->name(), "TimeSpan");
 }
 
 }  // namespace

@@ -1,11 +1,9 @@
 #include "game/scores/ScoresController.h"
 
-#include <array>
 #include <utility>
 
 #include "engine/base/Debug.h"
 #include "engine/base/Delegate.h"
-#include "engine/base/EnumNames.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -17,9 +15,8 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/json/Json.h"
 #include "game/core/tasks/InstanceSlot.h"
-#include "game/core/text/StringFormat.h"
-#include "game/data/Leagues.h"
 #include "game/data/ProfileInfo.h"
+#include "game/scores/ScoresBoards.h"
 #include "game/scores/ScoresItem.h"
 #include "game/scores/ScoresPage.h"
 #include "game/ui/PanelSwitch.h"
@@ -29,19 +26,6 @@ ENGINE_REGISTER_COMPONENT(ScoresController, "ScoresController");
 namespace {
 
 constexpr core::InstanceSlot<ScoresController> instance{};
-
-using HV::Models::League;
-
-// From the highest, as the pages list them.
-constexpr std::array<League, 4> leaguesDown{League::Gold, League::Silver, League::Bronze, League::None};
-
-std::string LowerName(League league) {
-    std::string name = engine::EnumName(league);
-    for (char& c : name)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return name;
-}
 
 bool HasPanel(PanelSwitch* panels, const std::string& key, bool visibleOnly) {
     if (panels == nullptr)
@@ -112,31 +96,6 @@ const core::JsonNode* ScoresController::ScoresData() const {
     return scoresData_.get();
 }
 
-engine::ui::Layout* ScoresController::MainUILayout() const {
-    return mainLayout ? mainLayout->GetComponent<engine::ui::Layout>() : nullptr;
-}
-
-ScoresPage* ScoresController::MakePage(const std::string& key, const std::string& areaKey) {
-    if (!scrollableArea)
-        return nullptr;
-    engine::GameObject* object = engine::GameObject::Create("Content_" + key, scrollableArea->transform());
-    ScoresPage* page = nullptr;
-    if (areaKey == "clans") {
-        auto* clans = object->AddComponent<ScoresPageClans>();
-        clans->createClanItemPrefab = createClanItemPrefab;
-        clans->scoresItemPrefab = clanItemPrefab.get();
-        page = clans;
-    } else {
-        page = object->AddComponent<ScoresPagePlayers>();
-        page->scoresItemPrefab = playerItemPrefab.get();
-    }
-    page->placeKey = areaKey;
-    page->scrollArea = scrollableArea;
-    page->spaceBetweenItems = spaceBetweenItems;
-    page->Init();
-    return page;
-}
-
 engine::Routine ScoresController::UpdatePage(std::string key, std::string timeKey, std::string placeKey,
                                              const core::JsonNode* areaDict,
                                              std::function<void(ScoresItem*)> own) {
@@ -144,92 +103,29 @@ engine::Routine ScoresController::UpdatePage(std::string key, std::string timeKe
         engine::Debug::LogError("Data is null");
         co_return;
     }
-    const engine::Ref<ScoresController> self(this);
     const auto name = areaDict->find("name");
     if (PanelSwitch* areas = topSwitcher.get())
         areas->SetSecondLabelForKey(placeKey, name != areaDict->end() && name->is_string()
                                                   ? name->get<std::string>()
                                                   : std::string("Unknown"));
-    ScoresPage* page = Page(key);
-    if (page != nullptr) {
-        page->Clear();
-    } else {
-        page = MakePage(key, placeKey);
-        if (page == nullptr)
-            co_return;
+    bool made = false;
+    ScoresPage* page = ClearedOrNewPage(Page(key), "Content_" + key, placeKey == "clans", made);
+    if (page == nullptr)
+        co_return;
+    if (made) {
+        page->placeKey = placeKey;
         Entry(m_pages, key) = page;
-        page->gameObject()->SetActive(false);
         Entry(m_options, key) = PageOptions{};
     }
-    const engine::Ref<ScoresPage> pageRef(page);
-    const auto board = areaDict->find("leaderBoard");
-    if (board == areaDict->end() || board->is_null()) {
-        engine::Debug::LogError("Can't get leaderboard for " + timeKey + " - " + placeKey);
-        own(nullptr);
-        co_return;
-    }
-    if (!HV::Models::Leagues::Enabled()) {
-        if (board->is_array()) {
-            for (const core::JsonNode& row : *board) {
-                if (!self || !pageRef)
-                    co_return;
-                pageRef->AddItem(row.is_object() ? &row : nullptr);
-                co_yield nullptr;
-            }
-        }
-        if (self && pageRef)
-            own(pageRef->Reposition());
-        co_return;
-    }
-    std::vector<std::pair<League, const core::JsonNode*>> leagues;
-    if (board->is_object()) {
-        for (League league : leaguesDown) {
-            const auto rows = board->find(LowerName(league));
-            if (rows != board->end())
-                leagues.emplace_back(league, rows->is_array() ? &*rows : nullptr);
-        }
-    }
-    if (leagues.empty()) {
-        engine::Debug::LogError("No leagues leaderboards for " + timeKey + " - " + placeKey);
-        own(nullptr);
-        co_return;
-    }
-    for (const auto& [league, rows] : leagues) {
-        // A league without rows is passed over; the others are still shown.
-        if (rows == nullptr || rows->empty()) {
-            engine::Debug::LogError(core::Format("Can't get {0} league leaderboard for {1} - {2}",
-                                                 engine::EnumName(league), timeKey, placeKey));
-            continue;
-        }
-        if (!self || !pageRef)
-            co_return;
-        if (ScoresItemLeagueHeader* header = scoresItemLeagueHeader.get()) {
-            if (ScoresItemLeagueHeader* made = pageRef->CreateRow(*header)) {
-                made->leaguesSettings = leaguesSettings;
-                pageRef->AddItem(static_cast<int32_t>(league), made->Init(league));
-            }
-        }
-        for (const core::JsonNode& row : *rows) {
-            if (!self || !pageRef)
-                co_return;
-            pageRef->AddItem(row.is_object() ? &row : nullptr);
-            co_yield nullptr;
-        }
-    }
-    if (self && pageRef)
-        own(pageRef->Reposition());
+    auto filling = std::make_unique<engine::Routine>(
+        FillPage(page, *areaDict, timeKey, placeKey, " - ", std::move(own)));
+    co_yield std::move(filling);
 }
 
 engine::Routine ScoresController::ScoresReceived(core::JsonNode document) {
     const engine::Ref<ScoresController> self(this);
-    if (HV::Models::Leagues::Enabled()) {
-        std::optional<core::JsonNode> regrouped = Regroup(document);
-        if (!regrouped) {
-            engine::Debug::LogError("The leaderboards hold no league's boards");
-            co_return;
-        }
-        document = std::move(*regrouped);
-    }
+    if (!scores::RegroupWhenLeagues(document))
+        co_return;
     scoresData_ = std::make_unique<core::JsonNode>(document);
     bool thereIsWorld = false;
     highlightedItemByAreaByTime_ = {};
@@ -293,9 +189,7 @@ engine::Routine ScoresController::ScoresReceived(core::JsonNode document) {
 void ScoresController::PanelChanged(int32_t, std::string) {
     engine::ui::ScrollArea* area = scrollableArea.get();
     if (ScoresPage* current = m_currentPage.get()) {
-        if (area != nullptr)
-            Entry(m_options, m_currentKey).position = area->Value();
-        current->gameObject()->SetActive(false);
+        scores::LeavePage(*current, area, Entry(m_options, m_currentKey));
         m_currentPage = nullptr;
     } else if (m_currentKey == scores::friendsPageKey && area != nullptr) {
         Entry(m_options, m_currentKey).position = area->Value();
@@ -309,16 +203,7 @@ void ScoresController::PanelChanged(int32_t, std::string) {
         page->gameObject()->SetActive(friends);
     if (ScoresPage* page = Page(m_currentKey)) {
         m_currentPage = page;
-        page->gameObject()->SetActive(true);
-        PageOptions& options = Entry(m_options, m_currentKey);
-        if (area != nullptr) {
-            area->SetContentLength(page->ContentLength());
-            area->SetValue(options.position);
-        }
-        if (options.isFirstOpen) {
-            options.isFirstOpen = false;
-            page->scrollToHighlightedItem = true;
-        }
+        scores::EnterPage(*page, area, Entry(m_options, m_currentKey));
     } else if (friends && friendsScores) {
         PageOptions& options = Entry(m_options, m_currentKey);
         if (options.isFirstOpen) {

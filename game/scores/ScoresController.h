@@ -18,6 +18,7 @@
 #include "game/data/LeaguesSettings.h"
 #include "game/data/OrderedMap.h"
 #include "game/scores/IScoresController.h"
+#include "game/scores/ScoresControllerBase.h"
 #include "game/scores/ScoresItem.h"
 #include "game/scores/ScoresPage.h"
 
@@ -26,7 +27,7 @@ class ScoresPage;
 
 // The naval title's leaderboard: the server's boards become one page per period and area, the two switches
 // choose the page shown, and the first page shown is one where the player is not yet among the leaders.
-class ScoresController : public engine::Script, public IScoresController {
+class ScoresController : public ScoresControllerBase {
 public:
     static constexpr const char* REGKEY_SCORES_BOX_STATE = "ScoresBoxState";
 
@@ -39,34 +40,18 @@ public:
     static inline core::Hook<void(const std::string& text)> weeklyAwardsInfoTimer{
         "ScoresController::weeklyAwardsInfoTimer"};
 
-    struct PageOptions {
-        float position = 0;
-        bool isFirstOpen = true;
-    };
+    using PageOptions = scores::PageOptions;
 
-    engine::Ref<engine::GameObject> mainLayout;
-    engine::Ref<engine::ui::ScrollArea> scrollableArea;
-    engine::Ref<engine::ui::Layout> scrollAreaBackground;
     engine::Ref<PanelSwitch> topSwitcher;
     engine::Ref<PanelSwitch> leftSwitcher;
-    engine::Ref<FriendsScoresPage> friendsScores;
-    engine::Ref<ScoresItemPlayer> playerItemPrefab;
-    engine::Ref<ScoresItemClan> clanItemPrefab;
-    engine::Ref<ScoresItemCreateClan> createClanItemPrefab;
-    engine::Ref<ScoresItemLeagueHeader> scoresItemLeagueHeader;
-    int32_t minPlaceForNextPanelSwitch = 5;
-    float spaceBetweenItems = 8;
     // The frame: the fold toggle with its two arrows, the weekly countdown, and what the panel rests on.
     engine::Ref<engine::GameObject> btnToggleArrow;
     engine::Ref<engine::GameObject> arrow_ActiveWhenOpened;
     engine::Ref<engine::GameObject> arrow_ActiveWhenClosed;
-    engine::Ref<engine::ui::Label> timer;
     engine::Ref<engine::GameObject> btnWeeklyAwardsInfo;
     engine::Ref<engine::GameObject> mainBackground;
     engine::Ref<engine::ui::Widget> bottomPanel;
     float overrideBottomPanelHeight = 0;
-    // The project's league colours, for the header rows' cups; given by the scene's installer.
-    const HV::Models::Leagues::Settings* leaguesSettings = nullptr;
 
     ScoresController();
     ~ScoresController() override;
@@ -91,12 +76,10 @@ public:
     void SetActive(bool open);
     void OnToggle();
     void UpdateVisibility();
-    // Refreshes the weekly countdown; asks the server for the next end once the week is over.
-    void ScoresWeeklyBonus();
+    void ScoresWeeklyBonus() override;
     void ShowWeeklyAwardsInfoPage();
     void VerticalAlign();
     bool IsOpen() const;
-    bool TournamentRequestInFlight() const { return tournamentRequestInFlight_; }
     const std::vector<engine::ObjectId>& PanelHiders() const { return panelHiders_; }
 
     const core::JsonNode* ScoresData() const override;
@@ -106,15 +89,6 @@ public:
     const HighlightedItems& HighlightedItemByAreaByTime() const override {
         return highlightedItemByAreaByTime_;
     }
-    ScoresItemPlayer* PlayerItemPrefab() const override { return playerItemPrefab.get(); }
-    ScoresItemClan* ClanItemPrefab() const override { return clanItemPrefab.get(); }
-    ScoresItemCreateClan* CreateClanItemPrefab() const override { return createClanItemPrefab.get(); }
-    ScoresItemLeagueHeader* ScoresItemLeagueHeaderPrefab() const override {
-        return scoresItemLeagueHeader.get();
-    }
-    FriendsScoresPage* FriendsScoresPageOf() const override { return friendsScores.get(); }
-    engine::ui::Layout* ScoresScrollAreaUILayout() const override { return scrollAreaBackground.get(); }
-    engine::ui::Layout* MainUILayout() const override;
 
     void Awake() override;
     void Start() override;
@@ -126,13 +100,9 @@ private:
     // Fills one page, a row a frame; `own` gets the page's own row, or null when the filling fails.
     engine::Routine UpdatePage(std::string key, std::string timeKey, std::string placeKey,
                                const core::JsonNode* areaDict, std::function<void(ScoresItem*)> own);
-    ScoresPage* MakePage(const std::string& key, const std::string& areaKey);
     void OnPanelChanged(int32_t index, std::string key) { PanelChanged(index, std::move(key)); }
     void SubscribeFrame();
     void UnsubscribeFrame();
-    void OnAfterHangarInit(EventInfo_SimpleEvent&);
-    void OnTimerTick(EventInfo_SimpleEvent&);
-    void OnLanguageChange(EventInfo_SimpleEvent&);
     void OnMessageBoxChangeVisibility(EventInfo_B&);
     void OnChangeElementStateRequest(EventInfo_U& info);
     void OnPageChanged(EventInfo_U&);
@@ -147,8 +117,6 @@ private:
     HighlightedItems highlightedItemByAreaByTime_;
     std::unique_ptr<core::JsonNode> scoresData_;
     bool isScoresReceived_ = false;
-    bool hangarInitialised_ = false;
-    bool tournamentRequestInFlight_ = false;
     std::optional<int32_t> m_lastCamHeight;
     std::vector<engine::ObjectId> panelHiders_;
 };

@@ -1,6 +1,5 @@
 // The leaderboard panel's frame: folding, visibility, placement and the weekly countdown.
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <string>
 
@@ -15,20 +14,14 @@
 #include "engine/ui/UICamera.h"
 #include "engine/ui/Widget.h"
 #include "game/core/bus/Dispatcher.h"
-#include "game/core/json/Json.h"
-#include "game/core/time/Clock.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/Leagues.h"
 #include "game/data/ProfileInfo.h"
 #include "game/hangar/HangarController.h"
-#include "game/net/HttpManager.h"
-#include "game/net/HttpRequest.h"
-#include "game/net/HttpResponse.h"
 #include "game/scores/ScoresController.h"
 #include "game/tutorials/hangar/TutorialsController.h"
 #include "game/ui/ChangeElementStateRequestInfo.h"
-#include "game/ui/GUIPager.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/PanelSwitch.h"
@@ -38,26 +31,21 @@ constexpr int EVENT_PRIORITY = 3;
 }  // namespace
 
 void ScoresController::SubscribeFrame() {
-    Dispatcher::Subscribe<EventId::AfterHangarInit, &ScoresController::OnAfterHangarInit>(this,
-                                                                                          EVENT_PRIORITY);
+    SubscribeCountdown(EVENT_PRIORITY);
     Dispatcher::Subscribe<EventId::MessageBoxChangeVisibility,
                           &ScoresController::OnMessageBoxChangeVisibility>(this, EVENT_PRIORITY);
     Dispatcher::Subscribe<EventId::ChangeElementStateRequest, &ScoresController::OnChangeElementStateRequest>(
         this, EVENT_PRIORITY);
-    Dispatcher::Subscribe<EventId::OnLanguageChange, &ScoresController::OnLanguageChange>(this,
-                                                                                          EVENT_PRIORITY);
     Dispatcher::Subscribe<EventId::PageChanged, &ScoresController::OnPageChanged>(this, EVENT_PRIORITY);
 }
 
 void ScoresController::UnsubscribeFrame() {
-    Dispatcher::Unsubscribe<EventId::AfterHangarInit, &ScoresController::OnAfterHangarInit>(this);
+    UnsubscribeCountdown();
     Dispatcher::Unsubscribe<EventId::MessageBoxChangeVisibility,
                             &ScoresController::OnMessageBoxChangeVisibility>(this);
     Dispatcher::Unsubscribe<EventId::ChangeElementStateRequest,
                             &ScoresController::OnChangeElementStateRequest>(this);
-    Dispatcher::Unsubscribe<EventId::OnLanguageChange, &ScoresController::OnLanguageChange>(this);
     Dispatcher::Unsubscribe<EventId::PageChanged, &ScoresController::OnPageChanged>(this);
-    Dispatcher::Unsubscribe<EventId::TimerTick, &ScoresController::OnTimerTick>(this);
 }
 
 void ScoresController::StartFrame() {
@@ -143,36 +131,7 @@ void ScoresController::LateUpdate() {
 }
 
 void ScoresController::ScoresWeeklyBonus() {
-    auto remaining = GameDataOptions::weeklyTournamentEndTime.live() -
-                     static_cast<int64_t>(std::floor(GameData::CorrectedCurrentTimeStamp()));
-    if (remaining <= 0) {
-        remaining = 0;
-        // The countdown refreshes every second; one question at a time is enough.
-        if (!tournamentRequestInFlight_) {
-            tournamentRequestInFlight_ = true;
-            const engine::Ref<ScoresController> self(this);
-            Http::Manager::StartAsyncRequest(
-                Http::Manager::CreateRequest("/tournament/info"),
-                [self](Http::Response& response) {
-                    if (ScoresController* controller = self.get())
-                        controller->tournamentRequestInFlight_ = false;
-                    const core::JsonNode* data = response.Data();
-                    int64_t end = 0;
-                    if (data != nullptr && data->is_object())
-                        if (const auto found = data->find("endTime");
-                            found != data->end() && found->is_number_integer())
-                            end = found->get<int64_t>();
-                    GameDataOptions::weeklyTournamentEndTime.live() = end;
-                    engine::Debug::Log("The weekly tournament ends at " + std::to_string(end));
-                },
-                [self](Http::Response&) {
-                    if (ScoresController* controller = self.get())
-                        controller->tournamentRequestInFlight_ = false;
-                    engine::Debug::LogError("Failed to get weeklyTournamentEndTime");
-                });
-        }
-    }
-    const std::string text = Clock::GetTimerString(remaining, false);
+    const std::string text = WeeklyCountdown();
     if (engine::ui::Label* label = timer.get(); label != nullptr && !text.empty()) {
         const HV::Models::League league = HV::Models::Leagues::CurrentPlayerOrClanLeague();
         if (HV::Models::Leagues::Enabled() && league != HV::Models::League::None)
@@ -181,44 +140,19 @@ void ScoresController::ScoresWeeklyBonus() {
         else
             label->SetText(Localizer::GetText("lblWeeklyAwardTimer", text));
     }
-    if (GUIPager::ActivePageName() == "WeeklyAwardsInfo" && weeklyAwardsInfoTimer)
-        weeklyAwardsInfoTimer(text);
 }
 
 void ScoresController::ShowWeeklyAwardsInfoPage() {
-    if (HV::Models::Leagues::Enabled())
-        ShowWeeklyAwardsInfoPage(HV::Models::Leagues::CurrentPlayerOrClanLeague());
-    else
-        ShowWeeklyAwardsInfoPage(std::nullopt);
+    ShowWeeklyAwardsInfoPage(scores::OwnLeagueIfEnabled());
 }
 
 void ScoresController::ShowWeeklyAwardsInfoPage(std::optional<HV::Models::League> league) {
     const PanelSwitch::PanelOpts* period = leftSwitcher ? leftSwitcher->CurrentPanel() : nullptr;
     if (period == nullptr || period->key != "week")
         return;
-    std::optional<int32_t> place = MyPlace();
-    if (HV::Models::Leagues::Enabled() &&
-        (!league || *league != HV::Models::Leagues::CurrentPlayerOrClanLeague()))
-        place.reset();
     const PanelSwitch::PanelOpts* area = topSwitcher ? topSwitcher->CurrentPanel() : nullptr;
-    showWeeklyAwardsInfo(place, area != nullptr ? area->key : std::string(),
-                         area != nullptr ? area->secondLabel : std::string(), league);
-    ScoresWeeklyBonus();
-}
-
-void ScoresController::OnAfterHangarInit(EventInfo_SimpleEvent&) {
-    if (hangarInitialised_)
-        return;
-    hangarInitialised_ = true;
-    Dispatcher::Subscribe<EventId::TimerTick, &ScoresController::OnTimerTick>(this, EVENT_PRIORITY);
-}
-
-void ScoresController::OnTimerTick(EventInfo_SimpleEvent&) {
-    if (hangarInitialised_)
-        ScoresWeeklyBonus();
-}
-
-void ScoresController::OnLanguageChange(EventInfo_SimpleEvent&) {
+    scores::OpenWeeklyAwardsInfo(MyPlace(), area != nullptr ? area->key : std::string(),
+                                 area != nullptr ? area->secondLabel : std::string(), league);
     ScoresWeeklyBonus();
 }
 

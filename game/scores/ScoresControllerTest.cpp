@@ -18,6 +18,7 @@
 #include "game/data/GameData.h"
 #include "game/data/Leagues.h"
 #include "game/data/ProfileInfo.h"
+#include "game/scores/ScoresBoardsForTests.h"
 #include "game/scores/ScoresItem.h"
 #include "game/scores/ScoresPage.h"
 #include "game/ui/PanelSwitch.h"
@@ -26,21 +27,10 @@ namespace {
 
 using engine::GameObject;
 
-core::JsonNode Parse(const std::string& text) {
-    core::JsonNode node;
-    std::string error;
-    EXPECT_TRUE(core::ParseJson(text, node, error)) << error;
-    return node;
-}
+using testing_support::LoadLeagues;
 
-// A board of players with ids from `first`, places from 1.
-std::string Rows(int first, int count) {
-    std::string rows = "[";
-    for (int i = 0; i < count; ++i)
-        rows += (i ? "," : "") + std::string(R"({"id": )") + std::to_string(first + i) + R"(, "place": )" +
-                std::to_string(i + 1) + R"(, "nickName": "P)" + std::to_string(first + i) + R"("})";
-    return rows + "]";
-}
+constexpr auto Parse = testing_support::ParseBoards;
+constexpr auto Rows = testing_support::BoardRows;
 
 class ScoresControllerTest : public ::testing::Test {
 protected:
@@ -79,9 +69,11 @@ protected:
         controller->topSwitcher = areas;
         controller->leftSwitcher = periods;
         controller->friendsScores = friends;
-        controller->playerItemPrefab = Row<ScoresItemPlayer>(templates, "PlayerRow");
-        controller->clanItemPrefab = Row<ScoresItemClan>(templates, "ClanRow");
-        controller->scoresItemLeagueHeader = Row<ScoresItemLeagueHeader>(templates, "LeagueHeader");
+        controller->playerItemPrefab =
+            testing_support::MakeRowTemplate<ScoresItemPlayer>(templates, "PlayerRow");
+        controller->clanItemPrefab = testing_support::MakeRowTemplate<ScoresItemClan>(templates, "ClanRow");
+        controller->scoresItemLeagueHeader =
+            testing_support::MakeRowTemplate<ScoresItemLeagueHeader>(templates, "LeagueHeader");
         friends->scoresItemPrefab = controller->playerItemPrefab.get();
         friends->scrollArea = scroll;
         panel->SetActive(true);
@@ -96,10 +88,6 @@ protected:
         GameData::ResetForTests();
     }
 
-    static void LoadLeagues(const char* section) {
-        const core::JsonNode node = Parse(section);
-        HV::Models::Leagues::Load(&node);
-    }
     static PanelSwitch* Carousel(GameObject* parent, const char* name, std::vector<std::string> keys) {
         auto* carousel = GameObject::Create(name, parent->transform())->AddComponent<PanelSwitch>();
         for (const std::string& key : keys) {
@@ -108,12 +96,6 @@ protected:
             carousel->panels.push_back(panel);
         }
         return carousel;
-    }
-    template <class RowType>
-    static RowType* Row(GameObject* parent, const char* name) {
-        GameObject* row = GameObject::Create(name, parent->transform());
-        row->AddComponent<engine::ui::Layout>()->SetBounds({-100, -50}, {100, 0});
-        return row->AddComponent<RowType>();
     }
     void Apply(const std::string& document) {
         controller->StartCoroutine(controller->ScoresReceived(Parse(document)));

@@ -1,9 +1,11 @@
 #include "game/scores/ScoresInstaller.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/data/GameData.h"
 #include "game/data/LeaguesSettings.h"
 #include "game/scores/IScoresController.h"
 #include "game/scores/ScoresController.h"
+#include "game/scores/ScoresControllerBQ.h"
 #include "game/scores/ScoresManager.h"
 
 ENGINE_REGISTER_COMPONENT(HV::DI::ScoresInstaller, "HV.DI.ScoresInstaller");
@@ -11,13 +13,21 @@ ENGINE_REGISTER_COMPONENT(HV::DI::ScoresInstaller, "HV.DI.ScoresInstaller");
 namespace HV::DI {
 
 void ScoresInstaller::InstallBindings() {
-    BindComponentFromScene<ScoresController>(false);
+    if (GameData::IsGame(Game::BeastQuarrels))
+        BindController<ScoresControllerBQ>();
+    else
+        BindController<ScoresController>();
+    BindComponentOnNewObject<ScoresManager>("ScoresManager", nullptr, true);
+}
+
+template <class Controller>
+void ScoresInstaller::BindController() {
+    BindComponentFromScene<Controller>(false);
     // The interface names the scene's controller, which lives as long as the scene's container.
-    if (ScoresController* controller = container().TryResolve<ScoresController>()) {
+    if (Controller* controller = container().TryResolve<Controller>()) {
         container().BindInstance<IScoresController>(controller);
         controller->leaguesSettings = container().TryResolve<Models::Leagues::Settings>();
     }
-    BindComponentOnNewObject<ScoresManager>("ScoresManager", nullptr, true);
 }
 
 }  // namespace HV::DI

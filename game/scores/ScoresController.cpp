@@ -21,6 +21,7 @@
 #include "game/data/Leagues.h"
 #include "game/data/ProfileInfo.h"
 #include "game/scores/ScoresItem.h"
+#include "game/scores/ScoresMenuBehaviour.h"
 #include "game/scores/ScoresPage.h"
 #include "game/ui/PanelSwitch.h"
 
@@ -125,10 +126,12 @@ ScoresPage* ScoresController::MakePage(const std::string& key, const std::string
         auto* clans = object->AddComponent<ScoresPageClans>();
         clans->createClanItemPrefab = createClanItemPrefab;
         clans->scoresItemPrefab = clanItemPrefab.get();
+        clans->scoresMenuBehaviour = clanMenuBehaviour.get();
         page = clans;
     } else {
         page = object->AddComponent<ScoresPagePlayers>();
         page->scoresItemPrefab = playerItemPrefab.get();
+        page->scoresMenuBehaviour = playerMenuBehaviour.get();
     }
     page->placeKey = areaKey;
     page->scrollArea = scrollableArea;

@@ -23,6 +23,8 @@
 
 class PanelSwitch;
 class ScoresPage;
+class ScoresMenuBehaviourPlayer;
+class ScoresMenuBehaviourClan;
 
 // The naval title's leaderboard: the server's boards become one page per period and area, the two switches
 // choose the page shown, and the first page shown is one where the player is not yet among the leaders.
@@ -65,6 +67,9 @@ public:
     engine::Ref<engine::GameObject> mainBackground;
     engine::Ref<engine::ui::Widget> bottomPanel;
     float overrideBottomPanelHeight = 0;
+    // The context menus of player rows and of clan rows; given by the scene's installer.
+    engine::Ref<ScoresMenuBehaviourPlayer> playerMenuBehaviour;
+    engine::Ref<ScoresMenuBehaviourClan> clanMenuBehaviour;
     // The project's league colours, for the header rows' cups; given by the scene's installer.
     const HV::Models::Leagues::Settings* leaguesSettings = nullptr;
 

@@ -1,5 +1,6 @@
 #include "game/chat/ClansManager.h"
 
+#include "engine/base/Debug.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/tasks/InstanceSlot.h"
 #include "game/data/ProfileInfo.h"
@@ -70,6 +71,7 @@ void ClansManager::OpenParticularClanWebPage(const HV::Models::Clan& clan) {
 
 void ClansManager::Open(const std::string& route) {
     isSiteOpened_ = true;
-    // The server's address goes in front and the session behind; the log shows the session masked.
+    engine::Debug::Log("[ClansManager] The web page " + route + " opens in the browser.");
+    // The server's address goes in front and the session behind it.
     Http::Manager::OpenURL(route);
 }

@@ -19,7 +19,6 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/Widget.h"
-#include "players/MinimapPicture.h"
 #include "game/appearance/decorations/DecorationShops.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/vehicles/VehicleController.h"
@@ -33,7 +32,9 @@
 #include "game/net/loading/ServerChooser.h"
 #include "game/services/EULAInfoPage.h"
 #include "game/tutorials/hangar/Tutorial.h"
+#include "game/ui/ContextMenu.h"
 #include "game/ui/GUIPager.h"
+#include "players/MinimapPicture.h"
 
 namespace deepreign {
 namespace {
@@ -44,8 +45,8 @@ std::string UtcStamp() {
     std::tm utc{};
     gmtime_r(&seconds, &utc);
     char text[32];
-    std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
-                  utc.tm_hour, utc.tm_min, utc.tm_sec);
+    std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", utc.tm_year + 1900, utc.tm_mon + 1,
+                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
     return text;
 }
 
@@ -134,6 +135,12 @@ void RunPictures::Update() {
     const bool listed = keys && keys->isActiveAndEnabled();
     OnShown(keyListShown_, listed);
     OnShown(keyWaitShown_, listed && keys->IsAnyItemRemapInProcess());
+    // A list's context menu opens over its page.
+    OnShown(contextMenuShown_,
+            std::ranges::any_of(engine::FindObjectsOfType<HV::ContextMenu>(), [](const auto* menu) {
+                const engine::GameObject* wrapper = menu->wrapper.get();
+                return wrapper != nullptr && wrapper->activeInHierarchy();
+            }));
     // One picture once a step's parts have stopped coming for a few frames.
     std::map<int, int> parts = TutorialPartsShown();
     if (MorePartsShown(parts, tutorialParts_))

@@ -11,4 +11,8 @@ namespace deepreign {
 // with `unfold`, a folded panel is then opened by its toggle. When no boards come, `refusal` says so.
 engine::Routine LogLeaderboard(std::string& refusal, bool unfold);
 
+// On the open panel, as a person would: another player's row opens its menu, whose card the player reads;
+// then a seeded clan's row opens the clan menu, which asks the clan in when the player may join.
+engine::Routine UseRowMenus(std::string& refusal);
+
 }  // namespace deepreign

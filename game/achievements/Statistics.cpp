@@ -55,14 +55,13 @@ engine::ui::Button* ClickOf(const engine::Ref<engine::GameObject>& object) {
     return object ? object->GetComponent<engine::ui::Button>() : nullptr;
 }
 
-// A text member of the answer's player, or the localised "NoData".
-std::string PlayerText(const core::JsonNode& player, const char* name) {
+}  // namespace
+
+std::string Statistics::CardText(const core::JsonNode& player, const char* name) {
     const auto member = player.find(name);
     return member != player.end() && member->is_string() ? member->get<std::string>()
                                                          : Localizer::GetText("NoData");
 }
-
-}  // namespace
 
 std::string Statistics::TotalKey(const std::string& key, Game game) {
     if (GameData::IsGame(game, GUIDED_SHOT_TITLES) &&
@@ -128,8 +127,8 @@ void Statistics::OnPlayerInfo(Http::Response& response) {
     const auto player = data->find("player");
     if (player == data->end() || !player->is_object())
         return;
-    SetText(lblCountry, PlayerText(*player, "country"));
-    SetText(lblRegion, PlayerText(*player, "region"));
+    SetText(lblCountry, CardText(*player, "country"));
+    SetText(lblRegion, CardText(*player, "region"));
 }
 
 void Statistics::SetupButtons() {

@@ -7,6 +7,7 @@
 #include "engine/object/fwd.h"
 #include "engine/ui/fwd.h"
 #include "game/core/bus/fwd.h"
+#include "game/core/json/JsonFwd.h"
 #include "game/core/tasks/InstanceSlot.h"
 #include "game/core/tools/Hook.h"
 #include "game/data/Titles.h"
@@ -69,6 +70,8 @@ public:
 
     static Statistics* Instance() { return instance; }
 
+    // A text member of a "/player/info" card, or the localised "NoData".
+    static std::string CardText(const core::JsonNode& player, const char* name);
     // The lifetime key a total is read under, in `game`.
     static std::string TotalKey(const std::string& key, Game game);
 

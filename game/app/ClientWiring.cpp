@@ -32,7 +32,6 @@
 #include "game/appearance/AppearanceManager.h"
 #include "game/appearance/CrewManager.h"
 #include "game/appearance/drawing/ModelLook.h"
-#include "players/HeadlessPlayer.h"
 #include "game/audio/AudioDispatcher.h"
 #include "game/bank/Bank.h"
 #include "game/bank/FortuneWheelController.h"
@@ -41,20 +40,20 @@
 #include "game/bank/SalesButtonBQ.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleRoomTypes.h"
-#include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/base/InventoryPanels.h"
 #include "game/battle/base/VehicleControls.h"
 #include "game/battle/base/VehicleLinks.h"
-#include "game/battle/vehicles/aiming/AimingHooks.h"
 #include "game/battle/bots/BotAI.h"
+#include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/matchmaking/MatchMaker.h"
 #include "game/battle/props/HoverLanceTestSwitcher.h"
 #include "game/battle/props/InactivityObserver.h"
 #include "game/battle/rules/BattleRulesLinks.h"
-#include "game/battle/vehicles/ship/ShipController.h"
 #include "game/battle/stats/AfterBattleStatistic.h"
 #include "game/battle/stats/BattleStatisticsManager.h"
+#include "game/battle/vehicles/aiming/AimingHooks.h"
+#include "game/battle/vehicles/ship/ShipController.h"
 #include "game/battle/vehicles/weapons/BattleConsumable.h"
 #include "game/battle/vehicles/weapons/BattleItem.h"
 #include "game/battle/vehicles/weapons/Drone.h"
@@ -62,6 +61,7 @@
 #include "game/battle/vehicles/weapons/TorpedoDR.h"
 #include "game/cameras/BattleCamera.h"
 #include "game/cameras/GroundCamera.h"
+#include "game/chat/ClansManager.h"
 #include "game/controls/input/BattleControlsLinks.h"
 #include "game/controls/input/BattleMouseExtension.h"
 #include "game/controls/input/Input.h"
@@ -72,13 +72,6 @@
 #include "game/core/text/StringFormat.h"
 #include "game/core/time/Clock.h"
 #include "game/core/time/HalvoTimer.h"
-#include "game/tutorials/hangar/BoosterTutorialsBQ.h"
-#include "game/tutorials/hangar/CamouflageTutorials.h"
-#include "game/tutorials/hangar/ConsumableTutorials.h"
-#include "game/tutorials/hangar/HangarTutorialSteps.h"
-#include "game/tutorials/hangar/ModuleUpgradeTutorials.h"
-#include "game/tutorials/hangar/SuperWeaponTutorial.h"
-#include "game/tutorials/hangar/TutorialsController.h"
 #include "game/core/tools/HelpTools.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/core/tools/ScreenShoot.h"
@@ -96,6 +89,14 @@
 #include "game/hangar/BodyKitShop.h"
 #include "game/hangar/BoosterShopBQ.h"
 #include "game/hangar/CrewShop.h"
+#include "game/tutorials/hangar/BoosterTutorialsBQ.h"
+#include "game/tutorials/hangar/CamouflageTutorials.h"
+#include "game/tutorials/hangar/ConsumableTutorials.h"
+#include "game/tutorials/hangar/HangarTutorialSteps.h"
+#include "game/tutorials/hangar/ModuleUpgradeTutorials.h"
+#include "game/tutorials/hangar/SuperWeaponTutorial.h"
+#include "game/tutorials/hangar/TutorialsController.h"
+#include "players/HeadlessPlayer.h"
 
 #include "game/hangar/HangarController.h"
 #include "game/hangar/HangarCrew.h"
@@ -722,10 +723,13 @@ void ConnectAbsentSubsystems() {
     Settings::logNicknameEvent = [](Settings::NicknameAction, int32_t, int64_t) {};
     Settings::deviceAcceleration = [] { return engine::Vector3::zero(); };
     Settings::openAccountManagementWebPage = [] {};
-    // No clans service is built: the statistics page's clans button only says where it would lead.
+    // The statistics page's clans button opens the clans' web page where the hangar keeps its clans manager.
     Statistics::openClansWebPage = [] {
-        engine::Debug::Log(ProfileInfo::Clan() ? "The clan's web page would open here"
-                                               : "The clan search web page would open here");
+        if (ClansManager* clans = ClansManager::Instance())
+            clans->OpenClansWebPage();
+        else
+            engine::Debug::Log(ProfileInfo::Clan() ? "The clan's web page would open here"
+                                                   : "The clan search web page would open here");
     };
 
     // This build runs on the device, never on the web.

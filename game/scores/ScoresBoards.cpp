@@ -21,6 +21,7 @@
 #include "game/net/HttpResponse.h"
 #include "game/scores/ScoresController.h"
 #include "game/scores/ScoresItem.h"
+#include "game/scores/ScoresMenuBehaviour.h"
 #include "game/scores/ScoresPage.h"
 #include "game/ui/GUIPager.h"
 
@@ -93,10 +94,12 @@ ScoresPage* MakePage(const PageTemplates& templates, const std::string& objectNa
         auto* clansPage = object->AddComponent<ScoresPageClans>();
         clansPage->createClanItemPrefab = templates.createClanRow;
         clansPage->scoresItemPrefab = templates.clanRow;
+        clansPage->scoresMenuBehaviour = templates.clanMenu;
         page = clansPage;
     } else {
         page = object->AddComponent<ScoresPagePlayers>();
         page->scoresItemPrefab = templates.playerRow;
+        page->scoresMenuBehaviour = templates.playerMenu;
     }
     page->scrollArea = templates.scrollArea;
     page->spaceBetweenItems = templates.spaceBetweenItems;

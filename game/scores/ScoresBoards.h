@@ -19,6 +19,7 @@ class ScoresItemPlayer;
 class ScoresItemClan;
 class ScoresItemCreateClan;
 class ScoresItemLeagueHeader;
+class ScoresMenuBehaviour;
 class ScoresPage;
 
 // What the titles' leaderboard controllers do alike: making and filling a board's page, and the weekly
@@ -45,6 +46,8 @@ struct PageTemplates {
     ScoresItemLeagueHeader* leagueHeader = nullptr;
     const HV::Models::Leagues::Settings* leaguesSettings = nullptr;
     float spaceBetweenItems = 8;
+    ScoresMenuBehaviour* playerMenu = nullptr;
+    ScoresMenuBehaviour* clanMenu = nullptr;
 };
 
 // With leagues on, the document regrouped by period first; false, logged, when it holds no league's boards.

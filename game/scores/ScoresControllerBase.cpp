@@ -6,6 +6,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollArea.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/scores/ScoresMenuBehaviour.h"
 
 engine::ui::Layout* ScoresControllerBase::MainUILayout() const {
     return mainLayout ? mainLayout->GetComponent<engine::ui::Layout>() : nullptr;
@@ -15,7 +16,7 @@ scores::PageTemplates ScoresControllerBase::Templates() const {
     return scores::PageTemplates{
         scrollableArea.get(),       playerItemPrefab.get(),       clanItemPrefab.get(),
         createClanItemPrefab.get(), scoresItemLeagueHeader.get(), leaguesSettings,
-        spaceBetweenItems};
+        spaceBetweenItems,          playerMenuBehaviour.get(),    clanMenuBehaviour.get()};
 }
 
 ScoresPage* ScoresControllerBase::ClearedOrNewPage(ScoresPage* existing, const std::string& objectName,

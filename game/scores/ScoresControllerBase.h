@@ -17,6 +17,9 @@
 #include "game/scores/ScoresItem.h"
 #include "game/scores/ScoresPage.h"
 
+class ScoresMenuBehaviourPlayer;
+class ScoresMenuBehaviourClan;
+
 // What every title's leaderboard controller holds and does alike: the scroll area, the friends page and the
 // row templates its pages are made from, the filling of a page, and the weekly countdown that starts with
 // the hangar.
@@ -35,6 +38,9 @@ public:
     engine::Ref<engine::ui::Label> timer;
     // The project's league colours, for the header rows' cups; given by the scene's installer.
     const HV::Models::Leagues::Settings* leaguesSettings = nullptr;
+    // The context menus of player rows and of clan rows; given by the scene's installer.
+    engine::Ref<ScoresMenuBehaviourPlayer> playerMenuBehaviour;
+    engine::Ref<ScoresMenuBehaviourClan> clanMenuBehaviour;
 
     // Refreshes the weekly countdown; asks the server for the next end once the week is over.
     virtual void ScoresWeeklyBonus() = 0;

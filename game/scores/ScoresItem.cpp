@@ -12,12 +12,18 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/UIItem.h"
+#include "game/chat/ClansManager.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/HelpTools.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/Leagues.h"
 #include "game/data/ProfileInfo.h"
+#include "game/scores/ScoresController.h"
+#include "game/scores/ScoresMenuBehaviour.h"
+#include "game/social/Avatar.h"
+#include "game/social/SocialSettings.h"
 #include "game/ui/Localizer.h"
 
 ENGINE_REGISTER_COMPONENT(ScoresItem, "ScoresItem");
@@ -87,6 +93,18 @@ float ScoresItem::ScrollPosition() const {
 
 void ScoresItem::Awake() {
     layout_ = gameObject()->GetComponent<engine::ui::Layout>();
+    uiItem_ = gameObject()->GetComponent<engine::ui::UIItem>();
+    if (engine::ui::UIItem* item = uiItem_.get())
+        item->onClick().Add(engine::MakeDelegate(this, &ScoresItem::OnUiItemClicked));
+}
+
+engine::ui::UIItem* ScoresItem::UiItem() const {
+    return uiItem_.get();
+}
+
+void ScoresItem::OnDestroy() {
+    if (engine::ui::UIItem* item = uiItem_.get())
+        item->onClick().Remove(engine::MakeDelegate(this, &ScoresItem::OnUiItemClicked));
 }
 
 void ScoresItem::Fields(engine::FieldVisitor& f) {
@@ -97,7 +115,8 @@ void ScoresItem::Fields(engine::FieldVisitor& f) {
     f("lblDelta", lblDelta);
 }
 
-ScoresItemPlayer* ScoresItemPlayer::Init(HV::Models::Player player, int32_t value, const std::string& code) {
+ScoresItemPlayer* ScoresItemPlayer::Init(HV::Models::Player player, int32_t value, const std::string& code,
+                                         ScoresMenuBehaviourPlayer* menu) {
     player_ = std::move(player);
     if (engine::GameObject* delta = deltaParent.get())
         delta->SetActive(false);
@@ -106,6 +125,8 @@ ScoresItemPlayer* ScoresItemPlayer::Init(HV::Models::Player player, int32_t valu
     SetCountryCode(code);
     UpdateNameLabel(player_.NickName());
     ShowPlayerState();
+    LoadAvatar(player_);
+    scoresMenuBehaviourPlayer = menu;
     return this;
 }
 
@@ -113,6 +134,20 @@ void ScoresItemPlayer::UpdateData(const HV::Models::Player& player) {
     player_.SetActivity(player.LastActivityTimestamp(), player.IsVip());
     player_.SetSocial(player.Social());
     ShowPlayerState();
+    if (!IsHighlightedItem() || SocialSettings::IsLoggedIn())
+        LoadAvatar(player);
+}
+
+void ScoresItemPlayer::LoadAvatar(const HV::Models::Player& player) {
+    if (Avatar* picture = avatar.get()) {
+        picture->Init(player);
+        picture->DownloadAvatar();
+    }
+}
+
+void ScoresItemPlayer::Clicked() {
+    if (ScoresMenuBehaviourPlayer* menu = scoresMenuBehaviourPlayer.get())
+        menu->ShowContextMenu(UiItem(), RowLayout(), player_);
 }
 
 void ScoresItemPlayer::ShowPlayerState() {
@@ -131,6 +166,7 @@ void ScoresItemPlayer::OnVipStatusUpdated(EventInfo_B&) {
 }
 
 void ScoresItemPlayer::OnDestroy() {
+    ScoresItem::OnDestroy();
     if (vipSubscribed_)
         Dispatcher::Unsubscribe<EventId::VipStatusUpdated, &ScoresItemPlayer::OnVipStatusUpdated>(this);
     vipSubscribed_ = false;
@@ -203,10 +239,13 @@ void ScoresItemPlayer::Fields(engine::FieldVisitor& f) {
     f("sprFlag", sprFlag);
     f("scoreLabel", scoreLabel);
     f("playerStateVisualizer", playerStateVisualizer);
+    f("avatar", avatar);
 }
 
-ScoresItemClan* ScoresItemClan::Init(const HV::Models::Clan& clan, int32_t value) {
+ScoresItemClan* ScoresItemClan::Init(const HV::Models::Clan& clan, int32_t value,
+                                     ScoresMenuBehaviourClan* menu) {
     clan_ = clan;
+    scoresMenuBehaviourClan = menu;
     clan_.name = PlainName(clan.name);
     SetPlace(value);
     SetScore(clan_.score);
@@ -214,6 +253,11 @@ ScoresItemClan* ScoresItemClan::Init(const HV::Models::Clan& clan, int32_t value
     if (engine::ui::Sprite* image = sprClanImage.get(); image != nullptr && !clan_.image.empty())
         image->SetSprite(clan_.image);
     return this;
+}
+
+void ScoresItemClan::Clicked() {
+    if (ScoresMenuBehaviourClan* menu = scoresMenuBehaviourClan.get())
+        menu->ShowContextMenu(UiItem(), RowLayout(), clan_);
 }
 
 int32_t ScoresItemClan::GetClanState() const {
@@ -273,6 +317,16 @@ ScoresItemLeagueHeader* ScoresItemLeagueHeader::Init(HV::Models::League value) {
         engine::Debug::Log("leagueCupSprite is null");
     }
     return this;
+}
+
+void ScoresItemLeagueHeader::Clicked() {
+    if (IScoresController* scores = ScoresController::Instance())
+        scores->ShowWeeklyAwardsInfoPage(league);
+}
+
+void ScoresItemCreateClan::Clicked() {
+    if (ClansManager* clans = ClansManager::Instance())
+        clans->OpenClansWebPage();
 }
 
 void ScoresItemLeagueHeader::Fields(engine::FieldVisitor& f) {

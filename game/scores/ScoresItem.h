@@ -18,6 +18,9 @@
 #include "game/social/Player.h"
 
 class IScoresController;
+class Avatar;
+class ScoresMenuBehaviourPlayer;
+class ScoresMenuBehaviourClan;
 
 // A row of a leaderboard page: its place (1 is the top; 0 until set) and the scroll value that centres it.
 class ScoresItem : public engine::Script {
@@ -43,13 +46,21 @@ public:
     virtual void UpdateNameLabel(const std::string&) {}
     float ScrollPosition() const;
     engine::ui::Layout* RowLayout() const { return layout_.get(); }
+    // The row's own click item; a click on it runs Clicked.
+    engine::ui::UIItem* UiItem() const;
+    // What a click on the row does; nothing on a plain row.
+    virtual void Clicked() {}
 
     void Awake() override;
+    void OnDestroy() override;
     void Fields(engine::FieldVisitor& f) override;
 
 private:
+    void OnUiItemClicked() { Clicked(); }
+
     bool isHighlightedItem_ = false;
     engine::Ref<engine::ui::Layout> layout_;
+    engine::Ref<engine::ui::UIItem> uiItem_;
 };
 
 // Rows that show a score.
@@ -68,8 +79,12 @@ public:
     engine::Ref<engine::ui::Sprite> sprFlag;
     engine::Ref<engine::ui::Label> scoreLabel;
     engine::Ref<PlayerStateVisualizer> playerStateVisualizer;
+    engine::Ref<Avatar> avatar;
+    // The menu a click opens; none offers no menu.
+    engine::Ref<ScoresMenuBehaviourPlayer> scoresMenuBehaviourPlayer;
 
-    ScoresItemPlayer* Init(HV::Models::Player player, int32_t place, const std::string& countryCode);
+    ScoresItemPlayer* Init(HV::Models::Player player, int32_t place, const std::string& countryCode,
+                           ScoresMenuBehaviourPlayer* menu = nullptr);
     // The last activity, the social account and the VIP flag of the given record.
     void UpdateData(const HV::Models::Player& player);
     const HV::Models::Player& Player() const { return player_; }
@@ -85,11 +100,15 @@ public:
     void UpdateNameLabel(const std::string& nickName) override;
     std::optional<int32_t> Score() const override { return score_; }
     void SetScore(std::optional<int32_t> value) override;
+    // Opens the player menu for this row's player.
+    void Clicked() override;
 
     void OnDestroy() override;
     void Fields(engine::FieldVisitor& f) override;
 
 private:
+    // Binds the avatar to the player and asks for its picture.
+    void LoadAvatar(const HV::Models::Player& player);
     // Shows the look of GetPlayerState; the own row follows the VIP status from then on.
     void ShowPlayerState();
     void OnVipStatusUpdated(EventInfo_B&);
@@ -107,8 +126,10 @@ public:
     engine::Ref<engine::ui::Label> nameLabel;
     engine::Ref<engine::ui::Label> scoreLabel;
     engine::Ref<engine::ui::Sprite> sprClanImage;
+    engine::Ref<ScoresMenuBehaviourClan> scoresMenuBehaviourClan;
 
-    ScoresItemClan* Init(const HV::Models::Clan& clan, int32_t place);
+    ScoresItemClan* Init(const HV::Models::Clan& clan, int32_t place,
+                         ScoresMenuBehaviourClan* menu = nullptr);
     const HV::Models::Clan& Clan() const { return clan_; }
     // Self (2) for the player's own clan, else None (1).
     int32_t GetClanState() const;
@@ -118,6 +139,8 @@ public:
     void UpdateNameLabel(const std::string& name) override;
     std::optional<int32_t> Score() const override { return score_; }
     void SetScore(std::optional<int32_t> value) override;
+    // Opens the clan menu for this row's clan.
+    void Clicked() override;
 
     void Fields(engine::FieldVisitor& f) override;
 
@@ -136,9 +159,15 @@ public:
     const HV::Models::Leagues::Settings* leaguesSettings = nullptr;
 
     ScoresItemLeagueHeader* Init(HV::Models::League value);
+    // Opens the weekly awards' information on this league.
+    void Clicked() override;
 
     void Fields(engine::FieldVisitor& f) override;
 };
 
 // The row that invites a player without a clan to found one.
-class ScoresItemCreateClan : public ScoresItem {};
+class ScoresItemCreateClan : public ScoresItem {
+public:
+    // Opens the clans' web page.
+    void Clicked() override;
+};

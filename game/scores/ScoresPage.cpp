@@ -20,8 +20,10 @@
 #include "game/data/ProfileInfo.h"
 #include "game/scores/ScoresController.h"
 #include "game/scores/ScoresItem.h"
+#include "game/scores/ScoresMenuBehaviour.h"
 #include "game/social/FriendsManager.h"
 #include "game/social/Player.h"
+#include "game/social/SocialSettings.h"
 
 ENGINE_REGISTER_COMPONENT(ScoresPage, "ScoresPage");
 ENGINE_REGISTER_COMPONENT(ScoresPagePlayers, "ScoresPagePlayers");
@@ -29,10 +31,14 @@ ENGINE_REGISTER_COMPONENT(ScoresPageClans, "ScoresPageClans");
 
 namespace {
 
-float HeightOf(const ScoresItem* row) {
+float HeightOf(const engine::GameObject* object) {
     const engine::ui::Layout* layout =
-        row != nullptr ? row->gameObject()->GetComponent<engine::ui::Layout>() : nullptr;
+        object != nullptr ? object->GetComponent<engine::ui::Layout>() : nullptr;
     return layout != nullptr ? layout->boundsMax().y - layout->boundsMin().y : 0.0f;
+}
+
+float HeightOf(const ScoresItem* row) {
+    return HeightOf(row != nullptr ? row->gameObject() : nullptr);
 }
 
 JsonPrefs RowPrefs(const core::JsonNode* row) {
@@ -135,14 +141,14 @@ void ScoresPage::FollowScroll() {
     const engine::Vector3 at = transform()->localPosition();
     if (at.y != offset)
         transform()->SetLocalPosition({at.x, offset, at.z});
-    for (const engine::Ref<ScoresItem>& ref : pageItems_) {
-        ScoresItem* row = ref.get();
-        if (row == nullptr)
-            continue;
+    // Every child: the rows below the list (create a clan, invite friends) scroll with the rows.
+    for (int i = 0; i < transform()->childCount(); ++i) {
+        engine::GameObject* row = transform()->GetChild(i)->gameObject();
         const float top = row->transform()->localPosition().y + offset;
-        const bool inWindow = top <= 0.5f && top - itemHeight >= -visible - 0.5f;
-        if (row->gameObject()->activeSelf() != inWindow)
-            row->gameObject()->SetActive(inWindow);
+        const float height = HeightOf(row);
+        const bool inWindow = top <= 0.5f && top - (height > 0 ? height : itemHeight) >= -visible - 0.5f;
+        if (row->activeSelf() != inWindow)
+            row->SetActive(inWindow);
     }
 }
 
@@ -163,7 +169,8 @@ void ScoresPagePlayers::AddItem(const core::JsonNode* row) {
         return;
     const std::string countryCode = Lower(prefs.ValueString("countryCode"));
     item->Init(HV::Models::Player::Create(prefs), prefs.ValueInt("place"),
-               placeKey == "world" ? countryCode : "");
+               placeKey == "world" ? countryCode : "",
+               dynamic_cast<ScoresMenuBehaviourPlayer*>(scoresMenuBehaviour.get()));
     pageItems_.emplace_back(item);
 }
 
@@ -183,7 +190,8 @@ void ScoresPageClans::AddItem(const core::JsonNode* row) {
     ScoresItemClan* item = CreateRow(*rowTemplate);
     if (item == nullptr)
         return;
-    item->Init(HV::Models::Clan::Create(prefs), prefs.ValueInt("place"));
+    item->Init(HV::Models::Clan::Create(prefs), prefs.ValueInt("place"),
+               dynamic_cast<ScoresMenuBehaviourClan*>(scoresMenuBehaviour.get()));
     pageItems_.emplace_back(item);
 }
 
@@ -207,6 +215,8 @@ void FriendsScoresPage::InitFriendsScoresPage() {
     if (initialized_)
         return;
     Init();
+    if (const ScoresController* controller = ScoresController::Instance(); controller && !scoresMenuBehaviour)
+        scoresMenuBehaviour = controller->playerMenuBehaviour.get();
     initialized_ = true;
 }
 
@@ -245,4 +255,36 @@ engine::Routine FriendsScoresPage::TakeFriendsList(core::JsonNode answer) {
 
 void FriendsScoresPage::Awake() {
     InitFriendsScoresPage();
+}
+
+void FriendsScoresPage::Fields(engine::FieldVisitor& f) {
+    ScoresPagePlayers::Fields(f);
+    f("invitePrefab", invitePrefab);
+}
+
+ScoresItem* FriendsScoresPage::Reposition() {
+    ScoresItem* own = ScoresPagePlayers::Reposition();
+    const engine::GameObject* rowTemplate = invitePrefab.get();
+    // Without a social network there is nobody to invite.
+    if (SocialSettings::GetSocialService() == nullptr || rowTemplate == nullptr)
+        return own;
+    if (!inviteItem_) {
+        inviteItem_ = CopyUnder(*rowTemplate);
+        inviteItemHeight = HeightOf(inviteItem_.get());
+    }
+    engine::GameObject* invite = inviteItem_.get();
+    if (invite == nullptr)
+        return own;
+    const auto n = static_cast<float>(pageItems_.size());
+    invite->transform()->SetLocalPosition({0, -(itemHeight * n) - spaceBetweenItems * n, 0});
+    contentLength += inviteItemHeight + spaceBetweenItems;
+    for (const engine::Ref<ScoresItem>& ref : pageItems_)
+        if (ScoresItem* row = ref.get())
+            row->scrollPosition = ScrollPositionAt(row->transform()->localPosition().y);
+    return own;
+}
+
+void FriendsScoresPage::Clear() {
+    ScoresPagePlayers::Clear();
+    inviteItem_ = nullptr;
 }

@@ -17,6 +17,7 @@ class ScoresItem;
 class ScoresItemPlayer;
 class ScoresItemClan;
 class ScoresItemCreateClan;
+class ScoresMenuBehaviour;
 namespace HV::Models {
 class Player;
 }
@@ -46,6 +47,8 @@ public:
     LeaderboardLocation location = LeaderboardLocation::World;
     engine::Ref<engine::ui::ScrollArea> scrollArea;
     engine::Ref<ScoresItem> scoresItemPrefab;
+    // The context menu the page's rows open.
+    engine::Ref<ScoresMenuBehaviour> scoresMenuBehaviour;
 
     const std::vector<engine::Ref<ScoresItem>>& PageItems() const { return pageItems_; }
     // The rows themselves, for an animation that reorders them.
@@ -112,15 +115,26 @@ Row* ScoresPage::CreateRow(const Row& rowTemplate) {
 // fills it.
 class FriendsScoresPage : public ScoresPagePlayers {
 public:
+    // The row that invites the player's social-network friends into the game, below the last friend.
+    engine::Ref<engine::GameObject> invitePrefab;
+    float inviteItemHeight = 0;
+
     bool Initialized() const { return initialized_; }
-    // Once per page.
+    engine::GameObject* InviteItem() const { return inviteItem_.get(); }
+    // Once per page; the rows open the leaderboard's player menu.
     void InitFriendsScoresPage();
     // Takes a friend-list answer into the hangar leaderboard's friends page, a row a frame, and hands its
     // rows to the friends manager; nothing without that page.
     static engine::Routine TakeFriendsList(core::JsonNode answer);
 
+    // The invitation row follows the friends while a social network is logged in.
+    ScoresItem* Reposition() override;
+    void Clear() override;
+
     void Awake() override;
+    void Fields(engine::FieldVisitor& f) override;
 
 private:
     bool initialized_ = false;
+    engine::Ref<engine::GameObject> inviteItem_;
 };

@@ -22,6 +22,7 @@
 #include "game/data/LeaguesSettings.h"
 #include "game/data/ProfileInfo.h"
 #include "game/scores/ScoresItem.h"
+#include "game/social/SocialSettings.h"
 
 namespace {
 
@@ -186,6 +187,62 @@ TEST_F(ScoresPageTest, AClanPageInvitesAPlayerWithoutAClanFromTheAccountLevel) {
         const auto* clan = dynamic_cast<const ScoresItemClan*>(page->PageItems()[0].get());
         EXPECT_EQ(clan->nameLabel->text(), "^CFFFFFFFF1. ^CFFFFFFFFReef");
     }
+}
+
+// The create-clan row below the last clan scrolls with the rows: out of the window it is not drawn over what
+// lies below the panel.
+TEST_F(ScoresPageTest, TheCreateClanRowLeavesTheWindowWithTheRows) {
+    GameDataOptions::accountManagementMinLevel = 1;
+    auto* page = MakePage<ScoresPageClans>("clans", clanRow);
+    page->createClanItemPrefab = createClanRow;
+    Fill(*page, R"([{"id": 3, "name": "Reef", "score": 20}, {"id": 4, "name": "Wave", "score": 10},
+                   {"id": 5, "name": "Gull", "score": 5}])");
+    page->Reposition();
+    ASSERT_EQ(page->transform()->childCount(), 4);
+    frames.Tick();
+    // The window is 100 high: the first row shows whole, the others and the create-clan row do not.
+    std::vector<bool> shown;
+    for (int i = 0; i < page->transform()->childCount(); ++i)
+        shown.push_back(page->transform()->GetChild(i)->gameObject()->activeSelf());
+    EXPECT_EQ(shown, (std::vector<bool>{true, false, false, false}));
+    area->SetValue(1);
+    frames.Tick();
+    EXPECT_TRUE(page->transform()->GetChild(3)->gameObject()->activeSelf()) << "scrolled to the end it shows";
+}
+
+// A social network's friends can be invited from a row below the friends; without one there is none.
+TEST_F(ScoresPageTest, TheFriendsPageInvitesOnlyWithASocialNetwork) {
+    struct Network : ISocialService {
+        SocialPlatform Platform() const override { return SocialPlatform::Vkontakte; }
+    } network;
+    engine::GameObject* templates = engine::GameObject::Create("InviteTemplates");
+    templates->SetActive(false);
+    engine::GameObject* invite = engine::GameObject::Create("InviteRow", templates->transform());
+    invite->AddComponent<engine::ui::Layout>()->SetBounds({-100, -60}, {100, 0});
+    for (ISocialService* service :
+         {static_cast<ISocialService*>(nullptr), static_cast<ISocialService*>(&network)}) {
+        SocialSettings::service = service;
+        auto* page = MakePage<FriendsScoresPage>("friends", playerRow);
+        page->invitePrefab = invite;
+        Fill(
+            *page,
+            R"([{"id": 5, "nickName": "Marlin", "score": 900}, {"id": 6, "nickName": "Wahoo", "score": 800}])");
+        page->Reposition();
+        if (service == nullptr) {
+            EXPECT_EQ(page->InviteItem(), nullptr);
+            EXPECT_EQ(page->transform()->childCount(), 2);
+            EXPECT_EQ(page->ContentLength(), 108);
+            continue;
+        }
+        ASSERT_NE(page->InviteItem(), nullptr);
+        EXPECT_EQ(page->InviteItem()->transform()->localPosition().y, -116);
+        EXPECT_EQ(page->ContentLength(), 108 + 60 + 8);
+        // The second row centred again over the longer content: (25 + 58 - 50) / (176 - 100).
+        EXPECT_FLOAT_EQ(page->PageItems()[1]->scrollPosition, 33.0f / 76.0f);
+        page->Clear();
+        EXPECT_EQ(page->InviteItem(), nullptr);
+    }
+    SocialSettings::service = nullptr;
 }
 
 // A header's cup takes its league's first colour, unless that is fully transparent black or leagues are off.

@@ -11,10 +11,16 @@
 #include "game/core/json/Json.h"
 #include "game/core/tasks/CoroutineHelper.h"
 #include "game/core/tasks/InstanceSlot.h"
+#include "game/core/text/StringFormat.h"
+#include "game/core/time/Clock.h"
 #include "game/data/GameData.h"
+#include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
+#include "game/social/Player.h"
+#include "game/ui/Localizer.h"
+#include "game/ui/MessageBox.h"
 
 ENGINE_REGISTER_COMPONENT(FriendsManager, "FriendsManager");
 
@@ -94,6 +100,68 @@ void FriendsManager::OnFriendsFailed(Http::Response&) {
 
 void FriendsManager::SetFriendsScoresData(const core::JsonNode& rows) {
     friendsScoresData_ = std::make_unique<core::JsonNode>(rows.is_array() ? rows : core::JsonNode::array());
+    friends_.emplace();
+    for (const core::JsonNode& row : *friendsScoresData_) {
+        if (!row.is_object())
+            continue;
+        const auto id = row.find("id");
+        const auto status = row.find("status");
+        if (id == row.end() || !id->is_number_integer() || status == row.end() ||
+            !status->is_number_integer())
+            continue;
+        const int64_t value = status->get<int64_t>();
+        if (value < 0 || value > static_cast<int64_t>(HV::Models::FriendStatus::Blocked))
+            continue;
+        (*friends_)[static_cast<int32_t>(id->get<int64_t>())] = static_cast<HV::Models::FriendStatus>(value);
+    }
+}
+
+bool FriendsManager::CanShowAddToFriendsButton(int32_t playerId) const {
+    if (!friends_ || playerId == ProfileInfo::profileId)
+        return false;
+    const auto found = friends_->find(playerId);
+    return found == friends_->end() || found->second == HV::Models::FriendStatus::Blocked;
+}
+
+bool FriendsManager::CanShowRemoveFromFriendsButton(int32_t playerId) const {
+    if (!friends_ || playerId == ProfileInfo::profileId)
+        return false;
+    const auto found = friends_->find(playerId);
+    return found != friends_->end() && found->second != HV::Models::FriendStatus::Blocked;
+}
+
+void FriendsManager::AddToFriends(const HV::Models::Player& player, std::function<void()> onSuccess) {
+    std::shared_ptr<Http::Request> request = Http::Manager::CreateRequest("/player/addFriend");
+    request->Form().AddField("playerId", std::to_string(player.Id()));
+    const engine::Ref<FriendsManager> self(this);
+    Http::Manager::StartAsyncRequest(
+        std::move(request),
+        [self, name = player.NickName(), onSuccess = std::move(onSuccess)](Http::Response& response) {
+            if (FriendsManager* manager = self.get())
+                manager->OnFriendsList(response);
+            if (onSuccess)
+                onSuccess();
+            MessageBox::Show(
+                MessageBox::Type::Info,
+                Localizer::GetText("ChatSentRequestToAddAsFriend", name,
+                                   Clock::GetTimerString(static_cast<int64_t>(friendsUpdateInterval), true)));
+        },
+        [](Http::Response&) { MessageBox::Show(MessageBox::Type::Info, "Failed to add friend"); });
+}
+
+void FriendsManager::RemoveFromFriends(int32_t playerId, std::function<void()> onSuccess) {
+    std::shared_ptr<Http::Request> request = Http::Manager::CreateRequest("/player/removeFriend");
+    request->Form().AddField("playerId", std::to_string(playerId));
+    const engine::Ref<FriendsManager> self(this);
+    Http::Manager::StartAsyncRequest(
+        std::move(request),
+        [self, onSuccess = std::move(onSuccess)](Http::Response& response) {
+            if (FriendsManager* manager = self.get())
+                manager->OnFriendsList(response);
+            if (onSuccess)
+                onSuccess();
+        },
+        [](Http::Response&) { MessageBox::Show(MessageBox::Type::Info, "Failed to remove friend"); });
 }
 
 engine::Routine FriendsManager::TakeAnswer(core::JsonNode answer) {

@@ -46,6 +46,7 @@
 #include "tools/gameserver/ShopRules.h"
 #include "tools/gameserver/Signature.h"
 #include "tools/gameserver/SignedForm.h"
+#include "tools/gameserver/SocialRequests.h"
 #include "tools/gameserver/StoredFile.h"
 #include "tools/gameserver/TankShop.h"
 #include "tools/gameserver/WeeklyTournament.h"
@@ -295,6 +296,7 @@ struct GameServer::State {
     BattleStore battles{database};
     AccountStore accounts{database};
     Leaderboards boards{database};
+    SocialRequests social{database};
     WeeklyTournament tournament{database, boards};
     bank_shop::Transactions storeTransactions{database};
     // The passwords mailed since the start, by address: the stand-in of the mail itself.
@@ -362,7 +364,7 @@ struct GameServer::State {
         return database.Open(options.dataDir / GameServer::databaseFileName, options.maxStoreBytes, error) &&
                store.Prepare(error) && accounts.Prepare(error) && battles.Prepare(error) &&
                shares.Prepare(error) && storeTransactions.Prepare(error) && boards.Prepare(error) &&
-               tournament.Prepare(error) && store.Issuer(random(), issuer, error) &&
+               social.Prepare(error) && tournament.Prepare(error) && store.Issuer(random(), issuer, error) &&
                store.Import(options.dataDir / GameServer::profilesFileName, error) &&
                accounts.Import(options.dataDir / GameServer::accountsFileName, error);
     }
@@ -958,16 +960,124 @@ struct GameServer::State {
         return reply;
     }
 
-    Json Friends(const SignedForm&, const std::string& device) {
+    // A stored player as the boards and the friend lists show it.
+    Leaderboards::Contender ContenderOf(const std::string& device) const {
         const Json data = store.Envelope(device).value("data", Json::object());
         const Json name = data.value("NickName", Json(""));
-        const Leaderboards::Contender own{device,
-                                          store.PlayerId(device),
-                                          name.is_string() ? name.get<std::string>() : std::string(),
-                                          WholeNumber(data.value("Experience", Json(0))).value_or(0),
-                                          shop::IsVip(data, UnixNow() - clientClockOffset),
-                                          store.Timestamp(device) + clientClockOffset};
-        return Json{{"status", 1}, {"stats", Leaderboards::FriendRows(own)}};
+        return Leaderboards::Contender{device,
+                                       store.PlayerId(device),
+                                       name.is_string() ? name.get<std::string>() : std::string(),
+                                       WholeNumber(data.value("Experience", Json(0))).value_or(0),
+                                       shop::IsVip(data, UnixNow() - clientClockOffset),
+                                       store.Timestamp(device) + clientClockOffset};
+    }
+
+    // The device of a stored player's id; none for board-only players and unknown ids.
+    std::optional<std::string> DeviceOf(std::int64_t id) const {
+        for (const std::string& other : store.Devices())
+            if (store.PlayerId(other) == id)
+                return other;
+        return std::nullopt;
+    }
+
+    const Leaderboards::Seeded* SeededPlayer(std::int64_t id) const {
+        for (const Leaderboards::Seeded& seeded : boards.Seeds())
+            if (seeded.id == id)
+                return &seeded;
+        return nullptr;
+    }
+
+    // The friend-list answer: the player's own row and each player it asked, still pending.
+    Json FriendList(const std::string& device) {
+        std::string error;
+        const std::optional<std::vector<std::int64_t>> ids = social.Friends(device, error);
+        if (!ids) {
+            Log("refused /statistics/friends: " + error);
+            return Refusal(internalServerError);
+        }
+        std::vector<Json> rows;
+        for (const std::int64_t id : *ids) {
+            Json row;
+            if (const std::optional<std::string> other = DeviceOf(id)) {
+                const Leaderboards::Contender friendRow = ContenderOf(*other);
+                row = Json{{"id", id},
+                           {"nickName", friendRow.nickName},
+                           {"score", friendRow.experience},
+                           {"countryCode", StandInLocation().countryCode},
+                           {"isVip", friendRow.isVip},
+                           {"lastActiveTime", friendRow.lastActiveTime}};
+            } else if (const Leaderboards::Seeded* seeded = SeededPlayer(id)) {
+                row = Json{{"id", id},
+                           {"nickName", seeded->nickName},
+                           {"score", seeded->allTime},
+                           {"countryCode", seeded->countryCode},
+                           {"isVip", seeded->isVip},
+                           {"lastActiveTime", seeded->lastActiveTime}};
+            } else {
+                continue;
+            }
+            row["status"] = SocialRequests::pendingStatus;
+            rows.push_back(std::move(row));
+        }
+        return Json{{"status", 1}, {"stats", Leaderboards::FriendRows(ContenderOf(device), rows)}};
+    }
+
+    Json Friends(const SignedForm&, const std::string& device) { return FriendList(device); }
+
+    Json AddFriend(const SignedForm& form, const std::string& device) {
+        const std::optional<std::int64_t> id = shop::Id(Field(form, "playerId"));
+        if (!id) {
+            Log("refused /player/addFriend: \"playerId\" is not a player id");
+            return Refusal(invalidParameters);
+        }
+        std::string refusal, error;
+        const bool known = DeviceOf(*id).has_value() || SeededPlayer(*id) != nullptr;
+        if (!social.AddFriend(device, store.PlayerId(device), *id, known, refusal, error)) {
+            Log("refused /player/addFriend: " + (refusal.empty() ? error : refusal));
+            return Refusal(refusal.empty() ? internalServerError : invalidParameters);
+        }
+        Log("player " + std::to_string(store.PlayerId(device)) + " asked player " + std::to_string(*id) +
+            " to be friends");
+        return FriendList(device);
+    }
+
+    Json RemoveFriend(const SignedForm& form, const std::string& device) {
+        const std::optional<std::int64_t> id = shop::Id(Field(form, "playerId"));
+        if (!id) {
+            Log("refused /player/removeFriend: \"playerId\" is not a player id");
+            return Refusal(invalidParameters);
+        }
+        std::string refusal, error;
+        if (!social.RemoveFriend(device, *id, refusal, error)) {
+            Log("refused /player/removeFriend: " + (refusal.empty() ? error : refusal));
+            return Refusal(refusal.empty() ? internalServerError : invalidParameters);
+        }
+        return FriendList(device);
+    }
+
+    // Only the board's seeded clans can be asked; each once, by a player in none, of the level, while the
+    // clan has room.
+    Json AddClanRequest(const SignedForm& form, const std::string& device) {
+        const std::optional<std::int64_t> id = shop::Id(Field(form, "clanId"));
+        if (!id) {
+            Log("refused /player/addClanRequest: \"clanId\" is not a clan id");
+            return Refusal(invalidParameters);
+        }
+        std::optional<SocialRequests::Clan> clan;
+        if (const std::optional<Leaderboards::ClanCard> card = boards.FindClan(*id))
+            clan = SocialRequests::Clan{card->id, card->membersCount};
+        const Json settings = optionsDocument.value("ClanSettings", Json::object());
+        const std::int64_t maxMembers =
+            settings.is_object() ? WholeNumber(settings.value("maxMembers", Json(10))).value_or(10) : 10;
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        std::string refusal, error;
+        if (!social.AddClanRequest(device, profile, *id, clan, maxMembers, refusal, error)) {
+            Log("refused /player/addClanRequest: " + (refusal.empty() ? error : refusal));
+            return Refusal(refusal.empty() ? internalServerError : invalidParameters);
+        }
+        Log("player " + std::to_string(store.PlayerId(device)) + " asked to join clan " +
+            std::to_string(*id));
+        return Json{{"status", 1}};
     }
 
     Json TournamentInfo(const SignedForm&, const std::string&) {
@@ -1030,6 +1140,15 @@ struct GameServer::State {
                 return Json{{"status", 1},
                             {"player", player_info::PublicCard(*id, store.Envelope(other).value("data", Json::object()),
                                                                StandInLocation(), UnixNow())}};
+        // A board-only player has the card its board row gives.
+        if (const Leaderboards::Seeded* seeded = SeededPlayer(*id))
+            return Json{{"status", 1},
+                        {"player", Json{{"id", seeded->id},
+                                        {"nickName", seeded->nickName},
+                                        {"level", shop::Level(Json{{"Experience", seeded->allTime}})},
+                                        {"isVip", seeded->isVip},
+                                        {"country", seeded->countryCode},
+                                        {"region", seeded->region}}}};
         Log("refused /player/info: no player " + std::to_string(*id));
         return Refusal(invalidParameters);
     }
@@ -1686,6 +1805,9 @@ bool GameServer::Start(std::string& error) {
         });
     s.http.Post("/options/load", route({&State::OptionsLoad, true}));
     s.http.Post("/player/save", route({&State::PlayerSave, false}));
+    s.http.Post("/player/addFriend", route({&State::AddFriend, false}));
+    s.http.Post("/player/removeFriend", route({&State::RemoveFriend, false}));
+    s.http.Post("/player/addClanRequest", route({&State::AddClanRequest, false}));
     s.http.Post("/statistics/setScore", route({&State::SetScore, false}));
     s.http.Post("/tournament/info", route({&State::TournamentInfo, false}));
     s.http.Post("/statistics/friends", route({&State::Friends, false}));

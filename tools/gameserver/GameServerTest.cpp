@@ -2232,7 +2232,7 @@ TEST_F(GameServerTest, ScoresAreBoundByTheStoredExperienceAndAnsweredWithTheBoar
         << "the options' timer counts to the same end";
 }
 
-// No friendships are kept yet: the friend list is the asking player's own row, from the stored profile.
+// Before any friend request the friend list is the asking player's own row, from the stored profile.
 TEST_F(GameServerTest, TheFriendListHoldsTheOwnRowFromTheStoredProfile) {
     StartWith(Json{{"Experience", 420}, {"NickName", "Stored"}});
     ASSERT_EQ(Post("/options/load", {{"device", "dev-a"}}).json.value("status", 0), 1);
@@ -2245,6 +2245,38 @@ TEST_F(GameServerTest, TheFriendListHoldsTheOwnRowFromTheStoredProfile) {
     EXPECT_EQ(own["score"], 420);
     EXPECT_EQ(own["place"], 1);
     EXPECT_EQ(own["status"], 1);
+}
+
+// A friend request lists the other player as pending beside the own row; a clan join request is taken
+// once for a seeded clan, and the routes refuse ids that are not ids.
+TEST_F(GameServerTest, FriendAndClanRequestsAreStoredForTheAskingPlayer) {
+    std::ofstream(folder.path() / GameServer::boardSeedFileName) << R"({"clans": [
+        {"id": 1000100, "name": "Reef Wardens", "membersCount": 7, "scores": {"day": 1, "week": 2, "allTime": 3}},
+        {"id": 1000101, "name": "Full", "membersCount": 10, "scores": {"day": 1, "week": 2, "allTime": 3}}]})";
+    StartWith(Json{{"Experience", 20000}, {"NickName", "Stored"}});
+    ASSERT_EQ(Post("/options/load", {{"device", "dev-a"}}).json.value("status", 0), 1);
+    ASSERT_EQ(Post("/options/load", {{"device", "dev-b"}}).json.value("status", 0), 1);
+    const std::string other = std::to_string(StoredDevices()["dev-b"]["playerId"].get<std::int64_t>());
+    const Json list = Post("/player/addFriend", {{"playerId", other}, {"device", "dev-a"}}).json;
+    ASSERT_EQ(list.value("status", 0), 1) << list.dump();
+    ASSERT_EQ(list["stats"].size(), 2u);
+    EXPECT_EQ(list["stats"][1]["id"], std::stoll(other));
+    EXPECT_EQ(list["stats"][1]["status"], 0);
+    EXPECT_EQ(list["stats"][1]["place"], 2);
+    EXPECT_EQ(Post("/statistics/friends", {{"device", "dev-a"}}).json, list);
+    EXPECT_EQ(Post("/player/addFriend", {{"playerId", other}, {"device", "dev-a"}}).json, refusedParameters);
+    EXPECT_EQ(Post("/statistics/friends", {{"device", "dev-b"}}).json["stats"].size(), 1u)
+        << "the asked player's own list is not changed";
+    EXPECT_EQ(Post("/player/removeFriend", {{"playerId", other}, {"device", "dev-a"}}).json["stats"].size(),
+              1u);
+
+    EXPECT_EQ(Post("/player/addClanRequest", {{"clanId", "1000100"}, {"device", "dev-a"}}).json,
+              (Json{{"status", 1}}));
+    EXPECT_TRUE(logLines.Contains("asked to join clan 1000100"));
+    for (const char* bad : {"1000100", "1000101", "99", "x", ""})
+        EXPECT_EQ(Post("/player/addClanRequest", {{"clanId", bad}, {"device", "dev-a"}}).json,
+                  refusedParameters)
+            << bad;
 }
 
 // Another player's card carries only what any player may see; a bad or unknown id is refused.

@@ -391,16 +391,33 @@ std::optional<Json> Leaderboards::Stats(const Contender& asking, const std::vect
     return stats;
 }
 
-Leaderboards::Json Leaderboards::FriendRows(const Contender& asking) {
+Leaderboards::Json Leaderboards::FriendRows(const Contender& asking, const std::vector<Json>& friends) {
     constexpr int acceptedStatus = 1;
-    return Json::array({Json{{"id", asking.id},
-                             {"nickName", asking.nickName},
-                             {"score", asking.experience},
-                             {"place", 1},
-                             {"countryCode", StandInLocation().countryCode},
-                             {"isVip", asking.isVip},
-                             {"lastActiveTime", asking.lastActiveTime},
-                             {"status", acceptedStatus}}});
+    std::vector<Json> rows{Json{{"id", asking.id},
+                                {"nickName", asking.nickName},
+                                {"score", asking.experience},
+                                {"place", 1},
+                                {"countryCode", StandInLocation().countryCode},
+                                {"isVip", asking.isVip},
+                                {"lastActiveTime", asking.lastActiveTime},
+                                {"status", acceptedStatus}}};
+    rows.insert(rows.end(), friends.begin(), friends.end());
+    std::stable_sort(rows.begin(), rows.end(), [](const Json& a, const Json& b) {
+        return a.value("score", std::int64_t{0}) > b.value("score", std::int64_t{0});
+    });
+    Json list = Json::array();
+    for (Json& row : rows) {
+        row["place"] = static_cast<std::int64_t>(list.size()) + 1;
+        list.push_back(std::move(row));
+    }
+    return list;
+}
+
+std::optional<Leaderboards::ClanCard> Leaderboards::FindClan(std::int64_t id) const {
+    for (const SeededClan& clan : seededClans_)
+        if (clan.id == id)
+            return ClanCard{clan.id, clan.name, clan.membersCount};
+    return std::nullopt;
 }
 
 }  // namespace gameserver

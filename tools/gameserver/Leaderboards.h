@@ -67,8 +67,17 @@ public:
     std::optional<Json> Stats(const Contender& asking, const std::vector<Contender>& players,
                               const Json& options, std::int64_t now, std::string& error);
 
-    // The friend list answered to `asking`: the player's own row alone, as no friendships are kept yet.
-    static Json FriendRows(const Contender& asking);
+    // The friend list answered to `asking`: the own row and the rows of `friends` (board rows with their
+    // "status"), placed by score.
+    static Json FriendRows(const Contender& asking, const std::vector<Json>& friends = {});
+
+    // A seeded clan as a join request needs it; none for an id the seed does not hold.
+    struct ClanCard {
+        std::int64_t id = 0;
+        std::string name;
+        std::int64_t membersCount = 0;
+    };
+    std::optional<ClanCard> FindClan(std::int64_t id) const;
 
     // The end of the running week: the options' "TournamentAwards"/"endTime" stepped by whole weeks to the
     // first end after now (a Monday 00:00 UTC when the options give none).

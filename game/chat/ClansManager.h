@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/object/Script.h"
+#include "game/data/Clan.h"
+
+// Clans live on the game server and are managed on its web site: the hangar opens their pages there.
+class ClansManager : public engine::Script {
+public:
+    enum class ClanPage : int32_t { Info = 0, Search = 1, Statistics = 2, Contribution = 4 };
+
+    static ClansManager* Instance();
+    static const char* Route(ClanPage page);
+    // The address of a particular clan's page: the search page and the name as one path segment.
+    static std::string ParticularClanRoute(const HV::Models::Clan& clan);
+    // A text percent-encoded so that it stays one segment of a path.
+    static std::string EncodePathSegment(std::string_view text);
+
+    bool IsSiteOpened() const { return isSiteOpened_; }
+    // The player's clan page, or the clan search without a clan.
+    void OpenClansWebPage();
+    void OpenParticularClanWebPage(const HV::Models::Clan& clan);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void Open(const std::string& route);
+
+    bool isSiteOpened_ = false;
+};

@@ -5,21 +5,12 @@
 #   RunClanJoin.sh PROGRAM CONTENT START_PROFILE DATA
 set -uo pipefail
 program="$1" content="$2" profile="$3" data="$4"
-rm -rf "$data"
-mkdir -p "$data/gameserver"
-sed "s/@NAME@/Captain/" "$profile" >"$data/gameserver/start-profile.json"
+source "$(dirname "$0")/StartServer.sh"
+prepare_embedded_data "$profile"
 db="$data/gameserver/gameserver.db"
 status=0
 for run in 1 2; do
-  timeout 150 "$program" --content "$content" --data "$data" --seconds 60 --battle-seconds 8 --leaderboard \
-    --answer yes >"$data/console$run" 2>&1
-  code=$?
-  cat "$data/console$run"
-  cp "$data/deepreign.log" "$data/deepreign$run.log"
-  if [ "$code" -ne 0 ]; then
-    echo "run $run exited with $code, expected 0"
-    status=1
-  fi
+  run_embedded "$run" 150 --content "$content" --seconds 60 --battle-seconds 8 --leaderboard --answer yes
 done
 for run in 1 2; do
   if ! grep -Eq "^The player clicks the row of [A-Z][a-z]+: the menu offers PlayerInfo, AddToFriends\.$" \

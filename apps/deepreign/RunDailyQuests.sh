@@ -17,16 +17,9 @@ sqlite3 :memory: "SELECT json_set(json_set(readfile('$content/server/options.jso
 sed "s/@NAME@/Captain/" "$profile" >"$data/gameserver/start-profile.json"
 status=0
 for run in 1 2; do
-  args=(--content "$data/content" --data "$data" --seconds 150 --quests --screenshots "$data/shots$run")
+  args=(--content "$data/content" --seconds 150 --quests --screenshots "$data/shots$run")
   [ "$run" = 1 ] && args+=(--map scnb_dr_map_01 --battle-seconds 120)
-  timeout 240 "$program" "${args[@]}" >"$data/console$run" 2>&1
-  code=$?
-  cat "$data/console$run"
-  cp "$data/deepreign.log" "$data/deepreign$run.log"
-  if [ "$code" -ne 0 ]; then
-    echo "run $run exited with $code, expected 0"
-    status=1
-  fi
+  run_embedded "$run" 240 "${args[@]}"
 done
 taken="$(grep -c "^The player takes the reward of " "$data/deepreign1.log")"
 again="$(grep -c "^The player takes the reward of " "$data/deepreign2.log")"

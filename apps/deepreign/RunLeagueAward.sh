@@ -5,20 +5,12 @@
 #   RunLeagueAward.sh PROGRAM CONTENT START_PROFILE DATA
 set -uo pipefail
 program="$1" content="$2" profile="$3" data="$4"
-rm -rf "$data"
-mkdir -p "$data/gameserver"
-sed "s/@NAME@/Captain/" "$profile" >"$data/gameserver/start-profile.json"
+source "$(dirname "$0")/StartServer.sh"
+prepare_embedded_data "$profile"
 db="$data/gameserver/gameserver.db"
 status=0
 for run in 1 2 3; do
-  timeout 120 "$program" --content "$content" --data "$data" --seconds 30 >"$data/console$run" 2>&1
-  code=$?
-  cat "$data/console$run"
-  cp "$data/deepreign.log" "$data/deepreign$run.log"
-  if [ "$code" -ne 0 ]; then
-    echo "run $run exited with $code, expected 0"
-    status=1
-  fi
+  run_embedded "$run" 120 --content "$content" --seconds 30
   echo "after run $run the server stores: $(sqlite3 "$db" "SELECT json_extract(data, '\$.League') || ' ' || \
 json_extract(data, '\$.LastLeague') || ' ' || json_extract(data, '\$.Gold') FROM players")"
 done

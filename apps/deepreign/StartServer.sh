@@ -86,3 +86,27 @@ prepare_content_with_own_options() {
     [ "$(basename "$entry")" = options.json ] || ln -s "$entry" "$data/content/server/"
   done
 }
+
+# A fresh DATA for the program's embedded servers, the game server's start profile (the player named Captain)
+# from PROFILE.
+prepare_embedded_data() {
+  rm -rf "$data"
+  mkdir -p "$data/gameserver"
+  sed "s/@NAME@/Captain/" "$1" >"$data/gameserver/start-profile.json"
+}
+
+# run_embedded RUN SECONDS ARGS...: the program on its embedded servers with DATA, stopped after SECONDS; its
+# console goes to DATA/consoleRUN and its log is kept as DATA/deepreignRUN.log. Shows the console and fails
+# the test on an exit code other than 0.
+run_embedded() {
+  local run="$1" limit="$2"
+  shift 2
+  timeout "$limit" "$program" --data "$data" "$@" >"$data/console$run" 2>&1
+  local code=$?
+  cat "$data/console$run"
+  cp "$data/deepreign.log" "$data/deepreign$run.log"
+  if [ "$code" -ne 0 ]; then
+    echo "run $run exited with $code, expected 0"
+    status=1
+  fi
+}

@@ -23,6 +23,7 @@
 #include "engine/render/Camera.h"
 #include "engine/sdk/AndroidBridge.h"
 #include "engine/sdk/LanguageCodes.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/UIItem.h"
 #include "engine/ui/Widget.h"
 
@@ -137,6 +138,7 @@
 #include "game/net/loading/HalvoSplashScreen.h"
 #include "game/scores/ScoresController.h"
 #include "game/scores/ScoresPage.h"
+#include "game/scores/WeeklyAwards.h"
 #include "game/services/GPGSWrapper.h"
 #include "game/services/DownloadNewerVersion.h"
 #include "game/services/PushNotifications.h"
@@ -754,7 +756,11 @@ void ConnectAbsentSubsystems() {
         if (GUIPager::HasPage("WeeklyAwardsInfo"))
             GUIPager::SetActivePage("WeeklyAwardsInfo", true, 0);
     };
-    ScoresController::weeklyAwardsInfoTimer = [](const std::string&) {};
+    ScoresController::weeklyAwardsInfoTimer = [](const std::string& text) {
+        WeeklyAwardsInfo* page = WeeklyAwardsInfo::Instance();
+        if (engine::ui::Label* label = page != nullptr ? page->lblTimer.get() : nullptr)
+            label->SetText(text);
+    };
     FriendsManager::takeFriendsList = FriendsScoresPage::TakeFriendsList;
     // The animal title's vehicle and top panel are not part of this title: no ship is watched for idling.
     InactivityObserver::isAnimalTitleVehicle = [](const VehicleController&) { return false; };

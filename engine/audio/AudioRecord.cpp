@@ -25,9 +25,10 @@ struct Record {
     std::unique_ptr<std::ofstream> file;
 };
 
-// Six decimals are finer than anything heard, and keep a float's 0.1 reading as 0.1.
+// Six decimals are finer than anything heard, and keep a float's 0.1 reading as 0.1; no -0 either.
 double Rounded(float value) {
-    return std::round(static_cast<double>(value) * 1e6) / 1e6;
+    const double rounded = std::round(static_cast<double>(value) * 1e6) / 1e6;
+    return rounded == 0.0 ? 0.0 : rounded;
 }
 
 nlohmann::ordered_json Line(const AudioEvent& event) {

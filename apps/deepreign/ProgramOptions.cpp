@@ -40,6 +40,15 @@ bool IsFolderPlace(const std::string& text) {
     }
 }
 
+// A file the run writes, in a folder that is there: a misspelt folder is a slip the run would only find
+// after its start.
+bool IsFileInAFolder(const std::string& text) {
+    std::error_code error;
+    if (text.empty() || std::filesystem::is_directory(text, error))
+        return false;
+    return std::filesystem::is_directory(std::filesystem::absolute(text).parent_path(), error);
+}
+
 // The option's text as it stands, refused when empty: an empty value is a slip, never the default.
 std::function<bool(const std::string&)> NotEmpty(std::string& out) {
     return [&out](const std::string& text) {
@@ -385,6 +394,15 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
             if (!IsFolderPlace(text))
                 return false;
             client.screenshots = text;
+            return true;
+        });
+    cli::Add(app, "--sound-log", "FILE",
+        "write each play and stop of a sound and each change of a mixer level to FILE,\n"
+        "one line of JSON each, with what the listener hears of it",
+        "a file in a folder that exists", [&](const std::string& text) {
+            if (!IsFileInAFolder(text))
+                return false;
+            client.soundLog = text;
             return true;
         });
     return cli::Read(app, args, out, err);

@@ -114,6 +114,7 @@ TEST(ProgramOptions, DefaultsLeaveTheClientItsOwnLimitsAndAskForNothing) {
     EXPECT_EQ(options.client.transferLimits.connectTimeoutSeconds,
               engine::web::WebRequest::defaultConnectTimeoutSeconds);
     EXPECT_TRUE(options.client.screenshots.empty()) << "no pictures unless asked for";
+    EXPECT_TRUE(options.client.soundLog.empty()) << "no sound log unless asked for";
     const PlayerScript& script = options.client.script;
     EXPECT_FALSE(script.answerYes);
     EXPECT_TRUE(script.acceptEula);
@@ -158,6 +159,10 @@ TEST(ProgramOptions, TakesTheEdgesOfEveryRangeAndTheLastOfARepeat) {
         {{"--screenshots", "/tmp/deepreign-no-such-folder/shots"},
          [](const ProgramOptions& o) { return o.client.screenshots == "/tmp/deepreign-no-such-folder/shots"; }},
         {{"--log-file", "/tmp/run.log"}, [](const ProgramOptions& o) { return o.logFile == "/tmp/run.log"; }},
+        {{"--sound-log", "/tmp/sounds.jsonl"},
+         [](const ProgramOptions& o) { return o.client.soundLog == "/tmp/sounds.jsonl"; }},
+        {{"--sound-log", "sounds.jsonl"},
+         [](const ProgramOptions& o) { return o.client.soundLog == "sounds.jsonl"; }},
         {{"--battle-seconds", "86400"},
          [](const ProgramOptions& o) { return o.client.script.battleSeconds == 86400; }},
         {{"--battle-seconds", "0"},
@@ -216,6 +221,10 @@ TEST(ProgramOptions, RefusesBadInputWithOneLineAndExitTwo) {
         {{"--connect-timeout", "-1"}, "whole number of seconds from 1 to 3600"},
         {{"--screenshots"}, "--screenshots"},
         {{"--screenshots", ""}, "takes a folder"},
+        {{"--sound-log", "/tmp/deepreign-no-such-folder/sounds.jsonl"},
+         "--sound-log takes a file in a folder that exists"},
+        {{"--sound-log", "/tmp"}, "takes a file in a folder that exists"},
+        {{"--sound-log", ""}, "takes a file in a folder that exists"},
         {{"--buy"}, "--buy"},
         {{"--buy", "0"}, "ship's id from 1 to 1000000"},
         {{"--buy", "two"}, "ship's id from 1 to 1000000"},

@@ -4,9 +4,10 @@
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/base/ClientState.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 
@@ -15,10 +16,6 @@ ENGINE_REGISTER_COMPONENT(engine::AudioSource, "AudioSource");
 namespace engine {
 
 namespace {
-
-struct Record {
-    std::deque<AudioEvent> events;
-};
 
 constexpr float kMaxPitch = 3.0F;
 constexpr float kMaxDopplerLevel = 5.0F;
@@ -88,6 +85,33 @@ float AudioSource::time() const {
     return loop_ && length > 0.0F ? std::fmod(Elapsed(), length) : Elapsed();
 }
 
+float AudioSource::Rolloff(AudioRolloffMode mode, float minDistance, float maxDistance, float distance) {
+    const float clamped = std::clamp(distance, minDistance, std::max(maxDistance, minDistance));
+    if (mode == AudioRolloffMode::Linear)
+        return maxDistance > minDistance ? 1.0F - (clamped - minDistance) / (maxDistance - minDistance)
+                                         : 1.0F;
+    return clamped > 0.0F ? minDistance / clamped : 1.0F;
+}
+
+AudioSource::Hearing AudioSource::Heard() const {
+    Hearing hearing;
+    if (output_)
+        hearing.groupGain = output_->Gain();
+    const AudioListener* listener = AudioListener::Current();
+    if (!listener) {
+        hearing.attenuation = 0.0F;
+        return hearing;
+    }
+    if (spatialBlend_ > 0.0F) {
+        const float distance = Vector3::Distance(transform()->position(), listener->transform()->position());
+        hearing.distance = distance;
+        const float rolloff = Rolloff(rolloffMode_, minDistance_, maxDistance_, distance);
+        hearing.attenuation = 1.0F + (rolloff - 1.0F) * spatialBlend_;
+    }
+    hearing.heard = volume_ * hearing.groupGain * hearing.attenuation;
+    return hearing;
+}
+
 void AudioSource::Sanitise() {
     SetVolume(volume_);
     pitch_ = std::clamp(pitch_, -kMaxPitch, kMaxPitch);
@@ -111,23 +135,6 @@ void AudioSource::Fields(FieldVisitor& f) {
     f("dopplerLevel", dopplerLevel_);
     if (f.Loading())
         Sanitise();
-}
-
-const std::deque<AudioEvent>& AudioRecord::Events() {
-    return Live<Record>().events;
-}
-
-void AudioRecord::Add(AudioEvent::Kind kind, const AudioSource& source) {
-    auto& events = Live<Record>().events;
-    if (events.size() == kCapacity)
-        events.pop_front();
-    const AudioClip* clip = source.clip();
-    events.push_back({kind, Time::unscaledTime(), Time::frameCount(), source.gameObject()->name(),
-                      clip ? clip->name() : std::string(), source.volume(), source.pitch()});
-}
-
-void AudioRecord::Clear() {
-    Live<Record>().events.clear();
 }
 
 }  // namespace engine

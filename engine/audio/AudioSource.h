@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
-#include <string>
+#include <optional>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioRecord.h"
 #include "engine/base/Object.h"
 #include "engine/object/Component.h"
 
@@ -13,9 +14,10 @@ namespace engine {
 // How a 3D source fades between its minimum and maximum distance.
 enum class AudioRolloffMode : int32_t { Logarithmic = 0, Linear = 1, Custom = 2 };
 
-// Plays one clip through an output group, headless: the state and the playback time are real, nothing
-// sounds. Playback runs on the engine's unscaled time, so a paused game does not stop the music, at the
-// rate of the pitch; a clip that does not loop stops at its end, and a source without a clip never plays.
+// Plays one clip through an output group, headless: the state, the playback time and how loud the listener
+// hears it are real, nothing sounds. Playback runs on the engine's unscaled time, so a paused game does not
+// stop the music, at the rate of the pitch; a clip that does not loop stops at its end, and a source without
+// a clip never plays.
 class AudioSource final : public Behaviour {
 public:
     AudioClip* clip() const { return clip_.get(); }
@@ -46,6 +48,20 @@ public:
     float dopplerLevel() const { return dopplerLevel_; }
     void SetDopplerLevel(float level);
 
+    // How loud the current listener hears the source: its volume times its groups' gains and, as far as the
+    // source is placed in the world, the attenuation over the distance.
+    struct Hearing {
+        float groupGain = 1.0F;
+        std::optional<float> distance;
+        float attenuation = 1.0F;
+        float heard = 0.0F;
+    };
+    Hearing Heard() const;
+    // The attenuation at a distance: between the minimum and the maximum distance, the linear mode fades to
+    // silence and the logarithmic one as minimum / distance; nearer than the minimum is full, farther than
+    // the maximum as at the maximum. The custom mode has no curve here and fades as the logarithmic one.
+    static float Rolloff(AudioRolloffMode mode, float minDistance, float maxDistance, float distance);
+
     // Starts the clip from its beginning.
     void Play();
     void Stop();
@@ -73,29 +89,6 @@ private:
     // Playback at the current pitch started at this unscaled time, this far into the clip.
     double startedAt_ = 0.0;
     float startedFrom_ = 0.0F;
-};
-
-struct AudioEvent {
-    enum class Kind : uint8_t { Play, Stop };
-    Kind kind;
-    // Unscaled time of the frame.
-    float time;
-    int frame;
-    std::string source;
-    // Empty for a source without a clip.
-    std::string clip;
-    float volume;
-    float pitch;
-};
-
-// The latest plays and stops asked of this client's audio sources, oldest first, so that tests and the run
-// can hear what would have sounded.
-class AudioRecord {
-public:
-    static constexpr size_t kCapacity = 512;
-    static const std::deque<AudioEvent>& Events();
-    static void Add(AudioEvent::Kind kind, const AudioSource& source);
-    static void Clear();
 };
 
 }  // namespace engine

@@ -3,6 +3,9 @@
 namespace engine {
 
 class AudioClip;
+class AudioListener;
+class AudioLowPassFilter;
+class AudioMixer;
 class AudioMixerGroup;
 class AudioSource;
 class AudioRecord;

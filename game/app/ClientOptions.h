@@ -34,6 +34,8 @@ struct ClientOptions {
     // The folder that gets a picture of the screen at each page change and at the end of the run; no
     // pictures when empty.
     std::string screenshots;
+    // The file that gets a line of JSON for each play, stop and mixer change of the run; none when empty.
+    std::string soundLog;
     PlayerScript script;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/assets/Content.h"
 #include "engine/assets/ProjectLayers.h"
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioRecord.h"
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/base/EnumNames.h"
@@ -66,6 +67,11 @@ bool ClientRoot::Start(std::string& error) {
         options_.script.answerYes ? MessageBox::Answer::Yes : MessageBox::Answer::No;
     MessageBox::duplicateToConsole = options_.messagesToLog;
     engine::web::WebRequest::SetDefaultLimits(options_.transferLimits);
+    std::string soundLogError;
+    if (!options_.soundLog.empty() && !engine::AudioRecord::WriteTo(options_.soundLog, soundLogError)) {
+        error = "the sound log '" + options_.soundLog + "' cannot be written: " + soundLogError;
+        return false;
+    }
     // The headless device runs this program as the title's package, at the program's own version.
     const std::string& package = GameData::androidBundleIds.at(GameData::CurrentGame());
     engine::sdk::AndroidBridge::SetPackageName(package);

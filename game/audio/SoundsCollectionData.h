@@ -8,6 +8,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/fwd.h"
 #include "engine/base/EnumNames.h"
 #include "engine/base/Object.h"

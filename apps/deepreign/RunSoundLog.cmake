@@ -1,0 +1,26 @@
+# Runs the program with a sound log and checks the run as RunProgram does, then the log: each line is one JSON
+# object with an event, and for each regex of HEARD a line matches it.
+#   cmake -DPROGRAM=... -DARGS="a;b" -DEXIT_CODE=0 -DEXPECT=regex -DSOUND_LOG=file -DHEARD="regex;regex"
+#     -P RunSoundLog.cmake
+get_filename_component(folder "${SOUND_LOG}" DIRECTORY)
+file(MAKE_DIRECTORY "${folder}")
+file(REMOVE "${SOUND_LOG}")
+list(APPEND ARGS --sound-log "${SOUND_LOG}")
+include(${CMAKE_CURRENT_LIST_DIR}/RunProgram.cmake)
+if(NOT EXISTS "${SOUND_LOG}")
+  message(FATAL_ERROR "the run wrote no sound log ${SOUND_LOG}")
+endif()
+file(STRINGS "${SOUND_LOG}" lines)
+foreach(line IN LISTS lines)
+  string(JSON event ERROR_VARIABLE bad GET "${line}" event)
+  if(bad)
+    message(FATAL_ERROR "a line of the sound log is no event: ${line}")
+  endif()
+endforeach()
+file(READ "${SOUND_LOG}" sounds)
+foreach(heard IN LISTS HEARD)
+  if(NOT sounds MATCHES "${heard}")
+    message(FATAL_ERROR "no line of ${SOUND_LOG} matches '${heard}'")
+  endif()
+endforeach()
+message("The sound log is ${SOUND_LOG}")

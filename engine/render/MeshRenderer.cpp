@@ -24,6 +24,14 @@ constexpr const char* kMainColor = "_Color";
 MeshRenderer::MeshRenderer() = default;
 MeshRenderer::~MeshRenderer() = default;
 
+Material* MeshRenderer::material() const {
+    return slots_.empty() ? nullptr : slots_.front().drawn.get();
+}
+
+Material* MeshRenderer::sharedMaterial() const {
+    return slots_.empty() ? nullptr : slots_.front().given.get();
+}
+
 void MeshRenderer::SetMaterial(Material* material) {
     if (slots_.empty())
         slots_.emplace_back();

@@ -23,9 +23,9 @@ public:
     ~MeshRenderer() override;
 
     // What the first slot draws with: its own copy once one was made, else the shared material.
-    Material* material() const { return slots_.empty() ? nullptr : slots_.front().drawn.get(); }
+    Material* material() const;
     // The material the first slot was given, which other renderers may share; the source of its own copy.
-    Material* sharedMaterial() const { return slots_.empty() ? nullptr : slots_.front().given.get(); }
+    Material* sharedMaterial() const;
     // Gives the first slot a material, making that slot when the renderer has none.
     void SetMaterial(Material* material);
     // The first slot's own copy of its material, made on the first call and named after the shared one with

@@ -486,8 +486,57 @@ private:
             Keep(std::move(mesh), meshes);
     }
 
+    // A mesh a script built, drawn as its triangles where they lie in the object's space, far ones first;
+    // only their sides turned to the camera show. Vertex colours tint the material's.
+    void ProjectBuilt(const Camera& camera, const MeshRenderer& renderer, const engine::Mesh& built,
+                      std::vector<Mesh>& meshes) const {
+        const Transform& transform = *renderer.transform();
+        const Color tint = MeshColor(renderer, kMeshColor);
+        const Vector3 light = Vector3(-0.4F, 1.0F, -0.3F).normalized();
+        const Vector3 eye = camera.transform()->position();
+        const std::vector<Vector3>& vertices = built.vertices();
+        const std::vector<Color32>& colors = built.colors();
+        const std::vector<int>& triangles = built.triangles();
+        Mesh mesh{&renderer, -Mathf::Infinity, {}, {}};
+        for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+            Vector3 world[3];
+            std::vector<Vector3> polygon;
+            Color color(0, 0, 0, 0);
+            bool finite = true;
+            for (size_t k = 0; k < 3; ++k) {
+                const auto index = static_cast<size_t>(triangles[t + k]);
+                world[k] = transform.TransformPoint(vertices[index]);
+                finite = finite && std::isfinite(world[k].x) && std::isfinite(world[k].y) &&
+                         std::isfinite(world[k].z);
+                polygon.push_back(camera.WorldToCameraPoint(world[k]));
+                color = color + (colors.empty() ? Color::white() : Color(colors[index])) * (1.0F / 3);
+            }
+            const Vector3 normal = Vector3::Cross(world[1] - world[0], world[2] - world[0]);
+            const Vector3 toEye =
+                camera.orthographic() ? camera.transform()->forward() * -1.0F : eye - world[0];
+            if (!finite || normal.sqrMagnitude() <= 0 || Vector3::Dot(normal, toEye) <= 0)
+                continue;
+            for (const Vector3& corner : polygon)
+                mesh.depth = std::max<double>(mesh.depth, corner.z);
+            Face face;
+            face.light = 0.45 + 0.55 * std::max(0.0F, Vector3::Dot(normal.normalized(), light));
+            face.color = color * tint;
+            face.edged = false;
+            if (Flatten(camera, std::move(polygon), face, mesh))
+                mesh.faces.push_back(std::move(face));
+        }
+        std::stable_sort(mesh.faces.begin(), mesh.faces.end(),
+                         [](const Face& a, const Face& b) { return a.depth > b.depth; });
+        if (std::isfinite(mesh.depth) && mesh.depth > camera.nearClipPlane())
+            Keep(std::move(mesh), meshes);
+    }
+
     void Project(const Camera& camera, const MeshRenderer& renderer, std::vector<Mesh>& meshes) const {
         if (const auto* filter = renderer.gameObject()->GetComponent<MeshFilter>()) {
+            if (const engine::Mesh* built = filter->builtMesh()) {
+                ProjectBuilt(camera, renderer, *built, meshes);
+                return;
+            }
             if (const engine::Mesh* model = filter->sharedMesh()) {
                 ProjectModel(camera, renderer, *model, meshes);
                 return;

@@ -21,6 +21,7 @@
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/testing/LogCapture.h"
@@ -657,6 +658,32 @@ TEST_F(SceneCaptureTest, AModelsPartsAreDrawnAsItsShapeEachStandingOnThoseBelow)
     const std::vector<nlohmann::json> meshes = Meshes(ItemsOf(folder_.path() / "model.png"));
     ASSERT_EQ(meshes.size(), 1u);
     EXPECT_EQ(meshes[0]["path"], "Ship");
+}
+
+// A built mesh shows its own triangles where they lie, in its vertices' colours; a triangle turned away
+// does not show.
+TEST_F(SceneCaptureTest, ABuiltMeshIsDrawnAsItsTrianglesInTheirVertexColours) {
+    MeshRenderer* marks = MakeBox("Marks", {0, 0, 10}, {0, 0, 0}, Color(1, 1, 1));
+    auto mesh = std::make_shared<engine::Mesh>();
+    // A red square left of the view's middle, facing the camera, and a green one right of it, facing away.
+    ASSERT_TRUE(mesh->SetVertices(
+        {{-4, -1, 0}, {-2, -1, 0}, {-2, 1, 0}, {-4, 1, 0}, {2, -1, 0}, {4, -1, 0}, {4, 1, 0}, {2, 1, 0}}));
+    std::vector<Color32> colors(4, Color32(255, 0, 0, 255));
+    colors.resize(8, Color32(0, 255, 0, 255));
+    ASSERT_TRUE(mesh->SetColors(colors));
+    ASSERT_TRUE(mesh->SetTriangles({0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7}));
+    marks->gameObject()->AddComponent<MeshFilter>()->SetMesh(mesh);
+
+    const Picture picture = Capture("built.png");
+    ASSERT_TRUE(picture.valid());
+    const Vector3 red = camera->WorldToScreenPoint({-3, 0, 10});
+    const Vector3 green = camera->WorldToScreenPoint({3, 0, 10});
+    EXPECT_TRUE(Reddish(picture.At(static_cast<int>(red.x), 100 - static_cast<int>(red.y))));
+    EXPECT_TRUE(Near(picture.At(static_cast<int>(green.x), 100 - static_cast<int>(green.y)), kBackground));
+    EXPECT_TRUE(Near(picture.At(100, 50), kBackground)) << "its triangles, not its box";
+    const std::vector<nlohmann::json> meshes = Meshes(ItemsOf(folder_.path() / "built.png"));
+    ASSERT_EQ(meshes.size(), 1u);
+    EXPECT_EQ(meshes[0]["path"], "Marks");
 }
 
 // A loading page's picture over the whole screen: what it covers is neither drawn nor listed.

@@ -82,7 +82,8 @@ Material::Material(const Material& source)
       vectors_(source.vectors_),
       textureOffsets_(source.textureOffsets_),
       textureScales_(source.textureScales_),
-      renderQueue_(source.renderQueue_) {}
+      renderQueue_(source.renderQueue_),
+      enableInstancing_(source.enableInstancing_) {}
 
 void Material::CopyPropertiesFromMaterial(const Material& source) {
     for (const auto& [property, texture] : source.textures_)
@@ -192,6 +193,7 @@ void Material::Fields(FieldVisitor& f) {
     PropertiesField(f, "colors", colors_);
     PropertiesField(f, "vectors", vectors_);
     f("renderQueue", renderQueue_);
+    f("enableInstancing", enableInstancing_);
 }
 
 }  // namespace engine

@@ -25,7 +25,7 @@ public:
 // pictures read. Authored as a data asset:
 //     {"type": "Material", "fields": {"shader": "Opaque/Hull", "floats": [{"name": "_Damage", "value": 0}],
 //      "colors": [{"name": "_Color", "value": [1, 1, 1, 1]}],
-//      "textures": [{"name": "_MaskTex", "value": ""}]}}
+//      "textures": [{"name": "_MaskTex", "value": ""}], "enableInstancing": false}}
 class Material final : public DataAsset {
 public:
     explicit Material(std::string shaderName) : DataAsset(shaderName), shaderName_(std::move(shaderName)) {}
@@ -37,6 +37,9 @@ public:
     // The drawing order among materials; a larger queue draws later.
     int renderQueue() const { return renderQueue_; }
     void SetRenderQueue(int queue) { renderQueue_ = queue; }
+    // Whether renderers that share this material may be drawn together in one call.
+    bool enableInstancing() const { return enableInstancing_; }
+    void SetEnableInstancing(bool enable) { enableInstancing_ = enable; }
     // Every property value of the source, in addition to or in place of this material's own.
     void CopyPropertiesFromMaterial(const Material& source);
 
@@ -81,6 +84,7 @@ private:
     std::map<std::string, Vector2> textureOffsets_;
     std::map<std::string, Vector2> textureScales_;
     int renderQueue_ = 2000;
+    bool enableInstancing_ = false;
 };
 
 }  // namespace engine

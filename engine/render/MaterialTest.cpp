@@ -88,5 +88,21 @@ TEST(MaterialTest, ADocumentGivesAMaterialItsShaderAndValues) {
     EXPECT_EQ(hull->GetVector("_Vector"), Vector4(1, 2, 3, 4));
 }
 
+TEST(MaterialTest, InstancingIsOffUntilADocumentOrCallerSwitchesItOnAndCopiesKeepIt) {
+    testing::TestEngine engine;
+    testing::TempContent content;
+    content.Write(
+        "resources/Materials/Pooled.asset.json",
+        R"json({"type": "Material", "fields": {"shader": "Opaque/Hull", "enableInstancing": true}})json");
+    auto* pooled = DataAssets::Load<Material>("Materials/Pooled");
+    ASSERT_NE(pooled, nullptr);
+    EXPECT_TRUE(pooled->enableInstancing());
+    EXPECT_TRUE(Material(*pooled).enableInstancing());
+    Material plain("Opaque/Hull");
+    EXPECT_FALSE(plain.enableInstancing());
+    plain.SetEnableInstancing(true);
+    EXPECT_TRUE(Material(plain).enableInstancing());
+}
+
 }  // namespace
 }  // namespace engine

@@ -45,7 +45,8 @@ bool Meshes::Parse(const std::string& name, const std::string& obj, const std::s
     const std::vector<tinyobj::real_t>& vertices = reader.GetAttrib().vertices;
     const std::vector<tinyobj::material_t>& materials = reader.GetMaterials();
     const size_t vertexCount = vertices.size() / 3;
-    mesh = Mesh{name, {}, {}};
+    mesh = Mesh();
+    mesh.name = name;
     size_t triangles = 0;
     for (const tinyobj::shape_t& shape : reader.GetShapes()) {
         MeshPart part;
@@ -105,6 +106,75 @@ bool Meshes::Parse(const std::string& name, const std::string& obj, const std::s
         return false;
     }
     return true;
+}
+
+template <class Value>
+bool Mesh::SetPerVertex(std::vector<Value>& array, std::vector<Value> values, const char* what) {
+    if (!values.empty() && values.size() != vertices_.size()) {
+        Debug::LogError("Mesh '" + name + "': " + std::to_string(values.size()) + " " + what + " for " +
+                        std::to_string(vertices_.size()) + " vertices.");
+        return false;
+    }
+    array = std::move(values);
+    return true;
+}
+
+bool Mesh::SetVertices(std::vector<Vector3> vertices) {
+    const int highest = triangles_.empty() ? -1 : *std::ranges::max_element(triangles_);
+    if (static_cast<long long>(vertices.size()) <= highest) {
+        Debug::LogError("Mesh '" + name + "': " + std::to_string(vertices.size()) +
+                        " vertices, fewer than the triangles name.");
+        return false;
+    }
+    const bool sameCount = vertices.size() == vertices_.size();
+    vertices_ = std::move(vertices);
+    // The other arrays no longer match a new count.
+    if (!sameCount) {
+        normals_.clear();
+        tangents_.clear();
+        colors_.clear();
+        uv_.clear();
+    }
+    return true;
+}
+
+bool Mesh::SetNormals(std::vector<Vector3> normals) {
+    return SetPerVertex(normals_, std::move(normals), "normals");
+}
+
+bool Mesh::SetTangents(std::vector<Vector4> tangents) {
+    return SetPerVertex(tangents_, std::move(tangents), "tangents");
+}
+
+bool Mesh::SetColors(std::vector<Color32> colors) {
+    return SetPerVertex(colors_, std::move(colors), "colours");
+}
+
+bool Mesh::SetUV(std::vector<Vector2> uv) {
+    return SetPerVertex(uv_, std::move(uv), "texture coordinates");
+}
+
+bool Mesh::SetTriangles(std::vector<int> triangles) {
+    const bool named = std::ranges::all_of(
+        triangles, [&](int index) { return index >= 0 && static_cast<size_t>(index) < vertices_.size(); });
+    if (triangles.size() % 3 != 0 || !named) {
+        Debug::LogError("Mesh '" + name + "': triangles that are no index triples into its " +
+                        std::to_string(vertices_.size()) + " vertices.");
+        return false;
+    }
+    triangles_ = std::move(triangles);
+    RecalculateBounds();
+    return true;
+}
+
+void Mesh::RecalculateBounds() {
+    if (vertices_.empty()) {
+        bounds = Bounds();
+        return;
+    }
+    bounds = Bounds(vertices_.front(), Vector3::zero());
+    for (const Vector3& vertex : vertices_)
+        bounds.Encapsulate(vertex);
 }
 
 const Mesh* Meshes::Find(const std::string& name) {

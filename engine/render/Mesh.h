@@ -22,11 +22,44 @@ struct MeshPart {
     Bounds bounds;
 };
 
-// A model's parts and the box round them.
+// A model's parts and the box round them; or a mesh a script builds, from vertex arrays and triangles as
+// index triples into them. Every vertex array is empty or as long as `vertices`, and every index names a
+// vertex: a call that would break that changes nothing and logs an error.
 struct Mesh {
     std::string name;
     std::vector<MeshPart> parts;
     Bounds bounds;
+
+    const std::vector<Vector3>& vertices() const { return vertices_; }
+    const std::vector<Vector3>& normals() const { return normals_; }
+    const std::vector<Vector4>& tangents() const { return tangents_; }
+    const std::vector<Color32>& colors() const { return colors_; }
+    const std::vector<Vector2>& uv() const { return uv_; }
+    const std::vector<int>& triangles() const { return triangles_; }
+    bool SetVertices(std::vector<Vector3> vertices);
+    bool SetNormals(std::vector<Vector3> normals);
+    bool SetTangents(std::vector<Vector4> tangents);
+    bool SetColors(std::vector<Color32> colors);
+    bool SetUV(std::vector<Vector2> uv);
+    // Also fits `bounds` round the vertices, as drawing takes the box for the mesh.
+    bool SetTriangles(std::vector<int> triangles);
+    // `bounds` round every vertex; none without vertices.
+    void RecalculateBounds();
+    // A mesh whose arrays change often, kept where the drawing can refill it cheaply.
+    void MarkDynamic() { dynamic_ = true; }
+    bool dynamic() const { return dynamic_; }
+
+private:
+    template <class Value>
+    bool SetPerVertex(std::vector<Value>& array, std::vector<Value> values, const char* what);
+
+    std::vector<Vector3> vertices_;
+    std::vector<Vector3> normals_;
+    std::vector<Vector4> tangents_;
+    std::vector<Color32> colors_;
+    std::vector<Vector2> uv_;
+    std::vector<int> triangles_;
+    bool dynamic_ = false;
 };
 
 // The meshes that mesh filters name: Wavefront models in content/resources, "<name>.obj" with its materials

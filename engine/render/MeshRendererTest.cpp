@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/assets/Resources.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -62,6 +64,88 @@ TEST(MeshRendererTest, ARendererGivenNoMeshOrMaterialCoversItsPositionOnly) {
     MeshRenderer* renderer = object->AddComponent<MeshRenderer>();
     EXPECT_EQ(renderer->material(), nullptr);
     EXPECT_EQ(renderer->WorldBounds(), Bounds(Vector3(1, 2, 3), Vector3(0, 0, 0)));
+}
+
+TEST(MeshRendererTest, EachSlotTakesItsOwnCopyOnceAndAnEmptySlotStaysEmpty) {
+    testing::TestEngine t;
+    Material hull("Opaque/Hull");
+    hull.SetName("Hull");
+    Material deck("Opaque/Deck");
+    deck.SetName("Deck");
+    auto* renderer = GameObject::Create("Ship")->AddComponent<MeshRenderer>();
+    auto* other = GameObject::Create("Other")->AddComponent<MeshRenderer>();
+    renderer->SetSharedMaterials({&hull, nullptr, &deck});
+    other->SetSharedMaterials({&hull, &deck});
+    EXPECT_EQ(renderer->sharedMaterials(), (std::vector<Material*>{&hull, nullptr, &deck}));
+    EXPECT_EQ(renderer->material(), &hull);
+
+    const std::vector<Material*> own = renderer->materials();
+    ASSERT_EQ(own.size(), 3U);
+    ASSERT_NE(own[0], nullptr);
+    ASSERT_NE(own[2], nullptr);
+    EXPECT_EQ(own[1], nullptr);
+    EXPECT_EQ(own[0]->name(), "Hull (Instance)");
+    EXPECT_EQ(own[2]->name(), "Deck (Instance)");
+    EXPECT_EQ(renderer->materials(), own) << "made once";
+    EXPECT_EQ(renderer->OwnMaterial(), own[0]) << "the single-material form is the first slot";
+    EXPECT_EQ(renderer->sharedMaterials(), (std::vector<Material*>{&hull, nullptr, &deck}));
+    own[2]->SetFloat("_Damage", 0.9F);
+    EXPECT_FALSE(deck.HasProperty("_Damage"));
+    EXPECT_EQ(other->sharedMaterials(), (std::vector<Material*>{&hull, &deck}));
+
+    // The first slot alone changes through the single-material form.
+    renderer->SetMaterial(&deck);
+    EXPECT_EQ(renderer->sharedMaterials(), (std::vector<Material*>{&deck, nullptr, &deck}));
+    auto* bare = GameObject::Create("Bare")->AddComponent<MeshRenderer>();
+    EXPECT_TRUE(bare->materials().empty());
+    bare->SetMaterial(&hull);
+    EXPECT_EQ(bare->sharedMaterials(), std::vector<Material*>{&hull});
+}
+
+TEST(MeshRendererTest, CopiesGivenBackInAnotherOrderStayAliveWhenTheSlotsCopyAgain) {
+    testing::TestEngine t;
+    Material hull("Opaque/Hull");
+    Material deck("Opaque/Deck");
+    auto* renderer = GameObject::Create("Ship")->AddComponent<MeshRenderer>();
+    renderer->SetSharedMaterials({&hull, &deck});
+    const std::vector<Material*> own = renderer->materials();
+    renderer->SetSharedMaterials({own[1], own[0]});
+    EXPECT_EQ(renderer->sharedMaterials(), (std::vector<Material*>{own[1], own[0]}));
+    const std::vector<Material*> again = renderer->materials();
+    ASSERT_EQ(again.size(), 2U);
+    ASSERT_NE(again[0], nullptr);
+    ASSERT_NE(again[1], nullptr);
+    EXPECT_EQ(again[0]->shaderName(), "Opaque/Deck");
+    EXPECT_EQ(again[1]->shaderName(), "Opaque/Hull");
+    EXPECT_EQ(renderer->sharedMaterials(), (std::vector<Material*>{own[1], own[0]}))
+        << "the copies given as slots' materials were not freed";
+}
+
+TEST(MeshRendererTest, ADocumentGivesEverySlotAndTheShadowFlagsToEachCopy) {
+    testing::TestEngine t;
+    testing::TempContent content;
+    content.Write("resources/Materials/Hull.asset.json",
+                  R"({"type": "Material", "fields": {"shader": "Opaque/Hull"}})");
+    content.Write("resources/Materials/Deck.asset.json",
+                  R"({"type": "Material", "fields": {"shader": "Opaque/Deck"}})");
+    content.Write("resources/Ship.json", R"({"name": "Ship", "components": [{"type": "MeshRenderer",
+        "fields": {"material": "Materials/Hull", "otherMaterials": ["", "Materials/Deck"],
+                   "castShadows": false}}]})");
+    content.Write("resources/Plain.json", R"({"name": "Plain", "components": [{"type": "MeshRenderer"}]})");
+    Template* ship = Resources::Load<Template>("Ship");
+    ASSERT_NE(ship, nullptr);
+    auto* hull = DataAssets::Load<Material>("Materials/Hull");
+    auto* deck = DataAssets::Load<Material>("Materials/Deck");
+    MeshRenderer* first = Instantiate(ship)->GetComponent<MeshRenderer>();
+    MeshRenderer* copy = Instantiate(first->gameObject())->GetComponent<MeshRenderer>();
+    for (MeshRenderer* renderer : {first, copy}) {
+        EXPECT_EQ(renderer->sharedMaterials(), (std::vector<Material*>{hull, nullptr, deck}));
+        EXPECT_FALSE(renderer->castShadows());
+        EXPECT_TRUE(renderer->receiveShadows());
+    }
+    MeshRenderer* plain = Instantiate(Resources::Load<Template>("Plain"))->GetComponent<MeshRenderer>();
+    EXPECT_TRUE(plain->castShadows());
+    EXPECT_TRUE(plain->sharedMaterials().empty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/base/ClientState.h"
 #include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/RenderRecord.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 
@@ -39,6 +40,7 @@ void ParticleSystem::SetStartLifetime(float seconds) {
 
 void ParticleSystem::Play(bool withChildren) {
     ParticleRecord::Add(ParticleEvent::Kind::Play, *this);
+    RenderRecord::AddParticlePlay();
     if (!isPlaying()) {
         state_ = State::Emitting;
         stopAsked_ = false;

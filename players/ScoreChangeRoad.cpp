@@ -54,6 +54,9 @@ engine::Routine LogPrizes() {
         Road.Log("The weekly prizes of the world do not open.");
         co_return;
     }
+    // Opened from the road rather than the panel's button: the panel writes its countdown right after.
+    if (ScoresController* controller = ScoresController::Instance())
+        controller->ScoresWeeklyBonus();
     co_yield nullptr;
     std::string prizes;
     for (const HV::Models::AwardForPlace& row : info->awardsForPlaces)
@@ -61,6 +64,7 @@ engine::Routine LogPrizes() {
             prizes += (prizes.empty() ? "" : ", ") + Prize(row);
     Road.Log(core::Format("The weekly prizes page shows '{0}' '{1}': {2}.", Text(info->selectedArea),
                           Text(info->lblLeague), prizes));
+    Road.Log(core::Format("The weekly prizes page counts down '{0}'.", Text(info->lblTimer)));
     info->OnOKButtonPress();
     co_yield nullptr;
 }

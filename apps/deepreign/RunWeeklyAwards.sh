@@ -56,4 +56,8 @@ if ! grep -Eq "^The weekly prizes page shows 'Weekly tournament: World' 'Bronze 
   echo "the second run must read the world's four prizes of its league"
   status=1
 fi
+if ! grep -Eq "^The weekly prizes page counts down '[0-9]+[^0-9']+[0-9]+[^']*'\.$" "$data/second.log"; then
+  echo "the prizes page must show the week's countdown"
+  status=1
+fi
 exit "$status"

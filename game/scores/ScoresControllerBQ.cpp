@@ -128,7 +128,7 @@ engine::Routine ScoresControllerBQ::UpdatePage(LeaderboardLocation location, Lea
         co_return;
     }
     bool made = false;
-    ScoresPage* page = ClearedOrNewPage(Page(period, location), "Content_" + periodName + "_" + locationName,
+    ScoresPage* page = ClearedOrNewPage(Page(period, location), "Content " + periodName + " " + locationName,
                                         location == LeaderboardLocation::Clans, made);
     if (page == nullptr)
         co_return;

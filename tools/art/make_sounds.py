@@ -187,6 +187,10 @@ def mixer():
         "groups": ["DeepReign/Audio/Mixer/" + name for name, _ in groups],
         "exposedParameters": [{"name": "musicVolume", "group": "DeepReign/Audio/Mixer/Music"},
                               {"name": "sfxVolume", "group": "DeepReign/Audio/Mixer/SFX"}]}})
+    # The audio template of the battle's sound events: placed in the world, heard through the Battle group.
+    write_json(os.path.join(AUDIO, "BattleSound.json"), {"name": "BattleSound", "components": [
+        {"type": "AudioSource", "fields": {"outputAudioMixerGroup": "DeepReign/Audio/Mixer/Battle",
+                                           "spatialBlend": 1, "minDistance": 10, "maxDistance": 1500}}]})
 
 
 def main():

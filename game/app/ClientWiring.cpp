@@ -15,12 +15,14 @@
 #include "engine/app/Application.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/Texture2D.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/loop/Time.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/DataAsset.h"
 #include "engine/sdk/AndroidBridge.h"
 #include "engine/sdk/LanguageCodes.h"
 #include "engine/ui/Label.h"
@@ -636,17 +638,16 @@ void ConnectVehicleShop() {
 // The subsystems these hooks ask for come later; until they exist, each hook answers as their absence
 // would: no battle items, no body kits in battle, no social
 // network, no analytics, no ads, no shop page to open, no bank, no voice-overs, no music player, no input,
-// no clans, no interface sounds, no leaderboard, no mixer, no fuel refill timer, no battle.
+// no clans, no leaderboard, no fuel refill timer, no battle.
 void ConnectAbsentSubsystems() {
     // Without social network adapters there is nothing to wait for: the web platform is defined at once.
     Halvo::Loading::ServerChooser::webPlatformDefined = [] { return true; };
-    // The page after a battle: no social network is logged in here and none takes a post; no bank, advert
-    // service or interface sound bank is built, so its VIP, video and currency sound do nothing.
+    // The page after a battle: no social network is logged in here and none takes a post; no bank or advert
+    // service is built, so its VIP and video do nothing.
     AfterBattleStatistic::isSocialLoggedIn = [] { return false; };
     AfterBattleStatistic::postToSocial = [](const std::string&) {};
     AfterBattleStatistic::openVipBank = [] {};
     AfterBattleStatistic::showRewardedVideo = [](const std::function<void(bool)>&) {};
-    AfterBattleStatistic::playCurrencySound = [] {};
     // No map carries particles for the battle camera.
     BattleCamera::cameraParticles = [] { return std::optional<std::vector<engine::GameObject*>>(); };
     // Until the input facade reports touch support, a phone or tablet has it; this build is no web player.
@@ -671,9 +672,8 @@ void ConnectAbsentSubsystems() {
     ProfileInfo::hasRewardedVideo = [](const std::string&) { return false; };
     ProfileInfo::availableSocialServicesCount = [] { return 0; };
 
-    Settings::setMixerVolume = [](const std::string&, float) { return false; };
     // The row shows the hangar's slots; reading the loadout first empties a slot the profile or the
-    // catalogue no longer has. No interface sound plays.
+    // catalogue no longer has.
     Module_ConsumableButtons::consumableSlots = [] {
         ConsumablesInventoryPanel::GetBattleInventoryDic();
         return ConsumablesInventoryPanel::inventoryList().value_or(std::vector<int32_t>());
@@ -691,12 +691,10 @@ void ConnectAbsentSubsystems() {
         return BattleConsumableButton::ConsumableData{slot->Amount(), slot->ReadyTime(),
                                                       slot->ReloadProgress(), slot->NeedRay()};
     };
-    BattleConsumableButton::setAlarmPlaying = [](bool) {};
     BattleMouseExtensionItem::consumableButtonDisabled = [](const engine::Component& component) {
         const auto* button = dynamic_cast<const BattleConsumableButton*>(&component);
         return button && button->IsDisabled();
     };
-    BattleConsumable::playConsumableSound = [](const std::string&) {};
     // No crew carries a gain for battle items yet, so every item's power is its catalogue value's.
     BattleItem::crewItemGain = [](const VehicleController&, VehicleEffect::ParameterType) {
         return std::optional<float>();
@@ -736,7 +734,6 @@ void ConnectAbsentSubsystems() {
 
     // This build runs on the device, never on the web.
     DownloadNewerVersion::isWebPlatform = [] { return false; };
-    PanelSwitch::playClip = [](const std::string&) {};
     PanelSwitch::isScoresReceived = [] {
         const ScoresController* scores = ScoresController::Instance();
         return scores != nullptr && scores->IsScoresReceived();
@@ -865,6 +862,30 @@ void ConnectFuel() {
     RateThisGame::isWebPlatform = [] { return false; };
 }
 
+// The interface's sounds come from the scene's sound dispatcher and its tables; the volume settings drive
+// the mixer.
+void ConnectSounds() {
+    Settings::setMixerVolume = [](const std::string& parameter, float value) {
+        return AudioDispatcher::SetVolume(parameter, value);
+    };
+    AfterBattleStatistic::playCurrencySound = [] {
+        AudioDispatcher::PlayClip(UIHangarSoundEnum::CurrencySpend, false);
+    };
+    BattleConsumable::playConsumableSound = [](const std::string& consumableId) {
+        AudioDispatcher::PlayClip(UIBattleSoundEnum::Consumable, consumableId, false);
+    };
+    BattleConsumableButton::setAlarmPlaying = [](bool play) {
+        if (!play)
+            AudioDispatcher::StopClip(UIBattleSoundEnum::Alarm);
+        else if (!AudioDispatcher::IsPlaying(UIBattleSoundEnum::Alarm))
+            AudioDispatcher::PlayClip(UIBattleSoundEnum::Alarm, false);
+    };
+    PanelSwitch::playClip = [](const std::string& clip) {
+        if (!clip.empty())
+            AudioDispatcher::PlayClip(engine::DataAssets::Load<engine::AudioClip>(clip));
+    };
+}
+
 void ConnectHooks() {
     ConnectAppearance();
     ConnectFuel();
@@ -874,6 +895,7 @@ void ConnectHooks() {
     ConnectScoreTableAndFeed();
     ConnectVehicleShop();
     ConnectAbsentSubsystems();
+    ConnectSounds();
     ConnectBattleMarkersAndTopPanel();
     ConnectHangarTutorials();
 }

@@ -1,11 +1,411 @@
 #include "game/audio/AudioDispatcher.h"
 
+#include <cmath>
+
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/base/Debug.h"
+#include "engine/base/EnumNames.h"
+#include "engine/loop/Time.h"
+#include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
 #include "game/audio/AudioPlayer3d.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/text/StringFormat.h"
+#include "game/data/GameData.h"
 #include "game/ui/Settings.h"
+
+ENGINE_REGISTER_COMPONENT(AudioDispatcher, "AudioDispatcher");
+
+namespace {
+
+constexpr int EVENT_PRIORITY = 3;
+
+bool LogUI() {
+    const GameSoundData* data = AudioDispatcher::GameSD();
+    return data && data->LogUI();
+}
+
+bool LogVoice() {
+    const GameSoundData* data = AudioDispatcher::GameSD();
+    return data && data->LogVoice();
+}
+
+std::string ClipName(const engine::AudioClip* clip) {
+    return clip ? clip->name() : std::string("null");
+}
+
+}  // namespace
+
+void AudioDispatcher::Awake() {
+    instance.Take(this);
+    Dispatcher::Subscribe<EventId::SettingsSubmited, &AudioDispatcher::OnVolumeEvent>(this, EVENT_PRIORITY);
+    Dispatcher::Subscribe<EventId::BattleSettingsSubmited, &AudioDispatcher::OnVolumeEvent>(this,
+                                                                                            EVENT_PRIORITY);
+    Dispatcher::Subscribe<EventId::BeforeReconnecting, &AudioDispatcher::OnBeforeReconnecting>(
+        this, EVENT_PRIORITY);
+    Dispatcher::Subscribe<EventId::SoundVolumeChanged, &AudioDispatcher::OnVolumeEvent>(this, EVENT_PRIORITY);
+    Initialise();
+}
+
+void AudioDispatcher::Fields(engine::FieldVisitor& f) {
+    f("gameSoundData", gameSoundData);
+}
+
+void AudioDispatcher::Start() {
+    InvokeRepeating(
+        "SourcesCleaning", [this] { SourcesCleaning(); }, 0, SOURCES_CLEANING_INTERVAL);
+}
+
+void AudioDispatcher::OnDestroy() {
+    Dispatcher::Unsubscribe<EventId::SettingsSubmited, &AudioDispatcher::OnVolumeEvent>(this);
+    Dispatcher::Unsubscribe<EventId::BattleSettingsSubmited, &AudioDispatcher::OnVolumeEvent>(this);
+    Dispatcher::Unsubscribe<EventId::BeforeReconnecting, &AudioDispatcher::OnBeforeReconnecting>(this);
+    Dispatcher::Unsubscribe<EventId::SoundVolumeChanged, &AudioDispatcher::OnVolumeEvent>(this);
+    instance.Release(this);
+}
+
+void AudioDispatcher::OnVolumeEvent(EventInfo_SimpleEvent&) {
+    SetAudioSourcesVolume();
+}
+
+void AudioDispatcher::OnBeforeReconnecting(EventInfo_SimpleEvent&) {
+    Initialise();
+}
+
+void AudioDispatcher::Initialise() {
+    if (!gameSoundData)
+        targetTransform = transform();
+    const std::vector<engine::AudioListener*> listeners = engine::FindObjectsOfType<engine::AudioListener>();
+    if (!listeners.empty()) {
+        if (listeners.size() > 1 && LogUI())
+            engine::Debug::LogWarning(
+                "<color=yellow>[AudioDispatcher] On stage more than one audioListener!</color>");
+        audioListenerTransform = listeners.front()->transform();
+        if (gameSoundData) {
+            engine::GameObject* node =
+                engine::GameObject::Create("AudioSourceInserts", audioListenerTransform.get());
+            node->transform()->SetLocalPosition(engine::Vector3::zero());
+            node->transform()->SetLocalRotation(engine::Quaternion::identity());
+            targetTransform = node->transform();
+        }
+    }
+    audioSourceInserts = Pool();
+    audioSourceInserts.reserve(AUDIO_SOURCE_AMOUNT);
+    for (int i = 0; i < AUDIO_SOURCE_AMOUNT; ++i)
+        CreateInsert(audioSourceInserts, targetTransform.get());
+    SetAudioSourcesVolume();
+}
+
+AudioDispatcher::Insert& AudioDispatcher::CreateInsert(Pool& pool, engine::Transform* parent) {
+    engine::GameObject* object =
+        engine::GameObject::Create(core::Format("AudioSourceInsert_{0}", lastInsertId++), parent);
+    pool.push_back({object->AddComponent<engine::AudioSource>(), std::nullopt});
+    return pool.back();
+}
+
+AudioDispatcher::Insert& AudioDispatcher::FindFreeInsert() {
+    for (Insert& insert : audioSourceInserts) {
+        const engine::AudioSource* source = insert.source.get();
+        if (source && !source->isPlaying())
+            return insert;
+    }
+    return CreateInsert(audioSourceInserts, transform());
+}
+
+AudioDispatcher::Insert& AudioDispatcher::FindFreeInsert(engine::AudioMixerGroup* group) {
+    auto found = std::ranges::find_if(audioSourceInsertDict,
+                                      [group](const auto& entry) { return entry.first.get() == group; });
+    if (found == audioSourceInsertDict.end()) {
+        audioSourceInsertDict.emplace_back(group, Pool());
+        found = audioSourceInsertDict.end() - 1;
+    }
+    Pool& pool = found->second;
+    for (Insert& insert : pool) {
+        const engine::AudioSource* source = insert.source.get();
+        if (source && source->outputAudioMixerGroup() == group && !source->isPlaying())
+            return insert;
+    }
+    return CreateInsert(pool, targetTransform.get());
+}
+
+const AudioDispatcher::Pool* AudioDispatcher::GroupPool(engine::AudioMixerGroup* group) const {
+    const auto found = std::ranges::find_if(
+        audioSourceInsertDict, [group](const auto& entry) { return entry.first.get() == group; });
+    return found == audioSourceInsertDict.end() ? nullptr : &found->second;
+}
+
+void AudioDispatcher::Start(Insert& insert) {
+    insert.lastPlayed = engine::Time::unscaledTime();
+    insert.source->Play();
+}
+
+bool AudioDispatcher::IsPlaying(const Pool& pool, engine::AudioClip* clip) {
+    return std::ranges::any_of(pool, [clip](const Insert& insert) {
+        const engine::AudioSource* source = insert.source.get();
+        return source && source->clip() == clip && source->isPlaying();
+    });
+}
+
+void AudioDispatcher::Stop(const Pool& pool, engine::AudioClip* clip) {
+    for (const Insert& insert : pool) {
+        engine::AudioSource* source = insert.source.get();
+        if (source && source->clip() == clip && source->isPlaying())
+            source->Stop();
+    }
+}
+
+void AudioDispatcher::SourcesCleaning() {
+    const float now = engine::Time::unscaledTime();
+    // A source that still plays or loops is kept, whenever it started: the trim must not cut a loop off.
+    auto trim = [now](Pool& pool) {
+        for (size_t i = pool.size(); i-- > 0;) {
+            if (pool.size() <= AUDIO_SOURCE_AMOUNT)
+                break;
+            engine::AudioSource* source = pool[i].source.get();
+            const bool recent = pool[i].lastPlayed && now - *pool[i].lastPlayed < PLAYED_RECENTLY_SECONDS;
+            if (source && (recent || source->isPlaying() || source->loop()))
+                continue;
+            if (source)
+                engine::Object::Destroy(source->gameObject());
+            pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    };
+    trim(audioSourceInserts);
+    for (auto& [group, pool] : audioSourceInsertDict)
+        trim(pool);
+}
+
+GameSoundData* AudioDispatcher::GameSD() {
+    const AudioDispatcher* dispatcher = instance;
+    return dispatcher ? dispatcher->gameSoundData.get() : nullptr;
+}
+
+float AudioDispatcher::MaxDistance() {
+    if (GameData::IsGame(Game::OrbitLynx))
+        return MAX_DISTANCE_OL;
+    if (GameData::IsGame(Game::SkyLancer))
+        return MAX_DISTANCE_SL;
+    return MAX_DISTANCE;
+}
+
+bool AudioDispatcher::SetVolume(const std::string& variable, float value) {
+    const GameSoundData* data = GameSD();
+    engine::AudioMixer* mixer = data ? data->Mixer() : nullptr;
+    if (mixer == nullptr)
+        return false;
+    if (std::fabs(value) < 1e-6F)
+        value = 0.0001F;
+    if (data->LogUI())
+        engine::Debug::LogWarning(
+            core::Format("<color=yellow>[SetVolume] variable={0}; value={1}; </color>", variable, value));
+    mixer->SetFloat(variable, 20.0F * std::log10(value));
+    return true;
+}
+
+void AudioDispatcher::SetAudioSourcesVolume() {
+    AudioDispatcher* dispatcher = instance;
+    if (dispatcher == nullptr)
+        return;
+    const GameSoundData* data = dispatcher->gameSoundData.get();
+    if (data && data->Mixer())
+        return;
+    for (const Insert& insert : dispatcher->audioSourceInserts) {
+        engine::AudioSource* source = insert.source.get();
+        if (source && !source->outputAudioMixerGroup())
+            source->SetVolume(Settings::SoundVolume());
+    }
+}
+
+bool AudioDispatcher::PlayClip(UIHangarSoundEnum type, bool isReplaceEmptyWithDefault, bool isLoop,
+                               bool isDontDestroy) {
+    const GameSoundData* data = GameSD();
+    const UIHangarSoundData* table = data ? data->HangarData() : nullptr;
+    engine::AudioClip* clip = table ? table->GetClip(type, isReplaceEmptyWithDefault) : nullptr;
+    if (clip == nullptr)
+        return false;
+    if (data->LogUI())
+        engine::Debug::LogWarning(
+            core::Format("<color=aqua>[UIHangarPlayClip] soundType={0}; Clip={1}; </color>",
+                         engine::EnumName(type), ClipName(clip)));
+    return PlayClipWithMixer(table->AMG(), clip, isLoop, isDontDestroy, true);
+}
+
+bool AudioDispatcher::PlayClip(UIBattleSoundEnum type, bool isReplaceEmptyWithDefault) {
+    const GameSoundData* data = GameSD();
+    const UIBattleSoundData* table = data ? data->BattleData() : nullptr;
+    bool isLoop = false;
+    engine::AudioClip* clip = table ? table->GetClip(type, isReplaceEmptyWithDefault, isLoop) : nullptr;
+    if (clip == nullptr)
+        return false;
+    if (data->LogUI())
+        engine::Debug::LogWarning(
+            core::Format("<color=yellow>[UIBattlePlayClip] soundType={0}; Clip={1}; isLoop={2}; </color>",
+                         engine::EnumName(type), ClipName(clip), isLoop));
+    return PlayClipWithMixer(table->AMG(), clip, isLoop, false, false);
+}
+
+bool AudioDispatcher::PlayClip(UIBattleSoundEnum type, const std::string& data,
+                               bool isReplaceEmptyWithDefault) {
+    if (data.empty())
+        return false;
+    const GameSoundData* sounds = GameSD();
+    const UIBattleSoundData* table = sounds ? sounds->BattleData() : nullptr;
+    bool isLoop = false;
+    engine::AudioClip* clip =
+        table ? table->GetClipWithData(type, data, isReplaceEmptyWithDefault, isLoop) : nullptr;
+    if (clip == nullptr)
+        return false;
+    if (sounds->LogUI())
+        engine::Debug::LogWarning(core::Format(
+            "<color=yellow>[UIBattlePlayClip] soundType={0}; Clip={1};  Data={2}; isLoop={3}; </color>",
+            engine::EnumName(type), ClipName(clip), data, isLoop));
+    return PlayClipWithMixer(table->AMG(), clip, isLoop, false, false);
+}
+
+void AudioDispatcher::StopClip(UIHangarSoundEnum type) {
+    const GameSoundData* data = GameSD();
+    const UIHangarSoundData* table = data ? data->HangarData() : nullptr;
+    if (table == nullptr)
+        return;
+    if (data->LogUI())
+        engine::Debug::LogWarning(
+            core::Format("<color=lime>[UIStopClip] soundHangarType={0}; </color>", engine::EnumName(type)));
+    StopClip(table->GetClip(type, false), table->AMG());
+}
+
+void AudioDispatcher::StopClip(UIBattleSoundEnum type) {
+    const GameSoundData* data = GameSD();
+    const UIBattleSoundData* table = data ? data->BattleData() : nullptr;
+    if (table == nullptr)
+        return;
+    if (data->LogUI())
+        engine::Debug::LogWarning(
+            core::Format("<color=yellow>[UIStopClip] soundBattleType={0}; </color>", engine::EnumName(type)));
+    bool isLoop = false;
+    StopClip(table->GetClip(type, false, isLoop), table->AMG());
+}
+
+bool AudioDispatcher::IsPlaying(UIBattleSoundEnum type) {
+    const GameSoundData* data = GameSD();
+    const UIBattleSoundData* table = data ? data->BattleData() : nullptr;
+    if (table == nullptr)
+        return false;
+    bool isLoop = false;
+    return IsPlaying(table->GetClip(type, false, isLoop), table->AMG());
+}
+
+bool AudioDispatcher::VoicePlayClip(engine::AudioClip* clip) {
+    const GameSoundData* data = GameSD();
+    engine::AudioMixerGroup* group = data ? data->VoiceAMG() : nullptr;
+    if (group == nullptr)
+        return false;
+    if (data->LogVoice())
+        engine::Debug::LogWarning(
+            core::Format("<color=aqua>[VoicePlayClip] audioClip={0}; </color>", ClipName(clip)));
+    return PlayClipWithMixer(group, clip, false, false, true);
+}
+
+bool AudioDispatcher::StopVoiceClip(engine::AudioClip* clip) {
+    const GameSoundData* data = GameSD();
+    if (data == nullptr)
+        return false;
+    if (LogVoice())
+        engine::Debug::LogWarning(
+            core::Format("<color=yellow>[UIStopClip] clip={0}; </color>", ClipName(clip)));
+    StopClip(clip, data->VoiceAMG());
+    return true;
+}
+
+bool AudioDispatcher::IsPlayingVoiceClip(engine::AudioClip* clip) {
+    const GameSoundData* data = GameSD();
+    engine::AudioMixerGroup* group = data ? data->VoiceAMG() : nullptr;
+    return group != nullptr && IsPlaying(clip, group);
+}
+
+bool AudioDispatcher::PlayClipWithMixer(engine::AudioMixerGroup* group, engine::AudioClip* clip, bool isLoop,
+                                        bool isDontDestroy, bool /*bypassReverbZones*/) {
+    AudioDispatcher* dispatcher = instance;
+    if (dispatcher == nullptr || clip == nullptr)
+        return false;
+    Insert own;
+    Insert* insert = &own;
+    if (isDontDestroy) {
+        engine::GameObject* object =
+            engine::GameObject::Create(core::Format("AudioSourceInsert_{0}", dispatcher->lastInsertId++));
+        own.source = object->AddComponent<engine::AudioSource>();
+    } else {
+        insert = &dispatcher->FindFreeInsert(group);
+    }
+    engine::AudioSource* source = insert->source.get();
+    if (source == nullptr)
+        return false;
+    source->transform()->SetLocalPosition(engine::Vector3::zero());
+    source->SetOutputAudioMixerGroup(group);
+    source->SetClip(clip);
+    source->SetVolume(1.0F);
+    source->SetPitch(1.0F);
+    source->SetLoop(isLoop);
+    if (isDontDestroy) {
+        engine::Object::DontDestroyOnLoad(source->gameObject());
+        engine::Object::Destroy(source->gameObject(), clip->length() + KEEP_ALIVE_AFTER_CLIP);
+    }
+    Start(*insert);
+    return true;
+}
+
+void AudioDispatcher::StopClip(engine::AudioClip* clip, engine::AudioMixerGroup* group) {
+    const AudioDispatcher* dispatcher = instance;
+    if (const Pool* pool = dispatcher ? dispatcher->GroupPool(group) : nullptr)
+        Stop(*pool, clip);
+}
+
+bool AudioDispatcher::IsPlaying(engine::AudioClip* clip, engine::AudioMixerGroup* group) {
+    const AudioDispatcher* dispatcher = instance;
+    const Pool* pool = dispatcher ? dispatcher->GroupPool(group) : nullptr;
+    return pool != nullptr && IsPlaying(*pool, clip);
+}
+
+engine::AudioSource* AudioDispatcher::PlayClip(engine::AudioClip* clip) {
+    AudioDispatcher* dispatcher = instance;
+    if (dispatcher == nullptr || clip == nullptr)
+        return nullptr;
+    Insert& insert = dispatcher->FindFreeInsert();
+    engine::AudioSource* source = insert.source.get();
+    source->SetVolume(Settings::SoundVolume());
+    source->transform()->SetPosition(dispatcher->transform()->position());
+    source->SetClip(clip);
+    // A reused source may have looped or been pitched for another sound; a click plays once as recorded.
+    source->SetLoop(false);
+    source->SetPitch(1.0F);
+    Start(insert);
+    return source;
+}
+
+void AudioDispatcher::Stop(engine::AudioClip* clip) {
+    if (const AudioDispatcher* dispatcher = instance)
+        Stop(dispatcher->audioSourceInserts, clip);
+}
+
+bool AudioDispatcher::IsPlaying(engine::AudioClip* clip) {
+    const AudioDispatcher* dispatcher = instance;
+    return dispatcher != nullptr && IsPlaying(dispatcher->audioSourceInserts, clip);
+}
+
+size_t AudioDispatcher::GeneralPoolSize() {
+    const AudioDispatcher* dispatcher = instance;
+    return dispatcher ? dispatcher->audioSourceInserts.size() : 0;
+}
+
+size_t AudioDispatcher::GroupPoolSize(engine::AudioMixerGroup* group) {
+    const AudioDispatcher* dispatcher = instance;
+    const Pool* pool = dispatcher ? dispatcher->GroupPool(group) : nullptr;
+    return pool ? pool->size() : 0;
+}
 
 engine::AudioSource* AudioDispatcher::PlayClipAtPosition(engine::AudioClip* clip, engine::Vector3 position,
                                                          engine::Transform* parent) {

@@ -1,19 +1,79 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/fwd.h"
+#include "engine/base/Object.h"
 #include "engine/math/Vector.h"
+#include "engine/object/Script.h"
 #include "engine/object/fwd.h"
+#include "game/audio/GameSoundData.h"
+#include "game/core/bus/EventInfo.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/core/tools/Hook.h"
 
 class AudioPlayer3d;
 
-// Plays the battle's one-off sounds at the sound volume of the settings.
-class AudioDispatcher {
+// The sound service of a scene: plays the interface tables' sounds and voice clips on pooled sources of
+// their mixer groups, sets the mixer's volumes and trims the pools. Callers use the static operations; the
+// one-off battle sounds go through PlayClipAtPosition and Player3d.
+class AudioDispatcher : public engine::Script {
 public:
-    // Where the player hears from; null when nobody listens, and then no sound is out of hearing.
+    static constexpr int AUDIO_SOURCE_AMOUNT = 5;
+    static constexpr float MAX_DISTANCE = 65.0F;
+    static constexpr float MAX_DISTANCE_OL = 200.0F;
+    static constexpr float MAX_DISTANCE_SL = 800.0F;
+    static constexpr float SOURCES_CLEANING_INTERVAL = 10.0F;
+    // A pooled source started this recently is kept by the trim.
+    static constexpr float PLAYED_RECENTLY_SECONDS = 20.0F;
+    // A keep-alive source outlives its clip by this long.
+    static constexpr float KEEP_ALIVE_AFTER_CLIP = 2.0F;
+
+    // Where the player hears the battle's one-off sounds from; null when nobody listens, and then no sound
+    // is out of hearing.
     static inline core::Hook<engine::Transform*()> listener{"AudioDispatcher::listener"};
+
+    engine::Ref<GameSoundData> gameSoundData;
+
+    static AudioDispatcher* Instance() { return instance; }
+    static GameSoundData* GameSD();
+    static float MaxDistance();
+
+    // Sets an exposed mixer parameter to the volume in decibels (a muted volume is the floor); false
+    // without a dispatcher, its data or a mixer.
+    static bool SetVolume(const std::string& variable, float value);
+    // Without a mixer the general pool's ungrouped sources follow the sound setting.
+    static void SetAudioSourcesVolume();
+
+    // The table's clip on the table's group; false, playing nothing, without a table or a clip.
+    static bool PlayClip(UIHangarSoundEnum type, bool isReplaceEmptyWithDefault, bool isLoop = false,
+                         bool isDontDestroy = false);
+    static bool PlayClip(UIBattleSoundEnum type, bool isReplaceEmptyWithDefault);
+    // The variant of the kind named by the data; false for no data.
+    static bool PlayClip(UIBattleSoundEnum type, const std::string& data, bool isReplaceEmptyWithDefault);
+    static void StopClip(UIHangarSoundEnum type);
+    static void StopClip(UIBattleSoundEnum type);
+    static bool IsPlaying(UIBattleSoundEnum type);
+
+    static bool VoicePlayClip(engine::AudioClip* clip);
+    static bool StopVoiceClip(engine::AudioClip* clip);
+    static bool IsPlayingVoiceClip(engine::AudioClip* clip);
+
+    // Plays the clip at the listener through the group, on a free source of the group's pool, or, kept
+    // alive, on a source of its own that survives a scene change and goes shortly after the clip.
+    static bool PlayClipWithMixer(engine::AudioMixerGroup* group, engine::AudioClip* clip, bool isLoop,
+                                  bool isDontDestroy, bool bypassReverbZones);
+    static void StopClip(engine::AudioClip* clip, engine::AudioMixerGroup* group);
+    static bool IsPlaying(engine::AudioClip* clip, engine::AudioMixerGroup* group);
+
+    // The clip once, unlooped at the normal pitch, on a free source of the general pool at the sound
+    // setting's volume; null without a dispatcher or a clip.
+    static engine::AudioSource* PlayClip(engine::AudioClip* clip);
+    static void Stop(engine::AudioClip* clip);
+    static bool IsPlaying(engine::AudioClip* clip);
 
     // The clip once at the world position, from a source of its own that follows the parent when one is
     // given and goes when the clip ends; none for no clip.
@@ -23,4 +83,41 @@ public:
     static AudioPlayer3d Player3d(engine::Vector3 position);
     // From the listener to the point; none without a listener.
     static std::optional<float> ListenerDistance(engine::Vector3 point);
+
+    // The pools' sizes, for the trim's checks.
+    static size_t GeneralPoolSize();
+    static size_t GroupPoolSize(engine::AudioMixerGroup* group);
+
+    void Awake() override;
+    void Start() override;
+    void Fields(engine::FieldVisitor& f) override;
+    void OnDestroy() override;
+
+private:
+    struct Insert {
+        engine::Ref<engine::AudioSource> source;
+        std::optional<float> lastPlayed;
+    };
+    using Pool = std::vector<Insert>;
+
+    void Initialise();
+    Insert& CreateInsert(Pool& pool, engine::Transform* parent);
+    Insert& FindFreeInsert();
+    Insert& FindFreeInsert(engine::AudioMixerGroup* group);
+    void SourcesCleaning();
+    static void Start(Insert& insert);
+    static bool IsPlaying(const Pool& pool, engine::AudioClip* clip);
+    static void Stop(const Pool& pool, engine::AudioClip* clip);
+    const Pool* GroupPool(engine::AudioMixerGroup* group) const;
+
+    void OnVolumeEvent(EventInfo_SimpleEvent&);
+    void OnBeforeReconnecting(EventInfo_SimpleEvent&);
+
+    static constexpr core::InstanceSlot<AudioDispatcher> instance{};
+
+    int lastInsertId = 0;
+    engine::Ref<engine::Transform> targetTransform;
+    engine::Ref<engine::Transform> audioListenerTransform;
+    Pool audioSourceInserts;
+    std::vector<std::pair<engine::Ref<engine::AudioMixerGroup>, Pool>> audioSourceInsertDict;
 };

@@ -2,11 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/scene/DataAsset.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/testing/TestEngine.h"
+#include "game/audio/GameSoundData.h"
+#include "game/core/bus/Dispatcher.h"
 #include "game/ui/Settings.h"
 
 namespace {
@@ -33,6 +42,162 @@ TEST(AudioDispatcherTest, AClipPlaysOnceAtThePointFollowingItsParentAndItsSource
 
     t.TickSeconds(2.5);
     EXPECT_TRUE(ship->GetComponentsInChildren<engine::AudioSource>().empty());
+}
+
+}  // namespace
+
+namespace {
+
+using Hangar = UIHangarSoundEnum;
+using Battle = UIBattleSoundEnum;
+
+// A scene with a listener and a dispatcher over the content's sound data (or none).
+class AudioDispatcherPoolsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::GameObject* camera = engine::GameObject::Create("Camera");
+        camera->AddComponent<engine::AudioListener>();
+        data = engine::DataAssets::Load<GameSoundData>("DeepReign/Audio/GameSoundData");
+        ASSERT_NE(data, nullptr);
+        clip.SetLength(1);
+    }
+
+    AudioDispatcher* MakeDispatcher(GameSoundData* sounds) {
+        engine::GameObject* object = engine::GameObject::Create("Audio");
+        object->SetActive(false);
+        auto* dispatcher = object->AddComponent<AudioDispatcher>();
+        dispatcher->gameSoundData = sounds;
+        object->SetActive(true);
+        return dispatcher;
+    }
+
+    static int Count(const std::string& name) {
+        int count = 0;
+        engine::VisitSceneObjects(true, [&](engine::GameObject* object) {
+            if (object->name() == name)
+                ++count;
+            return false;
+        });
+        return count;
+    }
+
+    engine::testing::TestEngine t;
+    GameSoundData* data = nullptr;
+    engine::AudioClip clip{"Click"};
+};
+
+TEST_F(AudioDispatcherPoolsTest, ASecondSoundOfAGroupTakesASecondSourceAndTheFirstIsReusedAfter) {
+    MakeDispatcher(data);
+    engine::AudioMixerGroup* group = data->HangarData()->AMG();
+    ASSERT_TRUE(AudioDispatcher::PlayClipWithMixer(group, &clip, false, false, true));
+    ASSERT_TRUE(AudioDispatcher::PlayClipWithMixer(group, &clip, false, false, true));
+    EXPECT_EQ(AudioDispatcher::GroupPoolSize(group), 2U);
+    EXPECT_TRUE(AudioDispatcher::IsPlaying(&clip, group));
+    const auto& events = engine::AudioRecord::Events();
+    ASSERT_GE(events.size(), 2U);
+    const std::string first = events[events.size() - 2].source;
+    EXPECT_NE(events.back().source, first);
+    EXPECT_EQ(events.back().group, "Master/SFX/UI_Hangar");
+
+    t.TickSeconds(1.5);
+    EXPECT_FALSE(AudioDispatcher::IsPlaying(&clip, group));
+    ASSERT_TRUE(AudioDispatcher::PlayClip(Hangar::Back, false));
+    EXPECT_EQ(AudioDispatcher::GroupPoolSize(group), 2U);
+    EXPECT_EQ(engine::AudioRecord::Events().back().source, first);
+    EXPECT_EQ(engine::AudioRecord::Events().back().clip, "ui_back");
+}
+
+TEST_F(AudioDispatcherPoolsTest, AKeptAliveSoundOutlivesTheSceneInNoPoolAndGoesTwoSecondsAfterItsClip) {
+    MakeDispatcher(data);
+    ASSERT_TRUE(AudioDispatcher::PlayClip(Hangar::StartBattle, false, false, true));
+    EXPECT_EQ(AudioDispatcher::GroupPoolSize(data->HangarData()->AMG()), 0U);
+    const std::string source = engine::AudioRecord::Events().back().source;
+    const float length = data->HangarData()->GetClip(Hangar::StartBattle, false)->length();
+    engine::SceneManager::LoadScene("Battle");
+    t.TickSeconds(length + 1.5);
+    EXPECT_EQ(Count(source), 1);
+    t.TickSeconds(1.0);
+    EXPECT_EQ(Count(source), 0);
+}
+
+TEST_F(AudioDispatcherPoolsTest, VolumesAreSetInDecibelsOnTheMixerAndRefusedWithoutOne) {
+    EXPECT_FALSE(AudioDispatcher::SetVolume(GameSoundData::VARIABLE_MUSIC, 0.5F)) << "no dispatcher";
+    GameSoundData bare("Bare");
+    AudioDispatcher* dispatcher = MakeDispatcher(&bare);
+    EXPECT_FALSE(AudioDispatcher::SetVolume(GameSoundData::VARIABLE_MUSIC, 0.5F)) << "no mixer";
+    engine::Object::DestroyImmediate(dispatcher->gameObject());
+    MakeDispatcher(data);
+    struct Case {
+        const char* variable;
+        float value;
+        float decibels;
+    };
+    for (const Case& c :
+         {Case{GameSoundData::VARIABLE_MUSIC, 0, -80}, Case{GameSoundData::VARIABLE_SFX, 0.5F, -6.0206F},
+          Case{GameSoundData::VARIABLE_SFX, 1, 0}}) {
+        EXPECT_TRUE(AudioDispatcher::SetVolume(c.variable, c.value));
+        float decibels = 1;
+        ASSERT_TRUE(data->Mixer()->GetFloat(c.variable, decibels));
+        EXPECT_NEAR(decibels, c.decibels, 0.001) << c.variable << " " << c.value;
+    }
+}
+
+TEST_F(AudioDispatcherPoolsTest, TheTrimCutsABurstBackToFiveButKeepsRecentAndLoopingSources) {
+    MakeDispatcher(data);
+    t.Tick();
+    EXPECT_EQ(AudioDispatcher::GeneralPoolSize(), 5U);
+    engine::AudioClip loop("Hum");
+    loop.SetLength(1);
+    for (int i = 0; i < 12; ++i)
+        ASSERT_NE(AudioDispatcher::PlayClip(&clip), nullptr);
+    EXPECT_EQ(AudioDispatcher::GeneralPoolSize(), 12U);
+    engine::AudioSource* looping = AudioDispatcher::PlayClip(&loop);
+    ASSERT_NE(looping, nullptr);
+    looping->SetLoop(true);
+    t.TickSeconds(11);
+    EXPECT_EQ(AudioDispatcher::GeneralPoolSize(), 13U) << "started less than 20 s ago";
+    t.TickSeconds(10);
+    EXPECT_EQ(AudioDispatcher::GeneralPoolSize(), 5U);
+    EXPECT_TRUE(looping->isPlaying()) << "a loop is never cut off";
+
+    // A reused source plays the click once at its own pitch, whatever it played before.
+    looping->Stop();
+    looping->SetPitch(2);
+    for (int i = 0; i < 5; ++i) {
+        engine::AudioSource* source = AudioDispatcher::PlayClip(&clip);
+        ASSERT_NE(source, nullptr);
+        EXPECT_FALSE(source->loop());
+        EXPECT_EQ(source->pitch(), 1.0F);
+    }
+}
+
+TEST_F(AudioDispatcherPoolsTest, ReconnectingMakesFiveNewSourcesWhoseIdsContinue) {
+    MakeDispatcher(data);
+    Dispatcher::Send<EventId::BeforeReconnecting>();
+    Dispatcher::Send<EventId::BeforeReconnecting>();
+    EXPECT_EQ(Count("AudioSourceInserts"), 3);
+    for (int id : {0, 4, 5, 9, 10, 14})
+        EXPECT_EQ(Count("AudioSourceInsert_" + std::to_string(id)), 1) << id;
+    EXPECT_EQ(Count("AudioSourceInsert_15"), 0);
+    EXPECT_EQ(AudioDispatcher::GeneralPoolSize(), 5U);
+}
+
+TEST_F(AudioDispatcherPoolsTest, InterfaceSoundsPlayTheirTablesEntryOrNothing) {
+    EXPECT_FALSE(AudioDispatcher::PlayClip(Hangar::Back, true)) << "no dispatcher";
+    MakeDispatcher(data);
+    EXPECT_TRUE(AudioDispatcher::PlayClip(Battle::Consumable, "7", false));
+    EXPECT_EQ(engine::AudioRecord::Events().back().clip, "bui_consumable_7");
+    EXPECT_EQ(engine::AudioRecord::Events().back().group, "Master/SFX/UI_Battle");
+    EXPECT_FALSE(AudioDispatcher::PlayClip(Battle::Consumable, "", true)) << "no data";
+    EXPECT_FALSE(AudioDispatcher::PlayClip(Battle::Consumable, "999", false));
+    EXPECT_TRUE(AudioDispatcher::PlayClip(Battle::Consumable, "999", true));
+    EXPECT_EQ(engine::AudioRecord::Events().back().clip, "bui_default");
+
+    EXPECT_TRUE(AudioDispatcher::PlayClip(Battle::Alarm, false));
+    EXPECT_TRUE(engine::AudioRecord::Events().back().loop);
+    EXPECT_TRUE(AudioDispatcher::IsPlaying(Battle::Alarm));
+    AudioDispatcher::StopClip(Battle::Alarm);
+    EXPECT_FALSE(AudioDispatcher::IsPlaying(Battle::Alarm));
 }
 
 }  // namespace

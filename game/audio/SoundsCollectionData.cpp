@@ -11,10 +11,22 @@
 #include "game/audio/AudioDispatcher.h"
 #include "game/core/tools/MiscTools.h"
 
+ENGINE_REGISTER_DATA_ASSET(SoundEventData, "SoundEventData");
 ENGINE_REGISTER_DATA_ASSET(SoundEventsData, "SoundEventsData");
 ENGINE_REGISTER_DATA_ASSET(SoundsCollectionData, "SoundsCollectionData");
 
 namespace {
+
+const engine::AudioSource* SourceOf(const engine::Template* prefab) {
+    const engine::GameObject* root = prefab ? prefab->prototype() : nullptr;
+    return root ? root->GetComponent<engine::AudioSource>() : nullptr;
+}
+
+engine::AudioClip* Draw(const std::vector<engine::Ref<engine::AudioClip>>& clips) {
+    if (clips.empty())
+        return nullptr;
+    return clips[static_cast<size_t>(MiscTools::random->Next(0, static_cast<int>(clips.size())))].get();
+}
 
 bool Meets(Halvo::ObjectEnum flags, Halvo::ObjectEnum type) {
     return (static_cast<uint32_t>(flags) & static_cast<uint32_t>(type)) != 0;
@@ -33,9 +45,7 @@ void SoundRange::Fields(engine::FieldVisitor& f) {
 }
 
 engine::AudioClip* SoundEventsItem::Clip() const {
-    if (clips.empty())
-        return nullptr;
-    return clips[static_cast<size_t>(MiscTools::random->Next(0, static_cast<int>(clips.size())))].get();
+    return Draw(clips);
 }
 
 const SoundRange* SoundEventsItem::operator[](SoundRangeEnum kind) const {
@@ -47,9 +57,7 @@ const SoundRange* SoundEventsItem::operator[](SoundRangeEnum kind) const {
 }
 
 const engine::AudioSource* SoundEventsItem::TemplateSource() const {
-    const engine::Template* prefab = audioPrefab.get();
-    const engine::GameObject* root = prefab ? prefab->prototype() : nullptr;
-    return root ? root->GetComponent<engine::AudioSource>() : nullptr;
+    return SourceOf(audioPrefab.get());
 }
 
 engine::AudioMixerGroup* SoundEventsItem::AMG() const {
@@ -113,6 +121,29 @@ void SoundEventsItem::Fields(engine::FieldVisitor& f) {
     f("soundRanges", soundRanges);
 }
 
+engine::AudioClip* SoundEventData::Clip() const {
+    return Draw(clips);
+}
+
+std::optional<Halvo::Range::Range> SoundEventData::operator[](SoundRangeEnum kind) const {
+    for (const SoundRange& range : soundRanges) {
+        if (range.rangeType == kind)
+            return range.range;
+    }
+    return std::nullopt;
+}
+
+engine::AudioMixerGroup* SoundEventData::AMG() const {
+    const engine::AudioSource* source = SourceOf(audioPrefab.get());
+    return source ? source->outputAudioMixerGroup() : nullptr;
+}
+
+void SoundEventData::Fields(engine::FieldVisitor& f) {
+    f("audioPrefab", audioPrefab);
+    f("clips", clips);
+    f("soundRanges", soundRanges);
+}
+
 std::vector<const SoundEventsItem*> SoundEventsData::ListEvents() const {
     std::vector<const SoundEventsItem*> list;
     list.reserve(soundEventsItems.size());
@@ -147,6 +178,7 @@ void SoundsCollectionItem::Fields(engine::FieldVisitor& f) {
     f("objectTypes", objectTypes);
     f("soundType", soundType);
     f("staticSource", staticSource);
+    f("soundEventArray", soundEventArray);
     f("soundEvents", soundEvents);
     f("maxDistance", maxDistance);
 }

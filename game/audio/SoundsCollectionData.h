@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,11 +135,32 @@ public:
     void Fields(engine::FieldVisitor& f) override;
 };
 
+// The older form of one entry, kept so assets that still carry it load; nothing plays from it.
+class SoundEventData : public engine::DataAsset {
+public:
+    using engine::DataAsset::DataAsset;
+
+    engine::Ref<engine::Template> audioPrefab;
+    std::vector<engine::Ref<engine::AudioClip>> clips;
+    std::vector<SoundRange> soundRanges;
+
+    bool isFilled() const { return !clips.empty(); }
+    // A uniformly drawn clip; null without clips.
+    engine::AudioClip* Clip() const;
+    // The interval of the first range of the kind; none when there is none.
+    std::optional<Halvo::Range::Range> operator[](SoundRangeEnum kind) const;
+    // The output group of the template's audio source; null without one.
+    engine::AudioMixerGroup* AMG() const;
+
+    void Fields(engine::FieldVisitor& f) override;
+};
+
 struct SoundsCollectionItem {
     std::string label = "Label";
     Halvo::ObjectEnum objectTypes{};
     SoundsCollectionEnum soundType = SoundsCollectionEnum::Engine;
     bool staticSource = false;
+    std::vector<engine::Ref<SoundEventData>> soundEventArray;
     engine::Ref<SoundEventsData> soundEvents;
     float maxDistance = 1000.0F;
 

@@ -45,9 +45,10 @@ protected:
         events.soundEventsItems = {Entry(Size::Default, ObjectEnum::Unknown, {Distance(0, 50)}, &clip),
                                    Entry(Size::Default, ObjectEnum::Vehicle_02, {Distance(40, 200)}, &clip),
                                    Entry(Size::Big, ObjectEnum::Vehicle_04, {Distance(0, 500)}, &clip)};
-        collection.soundsCollectionItemArray = {{"Hits", {}, Kind::Hit, false, &events, 1000},
-                                                {"Water", {}, Kind::HitWater, false, &otherEvents, 1000},
-                                                {"Second hits", {}, Kind::Hit, false, &otherEvents, 1000}};
+        collection.soundsCollectionItemArray = {
+            {"Hits", {}, Kind::Hit, false, {}, &events, 1000},
+            {"Water", {}, Kind::HitWater, false, {}, &otherEvents, 1000},
+            {"Second hits", {}, Kind::Hit, false, {}, &otherEvents, 1000}};
     }
 
     // The selected entries as their indices in `events`.
@@ -228,6 +229,26 @@ TEST_F(SoundsCollectionDataTest, APlayerSoundsEverySelectedEntryInHearingAndThen
     EXPECT_TRUE(player.isCoolDown(3));
     t.TickSeconds(1.5);
     EXPECT_TRUE(engine::FindObjectsOfType<engine::AudioSource>().empty()) << "the sources go at the end";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SoundEventDataTest, TheOlderEntryGivesTheFirstRangeOfAKindItsClipAndItsTemplatesGroup) {
+    engine::testing::TestEngine t;
+    engine::AudioClip clip{"Splash"};
+    SoundEventData old{"OldSplash"};
+    EXPECT_FALSE(old.isFilled());
+    EXPECT_EQ(old.Clip(), nullptr);
+    EXPECT_EQ(old.AMG(), nullptr);
+    old.clips.emplace_back(&clip);
+    old.soundRanges = {{SoundRangeEnum::Pitch, {0.5F, 1}}, {SoundRangeEnum::Pitch, {2, 3}}};
+    EXPECT_TRUE(old.isFilled());
+    EXPECT_EQ(old.Clip(), &clip);
+    ASSERT_TRUE(old[SoundRangeEnum::Pitch].has_value());
+    EXPECT_FLOAT_EQ(old[SoundRangeEnum::Pitch]->min, 0.5F);
+    EXPECT_FALSE(old[SoundRangeEnum::Volume].has_value());
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/TiledSprite.h"
 #include "engine/ui/UICamera.h"
+#include "game/audio/AudioDispatcher.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/matchmaking/MatchMaker.h"
 #include "game/battle/stats/AfterBattleStatistic.h"
@@ -420,6 +421,7 @@ void HangarController::OnToBattleClick(engine::GameObject*) {
 }
 
 void HangarController::OnBackButtonClick(engine::GameObject*) {
+    AudioDispatcher::PlayClip(UIHangarSoundEnum::Back, false);
     OnBackClick();
 }
 
@@ -630,5 +632,8 @@ void HangarController::EnterBattle(MapId mapId, ExtraBindings extraBindings) {
         engine::Debug::LogError(core::Format("The battle on the map {0} did not start loading",
                                              std::string(engine::EnumName(mapId))));
         isBattleEntering = false;
+        return;
     }
+    // Kept alive, so the hangar's unloading does not cut it off.
+    AudioDispatcher::PlayClip(UIHangarSoundEnum::StartBattle, false, false, true);
 }

@@ -10,6 +10,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "game/audio/AudioDispatcher.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/bus/VehicleEffect.h"
@@ -179,6 +180,7 @@ void Notifier::Show(const std::string& bonusName, const std::string& sprite, con
     bonusNotify.SetSprite(sprite);
     bonusNotify.SetCount(amount < 1 ? std::string() : MiscTools::GetCultureSpecificFormatOfNumber(amount));
     SetBonusVisible(true);
+    AudioDispatcher::PlayClip(UIBattleSoundEnum::BonusPickUp, false);
     engine::Debug::Log("[Notifier] " + bonusName + ": " + topText +
                        (amount < 1 ? std::string() : " " + std::to_string(amount)));
     disappearCoroutine = StartCoroutine(HideLater());

@@ -5,12 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioRecord.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/scene/DataAsset.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "game/audio/AudioDispatcher.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/bus/VehicleEffect.h"
@@ -86,6 +90,19 @@ TEST_F(NotifierTest, AnUnknownKindIsLoggedAndOpeningTheScoreTableHidesTheNoticeA
     EXPECT_FALSE(notifier->BonusVisible());
     EXPECT_FALSE(extra->activeSelf()) << "a kind's extra objects go with the notice";
     EXPECT_FALSE(notifier->outOfMapNotify->gameObject()->activeSelf());
+}
+
+TEST_F(NotifierTest, AShownNoticeSoundsTheBattleTablesPickUp) {
+    GameObject::Create("Camera")->AddComponent<engine::AudioListener>();
+    GameObject* audio = GameObject::Create("Audio");
+    audio->SetActive(false);
+    audio->AddComponent<AudioDispatcher>()->gameSoundData =
+        engine::DataAssets::Load<GameSoundData>("DeepReign/Audio/GameSoundData");
+    audio->SetActive(true);
+    Notifier::ShowBonus(BonusItem::BonusType::Silver, 1500);
+    ASSERT_FALSE(engine::AudioRecord::Events().empty());
+    EXPECT_EQ(engine::AudioRecord::Events().back().clip, "bui_bonus_pick_up");
+    EXPECT_EQ(engine::AudioRecord::Events().back().group, "Master/SFX/UI_Battle");
 }
 
 }  // namespace

@@ -1,0 +1,235 @@
+#!/usr/bin/env python3
+"""Writes the content's sound clips: short mono 16-bit 22,050 Hz WAV files into content/resources/Sounds/Clips,
+the clip assets that name them and the mixer's groups. Every clip is drawn from its own seeded generator, so
+a run writes the same bytes each time. Run from the repository's root after changing a shape:
+python3 tools/art/make_sounds.py
+"""
+import json
+import math
+import os
+import random
+import struct
+import wave
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+RESOURCES = os.path.join(ROOT, "content", "resources")
+CLIPS = os.path.join(RESOURCES, "Sounds", "Clips")
+AUDIO = os.path.join(RESOURCES, "DeepReign", "Audio")
+RATE = 22050
+
+
+# --- shapes ---------------------------------------------------------------------------------------------
+
+def envelope(i, n, attack=0.005, release=0.02):
+    """Soft edges, so no clip starts or ends with a click."""
+    t = i / RATE
+    a = min(1.0, t / attack) if attack > 0 else 1.0
+    r = min(1.0, (n - i) / (release * RATE)) if release > 0 else 1.0
+    return a * r
+
+
+def click(seconds, freq, rng):
+    n = int(seconds * RATE)
+    return [math.sin(2 * math.pi * freq * i / RATE) * math.exp(-i / (0.03 * RATE)) * envelope(i, n, 0.001)
+            for i in range(n)]
+
+
+def chirp(seconds, f0, f1, rng):
+    n = int(seconds * RATE)
+    out, phase = [], 0.0
+    for i in range(n):
+        f = f0 + (f1 - f0) * i / n
+        phase += 2 * math.pi * f / RATE
+        out.append(0.7 * math.sin(phase) * envelope(i, n))
+    return out
+
+
+def tones(seconds, freqs, rng):
+    """The frequencies one after another, a bell-like step each."""
+    n = int(seconds * RATE)
+    step = n // len(freqs)
+    out = []
+    for k, f in enumerate(freqs):
+        for i in range(step):
+            out.append(0.6 * math.sin(2 * math.pi * f * i / RATE) * math.exp(-i / (0.08 * RATE)) *
+                       envelope(i, step, 0.002))
+    return out + [0.0] * (n - len(out))
+
+
+def burst(seconds, decay, cutoff, rng, boom=0.0):
+    """Noise through a one-pole low-pass, falling off; `boom` adds a low thump under it."""
+    n = int(seconds * RATE)
+    alpha = 1 - math.exp(-2 * math.pi * cutoff / RATE)
+    y, out = 0.0, []
+    for i in range(n):
+        y += alpha * (rng.uniform(-1, 1) - y)
+        s = y * 2.5 + boom * math.sin(2 * math.pi * 55 * i / RATE)
+        out.append(s * math.exp(-i / (decay * RATE)) * envelope(i, n, 0.002, 0.05))
+    return out
+
+
+def loop(seconds, cutoff, wobble, rng):
+    """Filtered noise with a slow swell; starts and ends quiet so it loops without a step."""
+    n = int(seconds * RATE)
+    alpha = 1 - math.exp(-2 * math.pi * cutoff / RATE)
+    y, out = 0.0, []
+    for i in range(n):
+        y += alpha * (rng.uniform(-1, 1) - y)
+        swell = 0.6 + 0.4 * math.sin(2 * math.pi * wobble * i / n)
+        out.append(y * 2.0 * swell * envelope(i, n, 0.02, 0.02))
+    return out
+
+
+def alarm(seconds, rng):
+    n = int(seconds * RATE)
+    half = n // 2
+    return [0.5 * math.sin(2 * math.pi * (880 if i < half else 660) * i / RATE) * envelope(i % half, half, 0.003)
+            for i in range(n)]
+
+
+def write_wav(name, samples):
+    peak = max(1e-9, max(abs(s) for s in samples))
+    scale = 0.8 / peak if peak > 0.8 else 1.0
+    frames = b"".join(struct.pack("<h", int(round(max(-1.0, min(1.0, s * scale)) * 32767))) for s in samples)
+    with wave.open(os.path.join(CLIPS, name + ".wav"), "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(2)
+        out.setframerate(RATE)
+        out.writeframes(frames)
+
+
+# --- the clips ------------------------------------------------------------------------------------------
+
+# The interface kinds and their values, as the game's tables key them.
+HANGAR_KINDS = [("default", 0), ("back", 1), ("inset", 2), ("to_battle", 3), ("start_battle", 4),
+                ("settings", 5), ("daily_bonus", 6), ("consumable_set", 7), ("consumable_unset", 8),
+                ("select_vehicle", 50), ("select_module", 51), ("select_pattern", 52), ("select_decal", 53),
+                ("select_map", 54), ("select_crew", 55), ("page_consumable_kit", 100), ("currency_spend", 150),
+                ("currency_receive", 151), ("award", 152), ("soft_currency_spend", 153),
+                ("hard_currency_spend", 154), ("install_vehicle", 200), ("install_module", 201),
+                ("install_pattern", 202), ("install_decal", 203), ("install_crew", 204), ("new_message", 250),
+                ("send_message", 251), ("deliver_for_vehicle", 300), ("deliver_for_crew", 301)]
+BATTLE_KINDS = [("default", 0, False), ("alarm", 2, True), ("bonus_pick_up", 3, False),
+                ("open_inform_window", 4, False), ("bonus_attack", 20, False), ("bonus_experience", 21, False),
+                ("bonus_fuel", 22, False), ("bonus_gold", 23, False), ("bonus_health", 24, False),
+                ("bonus_reload", 25, False), ("bonus_silver", 26, False), ("bonus_speed", 27, False),
+                ("turn_back", 110, False), ("rocket_guidance", 111, True)]
+CONSUMABLE = 1
+
+
+def hangar_clips():
+    kinds = [kind for kind, _ in HANGAR_KINDS]
+    clips = {}
+    for k, kind in enumerate(kinds):
+        name = "ui_" + kind
+        if kind.startswith("select") or kind in ("default", "back", "inset", "settings", "page_consumable_kit"):
+            clips[name] = lambda rng, k=k: click(0.12, 900 + 60 * k, rng)
+        elif "currency" in kind or kind in ("award", "daily_bonus"):
+            clips[name] = lambda rng, k=k: tones(0.3, [660 + 20 * k, 990 + 20 * k], rng)
+        elif kind in ("to_battle", "start_battle"):
+            clips[name] = lambda rng, k=k: chirp(0.45, 300, 900 + 30 * k, rng)
+        else:
+            clips[name] = lambda rng, k=k: chirp(0.2, 500 + 25 * k, 1200 + 25 * k, rng)
+    return clips
+
+
+def battle_interface_clips(consumable_ids):
+    clips = {"bui_default": lambda rng: click(0.12, 1100, rng),
+             "bui_alarm": lambda rng: alarm(0.5, rng),
+             "bui_bonus_pick_up": lambda rng: tones(0.3, [784, 1175], rng),
+             "bui_open_inform_window": lambda rng: chirp(0.25, 600, 1000, rng),
+             "bui_turn_back": lambda rng: tones(0.4, [440, 330], rng),
+             "bui_rocket_guidance": lambda rng: tones(0.3, [1500, 1500, 1500], rng)}
+    for k, bonus in enumerate(["attack", "experience", "fuel", "gold", "health", "reload", "silver", "speed"]):
+        clips["bui_bonus_" + bonus] = lambda rng, k=k: tones(0.3, [700 + 40 * k, 1050 + 40 * k], rng)
+    for cid in consumable_ids:
+        clips["bui_consumable_%d" % cid] = lambda rng, cid=cid: chirp(0.25, 400 + 30 * cid, 800 + 30 * cid, rng)
+    return clips
+
+
+# The battle's sound events keep the lengths their clips had before they had sound files.
+BATTLE_EVENTS = {
+    "ship_shot": ("ShipShot", lambda rng: burst(1.2, 0.18, 2500, rng, boom=0.6)),
+    "shell_hit_water": ("ShellHitWater", lambda rng: burst(0.8, 0.25, 900, rng)),
+    "shell_hit_ship": ("ShellHitShip", lambda rng: burst(1.0, 0.2, 3500, rng, boom=0.3)),
+    "shell_hit_rock": ("ShellHitRock", lambda rng: burst(0.9, 0.15, 4500, rng)),
+    "ship_explosion": ("ShipExplosion", lambda rng: burst(3.5, 0.9, 1200, rng, boom=1.0)),
+    "ship_collision": ("ShipCollision", lambda rng: burst(1.5, 0.35, 700, rng, boom=0.4)),
+    "landmine_explosion": ("LandmineExplosion", lambda rng: burst(1.6, 0.5, 1500, rng, boom=0.9)),
+    "ship_respawn": ("ShipRespawn", lambda rng: chirp(1.5, 200, 800, rng)),
+    "timer_tick": ("TimerTick", lambda rng: click(0.1, 1800, rng)),
+}
+
+
+def consumable_ids():
+    with open(os.path.join(ROOT, "content", "server", "options.json"), encoding="utf-8") as f:
+        options = json.load(f)
+    return [c["id"] for c in options["TanksData"]["consumables"]]
+
+
+def write_json(path, value):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(json.dumps(value, indent=2, ensure_ascii=False) + "\n")
+
+
+def clip_asset(name):
+    return {"type": "AudioClip", "fields": {"file": "Sounds/Clips/%s.wav" % name}}
+
+
+def mixer():
+    groups = [("Master", None), ("Music", "Master"), ("SFX", "Master"), ("UI_Hangar", "SFX"),
+              ("UI_Battle", "SFX"), ("Battle", "SFX"), ("Voice", "SFX")]
+    for name, parent in groups:
+        fields = {"parent": "DeepReign/Audio/Mixer/" + parent} if parent else {}
+        write_json(os.path.join(AUDIO, "Mixer", name + ".asset.json"), {"type": "AudioMixerGroup", "fields": fields})
+    write_json(os.path.join(AUDIO, "GameMixer.asset.json"), {"type": "AudioMixer", "fields": {
+        "groups": ["DeepReign/Audio/Mixer/" + name for name, _ in groups],
+        "exposedParameters": [{"name": "musicVolume", "group": "DeepReign/Audio/Mixer/Music"},
+                              {"name": "sfxVolume", "group": "DeepReign/Audio/Mixer/SFX"}]}})
+    # The audio template of the battle's sound events: placed in the world, heard through the Battle group.
+    write_json(os.path.join(AUDIO, "BattleSound.json"), {"name": "BattleSound", "components": [
+        {"type": "AudioSource", "fields": {"outputAudioMixerGroup": "DeepReign/Audio/Mixer/Battle",
+                                           "spatialBlend": 1, "minDistance": 10, "maxDistance": 1500}}]})
+
+
+def main():
+    os.makedirs(CLIPS, exist_ok=True)
+    clips = {}
+    clips.update(hangar_clips())
+    clips.update(battle_interface_clips(consumable_ids()))
+    for name, shape in clips.items():
+        write_wav(name, shape(random.Random(name)))
+        write_json(os.path.join(AUDIO, "Clips", name + ".asset.json"), clip_asset(name))
+    for name, (asset, shape) in BATTLE_EVENTS.items():
+        write_wav(name, shape(random.Random(name)))
+        path = os.path.join(RESOURCES, "DeepReign", "Sounds", asset + ".asset.json")
+        write_json(path, clip_asset(name))
+    mixer()
+    tables(consumable_ids())
+
+
+def tables(ids):
+    clip = "DeepReign/Audio/Clips/"
+    write_json(os.path.join(AUDIO, "UIHangarSoundData.asset.json"), {"type": "UIHangarSoundData", "fields": {
+        "audioMixerGroup": "DeepReign/Audio/Mixer/UI_Hangar",
+        "uiHangarSoundGroups": [{"soundType": value, "audioClip": clip + "ui_" + kind}
+                                for kind, value in HANGAR_KINDS]}})
+    groups = [{"soundType": value, "audioClip": clip + "bui_" + kind, "isLoop": looped, "data": ""}
+              for kind, value, looped in BATTLE_KINDS]
+    groups[1:1] = [{"soundType": CONSUMABLE, "audioClip": clip + "bui_consumable_%d" % cid, "isLoop": False,
+                    "data": str(cid)} for cid in ids]
+    write_json(os.path.join(AUDIO, "UIBattleSoundData.asset.json"), {"type": "UIBattleSoundData", "fields": {
+        "audioMixerGroup": "DeepReign/Audio/Mixer/UI_Battle", "uiBattleSoundGroups": groups}})
+    write_json(os.path.join(AUDIO, "GameSoundData.asset.json"), {"type": "GameSoundData", "fields": {
+        "audioMixer": "DeepReign/Audio/GameMixer",
+        "hangarData": "DeepReign/Audio/UIHangarSoundData",
+        "battleData": "DeepReign/Audio/UIBattleSoundData",
+        "voiceAMG": "DeepReign/Audio/Mixer/Voice",
+        "musicAMG": "DeepReign/Audio/Mixer/Music",
+        "battleAMG": "DeepReign/Audio/Mixer/Battle",
+        "logUI": False, "logVoice": False, "log3d": False, "log3dType": 9999, "logVolume": False}})
+
+
+if __name__ == "__main__":
+    main()

@@ -27,32 +27,38 @@ bool DataAssets::Register(const std::string& typeName, Create create) {
 
 DataAsset* DataAssets::Load(const std::string& path) {
     const std::string key = "resources-data:" + path;
-    Engine& engine = Engine::Current();
-    if (Object* cached = engine.FindAsset(key))
+    if (Object* cached = Engine::Current().FindAsset(key))
         return static_cast<DataAsset*>(cached);
     std::string text;
     if (!Content::ReadFile("resources/" + path + ".asset.json", text))
         return nullptr;
+    const auto slash = path.rfind('/');
+    return Read(key, slash == std::string::npos ? path : path.substr(slash + 1), text, path);
+}
+
+DataAsset* DataAssets::Read(const std::string& key, const std::string& name, const std::string& text,
+                            const std::string& source) {
+    Engine& engine = Engine::Current();
+    if (Object* cached = engine.FindAsset(key))
+        return static_cast<DataAsset*>(cached);
     const auto document = nlohmann::ordered_json::parse(text, nullptr, false);
     const auto type = document.is_object() ? document.find("type") : document.end();
     if (type == document.end() || !type->is_string()) {
-        Debug::LogError("Data asset '" + path + "' is malformed: it needs a \"type\".");
+        Debug::LogError("Data asset '" + source + "' is malformed: it needs a \"type\".");
         return nullptr;
     }
     const auto create = Types().find(type->get<std::string>());
     if (create == Types().end()) {
-        Debug::LogError("Data asset '" + path + "' is of the unknown type '" + type->get<std::string>() +
+        Debug::LogError("Data asset '" + source + "' is of the unknown type '" + type->get<std::string>() +
                         "'.");
         return nullptr;
     }
-    const auto slash = path.rfind('/');
-    std::unique_ptr<DataAsset> made =
-        create->second(slash == std::string::npos ? path : path.substr(slash + 1));
-    made->SetSource(path);
+    std::unique_ptr<DataAsset> made = create->second(name);
+    made->SetSource(source);
     // Cached before its fields are read, so that assets naming each other find this one.
     auto* asset = static_cast<DataAsset*>(engine.KeepAsset(key, std::move(made)));
     if (auto fields = document.find("fields"); fields != document.end())
-        DocumentBuilder::ReadAssetFields("Data asset '" + path + "'", fields->dump(), *asset);
+        DocumentBuilder::ReadAssetFields("Data asset '" + source + "'", fields->dump(), *asset);
     return asset;
 }
 

@@ -40,6 +40,10 @@ public:
     static T* Load(const std::string& path) {
         return dynamic_cast<T*>(Load(path));
     }
+    // A data asset from a document read elsewhere (a bundle's entry), kept under `key` as `Load` keeps its
+    // own; the same answers as `Load` for a malformed document or an unknown type.
+    static DataAsset* Read(const std::string& key, const std::string& name, const std::string& text,
+                           const std::string& source);
 };
 
 }  // namespace engine

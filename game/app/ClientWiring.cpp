@@ -34,6 +34,7 @@
 #include "game/app/ClientRoot.h"
 #include "game/appearance/AppearanceManager.h"
 #include "game/appearance/CrewManager.h"
+#include "game/appearance/drawing/BodykitController.h"
 #include "game/appearance/drawing/ModelLook.h"
 #include "game/audio/AudioDispatcher.h"
 #include "game/bank/Bank.h"
@@ -795,6 +796,14 @@ void ConnectAbsentSubsystems() {
 void ConnectQualityAndNotifications() {
     Settings::setQualityLevel = &QualityManager::SetQualityLevel;
     Settings::objectMaterialsChanging = &QualityManager::ObjectMaterialsChanging;
+    QualityManager::refreshCamo = [](engine::GameObject& vehicle) {
+        auto* kit = vehicle.GetComponentInChildren<BodykitController>();
+        if (!kit)
+            return false;
+        kit->RefreshDefaultMaterials();
+        kit->RefreshCurrentMaterials();
+        return true;
+    };
     Settings::currentMapName = [] { return std::string(engine::EnumName(GameManager::CurrentMap())); };
     PushNotifications::hangarInitialized = [] {
         const HangarController* hangar = HangarController::Instance();

@@ -22,6 +22,8 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/LayerMask.h"
 #include "engine/object/Transform.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderRecord.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/roomviews/NetworkView.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -377,6 +379,7 @@ void BattleController::Awake() {
 void BattleController::Start() {
     if (!isPrimary)
         return;
+    engine::RenderRecord::Restart();
     LoadAllVehicles();
     AddBattleTutorialComponent();
 }
@@ -1392,6 +1395,15 @@ void BattleController::EndBattle(EndBattleCause cause) {
         return;
     engine::Debug::Log(
         core::Format("<color=yellow>End battle! Cause = {0}; </color>", engine::EnumName(cause)));
+    if (controller->isPrimary) {
+        const engine::RenderCounts drawn = engine::RenderRecord::Total();
+        engine::Debug::Log(
+            core::Format("[Render] The battle drew {0} effect frames, {1} decals, {2} cloud "
+                         "systems, {3} shadow planes, {4} detail objects at graphics level {5}",
+                         drawn[engine::RenderKind::Effect], drawn[engine::RenderKind::Decal],
+                         drawn[engine::RenderKind::Ambience], drawn[engine::RenderKind::ShadowPlane],
+                         drawn[engine::RenderKind::Detail], engine::QualitySettings::GetQualityLevel()));
+    }
     if (VehicleController* mine = MyVehicle()) {
         EventInfo_I exploded(MyPlayerId());
         Dispatcher::Send<EventId::VehicleExploded>(exploded, Dispatcher::EventTargetType::ToAll);

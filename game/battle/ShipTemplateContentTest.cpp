@@ -31,6 +31,8 @@
 #include "game/battle/vehicles/weapons/ShellControllerTB.h"
 #include "game/battle/vehicles/weapons/ShellTB.h"
 #include "game/core/text/StringFormat.h"
+#include "game/effects/MaterialSwitcher.h"
+#include "game/effects/QualityManager.h"
 #include "game/data/VariablesCollectionData.h"
 
 namespace {
@@ -232,6 +234,40 @@ TEST_F(ShipTemplateContentTest, TheShipShellsReachAsFarAsTheShipsAim) {
     EXPECT_EQ(shipShells, 2);
     engine::Object::Destroy(shelf);
     t.Tick();
+    EXPECT_EQ(log.Errors(), 0) << log.Text();
+}
+
+// Every hull, the battle's and the bot's, draws its plain variant below the high level and its rich one from
+// there; the bundle the plain swap loads from holds both under the names it asks for.
+TEST_F(ShipTemplateContentTest, EveryHullHasAPlainAndARichVariant) {
+    engine::GameObject* shelf = engine::GameObject::Create("Shelf");
+    shelf->SetActive(false);
+    const std::filesystem::path materials = bundle.parent_path() / "materials";
+    for (const std::string& battle : Ships()) {
+        for (const std::string& name : {battle, battle.substr(0, battle.size() - 6) + "bot"}) {
+            SCOPED_TRACE(name);
+            const std::unique_ptr<engine::Template> source =
+                engine::Template::Parse(name, Read(bundle / (name + ".json")));
+            ASSERT_NE(source, nullptr);
+            engine::GameObject* ship = engine::Instantiate(source.get(), shelf->transform());
+            const engine::Transform* mesh = ship->transform()->Find("Animator_Jiggle/Body/Mesh_Body");
+            ASSERT_NE(mesh, nullptr);
+            const auto* switcher = mesh->gameObject()->GetComponent<MaterialSwitcher>();
+            ASSERT_NE(switcher, nullptr);
+            const auto sorted = MaterialSwitcher::Sorted(switcher->settings);
+            ASSERT_EQ(sorted.size(), 2u);
+            EXPECT_EQ(sorted[0].minGraphicsLevel, GraphicsLevel::highQuality);
+            EXPECT_EQ(sorted[1].minGraphicsLevel, GraphicsLevel::lowQuality);
+            for (const auto& [setting, suffix] : {std::pair{sorted[0], QualityManager::MAX_QUALITY_SUFFIX},
+                                                  std::pair{sorted[1], QualityManager::MIN_QUALITY_SUFFIX}}) {
+                ASSERT_NE(setting.material.get(), nullptr);
+                const std::string variant =
+                    QualityManager::GetMaterialClearName(setting.material->name(), suffix);
+                EXPECT_EQ(variant, setting.material->name());
+                EXPECT_TRUE(std::filesystem::exists(materials / (variant + ".json"))) << variant;
+            }
+        }
+    }
     EXPECT_EQ(log.Errors(), 0) << log.Text();
 }
 

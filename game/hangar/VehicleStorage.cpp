@@ -14,6 +14,7 @@
 #include "game/core/tools/TransformExtensions.h"
 #include "game/data/GameData.h"
 #include "game/data/VehicleInfo.h"
+#include "game/effects/QualityManager.h"
 #include "game/hangar/HangarController.h"
 #include "game/hangar/HangarVehicleCamParams.h"
 #include "game/hangar/VehicleShop.h"
@@ -44,13 +45,28 @@ bool HangarVehicle::TryParseIdFromObjectName(const std::string& name, int32_t& v
 }
 
 void HangarVehicle::OnEnable() {
+    // Through a delegate: the place's field `Id` hides the object's id that the direct form reads.
+    Dispatcher::Subscribe<EventId::QualityLevelChanged>(
+        Dispatcher::Handler<EventId::QualityLevelChanged>::Bind(this, &HangarVehicle::OnQualityLevelChanged));
     if (Id > 0)
         LoadGeometry();
 }
 
 void HangarVehicle::OnDisable() {
+    Dispatcher::Unsubscribe<EventId::QualityLevelChanged, &HangarVehicle::OnQualityLevelChanged>(this);
     if (Id > 0)
         UnloadGeometry();
+}
+
+void HangarVehicle::ChangeModelMaterials() {
+    if (materialsCts)
+        materialsCts->Cancel();
+    if (transform()->childCount() == 0)
+        return;
+    materialsCts = std::make_shared<Settings::CancellationSource>();
+    QualityManager::HangarVehicleMaterialsChanging(transform()->GetChild(0)->gameObject(),
+                                                   static_cast<GraphicsLevel>(Settings::GraphicsLevel()),
+                                                   materialsCts, true);
 }
 
 void HangarVehicle::LoadGeometry() {
@@ -101,6 +117,7 @@ void HangarVehicle::OnTemplateLoaded(uint64_t generation, const std::string& ass
         return;
     }
     drawModel(*model, Id);
+    ChangeModelMaterials();
     OnGeometryLoaded.Invoke();
     CamParamsLoaded.Invoke(CamParams());
     Finished();
@@ -118,6 +135,8 @@ void HangarVehicle::Finished() {
 }
 
 void HangarVehicle::UnloadGeometry() {
+    if (materialsCts)
+        materialsCts->Cancel();
     ++loadGeneration;
     loading = false;
     TransformExtensions::DestroyChildren(*transform());

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/base/ClientState.h"
@@ -12,6 +13,7 @@
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tasks/InstanceSlot.h"
 #include "game/core/tools/Hook.h"
+#include "game/ui/Settings.h"
 
 class HangarVehicleCamParams;
 class VehicleInfo;
@@ -53,6 +55,9 @@ public:
     void OnDisable() override;
 
 private:
+    // The placed model's materials to the stored graphics level, replacing a swap still running.
+    void ChangeModelMaterials();
+    void OnQualityLevelChanged(EventInfo_I&) { ChangeModelMaterials(); }
     void OnTemplateLoaded(uint64_t generation, const std::string& assetName,
                           engine::Template* vehicleTemplate);
     // Every end of a load that placed nothing, or the placed model's end: listeners waiting for the model
@@ -63,6 +68,7 @@ private:
     // a superseded load never places a second model.
     uint64_t loadGeneration = 0;
     bool loading = false;
+    std::shared_ptr<Settings::CancellationSource> materialsCts;
 };
 
 // The podium: one hidden place per catalogue vehicle, of which only the selected vehicle's is shown.

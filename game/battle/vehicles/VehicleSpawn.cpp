@@ -252,19 +252,16 @@ engine::Routine VehicleSpawn::Routine() {
         vehicle.RefreshRenderers();
         auto cts = std::make_shared<Settings::CancellationSource>();
         cancelMaterialsChanging = [cts] { cts->Cancel(); };
-        auto swap = QualityManager::MaterialsSetting(
-            vehicle.gameObject(), static_cast<GraphicsLevel>(Settings::GraphicsLevel()), cts,
-            QualityManager::RENDERER_CHANGES_PER_FRAME_VEHICLE_BATTLE);
+        // The swap announces the materials (150) a frame after it ends, also after a cancel.
+        auto swap = QualityManager::BattleVehicleMaterialsChanging(
+            vehicle.gameObject(), vehicle.data->playerId,
+            static_cast<GraphicsLevel>(Settings::GraphicsLevel()), cts);
         auto swapped = [swap] { return swap->Done(); };
         co_yield engine::WaitUntil(swapped);
         if (swap->status == Settings::MaterialsTask::Status::Faulted)
             throw std::runtime_error("the material swap failed: " + swap->error);
-        co_yield nullptr;
         if (SpawnGone())
             co_return;
-        // Also after a cancelled swap: the materials the vehicle has are final either way.
-        EventInfo_I materialsChanged(vehicle.data->playerId);
-        Dispatcher::Send<EventId::BattleVehicleMaterialsChanged>(materialsChanged);
         vehicle.SetEngineAudio();
         vehicle.SetTurretAudio();
         if (!vehicle.IsMain()) {

@@ -111,6 +111,7 @@ void CrashableVehicleShip::Crash() {
     // The ship hides and shows what it holds; the wreck is no longer its own.
     if (vehicleController)
         vehicleController->RefreshRenderers();
+    setSpecialObjectsActive(*gameObject(), false);
     destination = model->position() + engine::Vector3(0, -DESCENDING_DEPTH, 0);
     isDescending = true;
     const engine::Vector3 at = model->position();
@@ -157,6 +158,7 @@ void CrashableVehicleShip::Restore() {
     if (wreck->turret)
         wreck->turret->SetLocalRotation(engine::Quaternion::identity());
     wreck->gameObject()->SetActive(false);
+    setSpecialObjectsActive(*gameObject(), true);
     if (shown)
         engine::Debug::Log(core::Format("[Wreck] Vehicle_{0} raised",
                                         vehicleController ? vehicleController->PlayerId() : 0));

@@ -4,9 +4,10 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/object/fwd.h"
+#include "game/battle/effects/CrashTransformVehicle.h"
 #include "game/battle/effects/CrashableVehicleBase.h"
+#include "game/core/tools/Hook.h"
 
-class CrashTransformVehicle;
 class ShipController;
 
 // A ship's wreck: at the kill the hidden wreck model leaves the ship for the scene and sinks, rolling
@@ -21,6 +22,11 @@ public:
     static constexpr float INIT_MATERIAL_DELAY = 0.5F;
     static constexpr float DAMAGE_AMOUNT = 0.9F;
     static constexpr const char* DAMAGE_PROPERTY = "_Damage";
+
+    // Hides the body kit's special objects while the wreck shows and brings them back with the ship; the
+    // body kit is above the battle. Nothing until connected.
+    static inline core::Hook<void(engine::GameObject& vehicle, bool active)> setSpecialObjectsActive{
+        "CrashableVehicleShip::setSpecialObjectsActive", [](engine::GameObject&, bool) {}};
 
     // The wreck takes the hull's look, as copies of its own with the damage shown: the hull's materials may
     // be shared by every ship of the kind.

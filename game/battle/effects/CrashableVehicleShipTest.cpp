@@ -22,6 +22,7 @@
 #include "game/battle/vehicles/ship/ShipController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/tools/HookSwap.h"
 #include "game/data/Layer.h"
 
 namespace {
@@ -103,6 +104,12 @@ TEST_F(CrashableVehicleShipTest,
 }
 
 TEST_F(CrashableVehicleShipTest, ARespawnPutsTheSinkingWreckBackHiddenUnderTheShip) {
+    std::vector<bool> specialObjectsShown;
+    core::HookSwap<decltype(CrashableVehicleShip::setSpecialObjectsActive)> special{
+        CrashableVehicleShip::setSpecialObjectsActive, [&](engine::GameObject& vehicle, bool active) {
+            if (&vehicle == other->gameObject())
+                specialObjectsShown.push_back(active);
+        }};
     engine::Transform* wreck = Wreck(other);
     const Vector3 local = wreck->localPosition();
     Kill(2, 1);
@@ -116,6 +123,7 @@ TEST_F(CrashableVehicleShipTest, ARespawnPutsTheSinkingWreckBackHiddenUnderTheSh
     EXPECT_FALSE(wreck->gameObject()->activeSelf());
     EXPECT_EQ(wreck->gameObject()->layer(), other->gameObject()->layer());
     EXPECT_TRUE(log.Contains("[Wreck] Vehicle_2 raised"));
+    EXPECT_EQ(specialObjectsShown, (std::vector<bool>{false, true})) << "hidden with the wreck shown";
 }
 
 TEST_F(CrashableVehicleShipTest, ARepeatedKillSinksOnFromWhereTheWreckIs) {

@@ -966,11 +966,8 @@ void BattleController::OnTankKilled(EventInfo_III& info) {
     engine::Debug::Log(core::Format("Vehicle_{0} killed by Vehicle_{1}", info.int1, info.int2));
     engine::Ref<VehicleController> victimAlive(victim);
     engine::Ref<VehicleController> attackerAlive(attacker);
+    // The vehicle's wreck tells when the death presentation is over.
     victim->Explode();
-    // No vehicle kind here has a wreck to show, so the death presentation is over with the kill. Only a
-    // kill: leaving the battle explodes the own ship too, and that is no death to respawn from.
-    if (victimAlive && victim->IsMain())
-        Dispatcher::Send<EventId::DeathAnimationDone>();
     if (victimAlive && attackerAlive && victim->IsMine())
         VictimSide(*victim, *attacker);
     if (victimAlive && attackerAlive && attacker->IsMine())

@@ -99,9 +99,10 @@ TEST_F(BattleCameraTest, AZoomedDeathShowsTheUnmarkedKillerUnzoomedAndRespawnFol
     EventInfo_III otherKilled(2, 1, 0);
     Dispatcher::Send<EventId::TankKilled>(otherKilled);
     EXPECT_EQ(rig->Killer(), nullptr);
-    // The ship has no wreck to show, so its death presentation is over as it explodes.
+    // The own ship's wreck ends its death presentation at the kill.
     EventInfo_III killed(1, 2, 0);
     Dispatcher::Send<EventId::TankKilled>(killed);
+    Dispatcher::Send<EventId::DeathAnimationDone>();
     EXPECT_EQ(rig->Killer(), enemy);
     EXPECT_TRUE(rig->IsFollowingKiller());
     EXPECT_FALSE(rig->IsZoomed());

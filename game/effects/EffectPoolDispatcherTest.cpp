@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "engine/assets/Asset.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderRecord.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "game/effects/EffectMover.h"
@@ -61,21 +64,109 @@ TEST(EffectPoolDispatcherTest, ACopyIsShownPlayingAtThePoseAndTakenAgainOnceItsE
     EXPECT_EQ(first->transform()->position(), Vector3(5, 0, 0));
 }
 
-TEST(EffectPoolDispatcherTest, AFullPoolShowsAgainTheCopyShownLongestAgo) {
+TEST(EffectPoolDispatcherTest, APoolGrowsToFiftyBusyCopiesAndThenShowsCopiesOfNoPoolThatGoWhenOver) {
     engine::testing::TestEngine t;
-    Dispatcher();
+    engine::testing::LogCapture log;
+    EffectPoolDispatcher* dispatcher = Dispatcher();
     engine::GameObject* blast = Template("Blast");
     std::set<engine::GameObject*> copies;
-    engine::GameObject* oldest = nullptr;
-    for (int i = 0; i < EffectPoolDispatcher::MAX_POOL_SIZE; ++i) {
-        engine::GameObject* copy =
-            EffectPoolDispatcher::GetFromPool(blast, Vector3(), Quaternion::identity());
-        oldest = oldest ? oldest : copy;
-        copies.insert(copy);
+    for (int i = 1; i <= EffectPoolDispatcher::MAX_POOL_SIZE; ++i) {
+        copies.insert(EffectPoolDispatcher::GetFromPool(blast, Vector3(), Quaternion::identity()));
+        if (i == 1 || i == 2 || i == EffectPoolDispatcher::MAX_POOL_SIZE) {
+            EXPECT_EQ(dispatcher->PoolOf(*blast)->currentPoolSize(), i);
+        }
     }
     EXPECT_EQ(copies.size(), static_cast<std::size_t>(EffectPoolDispatcher::MAX_POOL_SIZE));
-    EXPECT_EQ(EffectPoolDispatcher::GetFromPool(blast, Vector3(), Quaternion::identity()), oldest);
-    EXPECT_EQ(oldest->transform()->parent()->childCount(), EffectPoolDispatcher::MAX_POOL_SIZE);
+    EXPECT_EQ(log.Errors(), 0);
+
+    engine::GameObject* overflow =
+        EffectPoolDispatcher::GetFromPool(blast, Vector3(0, 0, 9), Quaternion::identity());
+    ASSERT_NE(overflow, nullptr);
+    EXPECT_FALSE(copies.contains(overflow));
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Overflow effects stack"));
+    EXPECT_EQ(dispatcher->PoolOf(*blast)->Instantiated(), overflow);
+    EXPECT_EQ(overflow->transform()->parent(), dispatcher->transform());
+    EXPECT_EQ(overflow->transform()->position(), Vector3(0, 0, 9));
+    EXPECT_TRUE(overflow->GetComponent<engine::ParticleSystem>()->isPlaying());
+    EXPECT_NE(EffectPoolDispatcher::GetFromPool(blast, Vector3(), Quaternion::identity()), overflow)
+        << "every request while all are busy makes another copy";
+    EXPECT_EQ(dispatcher->transform()->childCount(), EffectPoolDispatcher::MAX_POOL_SIZE + 2);
+
+    t.TickSeconds(3);
+    EXPECT_EQ(dispatcher->transform()->childCount(), EffectPoolDispatcher::MAX_POOL_SIZE)
+        << "the copies of no pool are gone once over; the pool keeps its fifty";
+    EXPECT_EQ(dispatcher->PoolOf(*blast)->currentPoolSize(), EffectPoolDispatcher::MAX_POOL_SIZE);
+    EXPECT_TRUE(copies.contains(EffectPoolDispatcher::GetFromPool(blast, Vector3(), Quaternion::identity())));
+}
+
+TEST(EffectPoolDispatcherTest, TheOldestFreeCopyIsShownAndAnOverCopyStaysWhereItPlayed) {
+    engine::testing::TestEngine t;
+    EffectPoolDispatcher* dispatcher = Dispatcher();
+    engine::GameObject* blast = Template("Blast");
+    std::vector<engine::GameObject*> copies;
+    for (int i = 0; i < 5; ++i)
+        copies.push_back(EffectPoolDispatcher::GetFromPool(blast, Vector3(static_cast<float>(i), 0, 0),
+                                                           Quaternion::identity()));
+    for (int freed : {3, 0}) {
+        auto* particles = copies[static_cast<std::size_t>(freed)]->GetComponent<engine::ParticleSystem>();
+        particles->Stop();
+        particles->Clear();
+    }
+    EXPECT_EQ(copies[3]->transform()->position(), Vector3(3, 0, 0)) << "no parking after use";
+    EXPECT_TRUE(copies[3]->activeSelf());
+    EXPECT_EQ(EffectPoolDispatcher::GetFromPool(blast, Vector3(), Quaternion::identity()), copies[0]);
+    EXPECT_EQ(EffectPoolDispatcher::GetFromPool(blast, Vector3(), Quaternion::identity()), copies[3]);
+    EXPECT_EQ(dispatcher->PoolOf(*blast)->currentPoolSize(), 5);
+    EXPECT_EQ(
+        EffectPoolDispatcher::GetFromPool(blast, Vector3(), Quaternion::identity())->transform()->parent(),
+        dispatcher->transform());
+    EXPECT_EQ(dispatcher->PoolOf(*blast)->currentPoolSize(), 6);
+
+    // A looping effect is never over by itself, so each request takes one more copy.
+    engine::GameObject* fire = Template("Fire");
+    fire->GetComponent<engine::ParticleSystem>()->SetLoop(true);
+    for (int i = 0; i < 3; ++i) {
+        EffectPoolDispatcher::GetFromPool(fire, Vector3(), Quaternion::identity());
+        t.TickSeconds(5);
+    }
+    EXPECT_EQ(dispatcher->PoolOf(*fire)->currentPoolSize(), 3);
+}
+
+TEST(EffectPoolDispatcherTest, ATemplateWithoutParticlesIsLoggedOnceAndNeverShown) {
+    engine::testing::TestEngine t;
+    engine::testing::LogCapture log;
+    EffectPoolDispatcher* dispatcher = Dispatcher();
+    engine::GameObject* empty = engine::GameObject::Create("Empty");
+    engine::GameObject* child = engine::GameObject::Create("Sparks");
+    child->transform()->SetParent(empty->transform());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(EffectPoolDispatcher::GetFromPool(empty, Vector3(), Quaternion::identity()), nullptr);
+    t.Tick();
+    EXPECT_EQ(log.Errors(), 1);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "There is no ParticleSystem component on effect"));
+    EXPECT_EQ(dispatcher->transform()->childCount(), 0);
+    EXPECT_EQ(dispatcher->PoolOf(*empty), nullptr);
+
+    // Particles on a child are the copy's: it is shown.
+    engine::GameObject* nested = engine::GameObject::Create("Nested");
+    Template("Spray")->transform()->SetParent(nested->transform());
+    nested->transform()->GetChild(0)->gameObject()->SetActive(true);
+    engine::GameObject* copy = EffectPoolDispatcher::GetFromPool(nested, Vector3(), Quaternion::identity());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->GetComponentInChildren<engine::ParticleSystem>()->isPlaying());
+}
+
+TEST(EffectPoolDispatcherTest, AShownCopyCountsAsEffectDrawingWhileItIsShown) {
+    engine::testing::TestEngine t;
+    Dispatcher();
+    engine::GameObject* flash = Template("Flash");
+    engine::GameObject::Create("Glow")->AddComponent<engine::MeshRenderer>()->transform()->SetParent(
+        flash->transform());
+    t.Tick();
+    EXPECT_EQ(engine::RenderRecord::LastFrame()[engine::RenderKind::Effect], 0);
+    EffectPoolDispatcher::GetFromPool(flash, Vector3(), Quaternion::identity());
+    t.Tick();
+    EXPECT_EQ(engine::RenderRecord::LastFrame()[engine::RenderKind::Effect], 1);
 }
 
 TEST(EffectPoolDispatcherTest, WithoutADispatcherNothingIsShownAndTheEffectIsNamed) {
@@ -167,6 +258,23 @@ TEST(EffectPoolDispatcherTest, ATemplateWithoutAMoverGetsOneWithAnErrorAndOnlyWh
     turret->SetPosition(Vector3(0, 0, 7));
     t.Tick();
     EXPECT_LT(Vector3::Distance(following->transform()->position(), Vector3(0, 2, 7)), 1e-4F);
+}
+
+TEST(EffectPoolDispatcherTest, ACopyShownAgainWithoutFollowingKeepsTheTargetItWasGiven) {
+    engine::testing::TestEngine t;
+    Dispatcher();
+    engine::GameObject* trail = Template("Trail");
+    trail->AddComponent<EffectMover>();
+    engine::Transform* hull = engine::GameObject::Create("Hull")->transform();
+    engine::GameObject* copy =
+        EffectPoolDispatcher::GetFromPool(trail, Vector3(0, 1, 0), Quaternion::identity(), true, hull);
+    t.TickSeconds(3);
+    ASSERT_EQ(EffectPoolDispatcher::GetFromPool(trail, Vector3(0, 2, 0), Quaternion::identity()), copy);
+    EXPECT_EQ(copy->GetComponent<EffectMover>()->Target(), hull);
+    hull->SetPosition(Vector3(4, 0, 0));
+    t.Tick();
+    EXPECT_LT(Vector3::Distance(copy->transform()->position(), Vector3(4, 1, 0)), 1e-4F)
+        << "at the offset fixed when the target was given";
 }
 
 TEST(EffectPoolDispatcherTest, AnAssetTemplateHasItsOwnPoolOfCopiesUnderTheDispatcher) {

@@ -454,3 +454,11 @@ void BodykitController::AttachSpecialObjects(std::shared_ptr<const std::vector<S
             AttachSpecialObjects(objects, next + 1, finish);
         });
 }
+
+void BodykitController::SetSpecialObjectsActive(bool active) {
+    if (!specialObjectTransforms)
+        return;
+    for (const engine::Ref<engine::Transform>& special : *specialObjectTransforms)
+        if (special)
+            special->gameObject()->SetActive(active);
+}

@@ -65,6 +65,8 @@ public:
     bool HasSpecialObjects() const {
         return specialObjectTransforms.has_value() && !specialObjectTransforms->empty();
     }
+    // Hides or shows every special object attached.
+    void SetSpecialObjectsActive(bool active);
 
     std::vector<StickerKitGH> StickerKitsGH() const;
     // The distinct shaders of the shared materials that take a mask, in order of first appearance.

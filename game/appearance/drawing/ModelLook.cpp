@@ -70,6 +70,11 @@ std::shared_ptr<Settings::MaterialsTask> SpecialObjectsLoading(engine::GameObjec
     return bodykit ? bodykit->SpecialObjectsLoading() : Settings::MaterialsTask::Finished();
 }
 
+void SetSpecialObjectsActive(engine::GameObject& vehicle, bool active) {
+    if (BodykitController* bodykit = vehicle.GetComponent<BodykitController>())
+        bodykit->SetSpecialObjectsActive(active);
+}
+
 bool ShowShield(VehicleController& vehicle, bool active, float duration) {
     BodykitController* bodykit = vehicle.gameObject()->GetComponent<BodykitController>();
     if (bodykit == nullptr)

@@ -21,6 +21,8 @@ void DrawHangarCrew(HangarCrew& holder);
 bool SetBattleVehicleId(engine::GameObject& vehicle, int32_t vehicleId);
 // The special objects of the vehicle type, from their bundle (ship 1 carries a signal lamp).
 std::shared_ptr<Settings::MaterialsTask> SpecialObjectsLoading(engine::GameObject& vehicle);
+// Hides or shows the vehicle's special objects; nothing without a body kit.
+void SetSpecialObjectsActive(engine::GameObject& vehicle, bool active);
 // False without a body kit.
 bool ShowShield(VehicleController& vehicle, bool active, float duration);
 

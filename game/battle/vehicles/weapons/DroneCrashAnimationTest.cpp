@@ -35,7 +35,9 @@ protected:
 
     void SetUp() override {
         engine::GameObject::Create("EffectPool")->AddComponent<EffectPoolDispatcher>();
-        content.Write("resources/Effects/Boom.json", R"({"name": "Boom"})");
+        content.Write(
+            "resources/Effects/Boom.json",
+            R"({"name": "Boom", "components": [{"type": "ParticleSystem", "fields": {"loop": false}}]})");
         boom = engine::Resources::Load<engine::Template>("Effects/Boom");
         ASSERT_NE(boom, nullptr);
         drone->networkPropertyName = "drone_1_1050";

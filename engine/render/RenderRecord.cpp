@@ -8,6 +8,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Renderer.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace engine {
 namespace {
@@ -43,6 +44,10 @@ private:
         for (const Marked& m : marked_) {
             const Renderer& renderer = *m.renderer;
             if (!renderer.enabled() || !renderer.gameObject()->activeInHierarchy())
+                continue;
+            // A pooled effect that finished stays in place, but its particles are gone: nothing is drawn.
+            if (const ParticleSystem* particles = renderer.gameObject()->GetComponent<ParticleSystem>();
+                particles != nullptr && !particles->IsAlive())
                 continue;
             const auto kind = static_cast<size_t>(m.kind);
             ++current_.drawn[kind];

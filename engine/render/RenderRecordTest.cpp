@@ -58,6 +58,22 @@ TEST(RenderRecordTest, EachFrameCountsTheMarkedRenderersDrawnByKindAndTheSumRuns
     EXPECT_EQ(RenderRecord::Total().particlePlays, 0);
 }
 
+TEST(RenderRecordTest, AnEffectWhoseParticlesStoppedIsNotCountedAsDrawn) {
+    testing::TestEngine t;
+    MeshRenderer* effect = Marked("Splash", RenderKind::Effect);
+    auto* particles = effect->gameObject()->AddComponent<ParticleSystem>();
+    particles->Play();
+    t.Tick(2);
+    EXPECT_EQ(RenderRecord::LastFrame()[RenderKind::Effect], 1);
+    particles->Stop();
+    particles->Clear();
+    t.Tick(2);
+    EXPECT_EQ(RenderRecord::LastFrame()[RenderKind::Effect], 0) << "a finished effect stays in place, unseen";
+    particles->Play();
+    t.Tick(2);
+    EXPECT_EQ(RenderRecord::LastFrame()[RenderKind::Effect], 1);
+}
+
 TEST(RenderRecordTest, EveryClientCountsItsOwnRenderers) {
     engine::testing::Lockstep clients;
     clients.Add();

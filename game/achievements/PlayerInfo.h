@@ -43,6 +43,7 @@ public:
 
     static PlayerInfo* Instance();
 
+    using HangarPage::Show;
     // Asks the server for the player's card and opens the window with it; the caller's id and name win
     // over the card's.
     void Show(int32_t playerId, const std::string& playerName);

@@ -141,8 +141,9 @@ TEST(GameSoundDataContentTest, TheTablesHoldEveryKindAndAnEntryPerConsumable) {
     EXPECT_EQ(battle->AMG()->Path(), "Master/SFX/UI_Battle");
     bool loop = false;
     for (const auto& kind : EnumNameTable(Battle{})) {
-        if (kind.value != Battle::Consumable)
+        if (kind.value != Battle::Consumable) {
             EXPECT_NE(battle->GetClip(kind.value, false, loop), nullptr) << kind.name;
+        }
     }
     EXPECT_NE(battle->GetClip(Battle::Alarm, false, loop), nullptr);
     EXPECT_TRUE(loop);

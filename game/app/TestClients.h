@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -99,7 +100,8 @@ public:
         engine::Application::SetPersistentDataPath((device.folder->path() / "persistent").string());
         engine::Application::SetTemporaryCachePath((device.folder->path() / "cache").string());
         engine::PlayerPrefs::SetFilePath((device.folder->path() / "prefs.json").string());
-        MiscTools::random->Seed(static_cast<std::uint32_t>(index + 1));
+        MiscTools::random->Seed(seedBase_ + static_cast<std::uint32_t>(index + 1));
+        MiscTools::presentationRandom->Seed(seedBase_ + static_cast<std::uint32_t>(index + 1));
 
         device.room = std::make_unique<engine::rooms::RoomClient>();
         if (frameClock_)
@@ -128,6 +130,9 @@ public:
         frameClock_ = true;
         rooms_.SetClock([this] { return clients_.FrameClockMs(); });
     }
+
+    // The clients added from now on seed their generators from `base` on instead of from 0.
+    void SeedFrom(std::uint32_t base) { seedBase_ = base; }
 
     engine::testing::Lockstep& Clients() { return clients_; }
     ClientRoot& Root(std::size_t client) { return *devices_.at(client).root; }
@@ -165,6 +170,7 @@ private:
     engine::testing::Lockstep clients_;
     std::vector<Device> devices_;
     bool frameClock_ = false;
+    std::uint32_t seedBase_ = 0;
 };
 
 // Who else the server's options bring into the battle.

@@ -25,7 +25,7 @@ const engine::AudioSource* SourceOf(const engine::Template* prefab) {
 engine::AudioClip* Draw(const std::vector<engine::Ref<engine::AudioClip>>& clips) {
     if (clips.empty())
         return nullptr;
-    return clips[static_cast<size_t>(MiscTools::random->Next(0, static_cast<int>(clips.size())))].get();
+    return clips[static_cast<size_t>(MiscTools::presentationRandom->Next(0, static_cast<int>(clips.size())))].get();
 }
 
 bool Meets(Halvo::ObjectEnum flags, Halvo::ObjectEnum type) {
@@ -91,16 +91,16 @@ void SoundEventsItem::Apply(engine::AudioSource& source, const SoundRange& range
     const engine::AudioSource* prefab = TemplateSource();
     switch (range.rangeType) {
         case SoundRangeEnum::PitchRandom:
-            source.SetPitch(range.range.Random());
+            source.SetPitch(range.range.Random(MiscTools::presentationRandom.live()));
             break;
         case SoundRangeEnum::VolumeRandom:
-            source.SetVolume(range.range.Random());
+            source.SetVolume(range.range.Random(MiscTools::presentationRandom.live()));
             break;
         case SoundRangeEnum::PitchRandomRatio:
-            source.SetPitch(range.range.Random() * (prefab ? prefab->pitch() : 1.0F));
+            source.SetPitch(range.range.Random(MiscTools::presentationRandom.live()) * (prefab ? prefab->pitch() : 1.0F));
             break;
         case SoundRangeEnum::VolumeRandomRatio:
-            source.SetVolume(range.range.Random() * (prefab ? prefab->volume() : 1.0F));
+            source.SetVolume(range.range.Random(MiscTools::presentationRandom.live()) * (prefab ? prefab->volume() : 1.0F));
             break;
         default:
             break;
@@ -290,7 +290,7 @@ SoundEventsKit& SoundEventsKit::Narrow(SoundEventsEnum eventType, Halvo::ObjectE
         case SoundEventsSelectionEnum::Random:
             if (!listEvents.empty())
                 listEvents = {listEvents[static_cast<size_t>(
-                    MiscTools::random->Next(0, static_cast<int>(listEvents.size())))]};
+                    MiscTools::presentationRandom->Next(0, static_cast<int>(listEvents.size())))]};
             return *this;
         default:
             if (!listEvents.empty())

@@ -15,6 +15,7 @@
 #include "game/audio/AudioDispatcher.h"
 #include "game/audio/AudioPlayer3d.h"
 #include "game/core/tools/HookSwap.h"
+#include "game/core/tools/MiscTools.h"
 
 namespace {
 
@@ -112,6 +113,27 @@ TEST_F(SoundsCollectionDataTest, RandomSelectionKeepsOneEntryOfTheSelection) {
         EXPECT_GE(kept[0], 0);
         EXPECT_LT(kept[0], 3);
     }
+}
+
+// What only sounds different draws from the presentation generator: the battle's own draws come out as
+// they would with no sound at all.
+TEST_F(SoundsCollectionDataTest, PicksAndRandomRangesLeaveTheBattlesGeneratorAlone) {
+    events.selectionType = Selection::Random;
+    engine::GameObject* object = engine::GameObject::Create("Source");
+    auto* source = object->AddComponent<engine::AudioSource>();
+    const SoundEventsItem shot = Entry(Size::Default, ObjectEnum::Unknown,
+                                       {{SoundRangeEnum::PitchRandom, {0.8F, 1.2F}},
+                                        {SoundRangeEnum::VolumeRandomRatio, {0.5F, 1.0F}}},
+                                       &clip);
+    MiscTools::random->Seed(5);
+    for (int i = 0; i < 10; ++i) {
+        collection.Kit(Kind::Hit).Auto(Size::Default, ObjectEnum::Unknown, 0);
+        shot.ApplyAll(*source);
+        ASSERT_NE(shot.Clip(), nullptr);
+    }
+    const int afterSounds = MiscTools::random->Next(0, 1 << 30);
+    MiscTools::random->Seed(5);
+    EXPECT_EQ(afterSounds, MiscTools::random->Next(0, 1 << 30));
 }
 
 TEST_F(SoundsCollectionDataTest, TheDistanceToAPointIsTheListenersWhenThereIsOne) {

@@ -19,6 +19,7 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/StringFormat.h"
+#include "game/core/tools/MiscTools.h"
 
 ENGINE_REGISTER_COMPONENT(VehicleEffectsControllerDR, "VehicleEffectsControllerDR");
 
@@ -167,7 +168,7 @@ void VehicleEffectsControllerDR::UpdateSmokeLifetime(float forwardSpeed) {
         if (system == nullptr)
             continue;
         const float lifetime = item.StartLifeTimeRange().InversLerp(share);
-        system->SetStartLifetime(Halvo::Range::Range(lifetime, lifetime + LIFETIME_SPREAD).Random());
+        system->SetStartLifetime(Halvo::Range::Range(lifetime, lifetime + LIFETIME_SPREAD).Random(MiscTools::presentationRandom.live()));
     }
 }
 

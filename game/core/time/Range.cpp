@@ -46,8 +46,12 @@ Range Range::Abs() const {
 }
 
 float Range::Random() const {
+    return Random(MiscTools::random.live());
+}
+
+float Range::Random(core::Random& generator) const {
     constexpr int steps = 1 << 24;
-    const float t = static_cast<float>(MiscTools::random->Next(0, steps + 1)) / static_cast<float>(steps);
+    const float t = static_cast<float>(generator.Next(0, steps + 1)) / static_cast<float>(steps);
     // Weighting the bounds keeps the whole float range from overflowing as max - min would.
     return min * (1.0F - t) + max * t;
 }

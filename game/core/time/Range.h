@@ -4,6 +4,9 @@
 #include <string>
 #include <utility>
 
+namespace core {
+class Random;
+}
 namespace engine {
 class FieldVisitor;
 }
@@ -37,6 +40,7 @@ public:
     Range Abs() const;
     // Uniform from min to max, both ends included, from the game's generator.
     float Random() const;
+    float Random(core::Random& generator) const;
     // "[1;2.5]".
     std::string ToString() const;
     // Cut toward zero.

@@ -58,10 +58,14 @@ public:
     // This client's share of the statics below.
     struct State {
         core::Random random;
+        core::Random presentationRandom;
         const core::Culture* playerCulture = nullptr;
     };
     // The one generator of game logic; tests seed it to repeat a run.
     static constexpr auto random = engine::LiveField{&State::random};
+    // What only looks and sounds different (clip variants, pitch, effect lifetimes) draws from its own
+    // generator, so that a client's sound and graphics level never shift what the battle decides.
+    static constexpr auto presentationRandom = engine::LiveField{&State::presentationRandom};
 
     // True when a uniform draw in [0, 1) is at most the probability.
     static bool Try(float probability);

@@ -63,7 +63,7 @@ constexpr double kTargetRatio = 50;
 // Frames between two looks at the clients in battle; each look switches to every client.
 constexpr int kCheckFrames = 30;
 
-// The generators of one client, apart for each use: its start-up and its battle.
+// The generators of one client, apart for each use: its start-up, its battle and what it shows and plays.
 std::uint32_t SeedOf(std::uint32_t seed, std::size_t client, std::uint32_t use) {
     std::uint64_t z = (std::uint64_t{seed} << 32) ^ (std::uint64_t{client} << 8) ^ use;
     z += 0x9E3779B97F4A7C15ULL;
@@ -341,6 +341,7 @@ private:
         engine::Application::SetTemporaryCachePath((device.folder->path() / "cache").string());
         engine::PlayerPrefs::SetFilePath((device.folder->path() / "prefs.json").string());
         MiscTools::random->Seed(SeedOf(options_.seed, index, 0));
+        MiscTools::presentationRandom->Seed(SeedOf(options_.seed, index, 2));
         device.room = std::make_unique<engine::rooms::RoomClient>();
         device.room->SetClock([this] { return lockstep_.FrameClockMs(); });
         device.room->SetServerSettings({"DeepReign", "1", &rooms_});

@@ -162,8 +162,9 @@ TEST_F(CrashableVehicleShipTest, AKillTheBattleDropsSinksNoWreck) {
     };
     for (Case c : {Case{"unknown attacker", 99, true}, Case{"unknown victim", 1, false}}) {
         SCOPED_TRACE(c.name);
-        if (!c.victimKnown)
+        if (!c.victimKnown) {
             ASSERT_TRUE(BattleController::AllVehicles()->erase(2));
+        }
         Kill(2, c.attacker);
         t.Tick();
         EXPECT_FALSE(Wreck(other)->gameObject()->activeSelf());

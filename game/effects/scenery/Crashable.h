@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,11 +8,16 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/object/Script.h"
+#include "engine/routine/Routine.h"
 
 namespace engine {
 class AudioClip;
+class Behaviour;
 class Collider;
+class GameObject;
 class Material;
+class Renderer;
+class Rigidbody;
 class Template;
 class Transform;
 }  // namespace engine
@@ -96,4 +102,50 @@ public:
 
 protected:
     void CrashItself(engine::Collider* collider) override;
+};
+
+// A tree, a mast: the trunk falls away from what hit it and goes after a while, leaving its stump.
+class CrashableObjectTree : public CrashableObjectBase {
+public:
+    static constexpr float TRUNK_HIDING_DURATION = 5.0F;
+    static constexpr float ADDITIONAL_FORCE_AMOUNT_MIN = 75.0F;
+    static constexpr float ADDITIONAL_FORCE_AMOUNT_MAX = 200.0F;
+
+    engine::Ref<engine::Transform> stump;
+    std::vector<engine::Ref<engine::GameObject>> objectsToHide;
+    std::vector<engine::Ref<engine::Behaviour>> componentsToActivate;
+    engine::Vector3 beforeCrashPosition;
+    engine::Quaternion beforeCrashRotation;
+    engine::Ref<engine::Transform> beforeCrashParent;
+    engine::Ref<engine::Rigidbody> rigidbody;
+    engine::Ref<engine::Renderer> renderer;
+
+    // The push of a crash: away from the hit point, level, at the top corner of the trunk; none when the hit
+    // point is straight above or below the tree.
+    static std::optional<engine::Vector3> PushDirection(engine::Vector3 tree, engine::Vector3 hitPoint);
+
+    void Awake() override;
+    void Fields(engine::FieldVisitor& f) override;
+
+protected:
+    void CrashItself(engine::Collider* collider) override;
+    void RestoreItself() override;
+    // Where a shot hits, for the push: a random point round the tree itself.
+    engine::Vector3 ShotPoint() const;
+
+private:
+    engine::Routine HideTrunk();
+    engine::Coroutine trunkHidingRoutine;
+};
+
+// Equips each child of its object as a piece of scenery that takes the broken look, with a trigger the size
+// of the child's drawing and a point for the effects; a child already equipped is left alone.
+class setCrashBuild : public engine::Script {
+public:
+    engine::Ref<engine::Material> crashMaterialSet;
+    std::vector<engine::Ref<engine::Template>> particlePrefabsSet;
+    bool SetCrash = false;
+
+    void Update() override;
+    void Fields(engine::FieldVisitor& f) override;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/assets/Asset.h"
@@ -191,6 +192,112 @@ TEST_F(CrashableTest, ABodyEnteringTheTriggerRamsTheScenery) {
     t.Tick();
     EXPECT_TRUE(crate->IsCrashed());
     EXPECT_TRUE(log.Contains("[Scenery] Crate breaks (rammed by Vehicle_7)")) << log.Text();
+}
+
+// A tree standing at (5, 0, 5) with its trunk drawn 10 units high and a stump that waits hidden elsewhere.
+class CrashableTreeTest : public CrashableTest {
+protected:
+    struct Tree : CrashableObjectTree {
+        using CrashableObjectTree::ShotPoint;
+    };
+    Tree* tree = nullptr;
+    GameObject* stump = nullptr;
+
+    void SetUp() override {
+        CrashableTest::SetUp();
+        GameObject* object = GameObject::Create("Mast");
+        object->transform()->SetPosition(Vector3(5, 0, 5));
+        object->AddComponent<engine::MeshRenderer>()->SetMeshBounds(
+            engine::Bounds(Vector3(0, 5, 0), Vector3(1, 10, 1)));
+        object->AddComponent<engine::Rigidbody>();
+        tree = object->AddComponent<Tree>();
+        tree->sounds = {engine::Ref<engine::AudioClip>(&crack)};
+        stump = GameObject::Create("Stump");
+        stump->transform()->SetPosition(Vector3(5, 0, 5));
+        stump->SetActive(false);
+        tree->stump = stump->transform();
+    }
+};
+
+TEST_F(CrashableTreeTest, ATreeStandsStillUntilItFallsAndGoesAfterFiveSecondsLeavingItsStump) {
+    EXPECT_EQ(Warnings("Redundant Rigidbody! Deleting it... Path: 'Mast'."), 1);
+    t.Tick();
+    EXPECT_EQ(tree->GetComponent<engine::Rigidbody>(), nullptr);
+    tree->Crash(nullptr);
+    auto* body = tree->GetComponent<engine::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->isKinematic());
+    EXPECT_EQ(body->collisionDetectionMode(), engine::CollisionDetectionMode::ContinuousDynamic);
+    EXPECT_TRUE(stump->activeSelf());
+    t.TickSeconds(4.9);
+    EXPECT_TRUE(tree->gameObject()->activeSelf());
+    t.TickSeconds(0.2);
+    EXPECT_FALSE(tree->gameObject()->activeSelf());
+    EXPECT_TRUE(stump->activeSelf());
+}
+
+// Two triggers within the five seconds crash the tree once: one sound, one hiding at five seconds.
+TEST_F(CrashableTreeTest, ATreeCrashedTwiceFallsOnce) {
+    auto* first = GameObject::Create("First")->AddComponent<CrashTriggerShot>();
+    auto* second = GameObject::Create("Second")->AddComponent<CrashTriggerShot>();
+    first->crashableObjects = second->crashableObjects = {engine::Ref<CrashableObjectBase>(tree)};
+    first->ReceiveShot();
+    t.TickSeconds(3);
+    second->ReceiveShot();
+    EXPECT_EQ(Plays("crack"), 1);
+    t.TickSeconds(2.1);
+    EXPECT_FALSE(tree->gameObject()->activeSelf()) << "hidden five seconds after the first crash";
+}
+
+TEST_F(CrashableTreeTest, APushIsLevelAndAwayFromTheHitAndNoneFromStraightAbove) {
+    struct Case {
+        Vector3 hit;
+        std::optional<Vector3> push;
+    };
+    for (Case c : {Case{Vector3(0, 3, 5), Vector3(1, 0, 0)}, Case{Vector3(5, 2, 9), Vector3(0, 0, -1)},
+                   Case{Vector3(5, 12, 5), std::nullopt}}) {
+        SCOPED_TRACE(c.hit.y);
+        const auto push = CrashableObjectTree::PushDirection(Vector3(5, 0, 5), c.hit);
+        ASSERT_EQ(push.has_value(), c.push.has_value());
+        if (push) {
+            EXPECT_NEAR(Vector3::Distance(*push, *c.push), 0, 1e-5F);
+        }
+    }
+}
+
+// A shot pushes the tree from a point round the tree itself, so that it falls any way, wherever it stands.
+TEST_F(CrashableTreeTest, AShotTreeIsPushedFromAPointRoundItself) {
+    tree->transform()->SetPosition(Vector3(300, 0, -200));
+    for (int i = 0; i < 20; ++i)
+        EXPECT_LE(Vector3::Distance(tree->ShotPoint(), Vector3(300, 0, -200)), 1.0001F);
+}
+
+// The set-up equips each child once, however many frames its flag stays on.
+TEST_F(CrashableTest, TheCrashSetUpEquipsEachChildOnce) {
+    engine::Material broken{"Standard"};
+    GameObject* pier = GameObject::Create("Pier");
+    for (const char* name : {"Section_1", "Section_2"})
+        GameObject::Create(name, pier->transform())
+            ->AddComponent<engine::MeshRenderer>()
+            ->SetMeshBounds(engine::Bounds(Vector3(), Vector3(4, 1, 8)));
+    auto* setUp = pier->AddComponent<setCrashBuild>();
+    setUp->crashMaterialSet = &broken;
+    setUp->SetCrash = true;
+    t.Tick();
+    t.Tick();
+    t.Tick();
+    for (int i = 0; i < 2; ++i) {
+        engine::Transform* section = pier->transform()->GetChild(i);
+        SCOPED_TRACE(section->gameObject()->name());
+        EXPECT_EQ(section->gameObject()->GetComponents<CrashableMaterialReplace>().size(), 1U);
+        ASSERT_EQ(section->childCount(), 2) << "one trigger, one effect point";
+        auto* trigger = section->GetChild(0)->gameObject()->GetComponent<CrashTriggerCollision>();
+        ASSERT_NE(trigger, nullptr);
+        EXPECT_EQ(section->GetChild(0)->gameObject()->GetComponent<engine::BoxCollider>()->size(),
+                  Vector3(4, 1, 8));
+        trigger->CallCrash(nullptr);
+        EXPECT_EQ(section->gameObject()->GetComponent<engine::MeshRenderer>()->material(), &broken);
+    }
 }
 
 }  // namespace

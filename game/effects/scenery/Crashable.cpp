@@ -21,6 +21,7 @@
 #include "game/audio/SoundsCollectionData.h"
 #include "game/core/collections/CollectionExtensions.h"
 #include "game/core/tools/MiscTools.h"
+#include "game/core/tools/TransformValidate.h"
 #include "game/effects/EffectPoolDispatcher.h"
 #include "game/effects/scenery/CrashTrigger.h"
 #include "game/ui/Settings.h"
@@ -30,7 +31,9 @@ ENGINE_REGISTER_COMPONENT(CrashableObjectDisappear, "CrashableObjectDisappear");
 ENGINE_REGISTER_COMPONENT(CrashableObjectReplace, "CrashableObjectReplace");
 ENGINE_REGISTER_COMPONENT(CrashableObjectReplaceRandom, "CrashableObjectReplaceRandom");
 ENGINE_REGISTER_COMPONENT(CrashableObjectTree, "CrashableObjectTree");
+ENGINE_REGISTER_COMPONENT(CrashableObjectTreeGH, "CrashableObjectTreeGH");
 ENGINE_REGISTER_COMPONENT(setCrashBuild, "setCrashBuild");
+ENGINE_REGISTER_COMPONENT(Breakable, "Breakable");
 
 void CrashableObjectBase::Crash(engine::Collider* collider) {
     if (isCrashed)
@@ -272,6 +275,17 @@ void CrashableObjectTree::Fields(engine::FieldVisitor& f) {
     f("beforeCrashPosition", beforeCrashPosition);
     f("beforeCrashRotation", beforeCrashRotation);
     f("beforeCrashParent", beforeCrashParent);
+}
+
+void CrashableObjectTreeGH::CrashItself(engine::Collider* collider) {
+    CrashableObjectTree::CrashItself(collider);
+    gameObject()->AddComponent<TransformValidate>()->typeObjectValidate = TypeObjectValidate::FallingObject;
+}
+
+void Breakable::Fields(engine::FieldVisitor& f) {
+    f("DestroyedPrefab", DestroyedPrefab);
+    f("ExplosionPrefab", ExplosionPrefab);
+    f("BlastMarkPrefab", BlastMarkPrefab);
 }
 
 void setCrashBuild::Update() {

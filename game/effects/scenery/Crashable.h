@@ -138,6 +138,22 @@ private:
     engine::Coroutine trunkHidingRoutine;
 };
 
+// A tree whose falling trunk is watched for a position that stops being a number.
+class CrashableObjectTreeGH : public CrashableObjectTree {
+protected:
+    void CrashItself(engine::Collider* collider) override;
+};
+
+// Templates of a broken building, its explosion and its blast mark, held for the map's editor.
+class Breakable : public engine::Script {
+public:
+    engine::Ref<engine::Template> DestroyedPrefab;
+    engine::Ref<engine::Template> ExplosionPrefab;
+    engine::Ref<engine::Template> BlastMarkPrefab;
+
+    void Fields(engine::FieldVisitor& f) override;
+};
+
 // Equips each child of its object as a piece of scenery that takes the broken look, with a trigger the size
 // of the child's drawing and a point for the effects; a child already equipped is left alone.
 class setCrashBuild : public engine::Script {

@@ -18,6 +18,7 @@
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "game/audio/SoundsCollectionData.h"
+#include "game/core/tools/TransformValidate.h"
 #include "game/effects/EffectPoolDispatcher.h"
 #include "game/effects/scenery/CrashTrigger.h"
 
@@ -263,6 +264,16 @@ TEST_F(CrashableTreeTest, APushIsLevelAndAwayFromTheHitAndNoneFromStraightAbove)
             EXPECT_NEAR(Vector3::Distance(*push, *c.push), 0, 1e-5F);
         }
     }
+}
+
+TEST_F(CrashableTest, AWatchedTreeFallsUnderWatch) {
+    GameObject* object = GameObject::Create("Tree");
+    auto* tree = object->AddComponent<CrashableObjectTreeGH>();
+    tree->Crash(nullptr);
+    auto* watch = object->GetComponent<TransformValidate>();
+    ASSERT_NE(watch, nullptr);
+    EXPECT_EQ(watch->typeObjectValidate, TypeObjectValidate::FallingObject);
+    EXPECT_NE(object->GetComponent<engine::Rigidbody>(), nullptr);
 }
 
 // A shot pushes the tree from a point round the tree itself, so that it falls any way, wherever it stands.

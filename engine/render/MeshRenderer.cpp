@@ -70,6 +70,14 @@ std::vector<Material*> MeshRenderer::sharedMaterials() const {
     return given;
 }
 
+std::vector<Material*> MeshRenderer::drawnMaterials() const {
+    std::vector<Material*> drawn;
+    drawn.reserve(slots_.size());
+    for (const Slot& slot : slots_)
+        drawn.push_back(slot.drawn.get());
+    return drawn;
+}
+
 std::vector<Material*> MeshRenderer::materials() {
     std::vector<Material*> drawn;
     drawn.reserve(slots_.size());

@@ -34,6 +34,9 @@ public:
 
     // Every slot's given material, in slot order; an empty slot reads as none.
     std::vector<Material*> sharedMaterials() const;
+    // What every slot draws with now (its own copy once one was made, else its given material), making no
+    // copy.
+    std::vector<Material*> drawnMaterials() const;
     // Every slot's drawing material as its own copy (made as `OwnMaterial` makes the first slot's); an
     // empty slot stays none.
     std::vector<Material*> materials();

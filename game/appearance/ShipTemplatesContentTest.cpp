@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/assets/Content.h"
 #include "game/core/json/Json.h"
@@ -149,6 +150,30 @@ TEST(ShipTemplatesContentTest, EveryCamouflageMaterialNamesItsMaskAndColours) {
         }
     }
     EXPECT_GT(camouflages, 0);
+}
+
+// The battle's outline copies every renderer's material of a ship, the hidden decoration variants too, so
+// each renderer of a battle ship comes with one until the decoration drawing gives it another.
+TEST(ShipTemplatesContentTest, EveryRendererOfABattleShipHasAMaterial) {
+    for (const char* ship : {"01", "02", "03", "04", "05", "06", "17"}) {
+        for (const char* kind : {"_DR_battle", "_DR_bot"}) {
+            const std::string name = std::string("vehicles/") + ship + kind;
+            const JsonNode root = Read("bundles/Android/deepreign/" + name + ".json");
+            std::vector<const JsonNode*> open{&root};
+            while (!open.empty()) {
+                const JsonNode* node = open.back();
+                open.pop_back();
+                if (const JsonNode* renderer = Component(*node, "MeshRenderer")) {
+                    const JsonNode& fields = (*renderer)["fields"];
+                    EXPECT_TRUE(fields.contains("shader") || fields.contains("material"))
+                        << name << " " << node->value("name", "");
+                }
+                if (node->contains("children"))
+                    for (const JsonNode& child : (*node)["children"])
+                        open.push_back(&child);
+            }
+        }
+    }
 }
 
 }  // namespace

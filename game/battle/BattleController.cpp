@@ -951,18 +951,12 @@ void BattleController::OnTankLeftTheGame(EventInfo_I& info) {
 }
 
 void BattleController::OnTankKilled(EventInfo_III& info) {
-    VehicleController* victim = Registered(info.int1);
+    if (GameData::IsGame(Game::RotorQuarrel | Game::HoverLance))
+        return;
+    VehicleController* victim = VehicleController::AcceptedKillVictim(info, Dispatcher::Sender(), true);
     VehicleController* attacker = Registered(info.int2);
-    if (victim == nullptr || attacker == nullptr || !victim->IsAvailable() ||
-        GameData::IsGame(Game::RotorQuarrel | Game::HoverLance))
+    if (victim == nullptr || attacker == nullptr || !victim->IsAvailable())
         return;
-    const int sender = Dispatcher::Sender();
-    if (!FromThisClient(sender) && sender != victim->OwnerId()) {
-        engine::Debug::LogWarning(core::Format(
-            "[BattleController] Dropped TankKilled of vehicle {0} from actor {1}, who does not own it.",
-            info.int1, sender));
-        return;
-    }
     engine::Debug::Log(core::Format("Vehicle_{0} killed by Vehicle_{1}", info.int1, info.int2));
     engine::Ref<VehicleController> victimAlive(victim);
     engine::Ref<VehicleController> attackerAlive(attacker);

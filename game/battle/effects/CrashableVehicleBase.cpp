@@ -1,11 +1,9 @@
 #include "game/battle/effects/CrashableVehicleBase.h"
 
-#include "engine/base/Debug.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
-#include "game/core/text/StringFormat.h"
 
 void CrashableVehicleBase::Awake() {
     vehicleController = GetComponent<VehicleController>();
@@ -18,14 +16,9 @@ void CrashableVehicleBase::OnDestroy() {
 
 bool CrashableVehicleBase::IsKillOfThisVehicle(const EventInfo_III& info) const {
     const VehicleController* vehicle = vehicleController.get();
-    if (vehicle == nullptr || info.int1 != vehicle->PlayerId())
-        return false;
-    const int sender = Dispatcher::Sender();
-    if (VehicleController::FromThisClient(sender) || sender == vehicle->OwnerId())
-        return true;
-    engine::Debug::LogWarning(core::Format(
-        "[Wreck] Dropped TankKilled of vehicle {0} from actor {1}, who does not own it.", info.int1, sender));
-    return false;
+    // The battle controller tells of a forged kill.
+    return vehicle != nullptr && info.int1 == vehicle->PlayerId() &&
+           VehicleController::AcceptedKillVictim(info, Dispatcher::Sender(), false) == vehicle;
 }
 
 bool CrashableVehicleBase::IsLocalPlayers(int playerId) const {

@@ -20,7 +20,8 @@ public:
 protected:
     // The own vehicle's death presentation is over at the kill itself.
     virtual void OnTankKilled(EventInfo_III& info);
-    // A kill of this vehicle, told by this client or by the vehicle's owner: a peer can't sink others.
+    // A kill of this vehicle that the battle takes (`VehicleController::AcceptedKillVictim`): a peer can't
+    // sink others, and a wreck sinks for no kill that the battle drops.
     bool IsKillOfThisVehicle(const EventInfo_III& info) const;
     // This vehicle and the local player's.
     bool IsLocalPlayers(int playerId) const;

@@ -75,11 +75,8 @@ void CrashableVehicleShip::InitMaterial() {
     auto* wreck = crashObject->GetComponentInChildren<engine::MeshRenderer>(true);
     if (hull == nullptr || wreck == nullptr)
         return;
-    // What the hull draws with now, without making it copies of its own.
-    std::vector<engine::Material*> look = hull->sharedMaterials();
-    if (!look.empty())
-        look.front() = hull->material();
-    wreck->SetSharedMaterials(look);
+    // What the hull draws with now, slot by slot, without making it copies of its own.
+    wreck->SetSharedMaterials(hull->drawnMaterials());
     for (engine::Material* material : wreck->materials())
         if (material != nullptr)
             material->SetFloat(DAMAGE_PROPERTY, DAMAGE_AMOUNT);

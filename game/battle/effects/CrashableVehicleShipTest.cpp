@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/LayerMask.h"
 #include "engine/object/Transform.h"
@@ -142,6 +143,35 @@ TEST_F(CrashableVehicleShipTest, APeerCanNotSinkAShipItDoesNotOwn) {
     EXPECT_EQ(deathsDone, 0);
 }
 
+TEST_F(CrashableVehicleShipTest, AForgedKillIsToldOnce) {
+    auto killed = std::make_shared<EventInfo_III>(1, 2, 0);
+    FromActor(2, EventId::TankKilled, killed);
+    int told = 0;
+    for (const auto& line : log.Lines())
+        told += line.type == engine::LogType::Warning &&
+                line.message.find("who does not own it") != std::string::npos;
+    EXPECT_EQ(told, 1) << log.Text();
+}
+
+// The battle drops a kill of a ship it does not know, or by one it does not know: no wreck sinks for it.
+TEST_F(CrashableVehicleShipTest, AKillTheBattleDropsSinksNoWreck) {
+    struct Case {
+        const char* name;
+        int attacker;
+        bool victimKnown;
+    };
+    for (Case c : {Case{"unknown attacker", 99, true}, Case{"unknown victim", 1, false}}) {
+        SCOPED_TRACE(c.name);
+        if (!c.victimKnown) {
+            ASSERT_TRUE(BattleController::AllVehicles()->erase(2));
+        }
+        Kill(2, c.attacker);
+        t.Tick();
+        EXPECT_FALSE(Wreck(other)->gameObject()->activeSelf());
+        EXPECT_FALSE(Crashable(other)->IsDescending());
+    }
+}
+
 TEST_F(CrashableVehicleShipTest, AWreckOnTheBottomGoesWithItsPlayer) {
     t.TickSeconds(1.5);
     ASSERT_EQ(Crashable(other)->CrashObject()->PlayerId(), 2) << "learnt from the battle record";
@@ -155,30 +185,39 @@ TEST_F(CrashableVehicleShipTest, AWreckOnTheBottomGoesWithItsPlayer) {
 }
 
 // A ship object as a template carries it, with a hull body part and its wreck model.
-TEST(CrashableVehicleShipMaterialTest, TheWreckShowsTheHullsLookDamagedOnCopiesOfItsOwn) {
+class CrashableVehicleShipMaterialTest : public ::testing::Test {
+protected:
     engine::testing::TestEngine t;
     engine::Material hullLook{"Opaque/Camouflage Damaged (BumpSpec)"};
     engine::Material deckLook{"Opaque/Hull"};
     engine::Material wreckLook{"Opaque/Camouflage Damaged (BumpSpec)"};
-    engine::GameObject* ship = engine::GameObject::Create("Ship");
-    ship->SetActive(false);
-    auto* vehicle = ship->AddComponent<VehicleController>();
-    vehicle->data = std::make_shared<TankData>();
-    auto* parameters = ship->AddComponent<VehicleParameters>();
-    engine::GameObject* body = engine::GameObject::Create("Mesh_Body", ship->transform());
-    auto* hull = body->AddComponent<engine::MeshRenderer>();
-    hull->SetSharedMaterials({&hullLook, &deckLook});
-    auto* part = body->AddComponent<BodyMain>();
-    part->renderer = hull;
-    parameters->bodyMains = {engine::Ref<BodyMain>(part)};
-    engine::GameObject* wreckObject = engine::GameObject::Create("Wreck", ship->transform());
-    wreckObject->AddComponent<CrashTransformVehicle>();
-    auto* wreck = wreckObject->AddComponent<engine::MeshRenderer>();
-    wreck->SetMaterial(&wreckLook);
-    wreckObject->SetActive(false);
-    ship->AddComponent<CrashableVehicleShip>();
-    ship->SetActive(true);
+    engine::GameObject* ship = nullptr;
+    engine::MeshRenderer* hull = nullptr;
+    engine::MeshRenderer* wreck = nullptr;
 
+    void SetUp() override {
+        ship = engine::GameObject::Create("Ship");
+        ship->SetActive(false);
+        auto* vehicle = ship->AddComponent<VehicleController>();
+        vehicle->data = std::make_shared<TankData>();
+        auto* parameters = ship->AddComponent<VehicleParameters>();
+        engine::GameObject* body = engine::GameObject::Create("Mesh_Body", ship->transform());
+        hull = body->AddComponent<engine::MeshRenderer>();
+        hull->SetSharedMaterials({&hullLook, &deckLook});
+        auto* part = body->AddComponent<BodyMain>();
+        part->renderer = hull;
+        parameters->bodyMains = {engine::Ref<BodyMain>(part)};
+        engine::GameObject* wreckObject = engine::GameObject::Create("Wreck", ship->transform());
+        wreckObject->AddComponent<CrashTransformVehicle>();
+        wreck = wreckObject->AddComponent<engine::MeshRenderer>();
+        wreck->SetMaterial(&wreckLook);
+        wreckObject->SetActive(false);
+        ship->AddComponent<CrashableVehicleShip>();
+    }
+};
+
+TEST_F(CrashableVehicleShipMaterialTest, TheWreckShowsTheHullsLookDamagedOnCopiesOfItsOwn) {
+    ship->SetActive(true);
     t.TickSeconds(0.6);
     const std::vector<engine::Material*> drawn = wreck->materials();
     ASSERT_EQ(drawn.size(), 2U);
@@ -191,6 +230,26 @@ TEST(CrashableVehicleShipMaterialTest, TheWreckShowsTheHullsLookDamagedOnCopiesO
     EXPECT_FALSE(hullLook.HasProperty(CrashableVehicleShip::DAMAGE_PROPERTY)) << "other ships share it";
     EXPECT_FALSE(deckLook.HasProperty(CrashableVehicleShip::DAMAGE_PROPERTY));
     EXPECT_EQ(hull->material(), &hullLook) << "the hull made no copy of its own";
+}
+
+// A painted hull draws copies of its own in every slot: the wreck wears the paint of each, not the plain
+// look.
+TEST_F(CrashableVehicleShipMaterialTest, EverySlotOfTheWreckTakesWhatTheHullDrawsThere) {
+    const engine::Color paint(0.2F, 0.4F, 0.6F, 1);
+    std::vector<engine::Material*> painted = hull->materials();
+    ASSERT_EQ(painted.size(), 2U);
+    for (engine::Material* material : painted)
+        material->SetColor("_Color", paint);
+    ship->SetActive(true);
+    t.TickSeconds(0.6);
+    const std::vector<engine::Material*> drawn = wreck->materials();
+    ASSERT_EQ(drawn.size(), 2U);
+    for (size_t slot = 0; slot < drawn.size(); ++slot) {
+        SCOPED_TRACE(slot);
+        EXPECT_NE(drawn[slot], painted[slot]) << "a copy of its own";
+        EXPECT_EQ(drawn[slot]->GetColor("_Color").b, paint.b);
+        EXPECT_FALSE(painted[slot]->HasProperty(CrashableVehicleShip::DAMAGE_PROPERTY));
+    }
 }
 
 }  // namespace

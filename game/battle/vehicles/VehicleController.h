@@ -437,6 +437,12 @@ public:
     static bool FromThisClient(int sender);
     // Once per life; a clone stays locked against the stream's availability for a second of real time.
     virtual void Explode();
+    // Who may tell of this vehicle's death: this client or the vehicle's owner.
+    bool MayTellItsDeath(int sender) const;
+    // The victim of a kill that the battle takes: a known victim and a known attacker, told by this client or
+    // the victim's owner; none otherwise. Every listener of a kill asks it, and only one of them (`warn`)
+    // tells of a forged kill, so that a forgery is logged once.
+    static VehicleController* AcceptedKillVictim(const EventInfo_III& info, int sender, bool warn);
     // Obeyed only from the vehicle's owner.
     void OnVehicleExploded(EventInfo_I& info);
     void LockAvailabilityAsync();

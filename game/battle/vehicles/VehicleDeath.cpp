@@ -8,6 +8,7 @@
 #include "engine/rooms/RoomClient.h"
 #include "engine/roomviews/NetworkView.h"
 #include "game/audio/AudioDispatcher.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/BattleValues.h"
 #include "game/battle/vehicles/SpawnPoints.h"
 #include "game/battle/base/TankData.h"
@@ -37,6 +38,30 @@ bool VehicleController::FromThisClient(int sender) {
            (client != nullptr && client->InRoom() && sender == client->LocalPlayer().ActorNumber());
 }
 
+bool VehicleController::MayTellItsDeath(int sender) const {
+    return FromThisClient(sender) || sender == OwnerId();
+}
+
+VehicleController* VehicleController::AcceptedKillVictim(const EventInfo_III& info, int sender, bool warn) {
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
+    if (vehicles == nullptr)
+        return nullptr;
+    auto known = [vehicles](int playerId) -> VehicleController* {
+        auto entry = vehicles->find(playerId);
+        return entry == vehicles->end() ? nullptr : entry->second.get();
+    };
+    VehicleController* victim = known(info.int1);
+    if (victim == nullptr || known(info.int2) == nullptr)
+        return nullptr;
+    if (victim->MayTellItsDeath(sender))
+        return victim;
+    if (warn)
+        engine::Debug::LogWarning(core::Format(
+            "[BattleController] Dropped TankKilled of vehicle {0} from actor {1}, who does not own it.",
+            info.int1, sender));
+    return nullptr;
+}
+
 void VehicleController::Explode() {
     if (!isAvailable)
         return;
@@ -59,7 +84,7 @@ void VehicleController::OnVehicleExploded(EventInfo_I& info) {
     if (info.int1 != PlayerId())
         return;
     const int sender = Dispatcher::Sender();
-    if (!FromThisClient(sender) && sender != OwnerId()) {
+    if (!MayTellItsDeath(sender)) {
         engine::Debug::LogWarning(core::Format(
             "[VehicleController] Dropped VehicleExploded of vehicle {0} from actor {1}, who does not own it.",
             info.int1, sender));

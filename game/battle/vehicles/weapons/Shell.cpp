@@ -31,6 +31,7 @@
 #include "game/data/Layer.h"
 #include "game/data/PrefabsCollectionData.h"
 #include "game/effects/EffectPoolDispatcher.h"
+#include "game/effects/scenery/CrashTrigger.h"
 
 ENGINE_REGISTER_COMPONENT(Shell, "Shell");
 
@@ -73,6 +74,23 @@ bool Shell::CheckHit(int layerMask, const engine::RaycastHit& hit) {
         return true;
     const engine::GameObject* root = hit.collider->transform()->root()->gameObject();
     return (layerMask & (1 << (root->layer() % 32))) != 0;
+}
+
+bool Shell::CrashScenery(const engine::RaycastHit& hit) {
+    const engine::Transform* parent = hit.collider->transform()->parent();
+    if (parent == nullptr)
+        return false;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        auto* trigger = parent->GetChild(i)->gameObject()->GetComponent<CrashTriggerBase>();
+        if (trigger == nullptr)
+            continue;
+        trigger->CallCrash(nullptr);
+        const engine::Vector3 from = cachedTransform->position();
+        cachedTransform->SetPosition(hit.point + castHeading * CRASH_PASS_DISTANCE);
+        flightDistance += engine::Vector3::Distance(from, cachedTransform->position());
+        return true;
+    }
+    return false;
 }
 
 bool Shell::IsMain() const {
@@ -159,6 +177,8 @@ void Shell::Update() {
     }
     deltaPos = (ownerSpeed + speed) * engine::Time::deltaTime();
     if (CheckIfHitSomething() && CheckHit(hitMask, hit)) {
+        if (CrashScenery(hit))
+            return;
         VehicleController* victim = nullptr;
         if (IsLocal()) {
             VehicleController::TryGetHitTarget(hit, victim);

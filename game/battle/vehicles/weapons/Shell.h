@@ -40,6 +40,8 @@ public:
 
     // Radius of the hit test's sphere, metres.
     static constexpr float SHELL_RADIUS = 0.05F;
+    // A shell that breaks a piece of scenery flies on from this far past the hit point.
+    static constexpr float CRASH_PASS_DISTANCE = 0.01F;
 
     // The template's name, the key of its pool.
     std::string shellName;
@@ -133,6 +135,8 @@ protected:
     static VehicleController* VehicleOf(int playerId);
     // A collider on the crit-zone layer counts only when its vehicle's own layer is one the shot may hit.
     static bool CheckHit(int layerMask, const engine::RaycastHit& hit);
+    // Breaks the scenery the hit object belongs to (a crash trigger beside it): true when there was one.
+    bool CrashScenery(const engine::RaycastHit& hit);
     // The shot's owner, damage (cut for a newbie's shots), mask, victim and kind.
     void TakeShot(const VehicleController& owner, int damage, int hitMask, int victimId,
                   GunShellInfo::ShellType shellType);

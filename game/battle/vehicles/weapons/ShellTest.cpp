@@ -31,6 +31,8 @@
 #include "game/data/GameData.h"
 #include "game/data/PrefabsCollectionData.h"
 #include "game/effects/EffectPoolDispatcher.h"
+#include "game/effects/scenery/CrashTrigger.h"
+#include "game/effects/scenery/Crashable.h"
 
 namespace {
 
@@ -193,6 +195,36 @@ TEST_F(ShellTest, ACritZoneOfAVehicleTheShotMayNotHitIsFlownThrough) {
     Shell* shell = Fire(*shooter, 100);
     ASSERT_TRUE(FliesOut(shell));
     EXPECT_NE(ShellHitDispatcher::Batched(1, 2, Type::Usual), nullptr) << "the hit is the enemy behind it";
+}
+
+// Scenery between the ship and its target breaks under the shell, which flies on to the target: a buoy that
+// goes, and a pier section whose body stays and takes its broken look.
+TEST_F(ShellTest, AShellBreaksTheSceneryInItsWayAndFliesOn) {
+    for (bool bodyStays : {false, true}) {
+        SCOPED_TRACE(bodyStays);
+        auto* scenery = engine::GameObject::Create(bodyStays ? "Pier_1" : "MarkerBuoy_2");
+        scenery->transform()->SetPosition(Vector3(0, 0, 50));
+        CrashableObjectBase* crashable = nullptr;
+        if (bodyStays)
+            crashable = scenery->AddComponent<CrashableMaterialReplace>();
+        else
+            crashable = scenery->AddComponent<CrashableObjectDisappear>();
+        auto* body = engine::GameObject::Create("Body", scenery->transform());
+        body->AddComponent<engine::BoxCollider>()->SetSize(Vector3(2, 4, 2));
+        auto* zone = engine::GameObject::Create("Trigger", scenery->transform());
+        auto* trigger = zone->AddComponent<CrashTriggerCollision>();
+        trigger->crashableObjects = {engine::Ref<CrashableObjectBase>(crashable)};
+        Shell* shell = Fire(*shooter, 100);
+        ASSERT_TRUE(FliesOut(shell));
+        EXPECT_TRUE(crashable->IsCrashed());
+        EXPECT_EQ(scenery->activeSelf(), bodyStays);
+        EXPECT_TRUE(log.Contains(std::string("[Scenery] ") + scenery->name() + " breaks (shot)"));
+        EXPECT_NE(ShellHitDispatcher::Batched(1, 2, Type::Usual), nullptr)
+            << "the hit is the enemy behind it";
+        EXPECT_TRUE(missed.empty());
+        engine::Object::Destroy(scenery);
+        t.Tick();
+    }
 }
 
 TEST_F(ShellTest, AReportedHitIsShownOnceEvenWithAShellThatExplodedBefore) {

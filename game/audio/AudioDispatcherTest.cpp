@@ -182,6 +182,19 @@ TEST_F(AudioDispatcherPoolsTest, ReconnectingMakesFiveNewSourcesWhoseIdsContinue
     EXPECT_EQ(AudioDispatcher::GeneralPoolSize(), 5U);
 }
 
+TEST_F(AudioDispatcherPoolsTest, AChangedSoundVolumeReachesTheUngroupedSourcesAtItsNewValue) {
+    engine::GameObject::Create("Settings")->AddComponent<Settings>();
+    ASSERT_NE(Settings::Instance(), nullptr);
+    Settings::SetSoundVolume(0.2F);
+    MakeDispatcher(nullptr);
+    engine::AudioSource* source = AudioDispatcher::PlayClip(&clip);
+    ASSERT_NE(source, nullptr);
+    t.TickSeconds(1.5);
+    source->SetVolume(1);
+    Settings::SetSoundVolume(0.7F);
+    EXPECT_FLOAT_EQ(source->volume(), 0.7F) << "the handler read the volume before it was stored";
+}
+
 TEST_F(AudioDispatcherPoolsTest, InterfaceSoundsPlayTheirTablesEntryOrNothing) {
     EXPECT_FALSE(AudioDispatcher::PlayClip(Hangar::Back, true)) << "no dispatcher";
     MakeDispatcher(data);

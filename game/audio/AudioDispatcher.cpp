@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Debug.h"
 #include "engine/base/EnumNames.h"
@@ -203,7 +204,7 @@ bool AudioDispatcher::SetVolume(const std::string& variable, float value) {
     if (data->LogUI())
         engine::Debug::LogWarning(
             core::Format("<color=yellow>[SetVolume] variable={0}; value={1}; </color>", variable, value));
-    mixer->SetFloat(variable, 20.0F * std::log10(value));
+    mixer->SetFloat(variable, engine::Decibels::FromVolume(value));
     return true;
 }
 

@@ -177,8 +177,8 @@ TEST_F(AudioDispatcherPoolsTest, ReconnectingMakesFiveNewSourcesWhoseIdsContinue
     Dispatcher::Send<EventId::BeforeReconnecting>();
     EXPECT_EQ(Count("AudioSourceInserts"), 3);
     for (int id : {0, 4, 5, 9, 10, 14})
-        EXPECT_EQ(Count("AudioSourceInsert_" + std::to_string(id)), 1) << id;
-    EXPECT_EQ(Count("AudioSourceInsert_15"), 0);
+        EXPECT_EQ(Count("AudioSource_" + std::to_string(id) + " (Master)"), 1) << id;
+    EXPECT_EQ(Count("AudioSource_15 (Master)"), 0);
     EXPECT_EQ(AudioDispatcher::GeneralPoolSize(), 5U);
 }
 

@@ -19,7 +19,9 @@ std::string& RootValue() {
     return root;
 }
 
-bool Safe(const std::string& relative) {
+}  // namespace
+
+bool Content::Safe(const std::string& relative) {
     // Content names come from documents and servers; they stay inside the content folder.
     std::filesystem::path p(relative);
     if (p.is_absolute()) return false;
@@ -28,7 +30,6 @@ bool Safe(const std::string& relative) {
     }
     return true;
 }
-}  // namespace
 
 const std::string& Content::Root() { return RootValue(); }
 void Content::SetRoot(std::string root) { RootValue() = std::move(root); }

@@ -13,6 +13,8 @@ public:
     // Reads content/<relative>; false when there is no such file.
     static bool ReadFile(const std::string& relative, std::string& out);
     static bool Exists(const std::string& relative);
+    // Whether a name from a document or a server stays inside the folder it is read from.
+    static bool Safe(const std::string& relative);
 };
 
 }  // namespace engine

@@ -43,15 +43,6 @@ struct MemoryFile {
     static sf_count_t Tell(void* self) { return static_cast<MemoryFile*>(self)->at; }
 };
 
-// A clip's file stays inside the resources: a bundle must not make the client read elsewhere.
-bool IsResourcePath(const std::string& file) {
-    const std::filesystem::path path(file);
-    if (file.empty() || path.is_absolute() || path.has_root_name() || file.find('\\') != std::string::npos)
-        return false;
-    return std::none_of(path.begin(), path.end(),
-                        [](const std::filesystem::path& part) { return part == ".."; });
-}
-
 }  // namespace
 
 void AudioClip::SetLength(float seconds) {
@@ -94,18 +85,19 @@ bool AudioClip::ReadSoundFile(std::string_view bytes, std::string& error) {
 }
 
 bool AudioClip::LoadFile(std::string& error) {
-    if (!IsResourcePath(file_)) {
+    // A bundle must not make the client read outside the resources.
+    if (!Content::Safe(file_)) {
         error = "the path leaves the resources";
         return false;
     }
     const std::string relative = "resources/" + file_;
-    std::error_code failed;
-    const std::filesystem::path path = std::filesystem::path(Content::Root()) / relative;
-    if (!std::filesystem::is_regular_file(path, failed)) {
+    if (!Content::Exists(relative)) {
         error = "no such file";
         return false;
     }
-    const std::uintmax_t size = std::filesystem::file_size(path, failed);
+    std::error_code failed;
+    const std::uintmax_t size =
+        std::filesystem::file_size(std::filesystem::path(Content::Root()) / relative, failed);
     if (failed || size > kMaxFileBytes) {
         error = "the file is larger than " + std::to_string(kMaxFileBytes) + " bytes";
         return false;

@@ -1,14 +1,19 @@
 #pragma once
 
-#include "engine/object/Component.h"
+#include "engine/object/Script.h"
 
 namespace engine {
 
 // Where the scene is heard from, usually on its camera.
-class AudioListener final : public Behaviour {
+class AudioListener final : public Script {
 public:
-    // The first enabled listener on an active object of the loaded scenes; null when none hears.
+    // The first listener enabled on an active object (in the order they were enabled); null when none
+    // hears.
     static AudioListener* Current();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -96,11 +96,14 @@ void AudioRecord::Add(AudioEvent::Kind kind, const AudioSource& source) {
     if (event.spatialBlend > 0.0F)
         event.position = source.transform()->position();
     event.volume = source.volume();
-    const AudioSource::Hearing hearing = source.Heard();
-    event.groupGain = hearing.groupGain;
-    event.distance = hearing.distance;
-    event.attenuation = hearing.attenuation;
-    event.heard = hearing.heard;
+    // Only the sound log reads what the listener hears; every play and stop passes here.
+    if (Live<Record>().file) {
+        const AudioSource::Hearing hearing = source.Heard();
+        event.groupGain = hearing.groupGain;
+        event.distance = hearing.distance;
+        event.attenuation = hearing.attenuation;
+        event.heard = hearing.heard;
+    }
     event.pitch = source.pitch();
     event.loop = source.loop();
     const auto* filter = source.gameObject()->GetComponent<AudioLowPassFilter>();

@@ -34,6 +34,7 @@ struct AudioEvent {
     std::optional<float> distance;
     float attenuation = 1.0F;
     // What reaches the listener: the volume times the groups' gains and the attenuation; 0 with no listener.
+    // The hearing fields are filled only while the record writes a file.
     float heard = 0.0F;
     float pitch = 1.0F;
     bool loop = false;

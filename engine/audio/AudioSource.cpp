@@ -19,6 +19,7 @@ namespace {
 
 constexpr float kMaxPitch = 3.0F;
 constexpr float kMaxDopplerLevel = 5.0F;
+constexpr float kMaxSpread = 360.0F;
 
 }  // namespace
 
@@ -54,6 +55,10 @@ void AudioSource::SetMaxDistance(float metres) {
 
 void AudioSource::SetDopplerLevel(float level) {
     dopplerLevel_ = std::clamp(level, 0.0F, kMaxDopplerLevel);
+}
+
+void AudioSource::SetSpread(float degrees) {
+    spread_ = std::clamp(degrees, 0.0F, kMaxSpread);
 }
 
 void AudioSource::Play() {
@@ -120,6 +125,7 @@ void AudioSource::Sanitise() {
         rolloffMode_ = AudioRolloffMode::Logarithmic;
     SetMinDistance(minDistance_);
     SetDopplerLevel(dopplerLevel_);
+    SetSpread(spread_);
 }
 
 void AudioSource::Fields(FieldVisitor& f) {
@@ -133,6 +139,7 @@ void AudioSource::Fields(FieldVisitor& f) {
     f("minDistance", minDistance_);
     f("maxDistance", maxDistance_);
     f("dopplerLevel", dopplerLevel_);
+    f("spread", spread_);
     if (f.Loading())
         Sanitise();
 }

@@ -47,6 +47,9 @@ public:
     // 0 (no Doppler effect) to 5.
     float dopplerLevel() const { return dopplerLevel_; }
     void SetDopplerLevel(float level);
+    // Degrees over which a placed sound spreads between the speakers, 0 to 360.
+    float spread() const { return spread_; }
+    void SetSpread(float degrees);
 
     // How loud the current listener hears the source: its volume times its groups' gains and, as far as the
     // source is placed in the world, the attenuation over the distance.
@@ -85,6 +88,7 @@ private:
     float minDistance_ = 1.0F;
     float maxDistance_ = 500.0F;
     float dopplerLevel_ = 1.0F;
+    float spread_ = 0.0F;
     bool playing_ = false;
     // Playback at the current pitch started at this unscaled time, this far into the clip.
     double startedAt_ = 0.0;

@@ -224,6 +224,11 @@ TEST_F(AudioSourceTest, TheListenerHearsTheVolumeTimesTheGroupsAndTheFadeOverThe
     EXPECT_NEAR(hearing.heard, 0.4F, 1e-5F);
     camera->SetActive(false);
     EXPECT_EQ(AudioListener::Current(), nullptr);
+    camera->SetActive(true);
+    EXPECT_EQ(AudioListener::Current(), listener);
+    disabled->SetEnabled(true);
+    Object::DestroyImmediate(camera);
+    EXPECT_EQ(AudioListener::Current(), disabled) << "the next enabled one hears once the first is gone";
 }
 
 TEST(AudioLowPassFilterTest, TheCutoffSetsTheHighFrequenciesLeftAtFiveKilohertz) {
@@ -292,6 +297,8 @@ TEST_F(AudioSourceTest, TheRecordIsWrittenAsOneLineOfJsonPerPlayStopAndMixerChan
     EXPECT_EQ(lines[2]["cutoff"], nullptr);
     EXPECT_NEAR(lines[2]["groupGain"].get<double>(), 0.5, 1e-5);
     EXPECT_EQ(AudioRecord::Events().size(), 4U);
+    EXPECT_EQ(AudioRecord::Events().back().heard, 0.0F) << "no file, no hearing worked out";
+    EXPECT_FALSE(AudioRecord::Events().back().distance.has_value());
 }
 
 }  // namespace

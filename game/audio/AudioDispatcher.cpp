@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Debug.h"
 #include "engine/base/EnumNames.h"
@@ -97,40 +98,42 @@ void AudioDispatcher::Initialise() {
     audioSourceInserts = Pool();
     audioSourceInserts.reserve(AUDIO_SOURCE_AMOUNT);
     for (int i = 0; i < AUDIO_SOURCE_AMOUNT; ++i)
-        CreateInsert(audioSourceInserts, targetTransform.get());
+        CreateInsert(Channel::Master, audioSourceInserts, targetTransform.get());
     SetAudioSourcesVolume();
 }
 
-AudioDispatcher::Insert& AudioDispatcher::CreateInsert(Pool& pool, engine::Transform* parent) {
-    engine::GameObject* object =
-        engine::GameObject::Create(core::Format("AudioSourceInsert_{0}", lastInsertId++), parent);
-    pool.push_back({object->AddComponent<engine::AudioSource>(), std::nullopt});
-    return pool.back();
+std::shared_ptr<AudioSourceInsert> AudioDispatcher::CreateInsert(Channel channel, Pool& pool,
+                                                                 engine::Transform* parent) {
+    return AudioSourceInsert::CreateAudioSource(lastInsertId++, channel, parent, &pool);
 }
 
-AudioDispatcher::Insert& AudioDispatcher::FindFreeInsert() {
-    for (Insert& insert : audioSourceInserts) {
-        const engine::AudioSource* source = insert.source.get();
-        if (source && !source->isPlaying())
+namespace {
+
+bool IsFree(const AudioSourceInsert& insert) {
+    return insert.Source() && !insert.IsPlaying() && !insert.IsAttachedToSpecificGameObject();
+}
+
+}  // namespace
+
+std::shared_ptr<AudioSourceInsert> AudioDispatcher::FindFreeInsert(Channel channel) {
+    AudioDispatcher* dispatcher = instance;
+    if (dispatcher == nullptr)
+        return nullptr;
+    for (const std::shared_ptr<AudioSourceInsert>& insert : dispatcher->audioSourceInserts) {
+        if (insert->GetChannel() == channel && IsFree(*insert))
             return insert;
     }
-    return CreateInsert(audioSourceInserts, transform());
+    return dispatcher->CreateInsert(channel, dispatcher->audioSourceInserts, dispatcher->transform());
 }
 
-AudioDispatcher::Insert& AudioDispatcher::FindFreeInsert(engine::AudioMixerGroup* group) {
+AudioDispatcher::Pool& AudioDispatcher::GroupPoolFor(engine::AudioMixerGroup* group) {
     auto found = std::ranges::find_if(audioSourceInsertDict,
                                       [group](const auto& entry) { return entry.first.get() == group; });
     if (found == audioSourceInsertDict.end()) {
         audioSourceInsertDict.emplace_back(group, Pool());
         found = audioSourceInsertDict.end() - 1;
     }
-    Pool& pool = found->second;
-    for (Insert& insert : pool) {
-        const engine::AudioSource* source = insert.source.get();
-        if (source && source->outputAudioMixerGroup() == group && !source->isPlaying())
-            return insert;
-    }
-    return CreateInsert(pool, targetTransform.get());
+    return found->second;
 }
 
 const AudioDispatcher::Pool* AudioDispatcher::GroupPool(engine::AudioMixerGroup* group) const {
@@ -139,36 +142,105 @@ const AudioDispatcher::Pool* AudioDispatcher::GroupPool(engine::AudioMixerGroup*
     return found == audioSourceInsertDict.end() ? nullptr : &found->second;
 }
 
-void AudioDispatcher::Start(Insert& insert) {
-    insert.lastPlayed = engine::Time::unscaledTime();
-    insert.source->Play();
+std::shared_ptr<AudioSourceInsert> AudioDispatcher::FindFreeInsert(Channel channel,
+                                                                   engine::AudioMixerGroup* group) {
+    AudioDispatcher* dispatcher = instance;
+    if (dispatcher == nullptr)
+        return nullptr;
+    Pool& pool = dispatcher->GroupPoolFor(group);
+    for (const std::shared_ptr<AudioSourceInsert>& insert : pool) {
+        // A custom loop's insert belongs to its loop, playing or not.
+        if (!insert->Source() || insert->customLoopDelay != AudioSourceInsert::NO_CUSTOM_LOOP)
+            continue;
+        if (insert->Source()->outputAudioMixerGroup() == group && insert->GetChannel() == channel &&
+            IsFree(*insert))
+            return insert;
+    }
+    return dispatcher->CreateInsert(channel, pool, dispatcher->targetTransform.get());
+}
+
+std::shared_ptr<AudioSourceInsert> AudioDispatcher::FindFreeInsert(const SoundEventsItem& item) {
+    AudioDispatcher* dispatcher = instance;
+    const engine::Template* prefab = item.AudioPrefab();
+    if (dispatcher == nullptr || prefab == nullptr)
+        return nullptr;
+    engine::AudioMixerGroup* group = item.AMG();
+    Pool& pool = dispatcher->GroupPoolFor(group);
+    for (const std::shared_ptr<AudioSourceInsert>& insert : pool) {
+        if (insert->Source() && insert->Source()->outputAudioMixerGroup() == group && IsFree(*insert) &&
+            (insert->PrefabName().empty() || insert->PrefabName() == prefab->name())) {
+            insert->SetSoundEventsItem(&item);
+            return insert;
+        }
+    }
+    return AudioSourceInsert::CreateAudioSourceSEI(dispatcher->lastInsertId++, dispatcher->transform(), item,
+                                                   &pool);
+}
+
+std::shared_ptr<AudioSourceInsert> AudioDispatcher::CustomLoopASI(UIBattleSoundEnum type,
+                                                                  float delayCustomLoop,
+                                                                  std::optional<Halvo::Range::Range> range) {
+    AudioDispatcher* dispatcher = instance;
+    const GameSoundData* data = GameSD();
+    const UIBattleSoundData* table = data ? data->BattleData() : nullptr;
+    bool isLoop = false;
+    engine::AudioClip* clip = table ? table->GetClip(type, false, isLoop) : nullptr;
+    if (clip == nullptr)
+        return nullptr;
+    if (data->LogUI())
+        engine::Debug::LogWarning(
+            core::Format("<color=yellow>[CustomLoopASI] soundType={0}; Clip={1}; isLoop={2}; </color>",
+                         engine::EnumName(type), ClipName(clip), isLoop));
+    std::shared_ptr<AudioSourceInsert> insert = dispatcher->CreateInsert(
+        Channel::Master, dispatcher->GroupPoolFor(table->AMG()), dispatcher->targetTransform.get());
+    engine::AudioSource* source = insert->Source();
+    source->transform()->SetLocalPosition(engine::Vector3::zero());
+    source->transform()->SetLocalRotation(engine::Quaternion::identity());
+    source->SetOutputAudioMixerGroup(table->AMG());
+    source->SetClip(clip);
+    source->SetVolume(1.0F);
+    insert->customLoopDelay = delayCustomLoop;
+    if (range)
+        insert->customLoopRange = *range;
+    return insert;
+}
+
+engine::AudioSource* AudioDispatcher::CreateAudioSource(engine::GameObject* target, Channel channel) {
+    AudioDispatcher* dispatcher = instance;
+    if (dispatcher == nullptr || target == nullptr)
+        return nullptr;
+    return AudioSourceInsert::CreateAudioSource(dispatcher->lastInsertId++, channel, target,
+                                                &dispatcher->audioSourceInserts)
+        ->Source();
 }
 
 bool AudioDispatcher::IsPlaying(const Pool& pool, engine::AudioClip* clip) {
-    return std::ranges::any_of(pool, [clip](const Insert& insert) {
-        const engine::AudioSource* source = insert.source.get();
+    return std::ranges::any_of(pool, [clip](const std::shared_ptr<AudioSourceInsert>& insert) {
+        const engine::AudioSource* source = insert->Source();
         return source && source->clip() == clip && source->isPlaying();
     });
 }
 
 void AudioDispatcher::Stop(const Pool& pool, engine::AudioClip* clip) {
-    for (const Insert& insert : pool) {
-        engine::AudioSource* source = insert.source.get();
+    for (const std::shared_ptr<AudioSourceInsert>& insert : pool) {
+        engine::AudioSource* source = insert->Source();
         if (source && source->clip() == clip && source->isPlaying())
             source->Stop();
     }
 }
 
 void AudioDispatcher::SourcesCleaning() {
-    const float now = engine::Time::unscaledTime();
     // A source that still plays or loops is kept, whenever it started: the trim must not cut a loop off.
-    auto trim = [now](Pool& pool) {
+    // Nor does it take an insert its caller's object or a custom loop holds.
+    auto trim = [](Pool& pool) {
         for (size_t i = pool.size(); i-- > 0;) {
             if (pool.size() <= AUDIO_SOURCE_AMOUNT)
                 break;
-            engine::AudioSource* source = pool[i].source.get();
-            const bool recent = pool[i].lastPlayed && now - *pool[i].lastPlayed < PLAYED_RECENTLY_SECONDS;
-            if (source && (recent || source->isPlaying() || source->loop()))
+            const AudioSourceInsert& insert = *pool[i];
+            engine::AudioSource* source = insert.Source();
+            const bool held = insert.IsAttachedToSpecificGameObject() ||
+                              insert.customLoopDelay != AudioSourceInsert::NO_CUSTOM_LOOP;
+            if (source && (insert.IsPlayedRecently() || held || source->isPlaying() || source->loop()))
                 continue;
             if (source)
                 engine::Object::Destroy(source->gameObject());
@@ -203,7 +275,7 @@ bool AudioDispatcher::SetVolume(const std::string& variable, float value) {
     if (data->LogUI())
         engine::Debug::LogWarning(
             core::Format("<color=yellow>[SetVolume] variable={0}; value={1}; </color>", variable, value));
-    mixer->SetFloat(variable, 20.0F * std::log10(value));
+    mixer->SetFloat(variable, engine::Decibels::FromVolume(value));
     return true;
 }
 
@@ -214,8 +286,8 @@ void AudioDispatcher::SetAudioSourcesVolume() {
     const GameSoundData* data = dispatcher->gameSoundData.get();
     if (data && data->Mixer())
         return;
-    for (const Insert& insert : dispatcher->audioSourceInserts) {
-        engine::AudioSource* source = insert.source.get();
+    for (const std::shared_ptr<AudioSourceInsert>& insert : dispatcher->audioSourceInserts) {
+        engine::AudioSource* source = insert->Source();
         if (source && !source->outputAudioMixerGroup())
             source->SetVolume(Settings::SoundVolume());
     }
@@ -332,16 +404,12 @@ bool AudioDispatcher::PlayClipWithMixer(engine::AudioMixerGroup* group, engine::
     AudioDispatcher* dispatcher = instance;
     if (dispatcher == nullptr || clip == nullptr)
         return false;
-    Insert own;
-    Insert* insert = &own;
-    if (isDontDestroy) {
-        engine::GameObject* object =
-            engine::GameObject::Create(core::Format("AudioSourceInsert_{0}", dispatcher->lastInsertId++));
-        own.source = object->AddComponent<engine::AudioSource>();
-    } else {
-        insert = &dispatcher->FindFreeInsert(group);
-    }
-    engine::AudioSource* source = insert->source.get();
+    std::shared_ptr<AudioSourceInsert> insert =
+        isDontDestroy
+            ? AudioSourceInsert::CreateAudioSource(dispatcher->lastInsertId++, Channel::Master,
+                                                   static_cast<engine::Transform*>(nullptr), nullptr)
+            : FindFreeInsert(Channel::Master, group);
+    engine::AudioSource* source = insert ? insert->Source() : nullptr;
     if (source == nullptr)
         return false;
     source->transform()->SetLocalPosition(engine::Vector3::zero());
@@ -350,11 +418,8 @@ bool AudioDispatcher::PlayClipWithMixer(engine::AudioMixerGroup* group, engine::
     source->SetVolume(1.0F);
     source->SetPitch(1.0F);
     source->SetLoop(isLoop);
-    if (isDontDestroy) {
-        engine::Object::DontDestroyOnLoad(source->gameObject());
-        engine::Object::Destroy(source->gameObject(), clip->length() + KEEP_ALIVE_AFTER_CLIP);
-    }
-    Start(*insert);
+    insert->SetDontDestroy(isDontDestroy);
+    insert->Play();
     return true;
 }
 
@@ -374,15 +439,15 @@ engine::AudioSource* AudioDispatcher::PlayClip(engine::AudioClip* clip) {
     AudioDispatcher* dispatcher = instance;
     if (dispatcher == nullptr || clip == nullptr)
         return nullptr;
-    Insert& insert = dispatcher->FindFreeInsert();
-    engine::AudioSource* source = insert.source.get();
+    std::shared_ptr<AudioSourceInsert> insert = FindFreeInsert(Channel::Master);
+    engine::AudioSource* source = insert->Source();
     source->SetVolume(Settings::SoundVolume());
     source->transform()->SetPosition(dispatcher->transform()->position());
     source->SetClip(clip);
     // A reused source may have looped or been pitched for another sound; a click plays once as recorded.
     source->SetLoop(false);
     source->SetPitch(1.0F);
-    Start(insert);
+    insert->Play();
     return source;
 }
 

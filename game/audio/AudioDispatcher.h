@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "engine/math/Vector.h"
 #include "engine/object/Script.h"
 #include "engine/object/fwd.h"
+#include "game/audio/AudioSourceInsert.h"
 #include "game/audio/GameSoundData.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tasks/InstanceSlot.h"
@@ -27,10 +29,6 @@ public:
     static constexpr float MAX_DISTANCE_OL = 200.0F;
     static constexpr float MAX_DISTANCE_SL = 800.0F;
     static constexpr float SOURCES_CLEANING_INTERVAL = 10.0F;
-    // A pooled source started this recently is kept by the trim.
-    static constexpr float PLAYED_RECENTLY_SECONDS = 20.0F;
-    // A keep-alive source outlives its clip by this long.
-    static constexpr float KEEP_ALIVE_AFTER_CLIP = 2.0F;
 
     // Where the player hears the battle's one-off sounds from; null when nobody listens, and then no sound
     // is out of hearing.
@@ -93,19 +91,29 @@ public:
     void Fields(engine::FieldVisitor& f) override;
     void OnDestroy() override;
 
+    using Channel = AudioSourceInsert::Channel;
+    // The first free insert of the channel in the general pool, else a new one there.
+    static std::shared_ptr<AudioSourceInsert> FindFreeInsert(Channel channel);
+    // The first free insert of the channel on the group (custom loops' inserts are never free), else a new
+    // one in the group's pool.
+    static std::shared_ptr<AudioSourceInsert> FindFreeInsert(Channel channel, engine::AudioMixerGroup* group);
+    // A free copy of the item's audio template, claimed for the item; null without a dispatcher or a
+    // template.
+    static std::shared_ptr<AudioSourceInsert> FindFreeInsert(const SoundEventsItem& item);
+    // A new, unplayed insert for a looping beep of the battle table's kind on the battle group; null
+    // without the table or the kind's clip. The caller runs AudioSourceInsert::CustomLoop on it.
+    static std::shared_ptr<AudioSourceInsert> CustomLoopASI(UIBattleSoundEnum type, float delayCustomLoop,
+                                                            std::optional<Halvo::Range::Range> range = {});
+    // An insert on the caller's object, in the general pool but never handed out, trimmed or moved.
+    static engine::AudioSource* CreateAudioSource(engine::GameObject* target, Channel channel);
+
 private:
-    struct Insert {
-        engine::Ref<engine::AudioSource> source;
-        std::optional<float> lastPlayed;
-    };
-    using Pool = std::vector<Insert>;
+    using Pool = AudioSourceInsert::List;
 
     void Initialise();
-    Insert& CreateInsert(Pool& pool, engine::Transform* parent);
-    Insert& FindFreeInsert();
-    Insert& FindFreeInsert(engine::AudioMixerGroup* group);
+    std::shared_ptr<AudioSourceInsert> CreateInsert(Channel channel, Pool& pool, engine::Transform* parent);
+    Pool& GroupPoolFor(engine::AudioMixerGroup* group);
     void SourcesCleaning();
-    static void Start(Insert& insert);
     static bool IsPlaying(const Pool& pool, engine::AudioClip* clip);
     static void Stop(const Pool& pool, engine::AudioClip* clip);
     const Pool* GroupPool(engine::AudioMixerGroup* group) const;

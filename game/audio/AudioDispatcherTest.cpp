@@ -177,9 +177,22 @@ TEST_F(AudioDispatcherPoolsTest, ReconnectingMakesFiveNewSourcesWhoseIdsContinue
     Dispatcher::Send<EventId::BeforeReconnecting>();
     EXPECT_EQ(Count("AudioSourceInserts"), 3);
     for (int id : {0, 4, 5, 9, 10, 14})
-        EXPECT_EQ(Count("AudioSourceInsert_" + std::to_string(id)), 1) << id;
-    EXPECT_EQ(Count("AudioSourceInsert_15"), 0);
+        EXPECT_EQ(Count("AudioSource_" + std::to_string(id) + " (Master)"), 1) << id;
+    EXPECT_EQ(Count("AudioSource_15 (Master)"), 0);
     EXPECT_EQ(AudioDispatcher::GeneralPoolSize(), 5U);
+}
+
+TEST_F(AudioDispatcherPoolsTest, AChangedSoundVolumeReachesTheUngroupedSourcesAtItsNewValue) {
+    engine::GameObject::Create("Settings")->AddComponent<Settings>();
+    ASSERT_NE(Settings::Instance(), nullptr);
+    Settings::SetSoundVolume(0.2F);
+    MakeDispatcher(nullptr);
+    engine::AudioSource* source = AudioDispatcher::PlayClip(&clip);
+    ASSERT_NE(source, nullptr);
+    t.TickSeconds(1.5);
+    source->SetVolume(1);
+    Settings::SetSoundVolume(0.7F);
+    EXPECT_FLOAT_EQ(source->volume(), 0.7F) << "the handler read the volume before it was stored";
 }
 
 TEST_F(AudioDispatcherPoolsTest, InterfaceSoundsPlayTheirTablesEntryOrNothing) {

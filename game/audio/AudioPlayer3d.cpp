@@ -6,17 +6,20 @@
 #include "engine/object/Transform.h"
 #include "engine/scene/Document.h"
 #include "game/audio/AudioDispatcher.h"
-#include "game/audio/SoundsCollectionData.h"
+#include "game/audio/AudioSourceInsert.h"
 #include "game/ui/Settings.h"
 
 namespace {
 
-// A copy of the entry's audio template carries its mixer group, volume, pitch and 3D settings.
-void PlayEvent(const SoundEventsItem& event, engine::Vector3 position) {
+// A scene without a dispatcher still sounds: a copy of the entry's audio template of its own, gone with
+// its clip.
+void PlayUnpooled(const SoundEventsItem& event, engine::Vector3 position, engine::Transform* parent) {
     engine::GameObject* player = event.AudioPrefab() ? engine::Instantiate(event.AudioPrefab(), position,
                                                                            engine::Quaternion::identity())
                                                      : engine::GameObject::Create("SoundEvent");
     player->transform()->SetPosition(position);
+    if (parent)
+        player->transform()->SetParent(parent, true);
     auto* source = player->GetComponent<engine::AudioSource>();
     if (source == nullptr) {
         source = player->AddComponent<engine::AudioSource>();
@@ -35,18 +38,57 @@ void PlayEvent(const SoundEventsItem& event, engine::Vector3 position) {
 
 }  // namespace
 
+AudioPlayer3d& AudioPlayer3d::SetPosition(engine::Vector3 point) {
+    pos = point;
+    return *this;
+}
+
+AudioPlayer3d& AudioPlayer3d::SetParent(engine::Transform* node) {
+    if (node)
+        pos = node->position();
+    parent = node;
+    return *this;
+}
+
+AudioPlayer3d& AudioPlayer3d::SetCoolDown(float seconds) {
+    coolDown = seconds;
+    return *this;
+}
+
 bool AudioPlayer3d::isCoolDown(float time) const {
-    return !lastPlay || time - *lastPlay >= coolDown;
+    return !startCoolDown || coolDown <= time - *startCoolDown;
 }
 
 bool AudioPlayer3d::Play(const SoundEventsKit& kit, float time) {
-    if (!kit.IsFill() || !kit.IsNotEmpty())
+    if (!kit.IsFill() || !pos)
         return false;
-    const std::optional<float> distance = AudioDispatcher::ListenerDistance(position);
-    if (distance && kit.Item() && *distance > kit.Item()->MaxDistance())
+    const std::optional<float> distance = AudioDispatcher::ListenerDistance(*pos);
+    if (distance && kit.Item() && *distance >= kit.Item()->MaxDistance())
         return false;
-    for (const SoundEventsItem* event : kit.ListEvents())
-        PlayEvent(*event, position);
-    lastPlay = time;
+    startCoolDown = time;
+    scType = kit.SoundsCollectionType();
+    bool played = false;
+    for (const SoundEventsItem* event : kit.ListEvents()) {
+        if (AudioDispatcher::Instance() == nullptr) {
+            PlayUnpooled(*event, *pos, parent.get());
+            played = true;
+            continue;
+        }
+        played = Play(scType, event) || played;
+    }
+    return played;
+}
+
+bool AudioPlayer3d::Play(SoundsCollectionEnum kind, const SoundEventsItem* item) {
+    if (item == nullptr || AudioDispatcher::Instance() == nullptr)
+        return false;
+    scType = kind;
+    insert = AudioDispatcher::FindFreeInsert(*item);
+    if (!insert)
+        return false;
+    insert->FillAudioSource(pos.value_or(engine::Vector3()), *item, parent.get());
+    if (engine::AudioSource* source = insert->Source())
+        source->SetLoop(false);
+    insert->Play();
     return true;
 }

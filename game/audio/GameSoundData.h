@@ -11,6 +11,7 @@
 #include "engine/base/Object.h"
 #include "engine/scene/DataAsset.h"
 #include "game/audio/SoundsCollectionData.h"
+#include "game/ui/MixerVolumes.h"
 
 // The interface sounds of the hangar, by what the player did.
 enum class UIHangarSoundEnum : int32_t {
@@ -179,8 +180,8 @@ class GameSoundData : public engine::DataAsset {
 public:
     using engine::DataAsset::DataAsset;
 
-    static constexpr const char* VARIABLE_MUSIC = "musicVolume";
-    static constexpr const char* VARIABLE_SFX = "sfxVolume";
+    static constexpr const char* VARIABLE_MUSIC = MixerVolumes::MUSIC;
+    static constexpr const char* VARIABLE_SFX = MixerVolumes::SFX;
 
     engine::Ref<engine::AudioMixer> audioMixer;
     engine::Ref<UIHangarSoundData> hangarData;

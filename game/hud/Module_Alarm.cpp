@@ -10,6 +10,8 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/Sprite.h"
+#include "game/audio/AudioDispatcher.h"
+#include "game/audio/AudioSourceInsert.h"
 #include "game/battle/BattleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -58,6 +60,14 @@ void Module_Alarm::Add(engine::Transform& source, engine::Transform& target) {
         found->target = &target;
     else
         entries.push_back({&source, &source, &target});
+    // Without the sound yet, a later threat asks again.
+    if (!alarm->alarmSourceInsert) {
+        alarm->alarmSourceInsert =
+            AudioDispatcher::CustomLoopASI(UIBattleSoundEnum::Alarm, alarm->DelayLoop(), alarm->defaultRange);
+        if (alarm->alarmSourceInsert)
+            alarm->StartCoroutine(AudioSourceInsert::CustomLoop(alarm->alarmSourceInsert));
+    }
+    alarm->UpdateDelay();
     if (!alarm->looping) {
         alarm->looping = true;
         alarm->StartCoroutine(alarm->CustomLoop());
@@ -69,6 +79,17 @@ void Module_Alarm::Remove(engine::Transform& source) {
     if (alarm == nullptr || !alarm->sourceTargets)
         return;
     std::erase_if(*alarm->sourceTargets, [&source](const Entry& entry) { return entry.key == &source; });
+    alarm->UpdateDelay();
+}
+
+void Module_Alarm::Update() {
+    if (alarmSourceInsert && sourceTargets)
+        UpdateDelay();
+}
+
+void Module_Alarm::UpdateDelay() {
+    if (alarmSourceInsert)
+        alarmSourceInsert->customLoopDelay = sourceTargets && !sourceTargets->empty() ? DelayLoop() : 0;
 }
 
 std::optional<float> Module_Alarm::MinDistance() const {
@@ -112,8 +133,9 @@ engine::Routine Module_Alarm::CustomLoop() {
             continue;
         ++beeps;
         const std::optional<float> nearest = MinDistance();
-        engine::Debug::Log(core::Format("[Module_Alarm] Beep: a threat {0:F0} m from its target, next in {1:F1} s",
-                                        nearest.value_or(0), BeepInterval().value_or(0)));
+        engine::Debug::Log(
+            core::Format("[Module_Alarm] Beep: a threat {0:F0} m from its target, next in {1:F1} s",
+                         nearest.value_or(0), BeepInterval().value_or(0)));
     }
 }
 
@@ -135,12 +157,12 @@ engine::Event<bool>& Module_AlarmButtons::PlayAlarmSound() {
 }
 
 void Module_AlarmButtons::Awake() {
-    Dispatcher::Subscribe(EventId::SACLOSLaunched, engine::MakeDelegate(this, &Module_AlarmButtons::OnSACLOSLaunched),
-                          EVENT_PRIORITY);
-    Dispatcher::Subscribe<EventId::MyVehicleCrashing, &Module_AlarmButtons::OnMyVehicleCrashing>(this,
-                                                                                                EVENT_PRIORITY);
+    Dispatcher::Subscribe(EventId::SACLOSLaunched,
+                          engine::MakeDelegate(this, &Module_AlarmButtons::OnSACLOSLaunched), EVENT_PRIORITY);
+    Dispatcher::Subscribe<EventId::MyVehicleCrashing, &Module_AlarmButtons::OnMyVehicleCrashing>(
+        this, EVENT_PRIORITY);
     Dispatcher::Subscribe<EventId::MyTankRespawned, &Module_AlarmButtons::OnMyTankRespawned>(this,
-                                                                                            EVENT_PRIORITY);
+                                                                                             EVENT_PRIORITY);
 }
 
 void Module_AlarmButtons::Start() {

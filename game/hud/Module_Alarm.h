@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "game/core/bus/EventId.h"
 #include "game/core/time/Range.h"
 
+class AudioSourceInsert;
 class BattleConsumableButton;
 class EventInfo_B;
 class EventInfo;
@@ -37,12 +39,17 @@ public:
     size_t SourceCount() const { return sourceTargets ? sourceTargets->size() : 0; }
     int BeepCount() const { return beeps; }
 
+    // The battle table's alarm beeping at the loop's delay; null until a threat found the sound.
+    const std::shared_ptr<AudioSourceInsert>& AlarmSourceInsert() const { return alarmSourceInsert; }
+
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
     void Fields(engine::FieldVisitor& f) override;
 
 private:
     engine::Routine CustomLoop();
+    void UpdateDelay();
 
     struct Entry {
         // The source's address names the entry once the source is gone; it is never followed.
@@ -52,6 +59,7 @@ private:
     };
 
     std::optional<std::vector<Entry>> sourceTargets;
+    std::shared_ptr<AudioSourceInsert> alarmSourceInsert;
     bool looping = false;
     int beeps = 0;
 };
@@ -71,7 +79,9 @@ public:
     // Raised with true when a blink starts and with false when a running one stops.
     static engine::Event<bool>& PlayAlarmSound();
 
-    const std::vector<engine::Ref<BattleConsumableButton>>& ButtonsWithFlare() const { return buttonsWithFlare; }
+    const std::vector<engine::Ref<BattleConsumableButton>>& ButtonsWithFlare() const {
+        return buttonsWithFlare;
+    }
     bool IsBlinking() const { return blinkingRoutineAlarm.IsRunning(); }
     const engine::Coroutine& BlinkingRoutine() const { return blinkingRoutineAlarm; }
     void StartAlarmBlinking(bool start);

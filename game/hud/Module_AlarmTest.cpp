@@ -5,11 +5,16 @@
 #include <optional>
 #include <vector>
 
+#include "engine/audio/AudioRecord.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/routine/Routine.h"
+#include "engine/scene/DataAsset.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
+#include "game/audio/AudioDispatcher.h"
+#include "game/audio/AudioSourceInsert.h"
+#include "game/audio/GameSoundData.h"
 #include "game/core/tasks/CoroutineHelper.h"
 
 namespace {
@@ -45,6 +50,30 @@ TEST_F(AlarmTest, TheNearestThreatSetsTheBeepIntervalWithinItsRange) {
     Module_Alarm::Remove(*middle);
     Module_Alarm::Remove(*far);
     EXPECT_FALSE(alarm->BeepInterval()) << "no threat left, no beep";
+}
+
+TEST_F(AlarmTest, TheNearestThreatSetsTheDelayOfTheAlarmsBeepingInsert) {
+    engine::Transform* first = At("First", {0, 0, 2000});
+    Module_Alarm::Add(*first, *ship);
+    EXPECT_EQ(alarm->AlarmSourceInsert(), nullptr) << "no sound without a dispatcher";
+    GameObject* audio = GameObject::Create("Audio");
+    audio->SetActive(false);
+    audio->AddComponent<AudioDispatcher>()->gameSoundData =
+        engine::DataAssets::Load<GameSoundData>("DeepReign/Audio/GameSoundData");
+    audio->SetActive(true);
+    engine::Transform* second = At("Second", {0, 0, 2500});
+    Module_Alarm::Add(*second, *ship);
+    ASSERT_NE(alarm->AlarmSourceInsert(), nullptr) << "a later threat asks again";
+    EXPECT_FLOAT_EQ(alarm->AlarmSourceInsert()->customLoopDelay, 1.0F);
+    engine::AudioRecord::Clear();
+    engine.TickSeconds(2.1);
+    int beeps = 0;
+    for (const engine::AudioEvent& event : engine::AudioRecord::Events())
+        beeps += event.kind == engine::AudioEvent::Kind::Play && event.clip == "bui_alarm";
+    EXPECT_EQ(beeps, 2);
+    Module_Alarm::Remove(*first);
+    Module_Alarm::Remove(*second);
+    EXPECT_EQ(alarm->AlarmSourceInsert()->customLoopDelay, 0.0F) << "silent, the insert kept";
 }
 
 TEST_F(AlarmTest, AddingASourceAgainAimsItAtTheNewTarget) {

@@ -19,13 +19,12 @@
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/ui/LabelLocalizationAgent.h"
+#include "game/ui/MixerVolumes.h"
 
 ENGINE_REGISTER_COMPONENT(Settings, "Settings");
 
 namespace {
 
-constexpr const char* MUSIC_VOLUME_PARAMETER = "musicVolume";
-constexpr const char* SFX_VOLUME_PARAMETER = "sfxVolume";
 constexpr const char* TRANSFERABLE_SEPARATOR = ", ";
 constexpr int LANGUAGES_CAPACITY = 20;
 // The ARM Windows-store player keeps the materials it was built with.
@@ -40,7 +39,7 @@ std::shared_ptr<Settings::MaterialsTask> Settings::MaterialsTask::Finished() {
 
 void Settings::SetMusicVolume(float value) {
     musicvolume = value;
-    setMixerVolume(MUSIC_VOLUME_PARAMETER, value);
+    setMixerVolume(MixerVolumes::MUSIC, value);
 }
 
 float Settings::SoundVolume() {
@@ -52,10 +51,12 @@ float Settings::SoundVolume() {
 }
 
 void Settings::SetSoundVolume(float value) {
-    if (std::fabs(value - soundVolume) >= 0.000001f)
-        Dispatcher::Send<EventId::SoundVolumeChanged>();
+    const bool changed = std::fabs(value - soundVolume) >= 0.000001f;
+    // Stored before the news: the event's handlers read the new volume.
     soundVolume = value;
-    setMixerVolume(SFX_VOLUME_PARAMETER, value);
+    setMixerVolume(MixerVolumes::SFX, value);
+    if (changed)
+        Dispatcher::Send<EventId::SoundVolumeChanged>();
 }
 
 void Settings::DefaultGraphicsLevel() {

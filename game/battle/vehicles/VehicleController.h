@@ -20,15 +20,15 @@
 #include "engine/object/Script.h"
 #include "engine/roomviews/ViewTypes.h"
 #include "engine/routine/Routine.h"
-#include "game/battle/base/AudioSourceInsert.h"
+#include "game/battle/base/VehicleAudioSource.h"
 #include "game/battle/base/VehicleControls.h"
-#include "game/battle/vehicles/aiming/AimingController.h"
 #include "game/battle/base/fwd.h"
+#include "game/battle/vehicles/VehicleBrain.h"
+#include "game/battle/vehicles/aiming/AimingController.h"
 #include "game/battle/vehicles/weapons/BattleConsumable.h"
 #include "game/battle/vehicles/weapons/GunShellInfo.h"
 #include "game/battle/vehicles/weapons/ShellHitDispatcher.h"
 #include "game/battle/vehicles/weapons/Weapon.h"
-#include "game/battle/vehicles/VehicleBrain.h"
 #include "game/core/bus/VehicleEffect.h"
 #include "game/core/bus/fwd.h"
 #include "game/core/tools/Hook.h"
@@ -267,7 +267,7 @@ public:
     engine::Ref<engine::AudioClip> engineSound;
     engine::Ref<engine::AudioClip> turretRotationSound;
     // The static sources built at spawn from the sound collection, by kind.
-    std::map<SoundsCollectionEnum, AudioSourceInsert> audioSources;
+    std::map<SoundsCollectionEnum, VehicleAudioSource> audioSources;
     // The local player's engine and turret sources.
     engine::Ref<engine::AudioSource> engineAudio;
     engine::Ref<engine::AudioSource> turretAudio;

@@ -201,7 +201,7 @@ TEST_F(VehicleInputsTest, AStaticSourceIsStartedAndStoppedOnlyWhenItsStateDiffer
     auto* source = vehicle->gameObject()->AddComponent<AudioSource>();
     source->SetClip(&clip);
     source->SetLoop(true);
-    vehicle->audioSources[SoundsCollectionEnum::Engine] = AudioSourceInsert{source};
+    vehicle->audioSources[SoundsCollectionEnum::Engine] = VehicleAudioSource{source};
 
     vehicle->AudioSourcesPlay(SoundsCollectionEnum::Engine, true);
     t.Tick(30);

@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/Toggle.h"
+#include "game/audio/GameSoundData.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/controls/settings/AdvancedSettingsUserInput.h"
@@ -39,8 +40,6 @@ using Controls = AdvancedSettingsUserInput;
 constexpr int EVENT_PRIORITY = 3;
 // After the battle camera has set itself up for the own vehicle.
 constexpr int MAIN_TANK_PRIORITY = 4;
-constexpr const char* MUSIC_VOLUME_PARAMETER = "musicVolume";
-constexpr const char* SFX_VOLUME_PARAMETER = "sfxVolume";
 
 void ShowObject(engine::GameObject* object, bool shown) {
     if (object)
@@ -192,13 +191,13 @@ void BattleSettings::BindControls(bool bind) {
 
 void BattleSettings::SetMusicVolume(float value) {
     musicvolume = value;
-    Settings::setMixerVolume(MUSIC_VOLUME_PARAMETER, value);
+    Settings::setMixerVolume(GameSoundData::VARIABLE_MUSIC, value);
 }
 
 void BattleSettings::SetSoundVolume(float value) {
     const bool changed = std::fabs(value - soundVolume) >= 0.000001F;
     soundVolume = value;
-    Settings::setMixerVolume(SFX_VOLUME_PARAMETER, value);
+    Settings::setMixerVolume(GameSoundData::VARIABLE_SFX, value);
     if (changed)
         Dispatcher::Send<EventId::SoundVolumeChanged>();
 }

@@ -72,7 +72,7 @@ bool WiderThan(engine::Vector3 from, engine::Vector3 to, float cosine) {
            std::clamp(engine::Vector3::Dot(from, to) / denominator, -1.0F, 1.0F) < cosine;
 }
 
-void ApplySoundRanges(const std::map<SoundsCollectionEnum, AudioSourceInsert>& sources,
+void ApplySoundRanges(const std::map<SoundsCollectionEnum, VehicleAudioSource>& sources,
                       SoundsCollectionEnum kind, float t, float pitchAdded) {
     auto it = sources.find(kind);
     if (it == sources.end() || !it->second.source)

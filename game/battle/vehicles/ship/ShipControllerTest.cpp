@@ -338,9 +338,9 @@ TEST_F(ShipControllerTest, TheEngineAndTheWavesSoundByLoadAndTheHelmRaisesTheEng
     auto* engineSource = ship->gameObject()->AddComponent<engine::AudioSource>();
     auto* wavesSource = ship->gameObject()->AddComponent<engine::AudioSource>();
     ship->audioSources[SoundsCollectionEnum::Engine] =
-        AudioSourceInsert{engineSource, Range(0.8F, 1.4F), Range(0.2F, 1)};
+        VehicleAudioSource{engineSource, Range(0.8F, 1.4F), Range(0.2F, 1)};
     ship->audioSources[SoundsCollectionEnum::WaterWaves] =
-        AudioSourceInsert{wavesSource, Range(1, 2), Range(0, 0.5F)};
+        VehicleAudioSource{wavesSource, Range(1, 2), Range(0, 0.5F)};
     ship->SetEngineNoise(0.5F);
     EXPECT_FLOAT_EQ(engineSource->pitch(), 1.1F);
     EXPECT_FLOAT_EQ(engineSource->volume(), 0.6F);

@@ -1,24 +1,24 @@
-#include "game/battle/base/AudioSourceInsert.h"
+#include "game/battle/base/VehicleAudioSource.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 
-void AudioSourceInsert::Play() const {
+void VehicleAudioSource::Play() const {
     if (engine::AudioSource* audio = source.get())
         audio->Play();
 }
 
-void AudioSourceInsert::Stop() const {
+void VehicleAudioSource::Stop() const {
     if (engine::AudioSource* audio = source.get())
         audio->Stop();
 }
 
-bool AudioSourceInsert::IsPlaying() const {
+bool VehicleAudioSource::IsPlaying() const {
     const engine::AudioSource* audio = source.get();
     return audio && audio->isPlaying();
 }
 
-void AudioSourceInsert::ApplySoundRange(SoundRangeType type, float value, float added, float ratio) const {
+void VehicleAudioSource::ApplySoundRange(SoundRangeType type, float value, float added, float ratio) const {
     engine::AudioSource* audio = source.get();
     if (!audio)
         return;

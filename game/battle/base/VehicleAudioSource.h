@@ -14,7 +14,7 @@ class AudioSource;
 enum class SoundRangeType : int32_t { Pitch = 0, Volume = 1 };
 
 // An audio source on a vehicle with the pitch and volume ranges of the sound event it was made from.
-struct AudioSourceInsert {
+struct VehicleAudioSource {
     engine::Ref<engine::AudioSource> source;
     Halvo::Range::Range pitchRange{1, 1};
     Halvo::Range::Range volumeRange{1, 1};

@@ -40,7 +40,7 @@ void ParticleSystem::SetStartLifetime(float seconds) {
 
 void ParticleSystem::Play(bool withChildren) {
     ParticleRecord::Add(ParticleEvent::Kind::Play, *this);
-    RenderRecord::AddParticlePlay();
+    RenderRecord::AddParticlePlay(*this);
     if (!isPlaying()) {
         state_ = State::Emitting;
         stopAsked_ = false;

@@ -30,14 +30,15 @@
 #include "game/battle/BattleRoomTypes.h"
 #include "game/battle/base/BattleValues.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/base/VehicleLinks.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/ship/ShipController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tools/HelpTools.h"
 #include "game/data/ProfileInfo.h"
 #include "game/effects/EffectPoolDispatcher.h"
+#include "game/effects/QualityManager.h"
 #include "game/net/bundles/AssetBundleManager.h"
 #include "game/ui/Settings.h"
 
@@ -82,8 +83,10 @@ struct RoomDevice {
 };
 
 // The battle scene's controller object as the maps carry it: the controller on a scene view of id 1, and
-// the effect pool beside it.
+// the effect pool beside it; with the client's quality manager, which runs the spawns' material swaps.
 inline BattleController* AddController() {
+    if (QualityManager::Instance() == nullptr)
+        engine::GameObject::Create("QualityManager")->AddComponent<QualityManager>();
     engine::GameObject::Create("EffectPool")->AddComponent<EffectPoolDispatcher>();
     auto* object = engine::GameObject::Create("BattleController");
     object->AddComponent<engine::rooms::NetworkView>()->SetViewID(1);
@@ -358,7 +361,8 @@ protected:
             device.room = std::make_unique<RoomDevice>(server);
             PrepareRoom(i, *device.room);
             device.room->client.ServiceEveryFrame();
-            engine::GameObject::Create("BattleConnectManager")->AddComponent<Disconnect::BattleConnectManager>();
+            engine::GameObject::Create("BattleConnectManager")
+                ->AddComponent<Disconnect::BattleConnectManager>();
             devices.push_back(std::move(device));
             PrepareScene(i);
         }
@@ -368,14 +372,16 @@ protected:
                     return false;
             return true;
         };
-        ASSERT_TRUE(clients.TickUntil([&] { return all([&](std::size_t i) { return bundles[i]->IsDone(); }); }, 10));
+        ASSERT_TRUE(
+            clients.TickUntil([&] { return all([&](std::size_t i) { return bundles[i]->IsDone(); }); }, 10));
         for (std::size_t i = 0; i < count; ++i)
             clients.As(i, [&] {
                 BeforeController(i);
                 devices[i].controller = AddController();
                 AfterController(i);
             });
-        ASSERT_TRUE(clients.TickUntil([&] { return all([&](std::size_t i) { return Ready(i); }); })) << log.Text();
+        ASSERT_TRUE(clients.TickUntil([&] { return all([&](std::size_t i) { return Ready(i); }); }))
+            << log.Text();
     }
     // The first client makes the room "battle"; fails the test, fatally, when it does not get in.
     void CreateRoom() {

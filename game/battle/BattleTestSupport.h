@@ -30,8 +30,8 @@
 #include "game/battle/BattleRoomTypes.h"
 #include "game/battle/base/BattleValues.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/base/VehicleLinks.h"
 #include "game/battle/vehicles/VehicleController.h"
+#include "game/battle/base/VehicleLinks.h"
 #include "game/battle/vehicles/ship/ShipController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -361,8 +361,7 @@ protected:
             device.room = std::make_unique<RoomDevice>(server);
             PrepareRoom(i, *device.room);
             device.room->client.ServiceEveryFrame();
-            engine::GameObject::Create("BattleConnectManager")
-                ->AddComponent<Disconnect::BattleConnectManager>();
+            engine::GameObject::Create("BattleConnectManager")->AddComponent<Disconnect::BattleConnectManager>();
             devices.push_back(std::move(device));
             PrepareScene(i);
         }
@@ -372,16 +371,14 @@ protected:
                     return false;
             return true;
         };
-        ASSERT_TRUE(
-            clients.TickUntil([&] { return all([&](std::size_t i) { return bundles[i]->IsDone(); }); }, 10));
+        ASSERT_TRUE(clients.TickUntil([&] { return all([&](std::size_t i) { return bundles[i]->IsDone(); }); }, 10));
         for (std::size_t i = 0; i < count; ++i)
             clients.As(i, [&] {
                 BeforeController(i);
                 devices[i].controller = AddController();
                 AfterController(i);
             });
-        ASSERT_TRUE(clients.TickUntil([&] { return all([&](std::size_t i) { return Ready(i); }); }))
-            << log.Text();
+        ASSERT_TRUE(clients.TickUntil([&] { return all([&](std::size_t i) { return Ready(i); }); })) << log.Text();
     }
     // The first client makes the room "battle"; fails the test, fatally, when it does not get in.
     void CreateRoom() {

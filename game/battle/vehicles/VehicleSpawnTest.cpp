@@ -23,12 +23,12 @@
 #include "game/battle/BattleConnectManager.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleTestSupport.h"
+#include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/base/InstantiationData.h"
 #include "game/battle/base/TankData.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/base/VehicleControls.h"
 #include "game/battle/base/VehicleLinks.h"
-#include "game/battle/bots/BotDispatcher.h"
-#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/ProfileInfo.h"
@@ -148,9 +148,8 @@ TEST_F(VehicleSpawnTest, AMuzzleIsFoundByItsPathAndAMissingOneFallsBackToTheShot
 
     ASSERT_NE(mine->ShotPoint(), nullptr);
     EXPECT_EQ(mine->FindShotPoint("Body/Turret/ShotPoint_ptur_L"), mine->ShotPoint());
-    EXPECT_TRUE(
-        log.Contains("Suitable shot point transform not found at 'Body/Turret/ShotPoint_ptur_L'! Default "
-                     "ShotPoint returned."));
+    EXPECT_TRUE(log.Contains(
+        "Suitable shot point transform not found at 'Body/Turret/ShotPoint_ptur_L'! Default ShotPoint returned."));
 }
 
 TEST_F(VehicleSpawnTest, TheOwnShipEntersWholeOnTheFirstConnectionAndKeepsItsHealthAfterAReconnect) {

@@ -10,7 +10,6 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "game/core/debug/DT.h"
-#include "game/core/tools/MiscTools.h"
 
 ENGINE_REGISTER_COMPONENT(ParticleSystemWrapper, "ParticleSystemWrapper");
 ENGINE_REGISTER_COMPONENT(ParticleBreaker, "ParticleBreaker");
@@ -20,12 +19,12 @@ ENGINE_REGISTER_COMPONENT(PlayFxByTrigger, "PlayFxByTrigger");
 
 namespace {
 
-// Presentation draws, from the generator the clip picks use; an empty range draws nothing, so that exact
-// times leave the game's sequence alone.
-float RandomBetween(float low, float high) {
+// Presentation draws come from the component's own generator: drawing from the game's one would let what a
+// client shows change the battle's sequence. An empty range draws nothing.
+float RandomBetween(core::Random& random, float low, float high) {
     if (low == high)
         return low;
-    return low + static_cast<float>(MiscTools::random->NextDouble()) * (high - low);
+    return low + static_cast<float>(random.NextDouble()) * (high - low);
 }
 
 }  // namespace
@@ -63,7 +62,7 @@ void ParticleBreaker::Awake() {
 }
 
 float ParticleBreaker::Scaled(float seconds) const {
-    return seconds * RandomBetween(randomizeRatio, 1);
+    return seconds * RandomBetween(random, randomizeRatio, 1);
 }
 
 engine::Routine ParticleBreaker::Breaking() {
@@ -124,7 +123,7 @@ void ParticleLifeTmeFromSpeed::Update() {
     const float t = divideVelocity > 0 ? std::clamp(_objVelocity / divideVelocity, 0.0F, 1.0F) : 1.0F;
     _normalizeVelocity =
         defaultLifeTimeParticles + (accelerationLifeTimeParticles - defaultLifeTimeParticles) * t;
-    _ps->SetStartLifetime(RandomBetween(_normalizeVelocity, _normalizeVelocity + 0.5F));
+    _ps->SetStartLifetime(RandomBetween(random, _normalizeVelocity, _normalizeVelocity + 0.5F));
     currentVelocity = _objVelocity;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/base/Object.h"
@@ -9,7 +10,11 @@
 #include "engine/object/fwd.h"
 #include "engine/render/fwd.h"
 #include "engine/routine/Routine.h"
+#include "game/core/math/Random.h"
 #include "game/core/tools/Hook.h"
+
+// Seeds the generators of what effects only show, so that a run repeats.
+inline constexpr std::uint32_t PRESENTATION_SEED = 48;
 
 // Where the effects below the battle find the battle's later layers.
 struct EffectsLinks {
@@ -50,6 +55,7 @@ private:
     float Scaled(float seconds) const;
 
     engine::Ref<engine::ParticleSystem> particleSystem;
+    mutable core::Random random{PRESENTATION_SEED};
 };
 
 // Emits only while the battle camera is within `maxDistance`.
@@ -84,6 +90,7 @@ private:
     engine::Vector3 _pos;
     float _objVelocity = 0;
     float _normalizeVelocity = 0;
+    core::Random random{PRESENTATION_SEED};
 };
 
 // Plays its particle system when a vehicle enters its trigger, at most once per `duration`.

@@ -11,6 +11,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
+#include "game/core/tools/MiscTools.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ TEST(ParticleSystemComponentsTest, ParticlesLiveShorterTheFasterTheirObjectMoves
         EXPECT_GE(particles->startLifetime(), 3.0F);
         EXPECT_LE(particles->startLifetime(), 3.5F);
     }
+    MiscTools::random->Seed(7);
     for (int i = 0; i < 20; ++i) {
         ship->transform()->SetPosition(ship->transform()->position() + Vector3(5, 0, 0));
         t.Tick();
@@ -93,6 +95,9 @@ TEST(ParticleSystemComponentsTest, ParticlesLiveShorterTheFasterTheirObjectMoves
         EXPECT_GE(particles->startLifetime(), 1.9F - 1e-4F);
         EXPECT_LE(particles->startLifetime(), 2.4F + 1e-4F);
     }
+    const int drawn = MiscTools::random->Next(0, 1000000);
+    MiscTools::random->Seed(7);
+    EXPECT_EQ(drawn, MiscTools::random->Next(0, 1000000)) << "the game's generator is left alone";
 }
 
 TEST(ParticleSystemComponentsTest, AVehicleInTheTriggerPlaysTheEffectAtMostOncePerDuration) {

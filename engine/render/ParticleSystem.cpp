@@ -40,7 +40,7 @@ void ParticleSystem::SetStartLifetime(float seconds) {
 
 void ParticleSystem::Play(bool withChildren) {
     ParticleRecord::Add(ParticleEvent::Kind::Play, *this);
-    RenderRecord::AddParticlePlay();
+    RenderRecord::AddParticlePlay(*this);
     if (!isPlaying()) {
         state_ = State::Emitting;
         stopAsked_ = false;
@@ -68,6 +68,18 @@ void ParticleSystem::Clear(bool withChildren) {
         ForChildren(*this, [](ParticleSystem& child) { child.Clear(false); });
 }
 
+void ParticleSystem::SetEmissionEnabled(bool enabled) {
+    if (emission_ && !enabled)
+        quietLeft_ = startLifetime_;
+    emission_ = enabled;
+}
+
+bool ParticleSystem::IsAlive() const {
+    if (state_ == State::Emitting && !emission_)
+        return quietLeft_ > 0.0F;
+    return state_ != State::Stopped;
+}
+
 bool ParticleSystem::isPlaying() const {
     return state_ == State::Emitting || (state_ == State::Fading && !stopAsked_);
 }
@@ -93,6 +105,8 @@ void ParticleSystem::OnDisable() {
 // play it again without pulling it from under its caller.
 void ParticleSystem::Update() {
     float step = Time::deltaTime();
+    if (state_ == State::Emitting && !emission_)
+        quietLeft_ -= step;
     if (state_ == State::Emitting) {
         time_ += step;
         if (loop_ || time_ < duration_) {

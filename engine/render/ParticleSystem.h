@@ -31,6 +31,9 @@ public:
     // Plays each time its object comes on.
     bool playOnAwake() const { return playOnAwake_; }
     void SetPlayOnAwake(bool play) { playOnAwake_ = play; }
+    // Switched off, a playing system emits nothing new: the particles out live on, and it keeps playing.
+    bool emissionEnabled() const { return emission_; }
+    void SetEmissionEnabled(bool enabled);
     ParticleSystemStopAction stopAction() const { return stopAction_; }
     void SetStopAction(ParticleSystemStopAction action) { stopAction_ = action; }
 
@@ -46,7 +49,7 @@ public:
     bool isPlaying() const;
     bool isEmitting() const { return state_ == State::Emitting; }
     // Emitting or with particles out.
-    bool IsAlive() const { return state_ != State::Stopped; }
+    bool IsAlive() const;
     // Seconds into the current cycle.
     float time() const { return time_; }
 
@@ -69,6 +72,9 @@ private:
     float startLifetime_ = 5.0F;
     Color startColor_{1, 1, 1, 1};
     bool playOnAwake_ = true;
+    bool emission_ = true;
+    // Seconds the particles out live while emission is switched off.
+    float quietLeft_ = 0.0F;
     ParticleSystemStopAction stopAction_ = ParticleSystemStopAction::None;
 
     State state_ = State::Stopped;

@@ -9,6 +9,7 @@ namespace {
 
 struct State {
     int level = 0;
+    float shadowDistance = 150.0F;
 };
 
 }  // namespace
@@ -19,6 +20,14 @@ int QualitySettings::GetQualityLevel() {
 
 void QualitySettings::SetQualityLevel(int index, bool) {
     Live<State>().level = std::clamp(index, 0, static_cast<int>(names.size()) - 1);
+}
+
+float QualitySettings::shadowDistance() {
+    return Live<State>().shadowDistance;
+}
+
+void QualitySettings::SetShadowDistance(float distance) {
+    Live<State>().shadowDistance = distance;
 }
 
 }  // namespace engine

@@ -17,6 +17,10 @@ public:
     // An index outside the configured levels is clamped to them. With applyExpensiveChanges the change
     // takes effect at once instead of at the next frame; headless both are the same.
     static void SetQualityLevel(int index, bool applyExpensiveChanges = true);
+
+    // How far from the camera shadows are cast, in world units; kept across level changes.
+    static float shadowDistance();
+    static void SetShadowDistance(float distance);
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/render/RenderRecord.h"
 
-#include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Connection.h"
@@ -19,15 +19,27 @@ public:
     explicit RenderSystem(Engine& engine) : hook_(engine.AddFrameHook([this] { Count(); })) {}
 
     void Mark(Renderer& renderer, RenderKind kind) {
-        auto found = std::ranges::find_if(marked_, [&](const Marked& m) { return m.renderer == &renderer; });
-        if (found != marked_.end())
-            found->kind = kind;
-        else
-            marked_.push_back({&renderer, kind});
+        const int objectId = renderer.gameObject()->GetInstanceID();
+        auto [found, added] = marked_.try_emplace(renderer.GetInstanceID());
+        Marked& m = found->second;
+        if (added) {
+            m.renderer = &renderer;
+            m.objectId = objectId;
+            byObject_[objectId].push_back(renderer.GetInstanceID());
+        }
+        m.particles = renderer.gameObject()->GetComponent<ParticleSystem>();
+        m.kind = kind;
     }
-    void AddParticlePlay() {
+    void AddParticlePlay(ParticleSystem& particles) {
         ++current_.particlePlays;
         ++total_.particlePlays;
+        // A system put on a marked renderer's object after the mark is that renderer's from now on.
+        const auto renderers = byObject_.find(particles.gameObject()->GetInstanceID());
+        if (renderers == byObject_.end())
+            return;
+        for (int id : renderers->second)
+            if (Marked& m = marked_.at(id); !m.particles)
+                m.particles = &particles;
     }
     const RenderCounts& lastFrame() const { return last_; }
     const RenderCounts& total() const { return total_; }
@@ -36,18 +48,25 @@ public:
 private:
     struct Marked {
         Ref<Renderer> renderer;
-        RenderKind kind;
+        // The renderer's own particle system, kept so that counting needs no search.
+        Ref<ParticleSystem> particles;
+        int objectId = 0;
+        RenderKind kind = RenderKind::Effect;
     };
 
     void Count() {
-        std::erase_if(marked_, [](const Marked& m) { return !m.renderer; });
-        for (const Marked& m : marked_) {
+        std::erase_if(marked_, [this](const auto& entry) {
+            if (entry.second.renderer)
+                return false;
+            Forget(entry.first, entry.second.objectId);
+            return true;
+        });
+        for (const auto& [id, m] : marked_) {
             const Renderer& renderer = *m.renderer;
             if (!renderer.enabled() || !renderer.gameObject()->activeInHierarchy())
                 continue;
             // A pooled effect that finished stays in place, but its particles are gone: nothing is drawn.
-            if (const ParticleSystem* particles = renderer.gameObject()->GetComponent<ParticleSystem>();
-                particles != nullptr && !particles->IsAlive())
+            if (m.particles && !m.particles->IsAlive())
                 continue;
             const auto kind = static_cast<size_t>(m.kind);
             ++current_.drawn[kind];
@@ -57,7 +76,19 @@ private:
         current_ = RenderCounts();
     }
 
-    std::vector<Marked> marked_;
+    void Forget(int rendererId, int objectId) {
+        auto renderers = byObject_.find(objectId);
+        if (renderers == byObject_.end())
+            return;
+        std::erase(renderers->second, rendererId);
+        if (renderers->second.empty())
+            byObject_.erase(renderers);
+    }
+
+    // By the renderer's instance id.
+    std::unordered_map<int, Marked> marked_;
+    // The marked renderers' ids by their object's instance id.
+    std::unordered_map<int, std::vector<int>> byObject_;
     RenderCounts current_;
     RenderCounts last_;
     RenderCounts total_;
@@ -74,8 +105,8 @@ void RenderRecord::Mark(Renderer& renderer, RenderKind kind) {
     System().Mark(renderer, kind);
 }
 
-void RenderRecord::AddParticlePlay() {
-    System().AddParticlePlay();
+void RenderRecord::AddParticlePlay(ParticleSystem& particles) {
+    System().AddParticlePlay(particles);
 }
 
 RenderCounts RenderRecord::LastFrame() {

@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class ParticleSystem;
 class Renderer;
 
 // What a renderer shows, for counting what the graphics level lets a battle draw.
@@ -31,7 +32,8 @@ public:
     // Counts the renderer under `kind` in every frame it is drawn, as long as it lives; a renderer marked
     // again counts under its last kind only.
     static void Mark(Renderer& renderer, RenderKind kind);
-    static void AddParticlePlay();
+    // Counts a play of the system, which is also its object's marked renderers' system if they had none.
+    static void AddParticlePlay(ParticleSystem& particles);
     // What the last whole frame drew.
     static RenderCounts LastFrame();
     // Summed since the last restart.

@@ -89,6 +89,7 @@
 #include "game/data/ProfileInfo.h"
 #include "game/data/UserCrew.h"
 #include "game/data/UserVehicle.h"
+#include "game/effects/ParticleSystemComponents.h"
 #include "game/effects/QualityManager.h"
 #include "game/hangar/ActionBoxModule.h"
 #include "game/hangar/BodyKitShop.h"
@@ -793,6 +794,14 @@ void ConnectAbsentSubsystems() {
     Http::Manager::mailRuData = [] { return std::optional<Http::Manager::MailRuData>(); };
 }
 
+// The battle camera the far effects measure their distance to.
+void ConnectEffects() {
+    EffectsLinks::battleCamera = []() -> engine::Transform* {
+        BattleCamera* camera = BattleCamera::Instance();
+        return camera != nullptr ? camera->transform() : nullptr;
+    };
+}
+
 // The graphics quality the settings apply, the map whose level object they swap, and the hangar the push
 // notifications wait for.
 void ConnectQualityAndNotifications() {
@@ -901,6 +910,7 @@ void ConnectHooks() {
     ConnectAppearance();
     ConnectFuel();
     ConnectQualityAndNotifications();
+    ConnectEffects();
     ConnectBuiltSubsystems();
     ConnectBattleSettings();
     ConnectScoreTableAndFeed();

@@ -38,6 +38,7 @@
 #include "game/core/tools/HelpTools.h"
 #include "game/data/ProfileInfo.h"
 #include "game/effects/EffectPoolDispatcher.h"
+#include "game/effects/QualityManager.h"
 #include "game/net/bundles/AssetBundleManager.h"
 #include "game/ui/Settings.h"
 
@@ -82,8 +83,10 @@ struct RoomDevice {
 };
 
 // The battle scene's controller object as the maps carry it: the controller on a scene view of id 1, and
-// the effect pool beside it.
+// the effect pool beside it; with the client's quality manager, which runs the spawns' material swaps.
 inline BattleController* AddController() {
+    if (QualityManager::Instance() == nullptr)
+        engine::GameObject::Create("QualityManager")->AddComponent<QualityManager>();
     engine::GameObject::Create("EffectPool")->AddComponent<EffectPoolDispatcher>();
     auto* object = engine::GameObject::Create("BattleController");
     object->AddComponent<engine::rooms::NetworkView>()->SetViewID(1);

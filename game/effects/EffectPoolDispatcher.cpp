@@ -67,7 +67,10 @@ engine::GameObject* EffectPoolDispatcher::Effect::GetPlayedEffect(engine::Vector
     // Vehicles carry their effect templates inactive, and so are their copies.
     copy->SetActive(true);
     particleSystem_->Play(true);
-    MarkRenderers(*copy);
+    if (!marked_) {
+        MarkRenderers(*copy);
+        marked_ = true;
+    }
     return copy;
 }
 
@@ -102,11 +105,17 @@ void EffectPoolDispatcher::EffectPool::Clear() {
 
 engine::GameObject* EffectPoolDispatcher::EffectPool::GetEffect(engine::Vector3 position,
                                                                 engine::Quaternion rotation) {
-    // A copy somebody else destroyed can't be shown again; its place is taken by a new one.
-    std::erase_if(effects, [](const Effect& effect) { return !effect.transform(); });
-    for (Effect& effect : effects)
-        if (effect.isFree())
-            return effect.GetPlayedEffect(position, rotation);
+    // A copy somebody else destroyed can't be shown again; its place is taken by a new one. Dropping them
+    // on the way keeps the pool's size true whenever the walk reaches its end.
+    for (auto it = effects.begin(); it != effects.end();) {
+        if (!it->transform()) {
+            it = effects.erase(it);
+            continue;
+        }
+        if (it->isFree())
+            return it->GetPlayedEffect(position, rotation);
+        ++it;
+    }
     if (currentPoolSize() < maxPoolSize) {
         effects.push_back(Make());
         return effects.back().GetPlayedEffect(position, rotation);
@@ -117,6 +126,13 @@ engine::GameObject* EffectPoolDispatcher::EffectPool::GetEffect(engine::Vector3 
 engine::GameObject* EffectPoolDispatcher::EffectPool::Overflow(engine::Vector3 position,
                                                                engine::Quaternion rotation) {
     engine::Debug::LogError("Overflow effects stack");
+    // A looping copy never ends by itself: the pool's last such copy gives way to the new one, so a
+    // full pool of a looping template holds one copy more at most.
+    if (engine::GameObject* previous = instantiated.get()) {
+        const engine::ParticleSystem* particles = ParticlesOf(*previous);
+        if (particles != nullptr && particles->loop())
+            engine::Object::Destroy(previous);
+    }
     engine::GameObject* copy = templateAsset != nullptr
                                    ? engine::Instantiate(templateAsset, position, rotation)
                                    : engine::Instantiate(templateObject.get(), position, rotation);

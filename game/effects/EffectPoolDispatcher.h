@@ -41,6 +41,8 @@ public:
     private:
         engine::Ref<engine::Transform> transform_;
         engine::Ref<engine::ParticleSystem> particleSystem_;
+        // Its renderers are counted from its first showing on.
+        bool marked_ = false;
     };
 
     // The copies of one template, in creation order; reuse is first fit in that order.
@@ -51,7 +53,7 @@ public:
                    engine::Transform* parent);
 
         // A free copy, else a new one while the pool is below its maximum, else (logged) a copy of no pool
-        // that is destroyed once its particles stop.
+        // that is destroyed once its particles stop; a looping one is destroyed by the next such copy.
         engine::GameObject* GetEffect(engine::Vector3 position, engine::Quaternion rotation);
         // Refills the pool with `startPoolSize` new copies.
         void Init();
@@ -77,10 +79,10 @@ public:
 
     // A copy of the template at the pose, active and with its particle systems playing: a free copy in
     // creation order, else a new one, else (the pool full) an error line and a copy of no pool, destroyed
-    // once it is over. With `useEffectMover` the copy then follows `moverTarget` through its EffectMover,
-    // keeping its offset to it, and copies the target's rotation too with `keepRotationOfTarget`. None for
-    // no template or a template without particle systems, and none, with an error line, while the scene has
-    // no dispatcher.
+    // once it is over (a looping one when the next copy of no pool is made). With `useEffectMover` the copy
+    // then follows `moverTarget` through its EffectMover, keeping its offset to it, and copies the target's
+    // rotation too with `keepRotationOfTarget`. None for no template or a template without particle systems,
+    // and none, with an error line, while the scene has no dispatcher.
     static engine::GameObject* GetFromPool(const engine::Template* effect, engine::Vector3 position,
                                            engine::Quaternion rotation, bool useEffectMover = false,
                                            engine::Transform* moverTarget = nullptr,

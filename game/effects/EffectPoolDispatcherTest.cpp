@@ -132,6 +132,27 @@ TEST(EffectPoolDispatcherTest, TheOldestFreeCopyIsShownAndAnOverCopyStaysWhereIt
     EXPECT_EQ(dispatcher->PoolOf(*fire)->currentPoolSize(), 3);
 }
 
+TEST(EffectPoolDispatcherTest, RequestsBeyondAFullPoolOfALoopingEffectLeaveOneCopyOfNoPoolAtMost) {
+    engine::testing::TestEngine t;
+    engine::testing::LogCapture log;
+    EffectPoolDispatcher* dispatcher = Dispatcher();
+    engine::GameObject* fire = Template("Fire");
+    fire->GetComponent<engine::ParticleSystem>()->SetLoop(true);
+    for (int i = 0; i < EffectPoolDispatcher::MAX_POOL_SIZE; ++i)
+        EffectPoolDispatcher::GetFromPool(fire, Vector3(), Quaternion::identity());
+    engine::GameObject* last = nullptr;
+    for (int i = 0; i < 20; ++i) {
+        last = EffectPoolDispatcher::GetFromPool(fire, Vector3(), Quaternion::identity());
+        t.Tick();
+        EXPECT_EQ(dispatcher->transform()->childCount(), EffectPoolDispatcher::MAX_POOL_SIZE + 1);
+    }
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(dispatcher->PoolOf(*fire)->Instantiated(), last);
+    EXPECT_TRUE(last->GetComponent<engine::ParticleSystem>()->isPlaying()) << "the newest one goes on";
+    t.TickSeconds(10);
+    EXPECT_EQ(dispatcher->transform()->childCount(), EffectPoolDispatcher::MAX_POOL_SIZE + 1);
+}
+
 TEST(EffectPoolDispatcherTest, ATemplateWithoutParticlesIsLoggedOnceAndNeverShown) {
     engine::testing::TestEngine t;
     engine::testing::LogCapture log;

@@ -70,28 +70,20 @@ struct TaskEnd {
 };
 
 // The manager hosts the swaps, since it outlives scenes; the shared helper stands in for it where a scene
-// has none. Without either (a scene made by hand) the swaps that need no load run at once.
-bool HasHost() {
-    QualityManager* manager = QualityManager::Instance();
-    return (manager && manager->isActiveAndEnabled()) || CoroutineHelper::Instance();
-}
-
-void Host(engine::Routine routine) {
-    if (QualityManager* manager = QualityManager::Instance(); manager && manager->isActiveAndEnabled())
+// has none. Without either nothing runs them: the swap fails at once rather than never ending.
+bool Host(engine::Routine routine) {
+    if (QualityManager* manager = QualityManager::Instance(); manager && manager->isActiveAndEnabled()) {
         manager->StartCoroutine(std::move(routine));
-    else
-        CoroutineHelper::Play(std::move(routine));
+        return true;
+    }
+    return static_cast<bool>(CoroutineHelper::Play(std::move(routine)));
 }
 
 std::shared_ptr<Task> Started(engine::Routine routine, std::shared_ptr<Task> task) {
-    Host(std::move(routine));
-    return task;
-}
-
-std::shared_ptr<Task> Ended(Task::Status status, std::string error = {}) {
-    auto task = std::make_shared<Task>();
-    task->status = status;
-    task->error = std::move(error);
+    if (!Host(std::move(routine)) && !task->Done()) {
+        task->status = Task::Status::Faulted;
+        task->error = "no host runs the material swaps";
+    }
     return task;
 }
 
@@ -136,8 +128,11 @@ engine::Routine PlainSwap(std::vector<engine::Ref<engine::MeshRenderer>> rendere
 engine::Routine AnnounceAfterAFrame(engine::Ref<engine::GameObject> vehicle, int playerId,
                                     std::shared_ptr<Task> swap, std::shared_ptr<Task> task) {
     TaskEnd end{task};
-    auto swapped = [swap] { return swap->Done(); };
-    co_yield engine::WaitUntil(swapped);
+    // A swap done already (nothing to switch) is announced a frame later, not two: a wait always yields.
+    if (!swap->Done()) {
+        auto swapped = [swap] { return swap->Done(); };
+        co_yield engine::WaitUntil(swapped);
+    }
     if (swap->status == Task::Status::Faulted) {
         task->error = swap->error;
         end.Finish(Task::Status::Faulted);
@@ -227,8 +222,6 @@ std::shared_ptr<QualityManager::MaterialsTask> QualityManager::PlainRendererSwap
     const MaterialQualityLevel variant = static_cast<int32_t>(level) >= FIRST_MAX_VARIANT_LEVEL
                                              ? MaterialQualityLevel::mobile_max
                                              : MaterialQualityLevel::mobile_default;
-    if (!HasHost())
-        return Ended(Task::Status::Faulted, "no host runs the material loads");
     auto task = std::make_shared<MaterialsTask>();
     return Started(PlainSwap(std::move(renderers), variant, std::move(cts), rendererChangesPerFrame, task),
                    task);
@@ -236,15 +229,6 @@ std::shared_ptr<QualityManager::MaterialsTask> QualityManager::PlainRendererSwap
 
 std::shared_ptr<QualityManager::MaterialsTask> QualityManager::MaterialsSwitching(
     std::vector<engine::Ref<MaterialSwitcher>> switchers, std::shared_ptr<CancellationSource> cts) {
-    if (!HasHost()) {
-        for (const auto& held : switchers) {
-            if (MaterialSwitcher* switcher = held.get())
-                switcher->Switch(StoredLevel());
-            if (Cancelled(cts))
-                return Ended(Task::Status::Cancelled);
-        }
-        return Ended(Task::Status::Completed);
-    }
     auto task = std::make_shared<MaterialsTask>();
     return Started(Switching(std::move(switchers), std::move(cts), task), task);
 }
@@ -255,11 +239,6 @@ std::shared_ptr<QualityManager::MaterialsTask> QualityManager::HangarVehicleMate
     std::shared_ptr<MaterialsTask> swap = MaterialsSetting(object, level, std::move(cts), 0);
     if (!refreshCamo)
         return swap;
-    if (!HasHost()) {
-        if (swap->Done() && swap->status != Task::Status::Faulted)
-            RefreshCamo(object);
-        return swap;
-    }
     auto task = std::make_shared<MaterialsTask>();
     return Started(RefreshCamoAfter(engine::Ref<engine::GameObject>(object), swap, task), task);
 }
@@ -268,13 +247,6 @@ std::shared_ptr<QualityManager::MaterialsTask> QualityManager::BattleVehicleMate
     engine::GameObject* vehicle, int playerId, GraphicsLevel level, std::shared_ptr<CancellationSource> cts) {
     std::shared_ptr<MaterialsTask> swap =
         MaterialsSetting(vehicle, level, std::move(cts), RENDERER_CHANGES_PER_FRAME_VEHICLE_BATTLE);
-    if (!HasHost()) {
-        if (vehicle && swap->Done() && swap->status != Task::Status::Faulted) {
-            EventInfo_I changed(playerId);
-            Dispatcher::Send<EventId::BattleVehicleMaterialsChanged>(changed);
-        }
-        return swap;
-    }
     auto task = std::make_shared<MaterialsTask>();
     return Started(AnnounceAfterAFrame(engine::Ref<engine::GameObject>(vehicle), playerId, swap, task), task);
 }
@@ -319,8 +291,7 @@ void QualityManager::ChangeMaterialsInScene(MaterialQualityLevel variant) {
     std::vector<engine::Ref<engine::MeshRenderer>> renderers;
     for (engine::MeshRenderer* renderer : engine::FindObjectsOfType<engine::MeshRenderer>())
         renderers.emplace_back(renderer);
-    if (HasHost())
-        Host(InScene(std::move(renderers), variant));
+    Host(InScene(std::move(renderers), variant));
 }
 
 void QualityManager::MaterialLoading(const engine::Material* current, const std::string& materialName,

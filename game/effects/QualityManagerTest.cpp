@@ -192,6 +192,16 @@ TEST_F(QualitySwapTest, SwitchersChangeOnePerFrameWithTheStoredSettingThenTheVeh
     EXPECT_GE(announced[0].second, swapDone + 2);
 }
 
+TEST_F(QualitySwapTest, AVehicleWithNothingToSwitchIsAnnouncedTheNextFrame) {
+    GameObject* plain = GameObject::Create("Vehicle_8");
+    plain->AddComponent<MeshRenderer>()->SetMaterial(low);
+    auto task = QualityManager::BattleVehicleMaterialsChanging(plain, 8, GraphicsLevel::highQuality, nullptr);
+    Tick();
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced[0], (std::pair<int, int>{8, 1}));
+    EXPECT_EQ(task->status, Status::Completed);
+}
+
 TEST_F(QualitySwapTest, ACancelledSwapKeepsWhatItChangedAndTheVehicleIsStillAnnounced) {
     auto cts = std::make_shared<QualityManager::CancellationSource>();
     auto task = QualityManager::BattleVehicleMaterialsChanging(vehicle, 7, GraphicsLevel::highQuality, cts);

@@ -117,9 +117,10 @@ engine::Routine MaterialPool::Pooling(engine::Ref<VehicleController> vehicle) {
             renderers.emplace_back(renderer);
         co_yield std::make_unique<engine::Routine>(CollectVehicleMaterials(renderers, vehicle));
         co_yield std::make_unique<engine::Routine>(ReplaceVehicleMaterials(renderers));
-        engine::Debug::Log(core::Format(
-            "[MaterialPool] {0}: materials pooled, {1} shared in the battle",
-            vehicle ? vehicle->gameObject()->name() : std::string("a vehicle gone"), materials.size()));
+        // Told for the player's own ship only: one line a battle, not one a ship.
+        if (vehicle && vehicle->IsMain())
+            engine::Debug::Log(core::Format("[MaterialPool] {0}: materials pooled, {1} shared in the battle",
+                                            vehicle->gameObject()->name(), materials.size()));
     }
     EventInfo_I pooled(playerId);
     Dispatcher::Send<EventId::BattleVehicleMaterialsPooled>(pooled);

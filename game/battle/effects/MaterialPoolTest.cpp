@@ -14,6 +14,7 @@
 #include "engine/testing/TestEngine.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleTestSupport.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 
@@ -108,6 +109,23 @@ TEST_F(MaterialPoolTest, ShipsOfAKindShareEverySlotAndOtherCamouflagesOnlyThePla
     t.Tick();
     EXPECT_EQ(Body(same)->sharedMaterials(), b);
     EXPECT_NE(b[0], nullptr);
+}
+
+TEST_F(MaterialPoolTest, OnlyThePlayersOwnShipIsToldInTheLog) {
+    engine::testing::LogCapture log;
+    BattleRegistry::Current().myPlayerId = 2;
+    for (int id : {1, 2, 3}) {
+        Ship(id, 3);
+        Changed(id);
+        Drawn(id);
+    }
+    ASSERT_TRUE(t.TickUntil([&] { return pooled.size() == 3; }));
+    std::vector<std::string> told;
+    for (const auto& line : log.Lines())
+        if (line.message.starts_with("[MaterialPool]"))
+            told.push_back(line.message);
+    EXPECT_EQ(told,
+              std::vector<std::string>{"[MaterialPool] Vehicle_2: materials pooled, 2 shared in the battle"});
 }
 
 TEST_F(MaterialPoolTest, AnUnpaintedShipIsAnnouncedAtOnceAndKeepsItsOwnCopies) {

@@ -361,7 +361,8 @@ TEST_F(VehicleSpawnTest, TheSpawnWaitsForTheBodyKitThenAnnouncesTheMaterialSwapO
     engine::Object::Destroy(clone->gameObject());
     t.Tick();
     loading->status = Settings::MaterialsTask::Status::Completed;
-    t.Tick(5);
+    // The hull's switchers change one a frame, and the swap is announced a frame after.
+    t.Tick(10);
     EXPECT_EQ(swapped, std::vector<int>{1});
     EXPECT_TRUE(mine->IsInitialized());
     EXPECT_EQ(log.Count(engine::LogType::Error), 0) << log.Text();

@@ -47,7 +47,8 @@ protected:
 
 TEST_F(BattleConsumableTest, TheFirstDelayFillsTheProgressAndReloadedAnswersOncePerReload) {
     BattleConsumable slot(*mine, Info(MINE));
-    EXPECT_FLOAT_EQ(slot.ReloadProgress(), 0);
+    // Within a float's rounding of the clock's seconds.
+    EXPECT_NEAR(slot.ReloadProgress(), 0, 1e-6F);
     EXPECT_FALSE(slot.ReadyForUse());
     t.TickSeconds(2);
     EXPECT_NEAR(slot.ReloadProgress(), 0.5F, 0.02F);

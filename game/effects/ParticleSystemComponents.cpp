@@ -10,6 +10,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "game/core/debug/DT.h"
+#include "game/core/tools/MiscTools.h"
 
 ENGINE_REGISTER_COMPONENT(ParticleSystemWrapper, "ParticleSystemWrapper");
 ENGINE_REGISTER_COMPONENT(ParticleBreaker, "ParticleBreaker");
@@ -19,12 +20,11 @@ ENGINE_REGISTER_COMPONENT(PlayFxByTrigger, "PlayFxByTrigger");
 
 namespace {
 
-// Presentation draws come from the component's own generator: drawing from the game's one would let what a
-// client shows change the battle's sequence. An empty range draws nothing.
-float RandomBetween(core::Random& random, float low, float high) {
+// What only shows draws from the presentation generator, never the battle's. An empty range draws nothing.
+float RandomBetween(float low, float high) {
     if (low == high)
         return low;
-    return low + static_cast<float>(random.NextDouble()) * (high - low);
+    return low + static_cast<float>(MiscTools::presentationRandom->NextDouble()) * (high - low);
 }
 
 }  // namespace
@@ -62,7 +62,7 @@ void ParticleBreaker::Awake() {
 }
 
 float ParticleBreaker::Scaled(float seconds) const {
-    return seconds * RandomBetween(random, randomizeRatio, 1);
+    return seconds * RandomBetween(randomizeRatio, 1);
 }
 
 engine::Routine ParticleBreaker::Breaking() {
@@ -123,7 +123,7 @@ void ParticleLifeTmeFromSpeed::Update() {
     const float t = divideVelocity > 0 ? std::clamp(_objVelocity / divideVelocity, 0.0F, 1.0F) : 1.0F;
     _normalizeVelocity =
         defaultLifeTimeParticles + (accelerationLifeTimeParticles - defaultLifeTimeParticles) * t;
-    _ps->SetStartLifetime(RandomBetween(random, _normalizeVelocity, _normalizeVelocity + 0.5F));
+    _ps->SetStartLifetime(RandomBetween(_normalizeVelocity, _normalizeVelocity + 0.5F));
     currentVelocity = _objVelocity;
 }
 

@@ -10,11 +10,7 @@
 #include "engine/object/fwd.h"
 #include "engine/render/fwd.h"
 #include "engine/routine/Routine.h"
-#include "game/core/math/Random.h"
 #include "game/core/tools/Hook.h"
-
-// Seeds the generators of what effects only show, so that a run repeats.
-inline constexpr std::uint32_t PRESENTATION_SEED = 48;
 
 // Where the effects below the battle find the battle's later layers.
 struct EffectsLinks {
@@ -55,7 +51,6 @@ private:
     float Scaled(float seconds) const;
 
     engine::Ref<engine::ParticleSystem> particleSystem;
-    mutable core::Random random{PRESENTATION_SEED};
 };
 
 // Emits only while the battle camera is within `maxDistance`.
@@ -90,7 +85,6 @@ private:
     engine::Vector3 _pos;
     float _objVelocity = 0;
     float _normalizeVelocity = 0;
-    core::Random random{PRESENTATION_SEED};
 };
 
 // Plays its particle system when a vehicle enters its trigger, at most once per `duration`.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -19,12 +20,22 @@
 #include "game/audio/AudioDispatcher.h"
 #include "game/audio/AudioPlayer3d.h"
 #include "game/audio/SoundsCollectionData.h"
-#include "game/core/collections/CollectionExtensions.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/core/tools/TransformValidate.h"
 #include "game/effects/EffectPoolDispatcher.h"
 #include "game/effects/scenery/CrashTrigger.h"
 #include "game/ui/Settings.h"
+
+namespace {
+
+// Which clip sounds and which broken version shows are looks only: the battle's generator is left alone.
+template <class T>
+const T& ShownPick(const std::vector<T>& items) {
+    return items[static_cast<std::size_t>(
+        MiscTools::presentationRandom->Next(0, static_cast<int>(items.size())))];
+}
+
+}  // namespace
 
 ENGINE_REGISTER_COMPONENT(CrashableMaterialReplace, "CrashableMaterialReplace");
 ENGINE_REGISTER_COMPONENT(CrashableObjectDisappear, "CrashableObjectDisappear");
@@ -66,7 +77,7 @@ bool CrashableObjectBase::PlaySoundEvent() {
 void CrashableObjectBase::CrashSound() {
     if (PlaySoundEvent() || sounds.empty())
         return;
-    engine::AudioClip* clip = CollectionExtensions::GetRandomItem(sounds).get();
+    engine::AudioClip* clip = ShownPick(sounds).get();
     if (clip == nullptr) {
         engine::Debug::LogWarning("Missing AudioClip reference! Path: '" + Path() + "'.");
         return;
@@ -167,10 +178,10 @@ void CrashableObjectReplace::Fields(engine::FieldVisitor& f) {
 }
 
 void CrashableObjectReplaceRandom::CrashItself(engine::Collider*) {
-    crashObject = crashObjects.empty() ? nullptr : CollectionExtensions::GetRandomItem(crashObjects);
+    crashObject = crashObjects.empty() ? nullptr : ShownPick(crashObjects);
     if (!PutBrokenVersion())
         return;
-    const auto angle = static_cast<float>(MiscTools::random->NextDouble() * maxRandomRotationAngle);
+    const auto angle = static_cast<float>(MiscTools::presentationRandom->NextDouble() * maxRandomRotationAngle);
     crashObject->SetLocalRotation(engine::Quaternion::Euler(0, angle, 0));
     CrashSound();
     CrashEffects();
@@ -200,8 +211,8 @@ void CrashableObjectTree::Awake() {
 }
 
 engine::Vector3 CrashableObjectTree::ShotPoint() const {
-    const double z = MiscTools::random->NextDouble() * 2 - 1;
-    const double turn = MiscTools::random->NextDouble() * 2 * std::numbers::pi;
+    const double z = MiscTools::presentationRandom->NextDouble() * 2 - 1;
+    const double turn = MiscTools::presentationRandom->NextDouble() * 2 * std::numbers::pi;
     const double across = std::sqrt(1 - z * z);
     return transform()->position() + engine::Vector3(static_cast<float>(across * std::cos(turn)),
                                                      static_cast<float>(z),
@@ -229,7 +240,7 @@ void CrashableObjectTree::CrashItself(engine::Collider* collider) {
     if (const auto direction = PushDirection(transform()->position(), hitPoint)) {
         const auto amount = static_cast<float>(
             ADDITIONAL_FORCE_AMOUNT_MIN +
-            MiscTools::random->NextDouble() * (ADDITIONAL_FORCE_AMOUNT_MAX - ADDITIONAL_FORCE_AMOUNT_MIN));
+            MiscTools::presentationRandom->NextDouble() * (ADDITIONAL_FORCE_AMOUNT_MAX - ADDITIONAL_FORCE_AMOUNT_MIN));
         const engine::Renderer* trunk = renderer.get();
         const engine::Vector3 top = trunk != nullptr ? trunk->WorldBounds().max() : transform()->position();
         body->AddForceAtPosition(*direction * amount, top);

@@ -47,14 +47,6 @@ protected:
         });
     }
 
-    VehicleController* Vehicle(std::size_t i, int playerId) {
-        return clients.As(i, [&]() -> VehicleController* {
-            const auto* vehicles = BattleController::AllVehicles();
-            if (vehicles == nullptr || !vehicles->contains(playerId))
-                return nullptr;
-            return vehicles->at(playerId).get();
-        });
-    }
 
     // Both players are profile 7 of the issuers named, publish their accounts and spawn, under one name.
     void MeetAsProfileSeven(const char* issuerA, const char* issuerB) {

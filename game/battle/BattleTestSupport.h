@@ -397,6 +397,15 @@ protected:
         return clients.As(i, [&] { return devices[i].controller->IsReady(); });
     }
     engine::rooms::RoomClient& Room(std::size_t i) { return devices[i].room->client; }
+    // The player's vehicle on client i; none before it has spawned there.
+    VehicleController* Vehicle(std::size_t i, int playerId) {
+        return clients.As(i, [&]() -> VehicleController* {
+            const auto* vehicles = BattleController::AllVehicles();
+            if (vehicles == nullptr || !vehicles->contains(playerId))
+                return nullptr;
+            return vehicles->at(playerId).get();
+        });
+    }
 };
 
 }  // namespace battle::testing

@@ -71,14 +71,6 @@ protected:
         })) << log.Text();
     }
 
-    VehicleController* Vehicle(std::size_t i, int playerId) {
-        return clients.As(i, [&]() -> VehicleController* {
-            const auto* vehicles = BattleController::AllVehicles();
-            if (vehicles == nullptr || !vehicles->contains(playerId))
-                return nullptr;
-            return vehicles->at(playerId).get();
-        });
-    }
     bool Broken(std::size_t i, const char* name) {
         return clients.As(i, [&] {
             CrashableObjectBase* piece = pieces[i][name].get();

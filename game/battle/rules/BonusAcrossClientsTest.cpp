@@ -79,14 +79,6 @@ protected:
         });
     }
 
-    VehicleController* Vehicle(std::size_t i, int playerId) {
-        return clients.As(i, [&]() -> VehicleController* {
-            const auto* vehicles = BattleController::AllVehicles();
-            if (vehicles == nullptr || !vehicles->contains(playerId))
-                return nullptr;
-            return vehicles->at(playerId).get();
-        });
-    }
 
     std::size_t BonusCount(std::size_t i) {
         return clients.As(i, [&] { return BonusDispatcher::Instance()->BonusItems().size(); });

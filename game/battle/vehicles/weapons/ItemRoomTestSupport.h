@@ -130,14 +130,6 @@ protected:
         return done ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << log.Text();
     }
 
-    VehicleController* Vehicle(std::size_t i, int playerId) {
-        return clients.As(i, [&]() -> VehicleController* {
-            const auto* vehicles = BattleController::AllVehicles();
-            if (vehicles == nullptr || !vehicles->contains(playerId))
-                return nullptr;
-            return vehicles->at(playerId).get();
-        });
-    }
 
     // The client's items of that class.
     template <class Item>

@@ -1,5 +1,6 @@
 #include "engine/assets/Content.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,8 +24,13 @@ std::string& RootValue() {
 
 bool Content::Safe(const std::string& relative) {
     // Content names come from documents and servers; they stay inside the content folder.
-    std::filesystem::path p(relative);
-    if (p.is_absolute()) return false;
+    // A backslash or a drive name would leave it on systems that read them as separators or roots.
+    if (relative.empty() || relative.find('\\') != std::string::npos) return false;
+    const bool drive = relative.size() >= 2 && std::isalpha(static_cast<unsigned char>(relative[0])) &&
+                       relative[1] == ':';
+    if (drive) return false;
+    const std::filesystem::path p(relative);
+    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
     for (const auto& part : p) {
         if (part == "..") return false;
     }

@@ -84,6 +84,9 @@ TEST_F(AudioClipTest, AFileOutOfBoundsOrNoSoundOrOutsideTheResourcesIsRefusedWit
         {"Missing", "Sounds/Clips/missing.wav", "no such file"},
         {"Up", "../outside.wav", "leaves the resources"},
         {"Absolute", "/etc/passwd", "leaves the resources"},
+        // Written into the asset's JSON text, so the file it names is ..\outside.wav.
+        {"Backslash", R"(..\\outside.wav)", "leaves the resources"},
+        {"Drive", "C:outside.wav", "leaves the resources"},
     };
     for (const auto& refused : cases) {
         SCOPED_TRACE(refused.name);

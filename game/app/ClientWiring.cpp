@@ -794,12 +794,9 @@ void ConnectAbsentSubsystems() {
     Http::Manager::mailRuData = [] { return std::optional<Http::Manager::MailRuData>(); };
 }
 
-// The battle camera the far effects measure their distance to.
+// The far effects measure their distance from the camera the sounds hear from.
 void ConnectEffects() {
-    EffectsLinks::battleCamera = []() -> engine::Transform* {
-        BattleCamera* camera = BattleCamera::Instance();
-        return camera != nullptr ? camera->transform() : nullptr;
-    };
+    EffectsLinks::battleCamera = [] { return VehicleLinks::battleCamera(); };
 }
 
 // The graphics quality the settings apply, the map whose level object they swap, and the hangar the push
@@ -808,12 +805,10 @@ void ConnectQualityAndNotifications() {
     Settings::setQualityLevel = &QualityManager::SetQualityLevel;
     Settings::objectMaterialsChanging = &QualityManager::ObjectMaterialsChanging;
     QualityManager::refreshCamo = [](engine::GameObject& vehicle) {
-        auto* kit = vehicle.GetComponentInChildren<BodykitController>();
-        if (!kit)
-            return false;
-        kit->RefreshDefaultMaterials();
-        kit->RefreshCurrentMaterials();
-        return true;
+        if (auto* kit = vehicle.GetComponentInChildren<BodykitController>()) {
+            kit->RefreshDefaultMaterials();
+            kit->RefreshCurrentMaterials();
+        }
     };
     Settings::currentMapName = [] { return std::string(engine::EnumName(GameManager::CurrentMap())); };
     PushNotifications::hangarInitialized = [] {

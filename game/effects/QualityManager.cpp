@@ -47,7 +47,9 @@ using Cancel = std::shared_ptr<QualityManager::CancellationSource>;
 constexpr const char* MATERIALS_BUNDLE = "materials";
 constexpr int32_t FIRST_MAX_VARIANT_LEVEL = 3;
 // The titles whose scenery and vehicles without switchers take the plain renderer swap.
-constexpr auto PLAIN_SWAP_TITLES = static_cast<Game>(0x110120E);
+constexpr Game PLAIN_SWAP_TITLES = Game::Velmora | Game::GrimHammer | Game::SkyLancer | Game::HoverLance |
+                                   Game::OrbitLynx | Game::CloudDuelist | Game::RotorQuarrel;
+static_assert(static_cast<int32_t>(PLAIN_SWAP_TITLES) == 0x110120E);
 
 GraphicsLevel StoredLevel() {
     return static_cast<GraphicsLevel>(Settings::GraphicsLevel());

@@ -100,7 +100,7 @@ public:
     static void RefreshCamo(engine::GameObject* object);
 
     // Redraws a vehicle's camouflage onto its new materials; false when it carries no body kit.
-    static inline core::Hook<bool(engine::GameObject& vehicle)> refreshCamo{"QualityManager::refreshCamo"};
+    static inline core::Hook<void(engine::GameObject& vehicle)> refreshCamo{"QualityManager::refreshCamo"};
 
     static std::string_view GetMaterialQualitySuffix(MaterialQualityLevel level);
     static bool CheckMaterialNeedsReplacement(std::string_view materialName,

@@ -227,7 +227,6 @@ TEST_F(QualitySwapTest, ThePodiumSwapRedrawsTheCamouflageAfterwards) {
     std::vector<GameObject*> redrawn;
     QualityManager::refreshCamo = [&redrawn](GameObject& object) {
         redrawn.push_back(&object);
-        return true;
     };
     auto task =
         QualityManager::HangarVehicleMaterialsChanging(vehicle, GraphicsLevel::highQuality, nullptr, true);

@@ -105,6 +105,15 @@ void EffectPoolDispatcher::EffectPool::Clear() {
 
 engine::GameObject* EffectPoolDispatcher::EffectPool::GetEffect(engine::Vector3 position,
                                                                 engine::Quaternion rotation) {
+    engine::GameObject* copy = Find(position, rotation);
+    // Copies of no pool live under the pool's parent too, so they go with it.
+    if (parent && copy->transform()->parent() != parent.get())
+        copy->transform()->SetParent(parent.get(), true);
+    return copy;
+}
+
+engine::GameObject* EffectPoolDispatcher::EffectPool::Find(engine::Vector3 position,
+                                                           engine::Quaternion rotation) {
     // A copy somebody else destroyed can't be shown again; its place is taken by a new one. Dropping them
     // on the way keeps the pool's size true whenever the walk reaches its end.
     for (auto it = effects.begin(); it != effects.end();) {
@@ -207,8 +216,6 @@ engine::GameObject* EffectPoolDispatcher::Show(const Original* effect, engine::V
                    .first;
     }
     engine::GameObject* copy = pool->second.GetEffect(position, rotation);
-    if (copy->transform()->parent() != dispatcher->transform())
-        copy->transform()->SetParent(dispatcher->transform(), true);
     if (useEffectMover) {
         auto* mover = copy->GetComponent<EffectMover>();
         if (mover == nullptr) {

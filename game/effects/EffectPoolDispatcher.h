@@ -66,6 +66,7 @@ public:
 
     private:
         Effect Make() const;
+        engine::GameObject* Find(engine::Vector3 position, engine::Quaternion rotation);
         engine::GameObject* Overflow(engine::Vector3 position, engine::Quaternion rotation);
 
         const engine::Template* templateAsset = nullptr;

@@ -100,8 +100,10 @@ public:
         engine::Application::SetPersistentDataPath((device.folder->path() / "persistent").string());
         engine::Application::SetTemporaryCachePath((device.folder->path() / "cache").string());
         engine::PlayerPrefs::SetFilePath((device.folder->path() / "prefs.json").string());
-        MiscTools::random->Seed(seedBase_ + static_cast<std::uint32_t>(index + 1));
-        MiscTools::presentationRandom->Seed(seedBase_ + static_cast<std::uint32_t>(index + 1));
+        const std::uint32_t seed = seedBase_ + static_cast<std::uint32_t>(index + 1);
+        MiscTools::random->Seed(seed);
+        // Apart from the battle's, so what a client shows and plays never mirrors what it decides.
+        MiscTools::presentationRandom->Seed((seed * 0x9E3779B9U) ^ 0x85EBCA6BU);
 
         device.room = std::make_unique<engine::rooms::RoomClient>();
         if (frameClock_)

@@ -158,8 +158,9 @@ TEST(TrainingBattleTest, BotsStruckCriticallyGoAfterThePlayerWhoStillSinksThemAl
     LogCapture log;
     deepreign::testing::TestClients clients({}, true);
     // A bot picks its goals up to 1000 m ahead of the player along its own heading, so one that is not yet
-    // fighting may roam that far off while the player sinks the others, and the chase then outlasts the
-    // player's patience. The first seeds' battle draws do that to the last bot; this one keeps it in reach.
+    // fighting may roam that far off while the player sinks the others; and a slow bot circled at 60 m
+    // takes few of the salvos. With the first seeds' battle draws the last bot outlasts the player's
+    // patience either way; this seed keeps it in reach.
     clients.SeedFrom(10);
     Witness witness;
     ASSERT_NO_FATAL_FAILURE(PlayTheTrainingBattleUntil(

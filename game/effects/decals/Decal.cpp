@@ -10,11 +10,13 @@
 #include "engine/math/Ray.h"
 #include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Renderer.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/RenderRecord.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Document.h"
 #include "engine/scene/Fields.h"
@@ -149,6 +151,8 @@ engine::GameObject* Decal::Build() {
     if (filter == nullptr)
         filter = copy->AddComponent<engine::MeshFilter>();
     filter->SetMesh(CreateMesh());
+    for (engine::Renderer* renderer : copy->GetComponentsInChildren<engine::Renderer>(true))
+        engine::RenderRecord::Mark(*renderer, engine::RenderKind::Decal);
     return copy;
 }
 
@@ -297,6 +301,19 @@ std::shared_ptr<engine::Mesh> Decal::CreateMesh() {
 
 void Decal::PlayAnimation(float delay, std::function<void()> callback) {
     StartCoroutine(Fading(delay, std::move(callback)));
+}
+
+void FadeAndDestroy(engine::GameObject* mark, float delay) {
+    Decal* decal = mark != nullptr ? mark->GetComponent<Decal>() : nullptr;
+    if (decal == nullptr) {
+        if (mark != nullptr)
+            engine::Object::Destroy(mark);
+        return;
+    }
+    decal->PlayAnimation(delay, [mark = engine::Ref<engine::GameObject>(mark)] {
+        if (mark)
+            engine::Object::Destroy(mark.get());
+    });
 }
 
 engine::Routine Decal::Fading(float delay, std::function<void()> callback) {

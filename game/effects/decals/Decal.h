@@ -97,4 +97,7 @@ private:
     bool hasAnim = false;
 };
 
+// Starts the fade of a built mark after `delay` seconds and destroys it once faded; nothing for none.
+void FadeAndDestroy(engine::GameObject* mark, float delay);
+
 }  // namespace HV::DecalSystem

@@ -15,8 +15,8 @@
 #include "engine/scene/Fields.h"
 #include "game/audio/AudioDispatcher.h"
 #include "game/battle/base/BattleRegistry.h"
-#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/base/VehicleParameters.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/weapons/BattleItemRemoval.h"
 #include "game/battle/vehicles/weapons/GunShellInfo.h"
 #include "game/core/bus/Dispatcher.h"
@@ -25,6 +25,7 @@
 #include "game/data/ConsumableInfo.h"
 #include "game/data/GameData.h"
 #include "game/effects/EffectPoolDispatcher.h"
+#include "game/effects/decals/Decal.h"
 
 ENGINE_REGISTER_COMPONENT(Landmine, "Landmine");
 
@@ -166,6 +167,9 @@ void Landmine::PlayEffects() {
     const engine::Vector3 position = transform()->position();
     EffectPoolDispatcher::GetFromPool(explosionEffect.get(), position, engine::Quaternion::identity());
     AudioDispatcher::PlayClipAtPosition(explosionSound.get(), position);
+    if (explodeDecal)
+        HV::DecalSystem::FadeAndDestroy(explodeDecal->Build(),
+                                        static_cast<float>(GameData::meshDamageFadeOut));
 }
 
 void Landmine::OnDestroy() {
@@ -183,4 +187,5 @@ void Landmine::OnDestroy() {
 void Landmine::Fields(engine::FieldVisitor& f) {
     f("explosionEffect", explosionEffect);
     f("explosionSound", explosionSound);
+    f("explodeDecal", explodeDecal);
 }

@@ -16,12 +16,18 @@ class SphereCollider;
 // A mine laid by a consumable: it arms after the consumable's activation time and, on the client that laid
 // it, blows up when a vehicle touches its trigger, sending the blast's damage to every vehicle within the
 // consumable's radius; the owner then removes it from the room and every other client shows the blast.
+namespace HV::DecalSystem {
+class Decal;
+}
+
 class Landmine : public BattleItem {
 public:
     static constexpr const char* DESTROY_METHOD = "DestroyLandmine";
 
     engine::Ref<engine::GameObject> explosionEffect;
     engine::Ref<engine::AudioClip> explosionSound;
+    // The scorch mark the blast leaves; may be absent.
+    engine::Ref<HV::DecalSystem::Decal> explodeDecal;
     bool activated = false;
     bool exploded = false;
     engine::Ref<engine::SphereCollider> sphereCollider;

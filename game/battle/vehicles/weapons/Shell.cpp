@@ -18,8 +18,8 @@
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/BattleValues.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/base/VehicleLinks.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/weapons/ShellHitDispatcher.h"
 #include "game/battle/vehicles/weapons/ShellPoolManager.h"
 #include "game/core/bus/Dispatcher.h"
@@ -31,6 +31,7 @@
 #include "game/data/Layer.h"
 #include "game/data/PrefabsCollectionData.h"
 #include "game/effects/EffectPoolDispatcher.h"
+#include "game/effects/decals/Decal.h"
 #include "game/effects/scenery/CrashTrigger.h"
 
 ENGINE_REGISTER_COMPONENT(Shell, "Shell");
@@ -189,6 +190,7 @@ void Shell::Update() {
         if (victim == nullptr) {
             EventInfo_II missed(ownerId, static_cast<int>(shellType));
             Dispatcher::Send<EventId::TankShotMissed>(missed);
+            MarkHit();
         }
         Explosion(victim != nullptr, victim);
         return;
@@ -331,6 +333,7 @@ void Shell::Awake() {
     const std::string& name = gameObject()->name();
     shellName = name.substr(0, name.find(CLONE_MARK));
     cachedTransform = transform();
+    setDecalOnHit = hitDecal && HV::DecalSystem::Decal::CheckAndDestroy(hitDecal.get());
 }
 
 void Shell::OnEnable() {
@@ -358,6 +361,17 @@ void Shell::Unlist() {
                list.end());
 }
 
+// Another client's copy decides no victim: a hull it struck takes no mark there either.
+void Shell::MarkHit() {
+    if (!setDecalOnHit || !hitDecal)
+        return;
+    VehicleController* struck = nullptr;
+    if (VehicleController::TryGetHitTarget(hit, struck) && struck != nullptr)
+        return;
+    HV::DecalSystem::FadeAndDestroy(hitDecal->Build(hit.point, cachedTransform->forward()),
+                                    static_cast<float>(GameData::meshDamageFadeOut));
+}
+
 void Shell::Fields(engine::FieldVisitor& f) {
     f("trackingOwnersEnabled", trackingOwnersEnabled);
     f("speed", speed);
@@ -370,4 +384,5 @@ void Shell::Fields(engine::FieldVisitor& f) {
     f("vehicleHitEffect", vehicleHitEffect);
     f("sceneryHitEffect", sceneryHitEffect);
     f("prefabsCD", prefabsCD);
+    f("hitDecal", hitDecal);
 }

@@ -23,6 +23,10 @@ class VehicleController;
 // The flying projectile of every gun, taken from a pool and given back to it. Every client flies its own
 // copy of every shot; only the copy on the shooter's client (the master's for a bot) decides damage and
 // reports it to the hit batch, the others show the flight and the explosion.
+namespace HV::DecalSystem {
+class Decal;
+}
+
 class Shell : public engine::Script {
 protected:
     // What every frame's flight reads and writes, first: beside the script's place in the update list,
@@ -62,6 +66,8 @@ public:
     engine::Ref<engine::GameObject> sceneryHitEffect;
     // Template-set: the hit effects by kind (Hit, Explosion, WaterExplosion).
     engine::Ref<PrefabsCollectionData> prefabsCD;
+    // Template-set, may be absent: marks where the shell hits anything but a vehicle.
+    engine::Ref<HV::DecalSystem::Decal> hitDecal;
 
     bool IsMain() const;
     bool BotOwns() const;
@@ -152,11 +158,14 @@ protected:
     int ownerId = 0;
     int hitMask = 0;
     bool isExploded = false;
+    // The mark builder is there and the quality level keeps marks.
+    bool setDecalOnHit = false;
 
 private:
     friend class ShellPool;
 
     void ApplyHit(VehicleController& victim, VehicleController& shooter);
+    void MarkHit();
     void Unlist();
 
     // In its pool's queue; a second return of the same shell is not queued again.

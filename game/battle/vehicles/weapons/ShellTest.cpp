@@ -14,7 +14,10 @@
 #include "engine/object/LayerMask.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/roomviews/NetworkView.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
@@ -368,3 +371,56 @@ TEST_F(ShellTest, AHitShowsTheCollectionsEffectOfWhatItMetAndTheTemplatesOnesWit
 }
 
 }  // namespace
+
+namespace {
+
+// A rock on the terrain layer between the shooter and the enemy, at 50 m.
+engine::BoxCollider* Rock() {
+    auto* rock = engine::GameObject::Create("Rock")->AddComponent<engine::BoxCollider>();
+    rock->gameObject()->SetLayer(engine::LayerMask::NameToLayer("Terrain"));
+    rock->transform()->SetPosition(Vector3(0, 0, 50));
+    rock->SetSize(Vector3(10, 10, 2));
+    return rock;
+}
+
+const engine::GameObject* Mark() {
+    return engine::GameObject::Find("DR_ShellDecal(Clone)");
+}
+
+}  // namespace
+
+TEST_F(ShellTest, AShellThatMissesMarksWhatItHitFromLevelThreeAndTheMarkFadesAway) {
+    const int fadeOut = GameData::meshDamageFadeOut;
+    GameData::meshDamageFadeOut = 1;
+    for (const int level : {4, 2}) {
+        SCOPED_TRACE(level);
+        engine::QualitySettings::SetQualityLevel(level);
+        engine::BoxCollider* rock = Rock();
+        Shell* shell = Fire(*shooter, 100);
+        ASSERT_TRUE(FliesOut(shell));
+        ASSERT_EQ(missed.size(), 1U);
+        const engine::GameObject* mark = Mark();
+        if (level == 2) {
+            EXPECT_EQ(mark, nullptr) << "no marks below level 3";
+        } else {
+            ASSERT_NE(mark, nullptr);
+            const engine::Mesh* mesh = mark->GetComponent<engine::MeshFilter>()->sharedMesh();
+            ASSERT_NE(mesh, nullptr);
+            EXPECT_EQ(mesh->vertices().size(), 4U) << "the rock's face towards the shooter, clipped to the box";
+            EXPECT_NEAR(mark->transform()->position().z, 49, 0.5F);
+            t.TickSeconds(1.2);
+            EXPECT_EQ(Mark(), nullptr) << "faded and gone";
+        }
+        missed.clear();
+        engine::Object::Destroy(rock->gameObject());
+        ShellPoolManager::ClearAllPools();
+        t.Tick();
+    }
+    // A hull takes no mark.
+    engine::QualitySettings::SetQualityLevel(4);
+    Shell* shell = Fire(*shooter, 100);
+    ASSERT_TRUE(FliesOut(shell));
+    EXPECT_EQ(Mark(), nullptr);
+    GameData::meshDamageFadeOut = fadeOut;
+    engine::QualitySettings::SetQualityLevel(2);
+}

@@ -1,6 +1,7 @@
 #include "players/HeadlessPlayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "engine/object/Scene.h"
 #include "engine/object/Transform.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -107,11 +109,11 @@
 #include "game/ui/ProgressBar.h"
 #include "game/ui/WaitingIndicator.h"
 #include "players/AwardRoad.h"
-#include "players/QuestsRoad.h"
 #include "players/BattleCounts.h"
 #include "players/HudLayoutEditing.h"
 #include "players/OfferRoad.h"
 #include "players/PlayerScript.h"
+#include "players/QuestsRoad.h"
 #include "players/Road.h"
 #include "players/ScoreChangeRoad.h"
 #include "players/ScoresRoad.h"
@@ -436,6 +438,8 @@ constexpr double LESSON_PATIENCE = 180;
 // Frames the podium's model may take to load from its bundle.
 constexpr int PODIUM_FRAMES = 120;
 constexpr int PAGE_FRAMES = 30;
+// The settings page's graphics buttons, in order.
+constexpr std::array<std::string_view, 5> GRAPHICS_NAMES{"Low", "Medium", "Normal", "High", "Ultra"};
 // Real seconds the map selection may take to have the room list its counts come from.
 constexpr double ROOM_LIST_LIMIT = 10;
 // Real seconds a purchase's answer may take; the client's own transfer limit ends it sooner.
@@ -853,6 +857,11 @@ engine::Routine HeadlessPlayer::HangarRoad() {
             co_return;
         }
     }
+    if (const std::optional<int32_t> level = PlayerScript::Current().graphicsLevel) {
+        co_yield HangarStep(PickGraphics(*level));
+        if (StepFailed("--graphics " + std::string(GRAPHICS_NAMES[static_cast<size_t>(*level)])))
+            co_return;
+    }
     if (const std::string& control = PlayerScript::Current().editHudControl; !control.empty()) {
         whereabouts_ = "in the battle screen's layout editor";
         refusal_.clear();
@@ -1029,6 +1038,57 @@ engine::Routine HeadlessPlayer::RentBodykit(bool camouflage, int32_t id, bool le
     if (panel && panel->spriteBase && panel->spriteBase->gameObject()->activeInHierarchy())
         Road.Log(core::Format("The main menu's {0} panel shows {1}; the podium shows {2}", what,
                               panel->spriteBase->spriteName(), PodiumKitText(camouflage)));
+}
+
+// The quality the settings page's graphics buttons stand for, by their order there.
+engine::Routine HeadlessPlayer::PickGraphics(int32_t level) {
+    whereabouts_ = "on the settings page's graphics tab";
+    refusal_.clear();
+    const std::string name(GRAPHICS_NAMES[static_cast<size_t>(level)]);
+    HangarController* hangar = HangarController::Instance();
+    if (engine::ui::Button* settings = hangar ? hangar->btnSettings.get() : nullptr)
+        settings->Click();
+    for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != "Settings"; ++frame)
+        co_yield nullptr;
+    Settings* page = Settings::Instance();
+    if (!page || GUIPager::ActivePageName() != "Settings") {
+        refusal_ = "the hangar's settings button opens no settings page";
+        co_return;
+    }
+    if (const engine::ui::ToggleButtonGroup* tabs = page->tabs.get();
+        tabs && static_cast<size_t>(Settings::Tab::Graphics) < tabs->toggleButtons().size())
+        if (engine::ui::ToggleButton* tab =
+                tabs->toggleButtons()[static_cast<size_t>(Settings::Tab::Graphics)].get())
+            tab->SetIsOn(true);
+    co_yield nullptr;
+    const engine::ui::ToggleButtonGroup* group = page->graphicsOptionsBtnGroup.get();
+    engine::ui::ToggleButton* button = group && static_cast<size_t>(level) < group->toggleButtons().size()
+                                           ? group->toggleButtons()[static_cast<size_t>(level)].get()
+                                           : nullptr;
+    // The page offers Ultra only on desktops and consoles, and Low only elsewhere.
+    if (!button || !button->gameObject()->activeInHierarchy()) {
+        refusal_ = "the settings page offers no " + name + " graphics on this device";
+        co_return;
+    }
+    button->SetIsOn(true);
+    co_yield nullptr;
+    engine::Transform* found = TransformExtensions::FindInHierarchy(*page->transform(), "btnSubmit");
+    engine::ui::Button* submit = found ? found->gameObject()->GetComponent<engine::ui::Button>() : nullptr;
+    if (!submit || !submit->Click()) {
+        refusal_ = "the settings page has no submit button to take the graphics";
+        co_return;
+    }
+    // The materials are swapped first, over some frames; the level follows.
+    for (int frame = 0; frame < PAGE_FRAMES * 10 && engine::QualitySettings::GetQualityLevel() != level;
+         ++frame)
+        co_yield nullptr;
+    if (engine::QualitySettings::GetQualityLevel() != level) {
+        refusal_ = core::Format("the graphics stay at quality level {0}",
+                                engine::QualitySettings::GetQualityLevel());
+        co_return;
+    }
+    Road.Log(
+        core::Format("The player picks {0} graphics on the settings page: quality level {1}.", name, level));
 }
 
 engine::Routine HeadlessPlayer::RemapKey(std::string action, engine::KeyCode key) {
@@ -2522,6 +2582,8 @@ void HeadlessPlayer::EndAtTimeLimit() {
             add("--special-offer " + script.specialOffer);
         if (script.remapKey)
             add("--remap-key " + script.remapKey->action + "=" + engine::EnumName(script.remapKey->key));
+        if (script.graphicsLevel)
+            add("--graphics " + std::string(GRAPHICS_NAMES[static_cast<size_t>(*script.graphicsLevel)]));
         if (!script.editHudControl.empty())
             add("--edit-hud " + script.editHudControl);
         if (!script.map.empty())

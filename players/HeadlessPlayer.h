@@ -87,6 +87,7 @@ private:
     // Opens the control settings page from the hangar's settings, gives the action the key on its key
     // list and stores the key map with the list's save button.
     engine::Routine RemapKey(std::string action, engine::KeyCode key);
+    engine::Routine PickGraphics(int32_t level);
     // Taps the row's general key button and presses the key while the row waits for one.
     engine::Routine PressKeyOnRow(KeyRemapItem& row, engine::KeyCode key);
     // Logs the ship the podium shows.

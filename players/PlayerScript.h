@@ -41,6 +41,8 @@ struct PlayerScript {
         engine::KeyCode key;
     };
     std::optional<KeyRemap> remapKey;
+    // The graphics quality the player picks on the settings page (0 Low to 4 Ultra); none when unset.
+    std::optional<int32_t> graphicsLevel;
     // Whether the player opens the bank's Kits tab and looks at the first kit it lists.
     bool showKits = false;
     // Whether the player spins the fortune wheel once and collects its prize.

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -265,6 +266,18 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
             if (!key || *key == engine::KeyCode::None)
                 return false;
             script.remapKey = PlayerScript::KeyRemap{action, *key};
+            return true;
+        });
+    cli::Add(app, "--graphics", "QUALITY",
+        "then pick the graphics quality QUALITY (Low, Medium, Normal, High or Ultra) on the\n"
+        "settings page and submit it",
+        "one of Low, Medium, Normal, High, Ultra",
+        [&](const std::string& text) {
+            static constexpr std::array<std::string_view, 5> names{"Low", "Medium", "Normal", "High", "Ultra"};
+            const auto found = std::find(names.begin(), names.end(), text);
+            if (found == names.end())
+                return false;
+            script.graphicsLevel = static_cast<int32_t>(found - names.begin());
             return true;
         });
     app.add_flag("--kits", script.showKits,

@@ -222,6 +222,21 @@ TEST(EffectScriptsTest, ASpriteFacesTheCameraUpsideDownAndAScrollerMovesItsOwnMa
     EXPECT_EQ(shared->GetTextureOffset("_Illumination"), Vector2(0, 0));
 }
 
+TEST(EffectScriptsTest, TheAnimationPlayingStartsAtARandomPhaseWithinItsLength) {
+    engine::testing::TestEngine t;
+    GameObject* gull = GameObject::Create("Gull");
+    auto* animation = gull->AddComponent<engine::Animation>();
+    animation->clip = {"Flap", 10, true, {}};
+    animation->clips = {{"Glide", 4, true, {}}};
+    ASSERT_TRUE(animation->Play());
+    gull->AddComponent<FX_AnimationRandom>();
+    const double battle = NextBattleDraw();
+    t.Tick();
+    EXPECT_GT(animation->time(), 0.0F);
+    EXPECT_LT(animation->time(), 10.0F + 1.0F / 60);
+    EXPECT_EQ(NextBattleDraw(), battle);
+}
+
 TEST(EffectScriptsTest, AnimatorsGetARandomPhaseASwitchOnEnablingAndTemplatesACopyInPlace) {
     engine::testing::TempContent content;
     engine::testing::TestEngine t;

@@ -29,9 +29,9 @@ using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
 
-engine::MeshRenderer* Painted(GameObject* object) {
+// A renderer given the test's shared material.
+engine::MeshRenderer* Painted(GameObject* object, engine::Material& sheet) {
     auto* renderer = object->AddComponent<engine::MeshRenderer>();
-    static engine::Material sheet("Unlit/Sheet");
     renderer->SetMaterial(&sheet);
     return renderer;
 }
@@ -45,8 +45,9 @@ double NextBattleDraw() {
 TEST(EffectScriptsTest, ASheetOfFourByTwoRunsItsRowsTopDownAndStopsBeforeItsLastFrameUnlessItLoops) {
     for (const bool loop : {false, true}) {
         engine::testing::TestEngine t(0.05);
+        engine::Material sheet("Unlit/Sheet");
         GameObject* flag = GameObject::Create("Flag");
-        engine::MeshRenderer* renderer = Painted(flag);
+        engine::MeshRenderer* renderer = Painted(flag, sheet);
         auto* player = flag->AddComponent<Spritesheetplayer>();
         player->_uvTieX = 4;
         player->_uvTieY = 2;
@@ -77,7 +78,8 @@ TEST(EffectScriptsTest, ASheetOfFourByTwoRunsItsRowsTopDownAndStopsBeforeItsLast
 TEST(EffectScriptsTest, ASheetWithoutCellsOrRendererSwitchesItselfOff) {
     engine::testing::TestEngine t;
     GameObject* empty = GameObject::Create("Empty");
-    Painted(empty);
+    engine::Material sheet("Unlit/Sheet");
+    Painted(empty, sheet);
     auto* cells = empty->AddComponent<Spritesheetplayer>();
     cells->_uvTieX = 0;
     auto* bare = GameObject::Create("Bare")->AddComponent<Spritesheetplayer>();
@@ -88,10 +90,11 @@ TEST(EffectScriptsTest, ASheetWithoutCellsOrRendererSwitchesItselfOff) {
 
 TEST(EffectScriptsTest, AStripNarrowsToItsEndAndRebuildsOnlyForANewLength) {
     engine::testing::TestEngine t;
+    engine::Material sheet("Unlit/Sheet");
     GameObject* ray = GameObject::Create("Ray");
     ray->SetActive(false);
     ray->AddComponent<engine::MeshFilter>();
-    engine::MeshRenderer* renderer = Painted(ray);
+    engine::MeshRenderer* renderer = Painted(ray, sheet);
     auto* strip = ray->AddComponent<MeshController>();
     strip->ratioWidthEnd = 0.5F;
     strip->propertyLength = "_Length";
@@ -210,8 +213,9 @@ TEST(EffectScriptsTest, ASpriteFacesTheCameraUpsideDownAndAScrollerMovesItsOwnMa
     camera->transform()->SetPosition(Vector3(0, 0, 10));
     GameObject* sprite = GameObject::Create("Sprite");
     sprite->AddComponent<LookCamera>();
+    engine::Material sheet("Unlit/Sheet");
     GameObject* sign = GameObject::Create("Sign");
-    engine::MeshRenderer* renderer = Painted(sign);
+    engine::MeshRenderer* renderer = Painted(sign, sheet);
     engine::Material* shared = renderer->sharedMaterial();
     sign->AddComponent<TextureOffsetScroller>();
     t.Tick(4);

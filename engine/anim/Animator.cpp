@@ -28,17 +28,30 @@ void Animator::OnEnable() {
 }
 
 void Animator::Update() {
+    Advance(Time::deltaTime());
+}
+
+void Animator::Advance(float seconds) {
     times_.resize(layers.size(), 0);
     for (size_t i = 0; i < layers.size(); ++i) {
         const AnimationClip& clip = layers[i].clip;
         if (!(clip.length > 0))
             continue;
         float& time = times_[i];
-        time += Time::deltaTime();
+        time += seconds;
         if (time >= clip.length)
             time = clip.loop ? std::fmod(time, clip.length) : clip.length;
     }
     Sample();
+}
+
+void Animator::SetBool(const std::string& name, bool value) {
+    bools_[name] = value;
+}
+
+bool Animator::GetBool(const std::string& name) const {
+    const auto found = bools_.find(name);
+    return found != bools_.end() && found->second;
 }
 
 void Animator::Sample() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,12 @@ public:
     // Seconds into the layer's clip; 0 for a layer it lacks.
     float GetLayerTime(int layerIndex) const;
 
+    // Moves every layer on by that many seconds and writes the clips there, as a frame does.
+    void Advance(float seconds);
+    // A named switch the states read; false for one never set.
+    void SetBool(const std::string& name, bool value);
+    bool GetBool(const std::string& name) const;
+
     void OnEnable() override;
     void Update() override;
     void Fields(FieldVisitor& f) override { f("layers", layers); }
@@ -38,6 +45,7 @@ private:
 
     // One per layer, grown to `layers` when enabled.
     std::vector<float> times_;
+    std::map<std::string, bool> bools_;
 };
 
 }  // namespace engine

@@ -38,6 +38,20 @@ void ParticleSystem::SetStartLifetime(float seconds) {
     startLifetime_ = std::max(seconds, 0.0F);
 }
 
+void ParticleSystem::SetMaxParticles(int count) {
+    maxParticles_ = std::max(count, 0);
+    if (particles_.size() > static_cast<size_t>(maxParticles_))
+        particles_.resize(static_cast<size_t>(maxParticles_));
+}
+
+bool ParticleSystem::Emit(const EmitParams& params) {
+    if (particles_.size() >= static_cast<size_t>(maxParticles_))
+        return false;
+    const float lifetime = params.startLifetime < 0.0F ? startLifetime_ : params.startLifetime;
+    particles_.push_back({params.position, params.startSize, params.startColor, lifetime});
+    return true;
+}
+
 void ParticleSystem::Play(bool withChildren) {
     ParticleRecord::Add(ParticleEvent::Kind::Play, *this);
     RenderRecord::AddParticlePlay(*this);
@@ -59,6 +73,7 @@ void ParticleSystem::Stop(bool withChildren) {
 }
 
 void ParticleSystem::Clear(bool withChildren) {
+    particles_.clear();
     if (state_ == State::Fading) {
         state_ = State::Stopped;
         time_ = 0.0F;
@@ -75,6 +90,8 @@ void ParticleSystem::SetEmissionEnabled(bool enabled) {
 }
 
 bool ParticleSystem::IsAlive() const {
+    if (!particles_.empty())
+        return true;
     if (state_ == State::Emitting && !emission_)
         return quietLeft_ > 0.0F;
     return state_ != State::Stopped;
@@ -97,6 +114,7 @@ void ParticleSystem::OnEnable() {
 
 // Switching the object off clears its particles: nothing is left to end, so no stop action runs.
 void ParticleSystem::OnDisable() {
+    particles_.clear();
     state_ = State::Stopped;
     time_ = 0.0F;
 }
@@ -105,6 +123,10 @@ void ParticleSystem::OnDisable() {
 // play it again without pulling it from under its caller.
 void ParticleSystem::Update() {
     float step = Time::deltaTime();
+    std::erase_if(particles_, [step](Particle& particle) {
+        particle.remainingLifetime -= step;
+        return particle.remainingLifetime <= 0.0F;
+    });
     if (state_ == State::Emitting && !emission_)
         quietLeft_ -= step;
     if (state_ == State::Emitting) {
@@ -151,10 +173,17 @@ void ParticleSystem::Fields(FieldVisitor& f) {
     f("startColor", startColor_);
     f("playOnAwake", playOnAwake_);
     f("stopAction", stopAction_);
+    f("emission", emission_);
+    f("maxParticles", maxParticles_);
+    auto seed = static_cast<int64_t>(randomSeed_);
+    f("randomSeed", seed);
+    f("shapeScale", shapeScale_);
     if (!f.Loading())
         return;
     SetDuration(duration_);
     SetStartLifetime(startLifetime_);
+    SetMaxParticles(maxParticles_);
+    randomSeed_ = static_cast<uint32_t>(seed);
     if (stopAction_ < ParticleSystemStopAction::None || stopAction_ > ParticleSystemStopAction::Callback)
         stopAction_ = ParticleSystemStopAction::None;
 }

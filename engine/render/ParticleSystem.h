@@ -3,15 +3,34 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "engine/base/Event.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector.h"
 #include "engine/object/Script.h"
 
 namespace engine {
 
 // What a system does once its last particle has died after emission ended.
 enum class ParticleSystemStopAction : int32_t { None = 0, Disable = 1, Destroy = 2, Callback = 3 };
+
+// One particle put out by `Emit`, in the system's space.
+struct Particle {
+    Vector3 position;
+    Vector3 startSize{1, 1, 1};
+    Color startColor{1, 1, 1, 1};
+    // Seconds it still lives.
+    float remainingLifetime = 0;
+};
+
+// What `Emit` gives a particle; a negative lifetime takes the system's start lifetime.
+struct EmitParams {
+    Vector3 position;
+    Vector3 startSize{1, 1, 1};
+    Color startColor{1, 1, 1, 1};
+    float startLifetime = -1;
+};
 
 // Emits particles headless: nothing is drawn, but emission, the particles' lifetime and the end of a system
 // follow game time frame by frame. Particles are emitted without a break while the system emits; the last
@@ -36,19 +55,34 @@ public:
     void SetEmissionEnabled(bool enabled);
     ParticleSystemStopAction stopAction() const { return stopAction_; }
     void SetStopAction(ParticleSystemStopAction action) { stopAction_ = action; }
+    // At most this many emitted particles are out at once; an emit beyond it puts out none.
+    int maxParticles() const { return maxParticles_; }
+    void SetMaxParticles(int count);
+    // The seed of what the system scatters, so that a rebuild scatters the same way.
+    uint32_t randomSeed() const { return randomSeed_; }
+    void SetRandomSeed(uint32_t seed) { randomSeed_ = seed; }
+    // The scale of the box particles start in.
+    Vector3 shapeScale() const { return shapeScale_; }
+    void SetShapeScale(Vector3 scale) { shapeScale_ = scale; }
+
+    // Puts out one particle with these values, whether or not the system plays; false at `maxParticles`.
+    bool Emit(const EmitParams& params);
+    // The emitted particles out, oldest first.
+    const std::vector<Particle>& particles() const { return particles_; }
+    int particleCount() const { return static_cast<int>(particles_.size()); }
 
     // Starts emitting from the cycle's beginning, unless it is playing already; with children, every active
     // particle system below it too.
     void Play(bool withChildren = true);
     // Ends emission; the particles out live on and the stop action follows the last one.
     void Stop(bool withChildren = true);
-    // Removes the particles out: a system that no longer emits has stopped at once, and no stop action runs,
-    // as nothing was left to end.
+    // Removes the particles out, emitted ones too: a system that no longer emits has stopped at once, and no
+    // stop action runs, as nothing was left to end.
     void Clear(bool withChildren = true);
     // Emitting, or a finished cycle's particles still out; a system told to stop is not playing.
     bool isPlaying() const;
     bool isEmitting() const { return state_ == State::Emitting; }
-    // Emitting or with particles out.
+    // Emitting or with particles out, emitted ones too.
     bool IsAlive() const;
     // Seconds into the current cycle.
     float time() const { return time_; }
@@ -76,6 +110,10 @@ private:
     // Seconds the particles out live while emission is switched off.
     float quietLeft_ = 0.0F;
     ParticleSystemStopAction stopAction_ = ParticleSystemStopAction::None;
+    int maxParticles_ = 1000;
+    uint32_t randomSeed_ = 0;
+    Vector3 shapeScale_{1, 1, 1};
+    std::vector<Particle> particles_;
 
     State state_ = State::Stopped;
     bool stopAsked_ = false;

@@ -189,6 +189,51 @@ TEST_F(ParticleSystemTest, ATemplateCarriesItsSettingsAndPlaysOnAwakeOnlyWhenItS
     EXPECT_TRUE(shown->isEmitting());
 }
 
+TEST_F(ParticleSystemTest, EmittedParticlesStayWithinTheMostAllowedAndLiveTheirLifetime) {
+    ParticleSystem* system = Make("Billboards", true, 5, 1);
+    system->SetMaxParticles(2);
+    EXPECT_TRUE(system->Emit({.position = Vector3(1, 2, 3),
+                              .startSize = Vector3(2, 2, 1),
+                              .startColor = Color(1, 0, 0, 0.5F),
+                              .startLifetime = -1}));
+    EXPECT_TRUE(system->Emit({.position = Vector3(),
+                              .startSize = Vector3(1, 1, 1),
+                              .startColor = Color(1, 1, 1, 1),
+                              .startLifetime = 10}));
+    EXPECT_FALSE(system->Emit({})) << "a third is beyond the most allowed";
+    ASSERT_EQ(system->particleCount(), 2);
+    EXPECT_EQ(system->particles()[0].position, Vector3(1, 2, 3));
+    EXPECT_EQ(system->particles()[0].startColor, Color(1, 0, 0, 0.5F));
+    EXPECT_FALSE(system->isPlaying());
+    EXPECT_TRUE(system->IsAlive()) << "emitted particles live whether or not the system plays";
+
+    engine.Tick(5);  // 1.25 s: the one with the system's lifetime of 1 s has died
+    ASSERT_EQ(system->particleCount(), 1);
+    EXPECT_FLOAT_EQ(system->particles()[0].startSize.x, 1.0F);
+    system->SetMaxParticles(0);
+    EXPECT_EQ(system->particleCount(), 0);
+    system->SetMaxParticles(5);
+    system->Emit({});
+    system->Clear();
+    EXPECT_EQ(system->particleCount(), 0);
+    EXPECT_FALSE(system->IsAlive());
+}
+
+TEST_F(ParticleSystemTest, ATemplateCarriesItsSeedMostParticlesBoxAndEmissionSwitch) {
+    content.Write("resources/Grass.json", R"({"name": "Grass", "components": [{"type": "ParticleSystem",
+        "fields": {"playOnAwake": false, "maxParticles": 40, "randomSeed": 4000000000,
+          "shapeScale": [2, 1, 3], "emission": false}}]})");
+    content.Write("resources/Bad.json", R"({"name": "Bad", "components": [{"type": "ParticleSystem",
+        "fields": {"playOnAwake": false, "maxParticles": -3}}]})");
+    auto* grass = Instantiate(Resources::Load<Template>("Grass"))->GetComponent<ParticleSystem>();
+    EXPECT_EQ(grass->maxParticles(), 40);
+    EXPECT_EQ(grass->randomSeed(), 4000000000U);
+    EXPECT_EQ(grass->shapeScale(), Vector3(2, 1, 3));
+    EXPECT_FALSE(grass->emissionEnabled());
+    EXPECT_EQ(Instantiate(Resources::Load<Template>("Bad"))->GetComponent<ParticleSystem>()->maxParticles(),
+              0);
+}
+
 TEST_F(ParticleSystemTest, EachClientRecordsTheLatestEventsWithinABound) {
     ParticleSystem* system = Make("Trail", true, 1.0F, 1.0F);
     for (size_t i = 0; i < ParticleRecord::kCapacity; ++i)

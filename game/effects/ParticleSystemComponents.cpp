@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/ClientState.h"
 #include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -13,6 +14,7 @@
 #include "game/core/tools/MiscTools.h"
 
 ENGINE_REGISTER_COMPONENT(ParticleSystemWrapper, "ParticleSystemWrapper");
+ENGINE_REGISTER_COMPONENT(ParticleSystemEvents, "ParticleSystemEvents");
 ENGINE_REGISTER_COMPONENT(ParticleBreaker, "ParticleBreaker");
 ENGINE_REGISTER_COMPONENT(Particles_LOD, "Particles_LOD");
 ENGINE_REGISTER_COMPONENT(ParticleLifeTmeFromSpeed, "ParticleLifeTmeFromSpeed");
@@ -27,7 +29,23 @@ float RandomBetween(float low, float high) {
     return low + static_cast<float>(MiscTools::presentationRandom->NextDouble()) * (high - low);
 }
 
+struct ParticleSystemEventsState {
+    engine::Event<engine::ParticleSystem*> started;
+};
+
 }  // namespace
+
+engine::Event<engine::ParticleSystem*>& ParticleSystemEvents::Started() {
+    return engine::Live<ParticleSystemEventsState>().started;
+}
+
+void ParticleSystemEvents::Awake() {
+    particleSystem = gameObject()->GetComponent<engine::ParticleSystem>();
+}
+
+void ParticleSystemEvents::Start() {
+    Started().Invoke(particleSystem.get());
+}
 
 void ParticleSystemWrapper::Awake() {
     children.clear();

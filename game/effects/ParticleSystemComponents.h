@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/Event.h"
 #include "engine/base/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
@@ -33,6 +34,19 @@ public:
     void Awake() override;
 
     std::vector<ParticleSystemChild> children;
+};
+
+// Tells whoever listens, on its first frame, that its particle system has started (the map's thunder light
+// flashes with the lightning effects).
+class ParticleSystemEvents : public engine::Script {
+public:
+    // This client's listeners; they stay until they remove themselves.
+    static engine::Event<engine::ParticleSystem*>& Started();
+
+    void Awake() override;
+    void Start() override;
+
+    engine::Ref<engine::ParticleSystem> particleSystem;
 };
 
 // Plays its particle system for a while and stops it for a while, by turns, each time scaled by a random

@@ -49,6 +49,25 @@ TEST(ParticleSystemComponentsTest, AWrapperFadesItsChildrenFromTheAlphaTheyWokeW
     EXPECT_EQ(spray->startColor(), Color(0.2F, 0.3F, 0.4F, 1));
 }
 
+TEST(ParticleSystemComponentsTest, AnEffectTellsItsListenersOnItsFirstFrameThatItStarted) {
+    engine::testing::TestEngine t;
+    std::vector<ParticleSystem*> started;
+    auto connection = ParticleSystemEvents::Started().Subscribe(
+        [&started](ParticleSystem* system) { started.push_back(system); });
+    GameObject* lightning = GameObject::Create("Lightning");
+    ParticleSystem* own = Particles(lightning);
+    lightning->AddComponent<ParticleSystemEvents>();
+    EXPECT_TRUE(started.empty()) << "not before its first frame";
+    t.Tick();
+    t.Tick();
+    EXPECT_EQ(started, std::vector<ParticleSystem*>{own}) << "once";
+
+    connection.Disconnect();
+    GameObject::Create("Second")->AddComponent<ParticleSystemEvents>();
+    t.Tick();
+    EXPECT_EQ(started.size(), 1u) << "a removed listener hears no more";
+}
+
 TEST(ParticleSystemComponentsTest, FarParticlesStopEmittingBeyondTheirDistanceFromTheBattleCamera) {
     engine::testing::TestEngine t;
     GameObject* camera = GameObject::Create("BattleCamera");

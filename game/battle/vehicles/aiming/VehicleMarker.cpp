@@ -14,6 +14,7 @@
 #include "game/core/text/OrdinalIgnoreCase.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"
+#include "game/effects/Outline.h"
 
 ENGINE_REGISTER_COMPONENT(VehicleMarker, "VehicleMarker");
 
@@ -43,6 +44,7 @@ std::string_view VehicleMarker::RegularShaderNameFirst() {
 
 void VehicleMarker::Awake() {
     vehicleController = gameObject()->GetComponentInChildren<VehicleController>(true);
+    outlineManager = gameObject()->GetComponentInChildren<OutlineManager>(true);
     Dispatcher::Subscribe<EventId::ZoomStateChanged, &VehicleMarker::OnZoomStateChanged>(this,
                                                                                          EVENT_PRIORITY);
     Dispatcher::Subscribe<EventId::BattleVehicleMaterialsPooled, &VehicleMarker::OnMaterialsPooled>(
@@ -60,6 +62,8 @@ engine::Material* VehicleMarker::MarkedMaterial(const engine::MeshRenderer& rend
 }
 
 void VehicleMarker::SetMarked(bool value) {
+    if (outlineManager)
+        outlineManager->SetIsMarked(value);
     if (!isInitialized || value == isMarked)
         return;
     for (engine::MeshRenderer* renderer : vehicleRenderers) {

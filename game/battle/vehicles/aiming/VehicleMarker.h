@@ -13,6 +13,7 @@
 #include "engine/routine/Routine.h"
 #include "game/core/bus/fwd.h"
 
+class OutlineManager;
 class VehicleController;
 
 // Outlines its vehicle in red while the player's aim holds it. Once the battle's material pool has handed
@@ -71,6 +72,8 @@ private:
     void OnMaterialsPooled(EventInfo_I& info);
 
     engine::Ref<VehicleController> vehicleController;
+    // Switches the outline components of a vehicle that draws its outline with them.
+    engine::Ref<OutlineManager> outlineManager;
     bool isInitializing = false;
     bool isInitialized = false;
     bool isMarked = false;

@@ -17,6 +17,7 @@
 #include "game/battle/vehicles/aiming/AimingHooks.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/effects/Outline.h"
 
 namespace {
 
@@ -178,6 +179,22 @@ TEST_F(VehicleMarkerTest, TheVehicleMarksThroughItsMarkerAndOneWithoutAMarkerSta
     auto* bare = GameObject::Create("Bare")->AddComponent<VehicleController>();
     bare->SetMarked(true);
     EXPECT_FALSE(bare->IsMarked());
+}
+
+TEST_F(VehicleMarkerTest, AVehicleWithOutlineComponentsShowsThemWhileMarked) {
+    GameObject* object = GameObject::Create("Drone");
+    GameObject* body = GameObject::Create("Body");
+    body->transform()->SetParent(object->transform(), false);
+    auto* outline = body->AddComponent<Outliner>();
+    object->AddComponent<OutlineManager>();
+    object->AddComponent<VehicleController>()->data = battle::testing::Record("Drone");
+    auto* drone = object->AddComponent<VehicleMarker>();
+    engine.Tick();
+    EXPECT_FALSE(outline->enabled());
+    drone->SetMarked(true);
+    EXPECT_TRUE(outline->enabled()) << "the outlines need no material copies";
+    drone->SetMarked(false);
+    EXPECT_FALSE(outline->enabled());
 }
 
 TEST(VehicleMarkerAloneTest, AMarkerWithoutAVehicleReportsItAndRemovesItself) {

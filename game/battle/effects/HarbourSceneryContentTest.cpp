@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Content.h"
+#include "engine/assets/ProjectLayers.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystemRenderer.h"
+#include "engine/scene/Document.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/TestEngine.h"
+#include "game/effects/scenery/CrashTrigger.h"
+#include "game/effects/scenery/Crashable.h"
+#include "game/effects/scenery/CrashingLamp.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using engine::Vector3;
+
+// The props of every battle map with the sea and the effect pool, and a ship's hull the test sails into them.
+class HarbourSceneryContentTest : public ::testing::TestWithParam<int> {
+protected:
+    engine::testing::TestEngine t{0.05};
+    engine::testing::LogCapture log;
+    std::unique_ptr<engine::DocumentBuild> build;
+    engine::Transform* hull = nullptr;
+
+    void SetUp() override {
+        ASSERT_TRUE(engine::ProjectLayers::Load());
+        const std::string map = "scnb_dr_map_0" + std::to_string(GetParam());
+        std::ifstream file(std::filesystem::path(engine::Content::Root()) / "bundles" / "Android" /
+                           "deepreign" / map / (map + ".scene.json"));
+        const Json document = Json::parse(file, nullptr, false);
+        ASSERT_TRUE(document.contains("objects"));
+        Json kept = Json::array();
+        for (const Json& object : document["objects"]) {
+            const std::string name = object.value("name", "");
+            if (name == "Props" || name == "EffectPool" || name.starts_with("Level_"))
+                kept.push_back(object);
+        }
+        engine::Scene* scene = engine::SceneManager::CreateScene(map + "_props");
+        build = engine::DocumentBuilder::BeginScene(map, Json{{"objects", kept}}.dump(), scene);
+        ASSERT_NE(build, nullptr);
+        engine::DocumentBuilder::Finish(*build);
+        engine::SceneManager::SetActiveScene(scene);
+
+        engine::GameObject* ship = engine::GameObject::Create("Hull");
+        ship->transform()->SetPosition(Vector3(0, 2, 900));
+        ship->AddComponent<engine::BoxCollider>()->SetSize(Vector3(4, 2.4F, 4.5F));
+        ship->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+        hull = ship->transform();
+        t.Tick();
+    }
+
+    engine::Transform* Prop(const std::string& path) const {
+        for (engine::GameObject* root : engine::DocumentBuilder::Roots(*build))
+            if (root->name() == "Props")
+                return root->transform()->Find(path);
+        return nullptr;
+    }
+    void SailTo(const engine::Transform& prop) {
+        hull->SetPosition(Vector3(prop.position().x, 2, prop.position().z));
+        t.TickSeconds(1);
+        hull->SetPosition(Vector3(0, 2, 900));
+        t.Tick();
+    }
+};
+
+TEST_P(HarbourSceneryContentTest, PropsMoveAndTheHarboursSceneryBreaksItsOwnWay) {
+    engine::Transform* lamp = Prop("Lighthouse/Lamp");
+    engine::Transform* body = Prop("MarkerBuoy_1/Float/Body");
+    engine::Transform* cloth = Prop("HarbourFlag/Cloth");
+    ASSERT_TRUE(lamp && body && cloth);
+    const Vector3 heading = lamp->forward();
+    t.TickSeconds(1);
+    EXPECT_GT(Vector3::Angle(heading, lamp->forward()), 30) << "the lamp turns";
+    EXPECT_NE(body->localPosition(), Vector3()) << "the buoy bobs";
+    EXPECT_EQ(Prop("MarkerBuoy_1/Float")->localPosition(), Vector3()) << "its collider stays";
+    EXPECT_NE(cloth->GetComponent<engine::MeshRenderer>()->material()->GetTextureOffset("_MainTex"),
+              engine::Vector2(0, 0.5F))
+        << "the flag's sheet has moved on from its first cell";
+
+    engine::Transform* crate = Prop("Crate_2");
+    ASSERT_NE(crate, nullptr);
+    SailTo(*crate);
+    EXPECT_FALSE(crate->gameObject()->activeSelf());
+    EXPECT_TRUE(log.Contains("[Scenery] Crate_2 breaks (rammed by Hull)")) << log.Text();
+
+    engine::Transform* section = Prop("Pier/Section_2");
+    ASSERT_NE(section, nullptr);
+    SailTo(*section);
+    EXPECT_EQ(section->GetComponent<engine::MeshRenderer>()->material()->name(), "Pier_Broken");
+    EXPECT_TRUE(section->gameObject()->activeSelf()) << "the pier stays, darkened";
+    EXPECT_FALSE(Prop("Pier/Section_1")->GetComponent<CrashableObjectBase>()->IsCrashed());
+
+    // The mast stands on the lighthouse's island, out of the ships' reach: a shell breaks it.
+    engine::Transform* mast = Prop("SignalMast");
+    ASSERT_NE(mast, nullptr);
+    auto* glow = Prop("SignalMast/Trunk/LampGlow")->GetComponent<CrashingLamp>();
+    ASSERT_FALSE(glow->enabled());
+    Prop("SignalMast/Trigger")->GetComponent<CrashTriggerBase>()->CallCrash(nullptr);
+    engine::Transform* stump = Prop("Stump");
+    ASSERT_NE(stump, nullptr) << "the stump stays among the props";
+    EXPECT_TRUE(stump->gameObject()->activeSelf());
+    EXPECT_TRUE(glow->enabled());
+    t.TickSeconds(3.5);
+    auto* renderer = glow->GetComponent<engine::ParticleSystemRenderer>();
+    EXPECT_FLOAT_EQ(renderer->material()->GetColor(CrashingLamp::COLOR_PROPERTY_KEY).a, 0)
+        << "its glow is out";
+    t.TickSeconds(2);
+    EXPECT_FALSE(mast->gameObject()->activeSelf()) << "the fallen mast goes";
+    EXPECT_EQ(log.Errors(), 0) << log.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, HarbourSceneryContentTest, ::testing::Range(1, 7));
+
+}  // namespace

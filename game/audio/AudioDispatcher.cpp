@@ -476,6 +476,9 @@ size_t AudioDispatcher::GroupPoolSize(engine::AudioMixerGroup* group) {
 
 engine::AudioSource* AudioDispatcher::PlayClipAtPosition(engine::AudioClip* clip, engine::Vector3 position,
                                                          engine::Transform* parent) {
+    // No setting is read for nothing to play: battle tests of other titles connect no sound setting.
+    if (clip == nullptr)
+        return nullptr;
     return PlayClipAtPosition(clip, Settings::SoundVolume(), Channel::Master, position, parent, false);
 }
 

@@ -140,6 +140,7 @@ void AudioSource::Fields(FieldVisitor& f) {
     f("maxDistance", maxDistance_);
     f("dopplerLevel", dopplerLevel_);
     f("spread", spread_);
+    f("bypassReverbZones", bypassReverbZones_);
     if (f.Loading())
         Sanitise();
 }

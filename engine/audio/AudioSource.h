@@ -50,6 +50,9 @@ public:
     // Degrees over which a placed sound spreads between the speakers, 0 to 360.
     float spread() const { return spread_; }
     void SetSpread(float degrees);
+    // Whether the scene's reverb zones leave the source dry.
+    bool bypassReverbZones() const { return bypassReverbZones_; }
+    void SetBypassReverbZones(bool bypass) { bypassReverbZones_ = bypass; }
 
     // How loud the current listener hears the source: its volume times its groups' gains and, as far as the
     // source is placed in the world, the attenuation over the distance.
@@ -89,6 +92,7 @@ private:
     float maxDistance_ = 500.0F;
     float dopplerLevel_ = 1.0F;
     float spread_ = 0.0F;
+    bool bypassReverbZones_ = false;
     bool playing_ = false;
     // Playback at the current pitch started at this unscaled time, this far into the clip.
     double startedAt_ = 0.0;

@@ -7,6 +7,10 @@ namespace engine::ui {
 bool Button::Click() {
     if (!isActiveAndEnabled())
         return false;
+    pressed_.Invoke(gameObject());
+    // A press handler may have switched the button off.
+    if (!isActiveAndEnabled())
+        return true;
     clicked_.Invoke(gameObject());
     return true;
 }

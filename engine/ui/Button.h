@@ -10,11 +10,14 @@ namespace engine::ui {
 class Button : public Script {
 public:
     Event<GameObject*>& clicked() { return clicked_; }
-    // Presses the button as a touch would (headless drivers and tests). A button that is switched
-    // off, or whose object is inactive, ignores it and answers false.
+    // The touch going down on the button, before the click that letting it go makes.
+    Event<GameObject*>& pressed() { return pressed_; }
+    // Presses the button and lets it go as a touch would (headless drivers and tests). A button that is
+    // switched off, or whose object is inactive, ignores it and answers false.
     bool Click();
 
 private:
+    Event<GameObject*> pressed_;
     Event<GameObject*> clicked_;
 };
 

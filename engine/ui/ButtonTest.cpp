@@ -32,6 +32,19 @@ TEST(Button, ClickReachesEveryHandlerWithThePressedObject) {
     EXPECT_EQ(pressed.size(), 2u);
 }
 
+TEST(Button, ATouchPressesTheButtonBeforeItClicksUnlessThePressSwitchedItOff) {
+    testing::TestEngine t;
+    auto* button = GameObject::Create("btnZoom")->AddComponent<Button>();
+    std::vector<std::string> order;
+    button->pressed() += [&](GameObject* item) { order.push_back("down " + item->name()); };
+    button->clicked() += [&](GameObject*) { order.push_back("click"); };
+    EXPECT_TRUE(button->Click());
+    EXPECT_EQ(order, (std::vector<std::string>{"down btnZoom", "click"}));
+    button->pressed() += [&](GameObject*) { button->SetEnabled(false); };
+    EXPECT_TRUE(button->Click());
+    EXPECT_EQ(order, (std::vector<std::string>{"down btnZoom", "click", "down btnZoom"}));
+}
+
 TEST(Button, SwitchedOffOrInactiveButtonIgnoresClicks) {
     testing::TestEngine t;
     auto* object = GameObject::Create("btnOk");

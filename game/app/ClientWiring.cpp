@@ -896,8 +896,10 @@ void ConnectSounds() {
             AudioDispatcher::PlayClip(UIBattleSoundEnum::Alarm, false);
     };
     PanelSwitch::playClip = [](const std::string& clip) {
-        if (!clip.empty())
-            AudioDispatcher::PlayClip(engine::DataAssets::Load<engine::AudioClip>(clip));
+        engine::AudioClip* found = engine::DataAssets::Load<engine::AudioClip>(clip);
+        if (found != nullptr)
+            AudioDispatcher::PlayClip(found);
+        return found != nullptr;
     };
 }
 

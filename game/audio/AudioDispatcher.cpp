@@ -12,6 +12,7 @@
 #include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "game/audio/AudioPlayer3d.h"
@@ -400,7 +401,7 @@ bool AudioDispatcher::IsPlayingVoiceClip(engine::AudioClip* clip) {
 }
 
 bool AudioDispatcher::PlayClipWithMixer(engine::AudioMixerGroup* group, engine::AudioClip* clip, bool isLoop,
-                                        bool isDontDestroy, bool /*bypassReverbZones*/) {
+                                        bool isDontDestroy, bool bypassReverbZones) {
     AudioDispatcher* dispatcher = instance;
     if (dispatcher == nullptr || clip == nullptr)
         return false;
@@ -414,6 +415,7 @@ bool AudioDispatcher::PlayClipWithMixer(engine::AudioMixerGroup* group, engine::
         return false;
     source->transform()->SetLocalPosition(engine::Vector3::zero());
     source->SetOutputAudioMixerGroup(group);
+    source->SetBypassReverbZones(bypassReverbZones);
     source->SetClip(clip);
     source->SetVolume(1.0F);
     source->SetPitch(1.0F);
@@ -435,7 +437,7 @@ bool AudioDispatcher::IsPlaying(engine::AudioClip* clip, engine::AudioMixerGroup
     return pool != nullptr && IsPlaying(*pool, clip);
 }
 
-engine::AudioSource* AudioDispatcher::PlayClip(engine::AudioClip* clip) {
+std::shared_ptr<AudioSourceInsert> AudioDispatcher::PlayClip(engine::AudioClip* clip) {
     AudioDispatcher* dispatcher = instance;
     if (dispatcher == nullptr || clip == nullptr)
         return nullptr;
@@ -448,7 +450,7 @@ engine::AudioSource* AudioDispatcher::PlayClip(engine::AudioClip* clip) {
     source->SetLoop(false);
     source->SetPitch(1.0F);
     insert->Play();
-    return source;
+    return insert;
 }
 
 void AudioDispatcher::Stop(engine::AudioClip* clip) {
@@ -474,16 +476,45 @@ size_t AudioDispatcher::GroupPoolSize(engine::AudioMixerGroup* group) {
 
 engine::AudioSource* AudioDispatcher::PlayClipAtPosition(engine::AudioClip* clip, engine::Vector3 position,
                                                          engine::Transform* parent) {
+    // No setting is read for nothing to play: battle tests of other titles connect no sound setting.
     if (clip == nullptr)
         return nullptr;
-    engine::GameObject* player = engine::GameObject::Create("OneShotAudio", parent);
-    player->transform()->SetPosition(position);
-    auto* source = player->AddComponent<engine::AudioSource>();
-    source->SetClip(clip);
-    source->SetSpatialBlend(1);
-    source->SetVolume(Settings::SoundVolume());
-    source->Play();
-    engine::Object::Destroy(player, clip->length());
+    return PlayClipAtPosition(clip, Settings::SoundVolume(), Channel::Master, position, parent, false);
+}
+
+engine::AudioSource* AudioDispatcher::PlayClipAtPosition(engine::AudioClip* clip, float volume,
+                                                         Channel channel, engine::Vector3 position,
+                                                         engine::Transform* parent, bool needLoop) {
+    if (clip == nullptr)
+        return nullptr;
+    if (instance == nullptr) {
+        // Scenes and tests without a sound service still hear their one-off sounds.
+        engine::GameObject* player = engine::GameObject::Create("OneShotAudio", parent);
+        player->transform()->SetPosition(position);
+        auto* source = player->AddComponent<engine::AudioSource>();
+        source->SetClip(clip);
+        source->SetSpatialBlend(1);
+        source->SetVolume(volume);
+        source->SetLoop(needLoop);
+        source->Play();
+        if (!needLoop)
+            engine::Object::Destroy(player, clip->length());
+        return source;
+    }
+    if (const engine::Camera* camera = engine::Camera::main();
+        camera != nullptr &&
+        engine::Vector3::Distance(camera->transform()->position(), position) > MaxDistance())
+        return nullptr;
+    std::shared_ptr<AudioSourceInsert> insert = FindFreeInsert(channel);
+    engine::AudioSource* source = insert ? insert->Source() : nullptr;
+    if (source == nullptr)
+        return nullptr;
+    insert->FillAudioSource(position, clip, nullptr, parent);
+    source->SetVolume(volume);
+    source->SetLoop(needLoop);
+    // A reused source may have been pitched for another sound.
+    source->SetPitch(1.0F);
+    insert->Play();
     return source;
 }
 
@@ -494,7 +525,11 @@ AudioPlayer3d AudioDispatcher::Player3d(engine::Vector3 position) {
 }
 
 std::optional<float> AudioDispatcher::ListenerDistance(engine::Vector3 point) {
-    const engine::Transform* ear = listener();
+    // The scene's own listener first: the hangar has no battle camera for the hook to name.
+    const AudioDispatcher* dispatcher = instance;
+    const engine::Transform* ear = dispatcher ? dispatcher->audioListenerTransform.get() : nullptr;
+    if (ear == nullptr)
+        ear = listener();
     if (ear == nullptr)
         return std::nullopt;
     return engine::Vector3::Distance(ear->position(), point);

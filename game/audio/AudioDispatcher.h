@@ -24,6 +24,8 @@ class AudioPlayer3d;
 // one-off battle sounds go through PlayClipAtPosition and Player3d.
 class AudioDispatcher : public engine::Script {
 public:
+    using Channel = AudioSourceInsert::Channel;
+
     static constexpr int AUDIO_SOURCE_AMOUNT = 5;
     static constexpr float MAX_DISTANCE = 65.0F;
     static constexpr float MAX_DISTANCE_OL = 200.0F;
@@ -67,19 +69,24 @@ public:
     static void StopClip(engine::AudioClip* clip, engine::AudioMixerGroup* group);
     static bool IsPlaying(engine::AudioClip* clip, engine::AudioMixerGroup* group);
 
-    // The clip once, unlooped at the normal pitch, on a free source of the general pool at the sound
-    // setting's volume; null without a dispatcher or a clip.
-    static engine::AudioSource* PlayClip(engine::AudioClip* clip);
+    // The clip once, unlooped at the normal pitch, on a free insert of the general pool at the sound
+    // setting's volume; the insert lets a caller keep the sound alive. Null without a dispatcher or a clip.
+    static std::shared_ptr<AudioSourceInsert> PlayClip(engine::AudioClip* clip);
     static void Stop(engine::AudioClip* clip);
     static bool IsPlaying(engine::AudioClip* clip);
 
-    // The clip once at the world position, from a source of its own that follows the parent when one is
-    // given and goes when the clip ends; none for no clip.
+    // The clip at the world position on a free insert of the channel in the general pool, at the volume
+    // given, following the parent when one is given; none for no clip or farther from the main camera
+    // than MaxDistance. Without a dispatcher a source of its own plays it and goes when the clip ends.
+    static engine::AudioSource* PlayClipAtPosition(engine::AudioClip* clip, float volume, Channel channel,
+                                                   engine::Vector3 position, engine::Transform* parent,
+                                                   bool needLoop);
+    // Once, at the sound setting's volume, on the Master channel.
     static engine::AudioSource* PlayClipAtPosition(engine::AudioClip* clip, engine::Vector3 position,
                                                    engine::Transform* parent = nullptr);
     // A player of sound events standing at the position.
     static AudioPlayer3d Player3d(engine::Vector3 position);
-    // From the listener to the point; none without a listener.
+    // From the scene's listener the dispatcher found, else the hook's, to the point; none without either.
     static std::optional<float> ListenerDistance(engine::Vector3 point);
 
     // The pools' sizes, for the trim's checks.
@@ -91,7 +98,6 @@ public:
     void Fields(engine::FieldVisitor& f) override;
     void OnDestroy() override;
 
-    using Channel = AudioSourceInsert::Channel;
     // The first free insert of the channel in the general pool, else a new one there.
     static std::shared_ptr<AudioSourceInsert> FindFreeInsert(Channel channel);
     // The first free insert of the channel on the group (custom loops' inserts are never free), else a new

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -11,6 +13,7 @@
 #include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/TestEngine.h"
@@ -151,8 +154,9 @@ TEST_F(AudioDispatcherPoolsTest, TheTrimCutsABurstBackToFiveButKeepsRecentAndLoo
     for (int i = 0; i < 12; ++i)
         ASSERT_NE(AudioDispatcher::PlayClip(&clip), nullptr);
     EXPECT_EQ(AudioDispatcher::GeneralPoolSize(), 12U);
-    engine::AudioSource* looping = AudioDispatcher::PlayClip(&loop);
-    ASSERT_NE(looping, nullptr);
+    const std::shared_ptr<AudioSourceInsert> loopInsert = AudioDispatcher::PlayClip(&loop);
+    ASSERT_NE(loopInsert, nullptr);
+    engine::AudioSource* looping = loopInsert->Source();
     looping->SetLoop(true);
     t.TickSeconds(11);
     EXPECT_EQ(AudioDispatcher::GeneralPoolSize(), 13U) << "started less than 20 s ago";
@@ -164,8 +168,9 @@ TEST_F(AudioDispatcherPoolsTest, TheTrimCutsABurstBackToFiveButKeepsRecentAndLoo
     looping->Stop();
     looping->SetPitch(2);
     for (int i = 0; i < 5; ++i) {
-        engine::AudioSource* source = AudioDispatcher::PlayClip(&clip);
-        ASSERT_NE(source, nullptr);
+        const std::shared_ptr<AudioSourceInsert> insert = AudioDispatcher::PlayClip(&clip);
+        ASSERT_NE(insert, nullptr);
+        const engine::AudioSource* source = insert->Source();
         EXPECT_FALSE(source->loop());
         EXPECT_EQ(source->pitch(), 1.0F);
     }
@@ -187,8 +192,9 @@ TEST_F(AudioDispatcherPoolsTest, AChangedSoundVolumeReachesTheUngroupedSourcesAt
     ASSERT_NE(Settings::Instance(), nullptr);
     Settings::SetSoundVolume(0.2F);
     MakeDispatcher(nullptr);
-    engine::AudioSource* source = AudioDispatcher::PlayClip(&clip);
-    ASSERT_NE(source, nullptr);
+    const std::shared_ptr<AudioSourceInsert> insert = AudioDispatcher::PlayClip(&clip);
+    ASSERT_NE(insert, nullptr);
+    engine::AudioSource* source = insert->Source();
     t.TickSeconds(1.5);
     source->SetVolume(1);
     Settings::SetSoundVolume(0.7F);
@@ -211,6 +217,71 @@ TEST_F(AudioDispatcherPoolsTest, InterfaceSoundsPlayTheirTablesEntryOrNothing) {
     EXPECT_TRUE(AudioDispatcher::IsPlaying(Battle::Alarm));
     AudioDispatcher::StopClip(Battle::Alarm);
     EXPECT_FALSE(AudioDispatcher::IsPlaying(Battle::Alarm));
+}
+
+TEST_F(AudioDispatcherPoolsTest, AGroupPlaySetsTheReverbBypassItIsGivenOnAReusedSource) {
+    MakeDispatcher(data);
+    engine::AudioMixerGroup* group = data->BattleData()->AMG();
+    const engine::AudioSource* first = nullptr;
+    for (const bool bypass : {true, false, true}) {
+        ASSERT_TRUE(AudioDispatcher::PlayClipWithMixer(group, &clip, false, false, bypass));
+        AudioDispatcher::StopClip(&clip, group);
+        EXPECT_EQ(AudioDispatcher::GroupPoolSize(group), 1U) << "the stopped source is reused";
+        const auto sources = engine::FindObjectsOfType<engine::AudioSource>();
+        const auto played = std::ranges::find_if(
+            sources, [group](const engine::AudioSource* s) { return s->outputAudioMixerGroup() == group; });
+        ASSERT_NE(played, sources.end());
+        if (first == nullptr)
+            first = *played;
+        EXPECT_EQ(*played, first);
+        EXPECT_EQ((*played)->bypassReverbZones(), bypass);
+    }
+}
+
+TEST_F(AudioDispatcherPoolsTest, AClipsInsertOutlivesASceneChangeOnceItsCallerKeepsItAlive) {
+    MakeDispatcher(data);
+    const std::shared_ptr<AudioSourceInsert> insert = AudioDispatcher::PlayClip(&clip);
+    ASSERT_NE(insert, nullptr);
+    ASSERT_NE(insert->Source(), nullptr);
+    EXPECT_EQ(insert->Source()->clip(), &clip);
+    EXPECT_TRUE(insert->IsPlaying());
+    insert->SetDontDestroy(true);
+    engine::SceneManager::LoadScene("Battle");
+    t.Tick();
+    ASSERT_NE(insert->Source(), nullptr);
+    EXPECT_TRUE(insert->IsPlaying());
+}
+
+TEST_F(AudioDispatcherPoolsTest, PositionalClipsPlayOnPooledInsertsWithinHearingOfTheMainCamera) {
+    engine::GameObject* camera = engine::GameObject::Create("MainCamera");
+    camera->SetTag("MainCamera");
+    camera->AddComponent<engine::Camera>();
+    MakeDispatcher(data);
+    const size_t pooled = AudioDispatcher::GeneralPoolSize();
+    EXPECT_EQ(AudioDispatcher::PlayClipAtPosition(&clip, engine::Vector3(0, 0, 65.01F)), nullptr)
+        << "out of hearing";
+    engine::AudioSource* near = AudioDispatcher::PlayClipAtPosition(&clip, engine::Vector3(0, 0, 65));
+    ASSERT_NE(near, nullptr) << "exactly at the edge";
+    EXPECT_EQ(near->gameObject()->name(), "AudioSource_0 (Master)") << "the pool's first free insert";
+    EXPECT_EQ(near->transform()->position(), engine::Vector3(0, 0, 65));
+    EXPECT_FLOAT_EQ(near->volume(), Settings::SoundVolume());
+    EXPECT_FALSE(near->loop());
+
+    engine::GameObject* ship = engine::GameObject::Create("Ship");
+    engine::AudioSource* crash = AudioDispatcher::PlayClipAtPosition(
+        &clip, 0.25F, AudioDispatcher::Channel::Crash, engine::Vector3(3, 0, 0), ship->transform(), true);
+    ASSERT_NE(crash, nullptr);
+    EXPECT_EQ(crash->gameObject()->name(), "AudioSource_" + std::to_string(pooled) + " (Crash)");
+    EXPECT_FLOAT_EQ(crash->volume(), 0.25F) << "as given";
+    EXPECT_TRUE(crash->loop());
+    ship->transform()->SetPosition(engine::Vector3(0, 0, 10));
+    EXPECT_EQ(crash->transform()->position(), engine::Vector3(3, 0, 10)) << "it follows its parent";
+    EXPECT_EQ(AudioDispatcher::GeneralPoolSize(), pooled + 1);
+
+    t.TickSeconds(1.5);
+    EXPECT_EQ(AudioDispatcher::PlayClipAtPosition(&clip, engine::Vector3(1, 0, 0)), near) << "reused";
+    EXPECT_EQ(AudioDispatcher::GeneralPoolSize(), pooled + 1);
+    EXPECT_TRUE(ship->GetComponentsInChildren<engine::AudioSource>().size() == 1U);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/base/ClientState.h"
-#include "engine/base/Debug.h"
 #include "engine/base/Delegate.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -17,7 +16,6 @@
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tasks/CoroutineHelper.h"
 #include "game/core/tasks/InstanceSlot.h"
-#include "game/core/text/StringFormat.h"
 #include "game/data/ConsumableInfo.h"
 #include "game/hud/buttons/BattleConsumableButton.h"
 
@@ -33,8 +31,6 @@ namespace {
 constexpr core::InstanceSlot<Module_Alarm> instance{};
 
 constexpr int EVENT_PRIORITY = 3;
-// How often a silent alarm looks again for a delay.
-constexpr float SILENT_CHECK_SECONDS = 1;
 
 void ShowAlarm(BattleConsumableButton* button, bool show) {
     if (engine::ui::Sprite* background = button ? button->bgForAlarm.get() : nullptr)
@@ -67,11 +63,6 @@ void Module_Alarm::Add(engine::Transform& source, engine::Transform& target) {
         if (alarm->alarmSourceInsert)
             alarm->StartCoroutine(AudioSourceInsert::CustomLoop(alarm->alarmSourceInsert));
     }
-    alarm->UpdateDelay();
-    if (!alarm->looping) {
-        alarm->looping = true;
-        alarm->StartCoroutine(alarm->CustomLoop());
-    }
 }
 
 void Module_Alarm::Remove(engine::Transform& source) {
@@ -79,7 +70,6 @@ void Module_Alarm::Remove(engine::Transform& source) {
     if (alarm == nullptr || !alarm->sourceTargets)
         return;
     std::erase_if(*alarm->sourceTargets, [&source](const Entry& entry) { return entry.key == &source; });
-    alarm->UpdateDelay();
 }
 
 void Module_Alarm::Update() {
@@ -119,24 +109,6 @@ std::optional<float> Module_Alarm::BeepInterval() const {
     if (delay <= 0)
         return std::nullopt;
     return defaultRange.Clamp(delay);
-}
-
-engine::Routine Module_Alarm::CustomLoop() {
-    while (true) {
-        const std::optional<float> interval = BeepInterval();
-        if (!interval) {
-            co_yield engine::WaitForSeconds(SILENT_CHECK_SECONDS);
-            continue;
-        }
-        co_yield engine::WaitForSeconds(*interval);
-        if (!BeepInterval())
-            continue;
-        ++beeps;
-        const std::optional<float> nearest = MinDistance();
-        engine::Debug::Log(
-            core::Format("[Module_Alarm] Beep: a threat {0:F0} m from its target, next in {1:F1} s",
-                         nearest.value_or(0), BeepInterval().value_or(0)));
-    }
 }
 
 void Module_Alarm::Awake() {

@@ -37,7 +37,6 @@ public:
     // The wait before the next beep: the loop's delay kept within the range, none while silent.
     std::optional<float> BeepInterval() const;
     size_t SourceCount() const { return sourceTargets ? sourceTargets->size() : 0; }
-    int BeepCount() const { return beeps; }
 
     // The battle table's alarm beeping at the loop's delay; null until a threat found the sound.
     const std::shared_ptr<AudioSourceInsert>& AlarmSourceInsert() const { return alarmSourceInsert; }
@@ -48,7 +47,6 @@ public:
     void Fields(engine::FieldVisitor& f) override;
 
 private:
-    engine::Routine CustomLoop();
     void UpdateDelay();
 
     struct Entry {
@@ -60,8 +58,6 @@ private:
 
     std::optional<std::vector<Entry>> sourceTargets;
     std::shared_ptr<AudioSourceInsert> alarmSourceInsert;
-    bool looping = false;
-    int beeps = 0;
 };
 
 // Makes the flare buttons blink while a guided missile flies at the own vehicle.

@@ -10,7 +10,6 @@
 #include "engine/object/Transform.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/DataAsset.h"
-#include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "game/audio/AudioDispatcher.h"
 #include "game/audio/AudioSourceInsert.h"
@@ -25,6 +24,22 @@ engine::Transform* At(const char* name, engine::Vector3 position) {
     GameObject* object = GameObject::Create(name);
     object->transform()->SetPosition(position);
     return object->transform();
+}
+
+void AddDispatcher() {
+    GameObject* audio = GameObject::Create("Audio");
+    audio->SetActive(false);
+    audio->AddComponent<AudioDispatcher>()->gameSoundData =
+        engine::DataAssets::Load<GameSoundData>("DeepReign/Audio/GameSoundData");
+    audio->SetActive(true);
+}
+
+// The alarm's beeps as the engine heard them since the record was last cleared.
+int AlarmBeeps() {
+    int beeps = 0;
+    for (const engine::AudioEvent& event : engine::AudioRecord::Events())
+        beeps += event.kind == engine::AudioEvent::Kind::Play && event.clip == "bui_alarm";
+    return beeps;
 }
 
 class AlarmTest : public ::testing::Test {
@@ -56,23 +71,17 @@ TEST_F(AlarmTest, TheNearestThreatSetsTheDelayOfTheAlarmsBeepingInsert) {
     engine::Transform* first = At("First", {0, 0, 2000});
     Module_Alarm::Add(*first, *ship);
     EXPECT_EQ(alarm->AlarmSourceInsert(), nullptr) << "no sound without a dispatcher";
-    GameObject* audio = GameObject::Create("Audio");
-    audio->SetActive(false);
-    audio->AddComponent<AudioDispatcher>()->gameSoundData =
-        engine::DataAssets::Load<GameSoundData>("DeepReign/Audio/GameSoundData");
-    audio->SetActive(true);
+    AddDispatcher();
     engine::Transform* second = At("Second", {0, 0, 2500});
     Module_Alarm::Add(*second, *ship);
     ASSERT_NE(alarm->AlarmSourceInsert(), nullptr) << "a later threat asks again";
     EXPECT_FLOAT_EQ(alarm->AlarmSourceInsert()->customLoopDelay, 1.0F);
     engine::AudioRecord::Clear();
     engine.TickSeconds(2.1);
-    int beeps = 0;
-    for (const engine::AudioEvent& event : engine::AudioRecord::Events())
-        beeps += event.kind == engine::AudioEvent::Kind::Play && event.clip == "bui_alarm";
-    EXPECT_EQ(beeps, 2);
+    EXPECT_EQ(AlarmBeeps(), 2);
     Module_Alarm::Remove(*first);
     Module_Alarm::Remove(*second);
+    engine.Tick();
     EXPECT_EQ(alarm->AlarmSourceInsert()->customLoopDelay, 0.0F) << "silent, the insert kept";
 }
 
@@ -86,6 +95,7 @@ TEST_F(AlarmTest, AddingASourceAgainAimsItAtTheNewTarget) {
 }
 
 TEST_F(AlarmTest, ThreatsWhoseSourceOrTargetIsGoneDoNotBeep) {
+    AddDispatcher();
     engine::Transform* torpedo = At("Torpedo", {0, 0, 1000});
     Module_Alarm::Add(*torpedo, *ship);
     engine::Object::Destroy(torpedo->gameObject());
@@ -93,23 +103,23 @@ TEST_F(AlarmTest, ThreatsWhoseSourceOrTargetIsGoneDoNotBeep) {
     EXPECT_FALSE(alarm->MinDistance());
     EXPECT_FLOAT_EQ(alarm->DelayLoop(), 0);
     EXPECT_FALSE(alarm->BeepInterval()) << "an entry left behind by a vanished torpedo is silent";
-    const int before = alarm->BeepCount();
+    engine::AudioRecord::Clear();
     engine.TickSeconds(5);
-    EXPECT_EQ(alarm->BeepCount(), before);
+    EXPECT_EQ(AlarmBeeps(), 0);
 }
 
 TEST_F(AlarmTest, BeepsComeOneIntervalApartAndStopWithTheLastThreat) {
-    engine::testing::LogCapture log;
+    AddDispatcher();
+    engine::AudioRecord::Clear();
     engine::Transform* torpedo = At("Torpedo", {0, 0, 2000});
     Module_Alarm::Add(*torpedo, *ship);
     engine.TickSeconds(0.9);
-    EXPECT_EQ(alarm->BeepCount(), 0) << "the first beep comes one interval after the threat";
+    EXPECT_EQ(AlarmBeeps(), 0) << "the first beep comes one interval after the threat";
     engine.TickSeconds(2.2);
-    EXPECT_EQ(alarm->BeepCount(), 3);
-    EXPECT_TRUE(log.Contains("[Module_Alarm] Beep: a threat 2000 m from its target")) << log.Text();
+    EXPECT_EQ(AlarmBeeps(), 3) << "one loop beeps, once a second";
     Module_Alarm::Remove(*torpedo);
     engine.TickSeconds(4);
-    EXPECT_EQ(alarm->BeepCount(), 3);
+    EXPECT_EQ(AlarmBeeps(), 3);
 }
 
 TEST_F(AlarmTest, WithoutAnAlarmThreatsAreLost) {

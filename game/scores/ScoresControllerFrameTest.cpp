@@ -73,7 +73,7 @@ protected:
         Http::Manager::ResetForTests();
         PlayerPrefs::DeleteAll();
         HangarController::FirstEnter = true;
-        PanelSwitch::playClip = [](const std::string&) {};
+        PanelSwitch::playClip = [](const std::string&) { return true; };
         ScoresController::showWeeklyAwardsInfo = [this](std::optional<int32_t> place, const std::string& area,
                                                         const std::string&, std::optional<League> league) {
             opened.push_back({place, area, league});

@@ -47,7 +47,7 @@ protected:
         GameData::ResetForTests();
         ProfileInfo::ResetForTests();
         LoadLeagues(R"({})");
-        PanelSwitch::playClip = [](const std::string&) {};
+        PanelSwitch::playClip = [](const std::string&) { return true; };
         PanelSwitch::isScoresReceived = [this] { return controller && controller->IsScoresReceived(); };
         GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
         for (EventId id : {EventId::ScoresHighlightedItemsReady, EventId::ScoresBoxActivated})

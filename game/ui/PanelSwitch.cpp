@@ -214,8 +214,10 @@ void PanelSwitch::BeforePanelChange(bool withSound) {
                 title->gameObject()->SetActive(false);
         }
     }
-    if (withSound)
-        playClip(clickSound);
+    // A misnamed clip in a scene would otherwise leave the carousel mute with nobody told.
+    if (withSound && !clickSound.empty() && !playClip(clickSound))
+        engine::Debug::LogError(
+            core::Format("[PanelSwitch] {0}: no sound clip \"{1}\"", gameObject()->name(), clickSound));
 }
 
 void PanelSwitch::SetTitleText(const std::string& text) {

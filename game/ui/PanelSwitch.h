@@ -47,9 +47,9 @@ public:
         void Fields(engine::FieldVisitor& f);
     };
 
-    // Where the audio and the leaderboard connect: an interface sound played once, and whether the
-    // hangar's leaderboard panel exists and has its scores.
-    static inline core::Hook<void(const std::string& clip)> playClip{"PanelSwitch::playClip"};
+    // Where the audio and the leaderboard connect: an interface sound played once (false when no clip has
+    // the name), and whether the hangar's leaderboard panel exists and has its scores.
+    static inline core::Hook<bool(const std::string& clip)> playClip{"PanelSwitch::playClip"};
     static inline core::Hook<bool()> isScoresReceived{"PanelSwitch::isScoresReceived"};
 
     PanelButton buttonNext;

@@ -35,7 +35,10 @@ protected:
         content.Write(std::string(Localizer::LOCALIZATION_FOLDER) + "English.txt",
                       "lblday=Day\nlblweek=Week\nlblTop=Top %%0\n");
         GameObject::Create("Localizer")->AddComponent<Localizer>();
-        PanelSwitch::playClip = [this](const std::string& clip) { sounds.push_back(clip); };
+        PanelSwitch::playClip = [this](const std::string& clip) {
+            sounds.push_back(clip);
+            return clip != "missing";
+        };
         PanelSwitch::isScoresReceived = [this] { return scoresReceived; };
     }
     void TearDown() override {
@@ -138,6 +141,21 @@ TEST_F(PanelSwitchTest, StartsOnTheFirstShownPanelWhenTheInitialOneIsHiddenAndSt
     EXPECT_TRUE(Shown(carousel->buttonPrevious.button));
     EXPECT_EQ(carousel->buttonPrevious.sprite->color(), carousel->buttonPrevious.colorDisabled);
     EXPECT_TRUE(Shown(carousel->buttonNext.button));
+}
+
+TEST_F(PanelSwitchTest, AClickSoundNamingNoClipIsLoggedAsAnError) {
+    engine::testing::LogCapture log;
+    PanelSwitch* found = MakeCarousel("Found");
+    Wake(found);
+    found->ButtonNextClicked();
+    EXPECT_FALSE(log.Contains(engine::LogType::Error, "[PanelSwitch]")) << log.Text();
+    PanelSwitch* mute = MakeCarousel("Mute");
+    mute->clickSound = "missing";
+    Wake(mute);
+    mute->ButtonNextClicked();
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "[PanelSwitch] Mute: no sound clip \"missing\""))
+        << log.Text();
+    EXPECT_EQ(sounds, (std::vector<std::string>{"click", "missing"}));
 }
 
 TEST_F(PanelSwitchTest, AButtonWithAnActivatedLookStaysShownAndShowsWhetherItCanSwitch) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the content's sound clips: short mono 16-bit 22,050 Hz WAV files into content/resources/Sounds/Clips,
-the clip assets that name them and the mixer's groups. Every clip is drawn from its own seeded generator, so
-a run writes the same bytes each time. Run from the repository's root after changing a shape:
+the clip assets that name them and the mixer's groups. Noise is drawn from a generator seeded with its clip's
+name, so a run writes the same bytes each time. Run from the repository's root after changing a shape:
 python3 tools/art/make_sounds.py
 """
 import json
@@ -28,13 +28,13 @@ def envelope(i, n, attack=0.005, release=0.02):
     return a * r
 
 
-def click(seconds, freq, rng):
+def click(seconds, freq):
     n = int(seconds * RATE)
     return [math.sin(2 * math.pi * freq * i / RATE) * math.exp(-i / (0.03 * RATE)) * envelope(i, n, 0.001)
             for i in range(n)]
 
 
-def chirp(seconds, f0, f1, rng):
+def chirp(seconds, f0, f1):
     n = int(seconds * RATE)
     out, phase = [], 0.0
     for i in range(n):
@@ -44,7 +44,7 @@ def chirp(seconds, f0, f1, rng):
     return out
 
 
-def tones(seconds, freqs, rng):
+def tones(seconds, freqs):
     """The frequencies one after another, a bell-like step each."""
     n = int(seconds * RATE)
     step = n // len(freqs)
@@ -56,8 +56,9 @@ def tones(seconds, freqs, rng):
     return out + [0.0] * (n - len(out))
 
 
-def burst(seconds, decay, cutoff, rng, boom=0.0):
+def burst(seconds, decay, cutoff, seed, boom=0.0):
     """Noise through a one-pole low-pass, falling off; `boom` adds a low thump under it."""
+    rng = random.Random(seed)
     n = int(seconds * RATE)
     alpha = 1 - math.exp(-2 * math.pi * cutoff / RATE)
     y, out = 0.0, []
@@ -68,8 +69,9 @@ def burst(seconds, decay, cutoff, rng, boom=0.0):
     return out
 
 
-def loop(seconds, cutoff, wobble, rng):
+def loop(seconds, cutoff, wobble, seed):
     """Filtered noise with a slow swell; starts and ends quiet so it loops without a step."""
+    rng = random.Random(seed)
     n = int(seconds * RATE)
     alpha = 1 - math.exp(-2 * math.pi * cutoff / RATE)
     y, out = 0.0, []
@@ -80,7 +82,7 @@ def loop(seconds, cutoff, wobble, rng):
     return out
 
 
-def alarm(seconds, rng):
+def alarm(seconds):
     n = int(seconds * RATE)
     half = n // 2
     return [0.5 * math.sin(2 * math.pi * (880 if i < half else 660) * i / RATE) * envelope(i % half, half, 0.003)
@@ -123,41 +125,47 @@ def hangar_clips():
     for k, kind in enumerate(kinds):
         name = "ui_" + kind
         if kind.startswith("select") or kind in ("default", "back", "inset", "settings", "page_consumable_kit"):
-            clips[name] = lambda rng, k=k: click(0.12, 900 + 60 * k, rng)
+            clips[name] = lambda k=k: click(0.12, 900 + 60 * k)
         elif "currency" in kind or kind in ("award", "daily_bonus"):
-            clips[name] = lambda rng, k=k: tones(0.3, [660 + 20 * k, 990 + 20 * k], rng)
+            clips[name] = lambda k=k: tones(0.3, [660 + 20 * k, 990 + 20 * k])
         elif kind in ("to_battle", "start_battle"):
-            clips[name] = lambda rng, k=k: chirp(0.45, 300, 900 + 30 * k, rng)
+            clips[name] = lambda k=k: chirp(0.45, 300, 900 + 30 * k)
         else:
-            clips[name] = lambda rng, k=k: chirp(0.2, 500 + 25 * k, 1200 + 25 * k, rng)
+            clips[name] = lambda k=k: chirp(0.2, 500 + 25 * k, 1200 + 25 * k)
     return clips
 
 
 def battle_interface_clips(consumable_ids):
-    clips = {"bui_default": lambda rng: click(0.12, 1100, rng),
-             "bui_alarm": lambda rng: alarm(0.5, rng),
-             "bui_bonus_pick_up": lambda rng: tones(0.3, [784, 1175], rng),
-             "bui_open_inform_window": lambda rng: chirp(0.25, 600, 1000, rng),
-             "bui_turn_back": lambda rng: tones(0.4, [440, 330], rng),
-             "bui_rocket_guidance": lambda rng: tones(0.3, [1500, 1500, 1500], rng)}
+    clips = {"bui_default": lambda: click(0.12, 1100),
+             "bui_alarm": lambda: alarm(0.5),
+             "bui_bonus_pick_up": lambda: tones(0.3, [784, 1175]),
+             "bui_open_inform_window": lambda: chirp(0.25, 600, 1000),
+             "bui_turn_back": lambda: tones(0.4, [440, 330]),
+             "bui_rocket_guidance": lambda: tones(0.3, [1500, 1500, 1500])}
     for k, bonus in enumerate(["attack", "experience", "fuel", "gold", "health", "reload", "silver", "speed"]):
-        clips["bui_bonus_" + bonus] = lambda rng, k=k: tones(0.3, [700 + 40 * k, 1050 + 40 * k], rng)
+        clips["bui_bonus_" + bonus] = lambda k=k: tones(0.3, [700 + 40 * k, 1050 + 40 * k])
     for cid in consumable_ids:
-        clips["bui_consumable_%d" % cid] = lambda rng, cid=cid: chirp(0.25, 400 + 30 * cid, 800 + 30 * cid, rng)
+        clips["bui_consumable_%d" % cid] = lambda cid=cid: chirp(0.25, 400 + 30 * cid, 800 + 30 * cid)
     return clips
 
 
 # The battle's sound events keep the lengths their clips had before they had sound files.
 BATTLE_EVENTS = {
-    "ship_shot": ("ShipShot", lambda rng: burst(1.2, 0.18, 2500, rng, boom=0.6)),
-    "shell_hit_water": ("ShellHitWater", lambda rng: burst(0.8, 0.25, 900, rng)),
-    "shell_hit_ship": ("ShellHitShip", lambda rng: burst(1.0, 0.2, 3500, rng, boom=0.3)),
-    "shell_hit_rock": ("ShellHitRock", lambda rng: burst(0.9, 0.15, 4500, rng)),
-    "ship_explosion": ("ShipExplosion", lambda rng: burst(3.5, 0.9, 1200, rng, boom=1.0)),
-    "ship_collision": ("ShipCollision", lambda rng: burst(1.5, 0.35, 700, rng, boom=0.4)),
-    "landmine_explosion": ("LandmineExplosion", lambda rng: burst(1.6, 0.5, 1500, rng, boom=0.9)),
-    "ship_respawn": ("ShipRespawn", lambda rng: chirp(1.5, 200, 800, rng)),
-    "timer_tick": ("TimerTick", lambda rng: click(0.1, 1800, rng)),
+    "ship_shot": ("ShipShot", lambda: burst(1.2, 0.18, 2500, "ship_shot", boom=0.6)),
+    "shell_hit_water": ("ShellHitWater", lambda: burst(0.8, 0.25, 900, "shell_hit_water")),
+    "shell_hit_ship": ("ShellHitShip", lambda: burst(1.0, 0.2, 3500, "shell_hit_ship", boom=0.3)),
+    "shell_hit_rock": ("ShellHitRock", lambda: burst(0.9, 0.15, 4500, "shell_hit_rock")),
+    "ship_explosion": ("ShipExplosion", lambda: burst(3.5, 0.9, 1200, "ship_explosion", boom=1.0)),
+    "ship_collision": ("ShipCollision", lambda: burst(1.5, 0.35, 700, "ship_collision", boom=0.4)),
+    "landmine_explosion": ("LandmineExplosion", lambda: burst(1.6, 0.5, 1500, "landmine_explosion", boom=0.9)),
+    "ship_respawn": ("ShipRespawn", lambda: chirp(1.5, 200, 800)),
+    "timer_tick": ("TimerTick", lambda: click(0.1, 1800)),
+    # Scenery and the sea round it.
+    "crash_buoy": ("CrashBuoy", lambda: burst(0.9, 0.2, 1800, "crash_buoy", boom=0.2)),
+    "sea_loop": ("SeaLoop", lambda: loop(6.0, 400, 1, "sea_loop")),
+    "gull_1": ("Gull1", lambda: chirp(0.5, 1900, 1200)),
+    "gull_2": ("Gull2", lambda: chirp(0.35, 2100, 1500)),
+    "gull_3": ("Gull3", lambda: chirp(0.6, 1700, 1000)),
 }
 
 
@@ -197,16 +205,17 @@ def main():
     os.makedirs(CLIPS, exist_ok=True)
     clips = {}
     clips.update(hangar_clips())
-    clips.update(battle_interface_clips(consumable_ids()))
+    ids = consumable_ids()
+    clips.update(battle_interface_clips(ids))
     for name, shape in clips.items():
-        write_wav(name, shape(random.Random(name)))
+        write_wav(name, shape())
         write_json(os.path.join(AUDIO, "Clips", name + ".asset.json"), clip_asset(name))
     for name, (asset, shape) in BATTLE_EVENTS.items():
-        write_wav(name, shape(random.Random(name)))
+        write_wav(name, shape())
         path = os.path.join(RESOURCES, "DeepReign", "Sounds", asset + ".asset.json")
         write_json(path, clip_asset(name))
     mixer()
-    tables(consumable_ids())
+    tables(ids)
 
 
 def tables(ids):

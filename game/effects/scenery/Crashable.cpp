@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/base/Debug.h"
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
@@ -82,8 +81,9 @@ void CrashableObjectBase::CrashSound() {
         engine::Debug::LogWarning("Missing AudioClip reference! Path: '" + Path() + "'.");
         return;
     }
-    if (engine::AudioSource* source = AudioDispatcher::PlayClipAtPosition(clip, transform()->position()))
-        source->SetVolume(Settings::SoundVolume() * SOUND_VOLUME_RATIO * soundVolume);
+    AudioDispatcher::PlayClipAtPosition(clip, Settings::SoundVolume() * SOUND_VOLUME_RATIO * soundVolume,
+                                        AudioDispatcher::Channel::Crash, transform()->position(), nullptr,
+                                        false);
 }
 
 void CrashableObjectBase::CrashEffects() {

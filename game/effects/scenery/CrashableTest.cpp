@@ -17,10 +17,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
+#include "game/audio/AudioDispatcher.h"
 #include "game/audio/SoundsCollectionData.h"
 #include "game/core/tools/TransformValidate.h"
 #include "game/effects/EffectPoolDispatcher.h"
 #include "game/effects/scenery/CrashTrigger.h"
+#include "game/ui/Settings.h"
 
 namespace {
 
@@ -118,6 +120,22 @@ TEST_F(CrashableTest, SoundEventsThatSelectNothingFallBackToTheClips) {
         EXPECT_EQ(Plays("crack"), withClips ? 1 : 0);
     }
     EXPECT_EQ(log.Count(engine::LogType::Warning), 0);
+}
+
+TEST_F(CrashableTest, ACrashClipPlaysOnAPooledCrashSourceAtHalfItsVolume) {
+    GameObject* audio = GameObject::Create("Audio");
+    audio->SetActive(false);
+    audio->AddComponent<AudioDispatcher>();
+    audio->SetActive(true);
+    auto* crate = Scenery<CrashableObjectDisappear>("Crate");
+    crate->soundVolume = 0.6F;
+    crate->Crash(nullptr);
+    ASSERT_EQ(Plays("crack"), 1);
+    const engine::AudioEvent& played = engine::AudioRecord::Events().back();
+    EXPECT_NE(played.source.find("(Crash)"), std::string::npos) << played.source;
+    EXPECT_FLOAT_EQ(played.volume, Settings::SoundVolume() * 0.5F * 0.6F);
+    EXPECT_FALSE(played.loop);
+    EXPECT_EQ(played.position, std::optional<Vector3>(Vector3(5, 0, 5)));
 }
 
 TEST_F(CrashableTest, AReplacingObjectWithNoVersionsWarnsAndHidesSilently) {

@@ -62,8 +62,9 @@ TEST_F(DecalTest, BelowLevelThreeTheBuilderRemovesItself) {
         t.Tick();
         EXPECT_EQ(object->activeSelf(), c.kept);
         EXPECT_EQ(object->GetComponent<Decal>() != nullptr, c.kept);
-        if (c.kept)
+        if (c.kept) {
             EXPECT_TRUE(Decal::CheckAndDestroy(decal));
+        }
     }
 }
 

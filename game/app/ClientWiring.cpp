@@ -37,6 +37,7 @@
 #include "game/appearance/drawing/BodykitController.h"
 #include "game/appearance/drawing/ModelLook.h"
 #include "game/audio/AudioDispatcher.h"
+#include "game/audio/MusicBox.h"
 #include "game/bank/Bank.h"
 #include "game/bank/FortuneWheelController.h"
 #include "game/bank/RateThisGame.h"
@@ -670,6 +671,10 @@ void ConnectAbsentSubsystems() {
         };
     // The player hears from where the battle camera stands.
     AudioDispatcher::listener = [] { return VehicleLinks::battleCamera(); };
+    MusicBox::battleSettingsMusicVolume = [] {
+        const BattleSettings* window = BattleSettings::Instance();
+        return window ? std::optional<float>(window->MusicVolume()) : std::nullopt;
+    };
 
     Localizer::isRussianSocialNetwork = [] { return false; };
 
@@ -711,7 +716,7 @@ void ConnectAbsentSubsystems() {
     PushNotifications::refillSecondsRemainingFull = [] { return std::optional<int32_t>(); };
     // One game server: the one the client was started with.
     Settings::voiceAvailabilityChecking = [](std::function<void(bool)> answer) { answer(false); };
-    Settings::setMusicBoxVolume = [](float) {};
+    Settings::setMusicBoxVolume = [](float volume) { MusicBox::Volume(volume); };
     Settings::goToBank = [](int32_t tab, bool addToHistory, bool voiceRequest) {
         Bank::GoToBank(static_cast<Bank::Tab>(tab), addToHistory, voiceRequest);
     };

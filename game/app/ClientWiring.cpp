@@ -92,6 +92,7 @@
 #include "game/data/UserVehicle.h"
 #include "game/effects/ParticleSystemComponents.h"
 #include "game/effects/QualityManager.h"
+#include "game/effects/shadows/ShadowPlane.h"
 #include "game/hangar/ActionBoxModule.h"
 #include "game/hangar/BodyKitShop.h"
 #include "game/hangar/BoosterShopBQ.h"
@@ -671,6 +672,8 @@ void ConnectAbsentSubsystems() {
         };
     // The player hears from where the battle camera stands.
     AudioDispatcher::listener = [] { return VehicleLinks::battleCamera(); };
+    // This title's hangar never asks for the shadow plane beyond the lower graphics levels.
+    ShadowPlane::hangarAsksShadowPlane = [] { return false; };
     MusicBox::battleSettingsMusicVolume = [] {
         const BattleSettings* window = BattleSettings::Instance();
         return window ? std::optional<float>(window->MusicVolume()) : std::nullopt;

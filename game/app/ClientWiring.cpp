@@ -37,6 +37,7 @@
 #include "game/appearance/drawing/BodykitController.h"
 #include "game/appearance/drawing/ModelLook.h"
 #include "game/audio/AudioDispatcher.h"
+#include "game/audio/MusicBox.h"
 #include "game/bank/Bank.h"
 #include "game/bank/FortuneWheelController.h"
 #include "game/bank/RateThisGame.h"
@@ -91,6 +92,7 @@
 #include "game/data/UserVehicle.h"
 #include "game/effects/ParticleSystemComponents.h"
 #include "game/effects/QualityManager.h"
+#include "game/effects/shadows/ShadowPlane.h"
 #include "game/hangar/ActionBoxModule.h"
 #include "game/hangar/BodyKitShop.h"
 #include "game/hangar/BoosterShopBQ.h"
@@ -670,6 +672,12 @@ void ConnectAbsentSubsystems() {
         };
     // The player hears from where the battle camera stands.
     AudioDispatcher::listener = [] { return VehicleLinks::battleCamera(); };
+    // This title's hangar never asks for the shadow plane beyond the lower graphics levels.
+    ShadowPlane::hangarAsksShadowPlane = [] { return false; };
+    MusicBox::battleSettingsMusicVolume = [] {
+        const BattleSettings* window = BattleSettings::Instance();
+        return window ? std::optional<float>(window->MusicVolume()) : std::nullopt;
+    };
 
     Localizer::isRussianSocialNetwork = [] { return false; };
 
@@ -711,7 +719,7 @@ void ConnectAbsentSubsystems() {
     PushNotifications::refillSecondsRemainingFull = [] { return std::optional<int32_t>(); };
     // One game server: the one the client was started with.
     Settings::voiceAvailabilityChecking = [](std::function<void(bool)> answer) { answer(false); };
-    Settings::setMusicBoxVolume = [](float) {};
+    Settings::setMusicBoxVolume = [](float volume) { MusicBox::Volume(volume); };
     Settings::goToBank = [](int32_t tab, bool addToHistory, bool voiceRequest) {
         Bank::GoToBank(static_cast<Bank::Tab>(tab), addToHistory, voiceRequest);
     };

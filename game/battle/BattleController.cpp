@@ -29,6 +29,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Document.h"
 #include "engine/ui/UICamera.h"
+#include "game/audio/MusicBox.h"
 #include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/HighPingDetector.h"
@@ -576,6 +577,7 @@ void BattleController::SetMainVehicle(VehicleController* vehicle) {
     registry().myPlayerId = vehicle->data->playerId;
     registry().myPlayerTeamId = vehicle->data->teamId;
     registry().playerInBattle = true;
+    MusicBox::Play();
     BattleRulesLinks::showOwnPlayer(vehicle->data->playerName, ProfileInfo::Gold(), ProfileInfo::Silver());
     // A hangar list may have left the interface on one finger; a battle is played with several.
     engine::ui::UICamera::SetMultiTouchEnabled(true);
@@ -1478,6 +1480,7 @@ void BattleController::OnDestroy() {
     if (!isPrimary)
         return;
     engine::Debug::Log("BattleController.OnDestroy. Now MyVehicle is NULL...");
+    MusicBox::Stop();
     instance.Reset();
     BattleRegistry::Close();
     ShellPoolManager::ClearAllPools();

@@ -25,6 +25,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UICamera.h"
+#include "game/audio/MusicBox.h"
 #include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/HelpTools.h"
@@ -40,7 +41,6 @@
 #include "game/net/loading/ScreenplaysSwitcher.h"
 #include "game/services/AnalyticsObjects.h"
 #include "game/services/DownloadNewerVersion.h"
-#include "game/services/MusicBox.h"
 #include "game/ui/Localizer.h"
 
 ENGINE_REGISTER_COMPONENT(Loading, "Loading");

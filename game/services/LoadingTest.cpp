@@ -24,6 +24,7 @@
 #include "engine/testing/TempFolder.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/UICamera.h"
+#include "game/audio/MusicBox.h"
 #include "game/core/json/JsonPrefs.h"
 #include "game/core/tools/HelpTools.h"
 #include "game/data/BodykitData.h"
@@ -38,7 +39,6 @@
 #include "game/services/AnalyticsObjects.h"
 #include "game/services/DownloadNewerVersion.h"
 #include "game/services/EULAInfoPage.h"
-#include "game/services/MusicBox.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/WaitingIndicator.h"
 

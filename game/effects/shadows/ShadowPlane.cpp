@@ -1,0 +1,65 @@
+#include "game/effects/shadows/ShadowPlane.h"
+
+#include <string>
+
+#include "engine/base/Debug.h"
+#include "engine/math/Quaternion.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "game/data/GameData.h"
+
+ENGINE_REGISTER_COMPONENT(ShadowPlane, "ShadowPlane");
+
+namespace {
+
+constexpr float PROBE_ABOVE = 1.0F;
+constexpr float PROBE_BELOW = 10.0F;
+
+}  // namespace
+
+bool ShadowPlane::IsRequired() {
+    return (GameData::IsHangarScene() && hangarAsksShadowPlane()) ||
+           engine::QualitySettings::GetQualityLevel() <= SHADOW_PLANE_MAX_QUALITY_LEVEL;
+}
+
+void ShadowPlane::Fields(engine::FieldVisitor& f) {
+    f("correctHeight", correctHeight);
+    f("ShadowLayer", ShadowLayer);
+}
+
+void ShadowPlane::Update() {
+    if (!checked_) {
+        checked_ = true;
+        const engine::Transform* owner = transform()->parent();
+        const std::string name = owner ? owner->gameObject()->name() : gameObject()->name();
+        if (!IsRequired()) {
+            engine::Debug::Log("[ShadowPlane] " + name + " draws no shadow plane at graphics level " +
+                               std::to_string(engine::QualitySettings::GetQualityLevel()));
+            Destroy(gameObject());
+            return;
+        }
+        engine::Debug::Log("[ShadowPlane] " + name + " draws a shadow plane at graphics level " +
+                           std::to_string(engine::QualitySettings::GetQualityLevel()));
+    }
+    engine::Transform* self = transform();
+    const engine::Transform* parent = self->parent();
+    if (!parent)
+        return;
+    const engine::Vector3 at = parent->position();
+    start = at + engine::Vector3(0, PROBE_ABOVE, 0);
+    end = at - engine::Vector3(0, PROBE_BELOW, 0);
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(start, engine::Vector3(0, -1, 0), hit, PROBE_ABOVE + PROBE_BELOW,
+                                  ShadowLayer))
+        return;
+    const engine::Quaternion before = self->rotation();
+    self->SetPosition(hit.point + engine::Vector3(0, correctHeight, 0));
+    self->SetRotation(engine::Quaternion::FromToRotation(engine::Vector3::up(), hit.normal) *
+                      engine::Quaternion::AngleAxis(parent->eulerAngles().y, engine::Vector3::up()));
+    if (engine::Vector3::Angle(parent->up(), self->up()) > MAX_ANGLE)
+        self->SetRotation(before);
+}

@@ -32,25 +32,18 @@ using engine::Vector3;
 
 // The engine's unit cube, side 1 round its centre, as a box collider is drawn: 8 corners, 12 triangles
 // wound outwards.
-const std::vector<Vector3>& CubeVertices() {
-    static const std::vector<Vector3> corners = {
-        {-0.5F, -0.5F, -0.5F}, {0.5F, -0.5F, -0.5F}, {0.5F, 0.5F, -0.5F}, {-0.5F, 0.5F, -0.5F},
-        {-0.5F, -0.5F, 0.5F},  {0.5F, -0.5F, 0.5F},  {0.5F, 0.5F, 0.5F},  {-0.5F, 0.5F, 0.5F},
-    };
-    return corners;
-}
-
-const std::vector<int>& CubeTriangles() {
-    static const std::vector<int> triangles = {
-        0, 2, 1, 0, 3, 2,  // -z
-        4, 5, 6, 4, 6, 7,  // +z
-        0, 1, 5, 0, 5, 4,  // -y
-        3, 7, 6, 3, 6, 2,  // +y
-        0, 4, 7, 0, 7, 3,  // -x
-        1, 2, 6, 1, 6, 5,  // +x
-    };
-    return triangles;
-}
+constexpr std::array<Vector3, 8> CUBE_VERTICES = {{
+    {-0.5F, -0.5F, -0.5F}, {0.5F, -0.5F, -0.5F}, {0.5F, 0.5F, -0.5F}, {-0.5F, 0.5F, -0.5F},
+    {-0.5F, -0.5F, 0.5F},  {0.5F, -0.5F, 0.5F},  {0.5F, 0.5F, 0.5F},  {-0.5F, 0.5F, 0.5F},
+}};
+constexpr std::array<int32_t, 36> CUBE_TRIANGLES = {
+    0, 2, 1, 0, 3, 2,  // -z
+    4, 5, 6, 4, 6, 7,  // +z
+    0, 1, 5, 0, 5, 4,  // -y
+    3, 7, 6, 3, 6, 2,  // +y
+    0, 4, 7, 0, 7, 3,  // -x
+    1, 2, 6, 1, 6, 5,  // +x
+};
 
 bool Readable(const engine::Collider& collider) {
     if (collider.shape() != engine::Collider::Shape::Mesh)
@@ -160,8 +153,7 @@ void Decal::BuildForCollider(engine::Collider& collider) {
     engine::Transform* object = collider.transform();
     if (collider.shape() == engine::Collider::Shape::Mesh) {
         const auto& mesh = static_cast<const engine::MeshCollider&>(collider);
-        BuildForMesh(object->localToWorldMatrix(), mesh.vertices(),
-                     std::vector<int>(mesh.triangles().begin(), mesh.triangles().end()));
+        BuildForMesh(object->localToWorldMatrix(), mesh.vertices(), mesh.triangles());
         return;
     }
     if (collider.shape() != engine::Collider::Shape::Box)
@@ -172,13 +164,13 @@ void Decal::BuildForCollider(engine::Collider& collider) {
     const Vector3 size = collider.bounds().size();
     object->SetRotation(turned);
     const Vector3 centre = collider.bounds().center();
-    BuildForMesh(engine::Matrix4x4::TRS(centre, turned, size), CubeVertices(), CubeTriangles());
+    BuildForMesh(engine::Matrix4x4::TRS(centre, turned, size), CUBE_VERTICES, CUBE_TRIANGLES);
 }
 
-void Decal::BuildForMesh(const engine::Matrix4x4& toWorld, const std::vector<Vector3>& vertices,
-                         const std::vector<int>& triangles) {
+void Decal::BuildForMesh(const engine::Matrix4x4& toWorld, std::span<const Vector3> vertices,
+                         std::span<const int32_t> triangles) {
     const size_t start = bufVertices.size();
-    static const std::array<engine::Plane, 6> planes = {
+    const std::array<engine::Plane, 6> planes = {
         engine::Plane(Vector3::right(), -0.5F),   engine::Plane(Vector3::left(), -0.5F),
         engine::Plane(Vector3::up(), -0.5F),      engine::Plane(Vector3::down(), -0.5F),
         engine::Plane(Vector3::forward(), -0.5F), engine::Plane(Vector3::back(), -0.5F),

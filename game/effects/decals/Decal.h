@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -79,8 +81,8 @@ public:
 
 private:
     void BuildForCollider(engine::Collider& collider);
-    void BuildForMesh(const engine::Matrix4x4& toWorld, const std::vector<engine::Vector3>& vertices,
-                      const std::vector<int>& triangles);
+    void BuildForMesh(const engine::Matrix4x4& toWorld, std::span<const engine::Vector3> vertices,
+                      std::span<const int32_t> triangles);
     void AddPolygon(const Polygon& polygon, engine::Vector3 normal);
     int AddVertex(engine::Vector3 vertex, engine::Vector3 normal);
     int FindVertex(engine::Vector3 vertex) const;

@@ -7,7 +7,9 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Physics.h"
+#include "engine/object/Renderer.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/RenderRecord.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "game/data/GameData.h"
@@ -44,6 +46,9 @@ void ShadowPlane::Update() {
         }
         engine::Debug::Log("[ShadowPlane] " + name + " draws a shadow plane at graphics level " +
                            std::to_string(engine::QualitySettings::GetQualityLevel()));
+        // The battle's tally of what it drew counts the plane's frames.
+        for (engine::Renderer* renderer : gameObject()->GetComponentsInChildren<engine::Renderer>(true))
+            engine::RenderRecord::Mark(*renderer, engine::RenderKind::ShadowPlane);
     }
     engine::Transform* self = transform();
     const engine::Transform* parent = self->parent();

@@ -18,6 +18,7 @@
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/scene/Document.h"
 #include "engine/scene/SceneManager.h"
+#include "game/battle/props/MapPropsFixture.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "game/effects/scenery/CrashTrigger.h"
@@ -30,50 +31,13 @@ using Json = nlohmann::ordered_json;
 using engine::Vector3;
 
 // The props of every battle map with the sea and the effect pool, and a ship's hull the test sails into them.
-class HarbourSceneryContentTest : public ::testing::TestWithParam<int> {
+class HarbourSceneryContentTest : public battle::testing::MapPropsFixture {
 protected:
-    engine::testing::TestEngine t{0.05};
-    engine::testing::LogCapture log;
-    std::unique_ptr<engine::DocumentBuild> build;
-    engine::Transform* hull = nullptr;
+    HarbourSceneryContentTest() : MapPropsFixture(0.05, "Hull") {}
 
-    void SetUp() override {
-        ASSERT_TRUE(engine::ProjectLayers::Load());
-        const std::string map = "scnb_dr_map_0" + std::to_string(GetParam());
-        std::ifstream file(std::filesystem::path(engine::Content::Root()) / "bundles" / "Android" /
-                           "deepreign" / map / (map + ".scene.json"));
-        const Json document = Json::parse(file, nullptr, false);
-        ASSERT_TRUE(document.contains("objects"));
-        Json kept = Json::array();
-        for (const Json& object : document["objects"]) {
-            const std::string name = object.value("name", "");
-            if (name == "Props" || name == "EffectPool" || name.starts_with("Level_"))
-                kept.push_back(object);
-        }
-        engine::Scene* scene = engine::SceneManager::CreateScene(map + "_props");
-        build = engine::DocumentBuilder::BeginScene(map, Json{{"objects", kept}}.dump(), scene);
-        ASSERT_NE(build, nullptr);
-        engine::DocumentBuilder::Finish(*build);
-        engine::SceneManager::SetActiveScene(scene);
-
-        engine::GameObject* ship = engine::GameObject::Create("Hull");
-        ship->transform()->SetPosition(Vector3(0, 2, 900));
-        ship->AddComponent<engine::BoxCollider>()->SetSize(Vector3(4, 2.4F, 4.5F));
-        ship->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
-        hull = ship->transform();
-        t.Tick();
-    }
-
-    engine::Transform* Prop(const std::string& path) const {
-        for (engine::GameObject* root : engine::DocumentBuilder::Roots(*build))
-            if (root->name() == "Props")
-                return root->transform()->Find(path);
-        return nullptr;
-    }
     void SailTo(const engine::Transform& prop) {
-        hull->SetPosition(Vector3(prop.position().x, 2, prop.position().z));
-        t.TickSeconds(1);
-        hull->SetPosition(Vector3(0, 2, 900));
+        MapPropsFixture::SailTo(prop, 1);
+        hull->SetPosition(FAR_OFF);
         t.Tick();
     }
 };

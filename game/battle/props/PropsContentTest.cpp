@@ -16,6 +16,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Document.h"
 #include "engine/scene/SceneManager.h"
+#include "game/battle/props/MapPropsFixture.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "game/battle/props/DescendingObject.h"
@@ -30,53 +31,11 @@ using engine::Vector3;
 
 // The props of every battle map, with the sea and the effect pool, and a box tagged as a ship's crit zone
 // that the test sails from prop to prop.
-class PropsContentTest : public ::testing::TestWithParam<int> {
+class PropsContentTest : public battle::testing::MapPropsFixture {
 protected:
-    engine::testing::TestEngine t{0.02};
-    engine::testing::LogCapture log;
-    std::unique_ptr<engine::DocumentBuild> build;
-    engine::Transform* ship = nullptr;
+    PropsContentTest() : MapPropsFixture(0.02, "CritZone", "CritZone") {}
 
-    void SetUp() override {
-        ASSERT_TRUE(engine::ProjectLayers::Load());
-        const std::string map = "scnb_dr_map_0" + std::to_string(GetParam());
-        std::ifstream file(std::filesystem::path(engine::Content::Root()) / "bundles" / "Android" /
-                           "deepreign" / map / (map + ".scene.json"));
-        const Json document = Json::parse(file, nullptr, false);
-        ASSERT_TRUE(document.contains("objects"));
-        Json kept = Json::array();
-        for (const Json& object : document["objects"]) {
-            const std::string name = object.value("name", "");
-            if (name == "Props" || name == "EffectPool" || name.starts_with("Level_"))
-                kept.push_back(object);
-        }
-        ASSERT_EQ(kept.size(), 3U);
-        engine::Scene* scene = engine::SceneManager::CreateScene(map + "_props");
-        build = engine::DocumentBuilder::BeginScene(map, Json{{"objects", kept}}.dump(), scene);
-        ASSERT_NE(build, nullptr);
-        engine::DocumentBuilder::Finish(*build);
-        // Into the props' physics world.
-        engine::SceneManager::SetActiveScene(scene);
-
-        engine::GameObject* hull = engine::GameObject::Create("CritZone");
-        hull->SetTag("CritZone");
-        hull->transform()->SetPosition(Vector3(0, 2, 900));
-        hull->AddComponent<engine::BoxCollider>()->SetSize(Vector3(4, 2.4F, 4.5F));
-        hull->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
-        ship = hull->transform();
-        t.Tick();
-    }
-
-    engine::Transform* Prop(const std::string& path) const {
-        for (engine::GameObject* root : engine::DocumentBuilder::Roots(*build))
-            if (root->name() == "Props")
-                return root->transform()->Find(path);
-        return nullptr;
-    }
-    void SailTo(const engine::Transform& prop) {
-        ship->SetPosition(Vector3(prop.position().x, 2, prop.position().z));
-        t.TickSeconds(3);
-    }
+    void SailTo(const engine::Transform& prop) { MapPropsFixture::SailTo(prop, 3); }
 };
 
 TEST_P(PropsContentTest, EveryPropIsSetUpAndAnswersAShipThatSailsIntoIt) {

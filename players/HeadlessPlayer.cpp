@@ -1061,6 +1061,11 @@ engine::Routine HeadlessPlayer::PickGraphics(int32_t level) {
                 tabs->toggleButtons()[static_cast<size_t>(Settings::Tab::Graphics)].get())
             tab->SetIsOn(true);
     co_yield nullptr;
+    // A level stored by an earlier run is the page's and the engine's from the start.
+    if (Settings::GraphicsLevel() == level && engine::QualitySettings::GetQualityLevel() == level) {
+        Road.Log(core::Format("The settings page has {0} graphics already: quality level {1}.", name, level));
+        co_return;
+    }
     const engine::ui::ToggleButtonGroup* group = page->graphicsOptionsBtnGroup.get();
     engine::ui::ToggleButton* button = group && static_cast<size_t>(level) < group->toggleButtons().size()
                                            ? group->toggleButtons()[static_cast<size_t>(level)].get()

@@ -438,8 +438,7 @@ constexpr double LESSON_PATIENCE = 180;
 // Frames the podium's model may take to load from its bundle.
 constexpr int PODIUM_FRAMES = 120;
 constexpr int PAGE_FRAMES = 30;
-// The settings page's graphics buttons, in order.
-constexpr std::array<std::string_view, 5> GRAPHICS_NAMES{"Low", "Medium", "Normal", "High", "Ultra"};
+constexpr const auto& GRAPHICS_NAMES = PlayerScript::GRAPHICS_NAMES;
 // Real seconds the map selection may take to have the room list its counts come from.
 constexpr double ROOM_LIST_LIMIT = 10;
 // Real seconds a purchase's answer may take; the client's own transfer limit ends it sooner.
@@ -861,6 +860,8 @@ engine::Routine HeadlessPlayer::HangarRoad() {
         co_yield HangarStep(PickGraphics(*level));
         if (StepFailed("--graphics " + std::string(GRAPHICS_NAMES[static_cast<size_t>(*level)])))
             co_return;
+        // The settings page stays open when the quality was set already.
+        co_yield BackToMainMenu();
     }
     if (const std::string& control = PlayerScript::Current().editHudControl; !control.empty()) {
         whereabouts_ = "in the battle screen's layout editor";

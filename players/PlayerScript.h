@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/loop/fwd.h"
@@ -41,6 +43,8 @@ struct PlayerScript {
         engine::KeyCode key;
     };
     std::optional<KeyRemap> remapKey;
+    // The settings page's graphics qualities, in the order of its buttons and levels.
+    static constexpr std::array<std::string_view, 5> GRAPHICS_NAMES{"Low", "Medium", "Normal", "High", "Ultra"};
     // The graphics quality the player picks on the settings page (0 Low to 4 Ultra); none when unset.
     std::optional<int32_t> graphicsLevel;
     // Whether the player opens the bank's Kits tab and looks at the first kit it lists.

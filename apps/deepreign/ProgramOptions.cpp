@@ -273,7 +273,7 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
         "settings page and submit it",
         "one of Low, Medium, Normal, High, Ultra",
         [&](const std::string& text) {
-            static constexpr std::array<std::string_view, 5> names{"Low", "Medium", "Normal", "High", "Ultra"};
+            const auto& names = PlayerScript::GRAPHICS_NAMES;
             const auto found = std::find(names.begin(), names.end(), text);
             if (found == names.end())
                 return false;

@@ -143,6 +143,8 @@ void MusicBox::Awake() {
     }
     source->SetVolume(1.0F);
     source->SetLoop(false);
+    // Music is heard as it is, wherever the listener is.
+    source->SetBypassReverbZones(true);
     ParseTracks();
     sceneChanged_ = engine::SceneManager::activeSceneChanged().Subscribe(
         engine::Delegate<void(engine::Scene*, engine::Scene*)>::Bind(this, &MusicBox::OnActiveSceneChanged));

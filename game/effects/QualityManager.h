@@ -99,7 +99,7 @@ public:
                                 std::function<void(engine::Material*)> done);
     static void RefreshCamo(engine::GameObject* object);
 
-    // Redraws a vehicle's camouflage onto its new materials; false when it carries no body kit.
+    // Redraws a vehicle's camouflage onto its new materials; nothing for a vehicle without a body kit.
     static inline core::Hook<void(engine::GameObject& vehicle)> refreshCamo{"QualityManager::refreshCamo"};
 
     static std::string_view GetMaterialQualitySuffix(MaterialQualityLevel level);

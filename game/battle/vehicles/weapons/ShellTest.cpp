@@ -34,6 +34,7 @@
 #include "game/data/GameData.h"
 #include "game/data/PrefabsCollectionData.h"
 #include "game/effects/EffectPoolDispatcher.h"
+#include "game/effects/QualityManager.h"
 #include "game/effects/scenery/CrashTrigger.h"
 #include "game/effects/scenery/Crashable.h"
 
@@ -391,10 +392,12 @@ const engine::GameObject* Mark() {
 
 TEST_F(ShellTest, AShellThatMissesMarksWhatItHitFromLevelThreeAndTheMarkFadesAway) {
     const int fadeOut = GameData::meshDamageFadeOut;
+    const int32_t quality = QualityManager::CurrentQualityLevel();
     GameData::meshDamageFadeOut = 1;
     for (const int level : {4, 2}) {
         SCOPED_TRACE(level);
-        engine::QualitySettings::SetQualityLevel(level);
+        // As the settings set it: the shells of that level are taken.
+        QualityManager::SetQualityLevel(level);
         engine::BoxCollider* rock = Rock();
         Shell* shell = Fire(*shooter, 100);
         ASSERT_TRUE(FliesOut(shell));
@@ -417,10 +420,10 @@ TEST_F(ShellTest, AShellThatMissesMarksWhatItHitFromLevelThreeAndTheMarkFadesAwa
         t.Tick();
     }
     // A hull takes no mark.
-    engine::QualitySettings::SetQualityLevel(4);
+    QualityManager::SetQualityLevel(4);
     Shell* shell = Fire(*shooter, 100);
     ASSERT_TRUE(FliesOut(shell));
     EXPECT_EQ(Mark(), nullptr);
     GameData::meshDamageFadeOut = fadeOut;
-    engine::QualitySettings::SetQualityLevel(2);
+    QualityManager::SetQualityLevel(quality);
 }

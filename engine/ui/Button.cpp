@@ -11,7 +11,9 @@ bool Button::Click() {
     // A press handler may have switched the button off.
     if (!isActiveAndEnabled())
         return true;
+    ++clicking_;
     clicked_.Invoke(gameObject());
+    --clicking_;
     return true;
 }
 

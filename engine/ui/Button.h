@@ -15,10 +15,13 @@ public:
     // Presses the button and lets it go as a touch would (headless drivers and tests). A button that is
     // switched off, or whose object is inactive, ignores it and answers false.
     bool Click();
+    // While the click's handlers run.
+    bool clicking() const { return clicking_ > 0; }
 
 private:
     Event<GameObject*> pressed_;
     Event<GameObject*> clicked_;
+    int clicking_ = 0;
 };
 
 }  // namespace engine::ui

@@ -18,14 +18,31 @@ bool SoundItem::CanSound() const {
 }
 
 void SoundItem::OnEnable() {
-    if (CanSound())
-        GetComponent<engine::ui::Button>()->clicked().Add(engine::MakeDelegate(this, &SoundItem::OnClick));
+    Bind();
+}
+
+// A scene's buttons may wake before its sound dispatcher: they look for its table once more before the first
+// frame, when the whole scene is awake.
+void SoundItem::Start() {
+    Bind();
+}
+
+void SoundItem::Bind() {
+    if (bound || !CanSound())
+        return;
+    GetComponent<engine::ui::Button>()->clicked().Add(engine::MakeDelegate(this, &SoundItem::OnClick));
+    bound = true;
 }
 
 void SoundItem::OnDisable() {
-    if (engine::ui::Button* button = GetComponent<engine::ui::Button>())
-        button->clicked().Remove(engine::MakeDelegate(this, &SoundItem::OnClick));
     isPlayed = false;
+    engine::ui::Button* button = GetComponent<engine::ui::Button>();
+    // A click that closes its own page still sounds: the handler stays for the rest of that click, and a
+    // button switched off takes no click until it is on again, bound once.
+    if (!button || !bound || button->clicking())
+        return;
+    button->clicked().Remove(engine::MakeDelegate(this, &SoundItem::OnClick));
+    bound = false;
 }
 
 void SoundItem::OnClick(engine::GameObject*) {
@@ -51,14 +68,25 @@ bool Battle2DSoundItem::CanSound() const {
 }
 
 void Battle2DSoundItem::OnEnable() {
-    if (CanSound())
-        GetComponent<engine::ui::Button>()->pressed().Add(
-            engine::MakeDelegate(this, &Battle2DSoundItem::OnPress));
+    Bind();
+}
+
+void Battle2DSoundItem::Start() {
+    Bind();
+}
+
+void Battle2DSoundItem::Bind() {
+    if (bound || !CanSound())
+        return;
+    GetComponent<engine::ui::Button>()->pressed().Add(
+        engine::MakeDelegate(this, &Battle2DSoundItem::OnPress));
+    bound = true;
 }
 
 void Battle2DSoundItem::OnDisable() {
-    if (engine::ui::Button* button = GetComponent<engine::ui::Button>())
+    if (engine::ui::Button* button = GetComponent<engine::ui::Button>(); button && bound)
         button->pressed().Remove(engine::MakeDelegate(this, &Battle2DSoundItem::OnPress));
+    bound = false;
     isPlayed = false;
 }
 

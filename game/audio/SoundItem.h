@@ -22,14 +22,17 @@ public:
     void PlayClickSound();
 
     void OnEnable() override;
+    void Start() override;
     void OnDisable() override;
     void Fields(engine::FieldVisitor& f) override;
 
 private:
     bool CanSound() const;
+    void Bind();
     void OnClick(engine::GameObject*);
 
     bool isPlayed = false;
+    bool bound = false;
 };
 
 // Lets a battle button play its interface sound as it goes down.
@@ -42,12 +45,15 @@ public:
     void PlayClickSound();
 
     void OnEnable() override;
+    void Start() override;
     void OnDisable() override;
     void Fields(engine::FieldVisitor& f) override;
 
 private:
     bool CanSound() const;
+    void Bind();
     void OnPress(engine::GameObject*);
 
     bool isPlayed = false;
+    bool bound = false;
 };

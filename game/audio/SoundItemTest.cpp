@@ -9,6 +9,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioRecord.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Button.h"
@@ -92,6 +93,49 @@ TEST_F(SoundItemTest, AHangarButtonPlaysItsEntryEachClickAndItsOwnClipOncePerAct
     button->Click();
     EXPECT_TRUE(Played().empty()) << "neither a table nor a clip binds nothing";
     EXPECT_FALSE(silent->IsPlayed());
+}
+
+// A scene's buttons come before its sound object, so they wake with no dispatcher yet.
+TEST_F(SoundItemTest, ButtonsThatWakeBeforeTheDispatcherSoundFromTheFirstFrame) {
+    auto* toBattle = MakeButton<SoundItem>("btnToBattle");
+    toBattle->soundType = UIHangarSoundEnum::ToBattle;
+    engine::ui::Button* hangarButton = button;
+    hangarButton->gameObject()->SetActive(true);
+    MakeButton<Battle2DSoundItem>("btnZoom");
+    button->gameObject()->SetActive(true);
+    MakeDispatcher(engine::DataAssets::Load<GameSoundData>("DeepReign/Audio/GameSoundData"));
+    t.Tick();
+    hangarButton->Click();
+    button->Click();
+    EXPECT_EQ(Played(), (std::vector<std::string>{"ui_to_battle", "bui_default"}));
+
+    MakeButton<SoundItem>("btnSettings")->soundType = UIHangarSoundEnum::ToBattle;
+    button->gameObject()->SetActive(true);
+    t.Tick();
+    button->Click();
+    EXPECT_EQ(Played(), (std::vector<std::string>{"ui_to_battle"})) << "bound at enable, not again at start";
+}
+
+// The settings button opens its page from a handler bound before the sound's, closing the main menu.
+TEST_F(SoundItemTest, AClickThatClosesItsOwnPageStillSoundsAndOnceAfterwards) {
+    MakeDispatcher(engine::DataAssets::Load<GameSoundData>("DeepReign/Audio/GameSoundData"));
+    GameObject* menu = GameObject::Create("MainMenu");
+    auto* settings = MakeButton<SoundItem>("btnSettings");
+    settings->soundType = UIHangarSoundEnum::Settings;
+    button->gameObject()->transform()->SetParent(menu->transform(), false);
+    bool open = false;
+    button->clicked() += [&](engine::GameObject*) {
+        open = true;
+        menu->SetActive(false);
+    };
+    button->gameObject()->SetActive(true);
+    t.Tick();
+    ASSERT_TRUE(button->Click());
+    EXPECT_TRUE(open);
+    EXPECT_EQ(Played(), (std::vector<std::string>{"ui_settings"}));
+    menu->SetActive(true);
+    button->Click();
+    EXPECT_EQ(Played(), (std::vector<std::string>{"ui_settings"})) << "bound once after the page came back";
 }
 
 TEST_F(SoundItemTest, ABattleButtonSoundsAsItGoesDownOncePerActivation) {

@@ -15,9 +15,7 @@
 #include "engine/base/EnumNames.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/DataAsset.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/SceneManager.h"
 #include "game/audio/AudioDispatcher.h"
@@ -39,21 +37,10 @@ using Json = nlohmann::ordered_json;
 constexpr int AFTER_HANGAR_INIT_PRIORITY = 3;
 constexpr float SILENT_VOLUME = 0.000001F;
 constexpr const char* LOADING_SCENE_PREFIX = "LoadingScene";
-constexpr const char* MUSIC_VOLUME_KEY = "MusicVolume";
-
-std::string ActiveSceneName() {
-    const engine::Scene* scene = engine::SceneManager::GetActiveScene();
-    return scene ? scene->name() : std::string();
-}
-
-// The player's music setting as stored: the settings page reads it into Settings only when the page is
-// made, after the hangar's first track may have loaded; a slider moved on the page reaches Volume at once.
-float SettingsMusicVolume() {
-    return engine::PlayerPrefs::GetFloat(MUSIC_VOLUME_KEY, Settings::DEFAULT_MUSIC_VOLUME);
-}
 
 int32_t CurrentMapId() {
-    return static_cast<int32_t>(engine::EnumParse<MapId>(ActiveSceneName()).value_or(MapId::LoadingScene));
+    return static_cast<int32_t>(
+        engine::EnumParse<MapId>(GameData::ActiveSceneName()).value_or(MapId::LoadingScene));
 }
 
 std::string Lower(std::string text) {
@@ -123,7 +110,7 @@ void MusicBox::Awake() {
     if (instance && instance != this) {
         engine::Debug::LogWarning(
             core::Format("MusicBox.Awake, Second Instance. Deleting It!, Application.loadedLevelName = {0}",
-                         ActiveSceneName()));
+                         GameData::ActiveSceneName()));
         Destroy(gameObject());
         return;
     }
@@ -223,10 +210,11 @@ void MusicBox::Play() {
     if (!source || !source->clip() || source->isPlaying())
         return;
     if (!box->Grouped())
-        source->SetVolume(SettingsMusicVolume());
+        source->SetVolume(Settings::StoredMusicVolume());
     source->Play();
     if (source->isPlaying())
-        engine::Debug::Log("[MusicBox] " + source->clip()->name() + " starts in " + ActiveSceneName());
+        engine::Debug::Log("[MusicBox] " + source->clip()->name() + " starts in " +
+                           GameData::ActiveSceneName());
 }
 
 void MusicBox::Stop() {
@@ -269,7 +257,7 @@ void MusicBox::StartMusicLoading(bool isUpdatMusic) {
     engine::AudioSource* source = audioSource_.get();
     if (!source)
         return;
-    if (ActiveSceneName().starts_with(LOADING_SCENE_PREFIX)) {
+    if (GameData::ActiveSceneName().starts_with(LOADING_SCENE_PREFIX)) {
         if (GameData::IsGame(Game::BeastQuarrels))
             Stop();
         else
@@ -312,6 +300,17 @@ void MusicBox::StartMusicLoading(bool isUpdatMusic) {
     // A list shortened by a scene change may leave the index past its end.
     if (currentIndexMusic_ < 0 || currentIndexMusic_ >= count)
         currentIndexMusic_ = 0;
+    // Choosing again after a failed load would ask for the same track for ever (a list starts over at its
+    // first): the failed ones are passed over, and with none left the scene stays silent.
+    for (int tried = 0;
+         failedTracks_.contains((*currentListMusic_)[static_cast<size_t>(currentIndexMusic_)]);) {
+        if (++tried == count) {
+            engine::Debug::LogError("[MusicBox] No track of " + GameData::ActiveSceneName() +
+                                    " loads; silent until the next scene");
+            return;
+        }
+        currentIndexMusic_ = (currentIndexMusic_ + 1) % count;
+    }
     const std::string& track = (*currentListMusic_)[static_cast<size_t>(currentIndexMusic_)];
     if (track.empty()) {
         engine::Debug::LogError(core::Format("Empty track for scene {0}", CurrentMapId()));
@@ -327,17 +326,11 @@ void MusicBox::LoadMusicAsset(const std::string& track) {
         engine::Debug::LogError("LoadMusicAsset() request == null");
         return;
     }
-    // The bundle holds clip assets as texts; the clip is read from the text, as the materials are.
-    AssetBundles::AssetBundleManager::LoadAssetAsync<engine::TextAsset>(
-        Lower(bundle), track, this, [this, track, bundle, scene = sceneChanges_](engine::TextAsset* text) {
+    AssetBundles::AssetBundleManager::LoadGameDataAssetAsync<engine::AudioClip>(
+        "music", track, this, [this, track, bundle, scene = sceneChanges_](engine::AudioClip* clip) {
             // A track of the scene before is not wanted in this one, which has begun its own.
-            if (scene != sceneChanges_)
-                return;
-            engine::AudioClip* clip = nullptr;
-            if (text)
-                clip = dynamic_cast<engine::AudioClip*>(engine::DataAssets::Read(
-                    "bundle-data:" + text->source(), track, text->text(), text->source()));
-            OnTrackLoaded(track, bundle, clip);
+            if (scene == sceneChanges_)
+                OnTrackLoaded(track, bundle, clip);
         });
 }
 
@@ -347,22 +340,15 @@ void MusicBox::OnTrackLoaded(const std::string& track, const std::string& bundle
         return;
     if (!clip) {
         engine::Debug::LogError(core::Format("Can't find track {0} in assets bundle {1}!", track, bundle));
-        ++failedLoads_;
-        const size_t listSize = currentListMusic_ ? currentListMusic_->size() : 0;
-        if (failedLoads_ >= listSize) {
-            engine::Debug::LogError("[MusicBox] No track of " + ActiveSceneName() +
-                                    " loads; silent until the next scene");
-            return;
-        }
+        failedTracks_.insert(track);
         StartMusicLoading(true);
         return;
     }
-    failedLoads_ = 0;
     source->SetClip(clip);
     HoldClip(clip);
     RunNextAudioClip();
     if (GameData::IsHangarScene())
-        Volume(SettingsMusicVolume());
+        Volume(Settings::StoredMusicVolume());
     else if (const std::optional<float> battle = battleSettingsMusicVolume())
         Volume(*battle);
 }
@@ -386,7 +372,7 @@ void MusicBox::OnActiveSceneChanged(engine::Scene* /*previous*/, engine::Scene* 
     ++sceneChanges_;
     if (GameData::IsHangarScene())
         alreadyStarted_ = true;
-    failedLoads_ = 0;
+    failedTracks_.clear();
     StartMusicLoading(true);
 }
 
@@ -395,6 +381,6 @@ void MusicBox::OnAfterHangarInit(EventInfo_SimpleEvent& /*info*/) {
         alreadyStarted_ = false;
         return;
     }
-    failedLoads_ = 0;
+    failedTracks_.clear();
     StartMusicLoading(true);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,8 @@ private:
     bool alreadyStarted_ = false;
     // Loads that failed one after another; a whole list of them waits for the next scene instead of
     // loading again and again.
-    size_t failedLoads_ = 0;
+    // The tracks of this scene that did not load, passed over until the next scene.
+    std::set<std::string> failedTracks_;
     int sceneChanges_ = 0;
     engine::Connection sceneChanged_;
     // Kept from the loading scene's unloading of unused assets, which the music box outlives.

@@ -251,14 +251,26 @@ TEST_F(MusicBoxTest, ATrackAskedForBySceneThatWasLeftIsNotPlayedInTheNext) {
     EXPECT_EQ(Lines("[MusicBox] c starts"), 0);
 }
 
-TEST_F(MusicBoxTest, AListOfMissingTracksIsReportedOnceAndWaitsForTheNextScene) {
-    Make(Table(MapId, "List", {"x", "y"}));
-    Enter(Map);
-    for (int i = 0; i < 5; ++i)
-        Settle();
-    EXPECT_EQ(Lines("Can't find track x in assets bundle DeepReign/Music!"), 2);
-    EXPECT_EQ(Lines("silent until the next scene"), 1);
-    EXPECT_EQ(Source()->clip(), nullptr);
+TEST_F(MusicBoxTest, ATrackThatDoesNotLoadIsPassedOverUntilNoneIsLeft) {
+    struct Case {
+        const char* mode;
+        std::vector<std::string> tracks;
+        const char* plays;
+    };
+    for (const Case& c : {Case{"List", {"x", "b"}, "b"}, Case{"Random", {"x", "y", "a"}, "a"},
+                          Case{"Single", {"x", "c"}, "c"}, Case{"List", {"x", "y"}, ""}}) {
+        SCOPED_TRACE(std::string(c.mode) + " of " + c.tracks.front() + ".." + c.tracks.back());
+        log.Clear();
+        Make(Table(MapId, c.mode, c.tracks));
+        Enter(Map);
+        for (int i = 0; i < 5; ++i)
+            Settle();
+        EXPECT_EQ(Clip(), c.plays);
+        EXPECT_LE(Lines("Can't find track x in assets bundle DeepReign/Music!"), 1)
+            << "asked for once at most";
+        EXPECT_EQ(Lines("silent until the next scene"), *c.plays ? 0 : 1);
+        engine::Object::DestroyImmediate(MusicBox::Instance()->gameObject());
+    }
 }
 
 TEST_F(MusicBoxTest, TheBattleControllersCallsDoNothingWithoutAMusicBox) {

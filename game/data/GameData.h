@@ -138,6 +138,8 @@ public:
 
     static std::string GetHangarSceneName(bool isVip);
     static std::string HangarSceneName();
+    // The active scene's name; empty before any scene.
+    static std::string ActiveSceneName();
     // Whether the active scene's name is the name of this map id.
     template <engine::NamedEnum MapId>
     static bool IsScene(MapId mapId) {
@@ -271,8 +273,6 @@ private:
 
     static constexpr int32_t storeFlags =
         static_cast<int32_t>(Game::AmazonBuild) | static_cast<int32_t>(Game::ZevuraBuild);
-
-    static std::string ActiveSceneName();
 
     static constexpr core::InstanceSlot<GameData> instance{};
     static const engine::LiveField<State, GameMode> gameMode;

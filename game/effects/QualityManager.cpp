@@ -11,7 +11,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/DataAsset.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/tasks/CoroutineHelper.h"
 #include "game/core/text/StringFormat.h"
@@ -309,14 +308,8 @@ void QualityManager::MaterialLoading(const engine::Material* current, const std:
         answer(nullptr);
         return;
     }
-    AssetBundles::AssetBundleManager::LoadGameAssetAsync<engine::TextAsset>(
-        MATERIALS_BUNDLE, materialName, nullptr, [materialName, answer](engine::TextAsset* text) {
-            engine::Material* material = nullptr;
-            if (text)
-                material = dynamic_cast<engine::Material*>(engine::DataAssets::Read(
-                    "bundle-data:" + text->source(), materialName, text->text(), text->source()));
-            answer(material);
-        });
+    AssetBundles::AssetBundleManager::LoadGameDataAssetAsync<engine::Material>(MATERIALS_BUNDLE, materialName,
+                                                                               nullptr, answer);
 }
 
 void QualityManager::RefreshCamo(engine::GameObject* object) {

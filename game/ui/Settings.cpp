@@ -9,6 +9,7 @@
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/Label.h"
@@ -40,6 +41,10 @@ std::shared_ptr<Settings::MaterialsTask> Settings::MaterialsTask::Finished() {
 void Settings::SetMusicVolume(float value) {
     musicvolume = value;
     setMixerVolume(MixerVolumes::MUSIC, value);
+}
+
+float Settings::StoredMusicVolume() {
+    return engine::PlayerPrefs::GetFloat("MusicVolume", DEFAULT_MUSIC_VOLUME);
 }
 
 float Settings::SoundVolume() {

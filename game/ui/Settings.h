@@ -106,6 +106,8 @@ public:
     static Settings* Instance() { return instance; }
 
     static float MusicVolume() { return musicvolume; }
+    // The music volume as stored, for music that starts before the page has read the profile.
+    static float StoredMusicVolume();
     static void SetMusicVolume(float value);
     static float SoundVolume();
     static void SetSoundVolume(float value);

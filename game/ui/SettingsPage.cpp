@@ -18,7 +18,6 @@
 #include "game/core/tools/TransformExtensions.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
-#include "game/ui/PriceRenderer.h"
 #include "game/data/ProfileInfo.h"
 #include "game/ui/Aligners.h"
 #include "game/ui/GUIPager.h"
@@ -26,6 +25,7 @@
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/NamedButtons.h"
+#include "game/ui/PriceRenderer.h"
 #include "game/ui/Settings.h"
 #include "game/ui/UpDownButtons.h"
 
@@ -225,7 +225,7 @@ void Settings::SetCalibrateBtnActivity(engine::ui::ToggleButtonGroup* group) {
 void Settings::ProfileChanged() {
     HangarPage::ProfileChanged();
     SetLanguage();
-    SetMusicVolume(engine::PlayerPrefs::GetFloat("MusicVolume", DEFAULT_MUSIC_VOLUME));
+    SetMusicVolume(StoredMusicVolume());
     SetSoundVolume(engine::PlayerPrefs::GetFloat("SoundVolume", DEFAULT_SOUND_VOLUME));
     if (engine::ui::ScrollBar* music = musicVolumeScrollbar.get())
         music->SetValue(musicvolume);
@@ -401,7 +401,8 @@ void Settings::SetNickNameFrom(std::string_view page, const std::string& nick,
                                std::function<void()> successCallback, bool withAnalytic) {
     Settings* settings = Instance();
     if (!settings) {
-        engine::Debug::LogWarning("[" + std::string(page) + "] No settings page to change the nickname through");
+        engine::Debug::LogWarning("[" + std::string(page) +
+                                  "] No settings page to change the nickname through");
         return;
     }
     settings->SetNickName(nick, std::move(successCallback), withAnalytic);

@@ -4,11 +4,13 @@
 #include <cctype>
 #include <limits>
 
+#include "engine/assets/Asset.h"
 #include "engine/assets/DownloadRequest.h"
 #include "engine/assets/Resources.h"
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
+#include "engine/scene/DataAsset.h"
 #include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/Conversions.h"
 #include "game/core/text/StringFormat.h"
@@ -483,6 +485,13 @@ void AssetBundleManager::RunAwaits() {
             continue;
         engine::Debug::Guard(item.continuation);
     }
+}
+
+engine::DataAsset* AssetBundleManager::ReadDataAsset(const engine::TextAsset* text,
+                                                     const std::string& assetName) {
+    return text ? engine::DataAssets::Read("bundle-data:" + text->source(), assetName, text->text(),
+                                           text->source())
+                : nullptr;
 }
 
 AssetBundleManager* AssetBundleManager::Instance() {

@@ -10,6 +10,7 @@
 #include "engine/app/Application.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetBundleManifest.h"
+#include "engine/assets/fwd.h"
 #include "engine/base/Delegate.h"
 #include "engine/di/Container.h"
 
@@ -19,6 +20,10 @@
 #include "engine/object/Script.h"
 #include "engine/routine/Routine.h"
 #include "game/net/bundles/AssetBundleLoadOperation.h"
+
+namespace engine {
+class DataAsset;
+}
 
 namespace AssetBundles {
 
@@ -104,6 +109,16 @@ public:
                                    const engine::Object* owner, std::function<void(T*)> done) {
         LoadAssetAsync<T>(GameBundle(assetBundleName), assetName, owner, std::move(done));
     }
+    // A data asset (a clip, a material) of the title's bundle, which holds such assets as texts: read as a
+    // resources folder's are, and null when the bundle lacks it or its document is malformed.
+    template <class T>
+    static void LoadGameDataAssetAsync(const std::string& assetBundleName, const std::string& assetName,
+                                       const engine::Object* owner, std::function<void(T*)> done) {
+        LoadGameAssetAsync<engine::TextAsset>(assetBundleName, assetName, owner,
+                                              [assetName, done = std::move(done)](engine::TextAsset* text) {
+                                                  done(dynamic_cast<T*>(ReadDataAsset(text, assetName)));
+                                              });
+    }
     template <class T>
     static void LoadAllGameAssetsAsync(const std::string& assetBundleName, const engine::Object* owner,
                                        std::function<void(std::vector<T*>)> done) {
@@ -112,6 +127,7 @@ public:
               [operation, done = std::move(done)] { done(operation->template GetAssets<T>()); });
     }
 
+    static engine::DataAsset* ReadDataAsset(const engine::TextAsset* text, const std::string& assetName);
     static AssetBundleManager* Instance();
     void Inject(engine::di::Container& container) override;
     void Awake() override;

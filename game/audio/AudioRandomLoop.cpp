@@ -51,7 +51,6 @@ engine::Routine RandomLoopBase::Loop() {
         if (source == nullptr)
             co_return;
         core::Random& random = MiscTools::presentationRandom.live();
-        ++draws;
         source->SetClip(clips[static_cast<size_t>(random.Next(0, static_cast<int>(clips.size())))].get());
         source->SetPitch(Halvo::Range::Range(minPitch, maxPitch).Random(random));
         source->SetLoop(loop);

@@ -21,8 +21,6 @@ public:
     float spatialBlend = 0.0F;
     bool loop = false;
 
-    int Draws() const { return draws; }
-
     void Start() override;
     void Fields(engine::FieldVisitor& f) override;
 
@@ -31,8 +29,6 @@ protected:
 
 private:
     engine::Routine Loop();
-
-    int draws = 0;
 };
 
 // Plays on the object's own source at the sound setting's volume.

@@ -56,13 +56,12 @@ TEST_F(RandomLoopTest, ALoopingPickPlaysOneClipForGoodAndNeverDrawsAgain) {
     engine::AudioSource* source = object->GetComponent<engine::AudioSource>();
     ASSERT_NE(source, nullptr) << "a source is added when there is none";
     t.TickSeconds(2.1);
-    EXPECT_EQ(loop->Draws(), 1);
+    EXPECT_EQ(Plays(), 1);
     EXPECT_TRUE(source->isPlaying());
     EXPECT_TRUE(source->loop());
     EXPECT_EQ(source->spatialBlend(), 1.0F);
     t.TickSeconds(30);
-    EXPECT_EQ(loop->Draws(), 1);
-    EXPECT_EQ(Plays(), 1);
+    EXPECT_EQ(Plays(), 1) << "never drawn again";
 }
 
 TEST_F(RandomLoopTest, PausesAndPicksComeFromTheirBoundsAndLeaveTheBattlesGeneratorAlone) {
@@ -86,8 +85,8 @@ TEST_F(RandomLoopTest, PausesAndPicksComeFromTheirBoundsAndLeaveTheBattlesGenera
         }
     }
     // A cycle is a 0.5-s clip and a pause of 1 to 2 s.
-    EXPECT_GE(gulls->Draws(), 20 / 3);
-    EXPECT_LE(gulls->Draws(), 20 * 2 / 3 + 1);
+    EXPECT_GE(Plays(), 20 / 3);
+    EXPECT_LE(Plays(), 20 * 2 / 3 + 1);
     EXPECT_EQ(heard.size(), 2U);
     EXPECT_EQ(MiscTools::random->Next(0, 1 << 30), battle.Next(0, 1 << 30));
     Settings::SetSoundVolume(0.7F);

@@ -103,14 +103,6 @@ float Module_Alarm::DelayLoop() const {
     return nearest && defaultDistance > 0 ? *nearest / defaultDistance : 0;
 }
 
-std::optional<float> Module_Alarm::BeepInterval() const {
-    // Read afresh: a threat gone since the last frame must not beep once more.
-    const float delay = sourceTargets && !sourceTargets->empty() ? DelayLoop() : 0;
-    if (delay <= 0)
-        return std::nullopt;
-    return defaultRange.Clamp(delay);
-}
-
 void Module_Alarm::Awake() {
     instance.Take(this);
 }

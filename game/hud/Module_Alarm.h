@@ -34,8 +34,6 @@ public:
     std::optional<float> MinDistance() const;
     // 0 (silent) while no live entry is left.
     float DelayLoop() const;
-    // The wait before the next beep: the loop's delay kept within the range, none while silent.
-    std::optional<float> BeepInterval() const;
     size_t SourceCount() const { return sourceTargets ? sourceTargets->size() : 0; }
 
     // The battle table's alarm beeping at the loop's delay; null until a threat found the sound.

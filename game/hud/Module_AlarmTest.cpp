@@ -52,19 +52,34 @@ protected:
 };
 
 TEST_F(AlarmTest, TheNearestThreatSetsTheBeepIntervalWithinItsRange) {
+    AddDispatcher();
+    // The seconds between the last two beeps, once a wait begun before the change has run out.
+    auto gap = [&]() -> std::optional<float> {
+        engine.TickSeconds(2);
+        engine::AudioRecord::Clear();
+        engine.TickSeconds(3.2);
+        std::vector<float> beeps;
+        for (const engine::AudioEvent& event : engine::AudioRecord::Events())
+            if (event.kind == engine::AudioEvent::Kind::Play && event.clip == "bui_alarm")
+                beeps.push_back(event.time);
+        if (beeps.size() < 2)
+            return std::nullopt;
+        return beeps.back() - beeps[beeps.size() - 2];
+    };
+    constexpr float frame = 1.0F / 60;
     engine::Transform* far = At("Far", {4000, 0, 0});
     engine::Transform* near = At("Near", {0, 0, 600});
     engine::Transform* middle = At("Middle", {0, 0, 2500});
     Module_Alarm::Add(*far, *ship);
-    EXPECT_FLOAT_EQ(alarm->BeepInterval().value_or(0), 1.5F) << "4000 m is past the range's end";
+    EXPECT_NEAR(gap().value_or(0), 1.5F, 2 * frame) << "4000 m is past the range's end";
     Module_Alarm::Add(*near, *ship);
-    EXPECT_FLOAT_EQ(alarm->BeepInterval().value_or(0), 0.5F) << "600 m is below its start";
+    EXPECT_NEAR(gap().value_or(0), 0.5F, 2 * frame) << "600 m is below its start";
     Module_Alarm::Add(*middle, *ship);
     Module_Alarm::Remove(*near);
-    EXPECT_FLOAT_EQ(alarm->BeepInterval().value_or(0), 1.25F) << "linear between";
+    EXPECT_NEAR(gap().value_or(0), 1.25F, 2 * frame) << "linear between";
     Module_Alarm::Remove(*middle);
     Module_Alarm::Remove(*far);
-    EXPECT_FALSE(alarm->BeepInterval()) << "no threat left, no beep";
+    EXPECT_FALSE(gap()) << "no threat left, no beep";
 }
 
 TEST_F(AlarmTest, TheNearestThreatSetsTheDelayOfTheAlarmsBeepingInsert) {
@@ -102,7 +117,6 @@ TEST_F(AlarmTest, ThreatsWhoseSourceOrTargetIsGoneDoNotBeep) {
     engine.Tick();
     EXPECT_FALSE(alarm->MinDistance());
     EXPECT_FLOAT_EQ(alarm->DelayLoop(), 0);
-    EXPECT_FALSE(alarm->BeepInterval()) << "an entry left behind by a vanished torpedo is silent";
     engine::AudioRecord::Clear();
     engine.TickSeconds(5);
     EXPECT_EQ(AlarmBeeps(), 0);

@@ -9,15 +9,14 @@ import json
 import math
 import os
 import random
-import struct
-import wave
+
+from make_sounds import RATE, write_json, write_wav_file
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 RESOURCES = os.path.join(ROOT, "content", "resources")
 MUSIC = os.path.join(RESOURCES, "Sounds", "Music")
 BUNDLE = os.path.join(ROOT, "content", "bundles", "Android", "deepreign", "music")
 MUSIC_BOX = os.path.join(RESOURCES, "DeepReign", "Other", "MusicBox.json")
-RATE = 22050
 # Seconds per chord; four chords make a track, short enough to hear the music box move on in a battle.
 CHORD_SECONDS = 2.0
 
@@ -62,20 +61,7 @@ def chord_loop(chords, pulses, rng):
 
 
 def write_wav(name, samples):
-    peak = max(1e-9, max(abs(s) for s in samples))
-    scale = 0.7 / peak
-    frames = b"".join(struct.pack("<h", int(round(max(-1.0, min(1.0, s * scale)) * 32767))) for s in samples)
-    with wave.open(os.path.join(MUSIC, name + ".wav"), "wb") as out:
-        out.setnchannels(1)
-        out.setsampwidth(2)
-        out.setframerate(RATE)
-        out.writeframes(frames)
-
-
-def write_json(path, value):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(json.dumps(value, indent=2, ensure_ascii=False) + "\n")
+    write_wav_file(os.path.join(MUSIC, name + ".wav"), samples, level=0.7, lift=True)
 
 
 def track_table():

@@ -485,22 +485,8 @@ engine::AudioSource* AudioDispatcher::PlayClipAtPosition(engine::AudioClip* clip
 engine::AudioSource* AudioDispatcher::PlayClipAtPosition(engine::AudioClip* clip, float volume,
                                                          Channel channel, engine::Vector3 position,
                                                          engine::Transform* parent, bool needLoop) {
-    if (clip == nullptr)
+    if (clip == nullptr || instance == nullptr)
         return nullptr;
-    if (instance == nullptr) {
-        // Scenes and tests without a sound service still hear their one-off sounds.
-        engine::GameObject* player = engine::GameObject::Create("OneShotAudio", parent);
-        player->transform()->SetPosition(position);
-        auto* source = player->AddComponent<engine::AudioSource>();
-        source->SetClip(clip);
-        source->SetSpatialBlend(1);
-        source->SetVolume(volume);
-        source->SetLoop(needLoop);
-        source->Play();
-        if (!needLoop)
-            engine::Object::Destroy(player, clip->length());
-        return source;
-    }
     if (const engine::Camera* camera = engine::Camera::main();
         camera != nullptr &&
         engine::Vector3::Distance(camera->transform()->position(), position) > MaxDistance())

@@ -17,33 +17,22 @@
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/TestEngine.h"
+#include "game/audio/AudioTesting.h"
 #include "game/audio/GameSoundData.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/ui/Settings.h"
 
 namespace {
 
-TEST(AudioDispatcherTest, AClipPlaysOnceAtThePointFollowingItsParentAndItsSourceGoesWhenItEnds) {
+TEST(AudioDispatcherTest, APositionalClipPlaysNothingWithoutADispatcher) {
     engine::testing::TestEngine t;
-    EXPECT_EQ(AudioDispatcher::PlayClipAtPosition(nullptr, engine::Vector3()), nullptr);
+    engine::AudioRecord::Clear();
     engine::AudioClip clip("Blast");
     clip.SetLength(2);
     engine::GameObject* ship = engine::GameObject::Create("Ship");
-    ship->transform()->SetPosition(engine::Vector3(0, 0, 10));
-
-    engine::AudioSource* source =
-        AudioDispatcher::PlayClipAtPosition(&clip, engine::Vector3(0, 0, 12), ship->transform());
-    ASSERT_NE(source, nullptr);
-    EXPECT_TRUE(source->isPlaying());
-    EXPECT_FALSE(source->loop());
-    EXPECT_EQ(source->volume(), Settings::SoundVolume());
-    EXPECT_EQ(source->transform()->position(), engine::Vector3(0, 0, 12));
-    ship->transform()->SetPosition(engine::Vector3(0, 0, 20));
-    EXPECT_EQ(source->transform()->position(), engine::Vector3(0, 0, 22));
-    ASSERT_FALSE(engine::AudioRecord::Events().empty());
-    EXPECT_EQ(engine::AudioRecord::Events().back().clip, "Blast");
-
-    t.TickSeconds(2.5);
+    EXPECT_EQ(AudioDispatcher::PlayClipAtPosition(&clip, engine::Vector3(0, 0, 12), ship->transform()),
+              nullptr);
+    EXPECT_TRUE(engine::AudioRecord::Events().empty());
     EXPECT_TRUE(ship->GetComponentsInChildren<engine::AudioSource>().empty());
 }
 
@@ -60,18 +49,13 @@ protected:
     void SetUp() override {
         engine::GameObject* camera = engine::GameObject::Create("Camera");
         camera->AddComponent<engine::AudioListener>();
-        data = engine::DataAssets::Load<GameSoundData>("DeepReign/Audio/GameSoundData");
+        data = audio::testing::TitleSounds();
         ASSERT_NE(data, nullptr);
         clip.SetLength(1);
     }
 
-    AudioDispatcher* MakeDispatcher(GameSoundData* sounds) {
-        engine::GameObject* object = engine::GameObject::Create("Audio");
-        object->SetActive(false);
-        auto* dispatcher = object->AddComponent<AudioDispatcher>();
-        dispatcher->gameSoundData = sounds;
-        object->SetActive(true);
-        return dispatcher;
+    static AudioDispatcher* MakeDispatcher(GameSoundData* sounds) {
+        return audio::testing::MakeDispatcher(sounds);
     }
 
     static int Count(const std::string& name) {

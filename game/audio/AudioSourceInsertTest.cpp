@@ -20,6 +20,7 @@
 #include "game/audio/AudioDispatcher.h"
 #include "game/audio/AudioObstacleCutoff.h"
 #include "game/audio/AudioPlayer3d.h"
+#include "game/audio/AudioTesting.h"
 #include "game/audio/GameSoundData.h"
 #include "game/audio/SoundsCollectionData.h"
 #include "game/core/tasks/CoroutineHelper.h"
@@ -44,13 +45,8 @@ protected:
         };
     }
 
-    AudioDispatcher* MakeDispatcher() {
-        engine::GameObject* object = engine::GameObject::Create("Audio");
-        object->SetActive(false);
-        auto* dispatcher = object->AddComponent<AudioDispatcher>();
-        dispatcher->gameSoundData = engine::DataAssets::Load<GameSoundData>("DeepReign/Audio/GameSoundData");
-        object->SetActive(true);
-        return dispatcher;
+    static AudioDispatcher* MakeDispatcher() {
+        return audio::testing::MakeDispatcher(audio::testing::TitleSounds());
     }
 
     engine::testing::TestEngine t;

@@ -14,6 +14,7 @@
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Button.h"
 #include "game/audio/AudioDispatcher.h"
+#include "game/audio/AudioTesting.h"
 
 namespace {
 
@@ -27,12 +28,7 @@ protected:
         engine::AudioRecord::Clear();
     }
 
-    void MakeDispatcher(GameSoundData* sounds) {
-        GameObject* object = GameObject::Create("Audio");
-        object->SetActive(false);
-        object->AddComponent<AudioDispatcher>()->gameSoundData = sounds;
-        object->SetActive(true);
-    }
+    static void MakeDispatcher(GameSoundData* sounds) { audio::testing::MakeDispatcher(sounds); }
 
     template <class Item>
     Item* MakeButton(const char* name) {

@@ -13,6 +13,7 @@
 #include "engine/testing/TestEngine.h"
 #include "game/audio/AudioDispatcher.h"
 #include "game/audio/AudioSourceInsert.h"
+#include "game/audio/AudioTesting.h"
 #include "game/audio/GameSoundData.h"
 #include "game/core/tasks/CoroutineHelper.h"
 
@@ -27,11 +28,7 @@ engine::Transform* At(const char* name, engine::Vector3 position) {
 }
 
 void AddDispatcher() {
-    GameObject* audio = GameObject::Create("Audio");
-    audio->SetActive(false);
-    audio->AddComponent<AudioDispatcher>()->gameSoundData =
-        engine::DataAssets::Load<GameSoundData>("DeepReign/Audio/GameSoundData");
-    audio->SetActive(true);
+    audio::testing::MakeDispatcher(audio::testing::TitleSounds());
 }
 
 // The alarm's beeps as the engine heard them since the record was last cleared.

@@ -15,6 +15,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "game/audio/AudioDispatcher.h"
+#include "game/audio/AudioTesting.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/bus/VehicleEffect.h"
@@ -94,11 +95,7 @@ TEST_F(NotifierTest, AnUnknownKindIsLoggedAndOpeningTheScoreTableHidesTheNoticeA
 
 TEST_F(NotifierTest, AShownNoticeSoundsTheBattleTablesPickUp) {
     GameObject::Create("Camera")->AddComponent<engine::AudioListener>();
-    GameObject* audio = GameObject::Create("Audio");
-    audio->SetActive(false);
-    audio->AddComponent<AudioDispatcher>()->gameSoundData =
-        engine::DataAssets::Load<GameSoundData>("DeepReign/Audio/GameSoundData");
-    audio->SetActive(true);
+    audio::testing::MakeDispatcher(audio::testing::TitleSounds());
     Notifier::ShowBonus(BonusItem::BonusType::Silver, 1500);
     ASSERT_FALSE(engine::AudioRecord::Events().empty());
     EXPECT_EQ(engine::AudioRecord::Events().back().clip, "bui_bonus_pick_up");

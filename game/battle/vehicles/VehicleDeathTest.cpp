@@ -19,14 +19,15 @@
 #include "engine/roomviews/NetworkView.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
+#include "game/audio/AudioTesting.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/base/RoomEvents.h"
-#include "game/battle/vehicles/SpawnPoints.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/base/VehicleLinks.h"
 #include "game/battle/base/VehicleParameters.h"
+#include "game/battle/vehicles/SpawnPoints.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tools/MiscTools.h"
@@ -302,6 +303,7 @@ std::vector<engine::AudioEvent> PlaysOf(const std::string& clip) {
 }
 
 TEST_F(VehicleDeathTest, AnExplosionShowsItsEffectTowardsTheCameraAndSoundsAtTheCameraForThePlayer) {
+    audio::testing::MakeDispatcher();
     engine::GameObject* camera = engine::GameObject::Create("Camera");
     camera->transform()->SetPosition(Vector3(10, 50, -100));
     engine::AudioClip blast("Blast");
@@ -344,10 +346,12 @@ TEST_F(VehicleDeathTest, AnExplosionShowsItsEffectTowardsTheCameraAndSoundsAtThe
     const Vector3 towardsCamera = (camera->transform()->position() - Vector3(300, 0, 0)).normalized();
     EXPECT_LT(Vector3::Distance(atOther->forward(), towardsCamera), 1e-4F);
     t.TickSeconds(3);
-    EXPECT_TRUE(camera->GetComponentsInChildren<engine::AudioSource>().empty()) << "a one-off source goes";
+    for (const engine::AudioSource* source : camera->GetComponentsInChildren<engine::AudioSource>())
+        EXPECT_FALSE(source->isPlaying()) << "the pooled source is free again";
 }
 
 TEST_F(VehicleDeathTest, OnlyThePlayersOwnRespawnSoundsItsRespawnClip) {
+    audio::testing::MakeDispatcher();
     engine::AudioClip back("Back");
     back.SetLength(1);
     mine->respawnSound = &back;

@@ -18,6 +18,7 @@
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "game/audio/AudioDispatcher.h"
+#include "game/audio/AudioTesting.h"
 #include "game/audio/SoundsCollectionData.h"
 #include "game/core/tools/TransformValidate.h"
 #include "game/effects/EffectPoolDispatcher.h"
@@ -42,6 +43,7 @@ protected:
     void SetUp() override {
         crack.SetLength(1);
         pool = GameObject::Create("EffectPool")->AddComponent<EffectPoolDispatcher>();
+        audio::testing::MakeDispatcher();
         engine::AudioRecord::Clear();
     }
     template <class T>
@@ -123,10 +125,6 @@ TEST_F(CrashableTest, SoundEventsThatSelectNothingFallBackToTheClips) {
 }
 
 TEST_F(CrashableTest, ACrashClipPlaysOnAPooledCrashSourceAtHalfItsVolume) {
-    GameObject* audio = GameObject::Create("Audio");
-    audio->SetActive(false);
-    audio->AddComponent<AudioDispatcher>();
-    audio->SetActive(true);
     auto* crate = Scenery<CrashableObjectDisappear>("Crate");
     crate->soundVolume = 0.6F;
     crate->Crash(nullptr);

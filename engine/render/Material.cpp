@@ -73,6 +73,12 @@ std::string Shader::PropertyName(int id) {
     return table.names[static_cast<size_t>(id)];
 }
 
+std::unique_ptr<Material> Material::InstanceOf(const Material& shared) {
+    auto copy = std::make_unique<Material>(shared);
+    copy->SetName(shared.name() + INSTANCE_POSTFIX);
+    return copy;
+}
+
 Material::Material(const Material& source)
     : DataAsset(source.name()),
       shaderName_(source.shaderName_),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/assets/fwd.h"
@@ -29,8 +30,12 @@ public:
 class Material final : public DataAsset {
 public:
     explicit Material(std::string shaderName) : DataAsset(shaderName), shaderName_(std::move(shaderName)) {}
+    static constexpr const char* INSTANCE_POSTFIX = " (Instance)";
+
     // A material of its own with the source's name, shader and values.
     explicit Material(const Material& source);
+    // A renderer's own copy of the material it shares, named after it with " (Instance)".
+    static std::unique_ptr<Material> InstanceOf(const Material& shared);
     Material& operator=(const Material&) = delete;
 
     const std::string& shaderName() const { return shaderName_; }

@@ -46,8 +46,7 @@ Material* MeshRenderer::OwnMaterial(size_t slot) {
         own_.resize(slot + 1);
     if (shared == nullptr || shared == own_[slot].get())
         return shared;
-    auto copy = std::make_unique<Material>(*shared);
-    copy->SetName(shared->name() + MATERIAL_INSTANCE_POSTFIX);
+    std::unique_ptr<Material> copy = Material::InstanceOf(*shared);
     slots_[slot].drawn = copy.get();
     Retire(std::exchange(own_[slot], std::move(copy)));
     return slots_[slot].drawn.get();

@@ -17,8 +17,6 @@ namespace engine {
 // "otherMaterials" ("" for an empty slot).
 class MeshRenderer : public Renderer {
 public:
-    static constexpr const char* MATERIAL_INSTANCE_POSTFIX = " (Instance)";
-
     MeshRenderer();
     ~MeshRenderer() override;
 
@@ -31,6 +29,8 @@ public:
     // The first slot's own copy of its material, made on the first call and named after the shared one with
     // " (Instance)", so that changing it changes no other renderer; none without a material.
     Material* OwnMaterial() { return OwnMaterial(0); }
+    // The same of a slot; none past the last.
+    Material* OwnMaterial(size_t slot);
 
     // Every slot's given material, in slot order; an empty slot reads as none.
     std::vector<Material*> sharedMaterials() const;
@@ -63,7 +63,6 @@ private:
         Ref<Material> given;
     };
 
-    Material* OwnMaterial(size_t slot);
     // Drops no copy another slot still draws with or was given.
     void Retire(std::unique_ptr<Material> copy);
 

@@ -2,7 +2,6 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Fields.h"
@@ -17,6 +16,7 @@ Bounds ParticleSystemRenderer::WorldBounds() const {
 
 void ParticleSystemRenderer::SetSharedMaterial(Material* material) {
     shared_ = material;
+    given_ = material;
     if (own_ && own_.get() != material)
         own_.reset();
 }
@@ -25,16 +25,14 @@ Material* ParticleSystemRenderer::material() {
     Material* shared = shared_.get();
     if (shared == nullptr || shared == own_.get())
         return shared;
-    own_ = std::make_unique<Material>(*shared);
-    own_->SetName(shared->name() + MeshRenderer::MATERIAL_INSTANCE_POSTFIX);
+    own_ = Material::InstanceOf(*shared);
     shared_ = own_.get();
     return own_.get();
 }
 
 void ParticleSystemRenderer::Fields(FieldVisitor& f) {
     f("mesh", mesh_);
-    std::string asset =
-        shared_ && shared_.get() != own_.get() && !f.Loading() ? shared_->source() : std::string();
+    std::string asset = given_ && !f.Loading() ? given_->source() : std::string();
     f("material", asset);
     if (f.Loading() && !asset.empty())
         SetSharedMaterial(DataAssets::Load<Material>(asset));

@@ -30,6 +30,8 @@ public:
 private:
     std::string mesh_;
     Ref<Material> shared_;
+    // What it was given, kept apart from its own copy so that a saved document names the asset.
+    Ref<Material> given_;
     std::unique_ptr<Material> own_;
 };
 

@@ -9,6 +9,8 @@
 #include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystemRenderer.h"
 #include "engine/scene/Document.h"
 #include "engine/testing/TempContent.h"
 #include "engine/testing/TestEngine.h"
@@ -187,6 +189,19 @@ TEST_F(ParticleSystemTest, ATemplateCarriesItsSettingsAndPlaysOnAwakeOnlyWhenItS
     EXPECT_FALSE(shown->IsAlive());
     shown->gameObject()->SetActive(true);
     EXPECT_TRUE(shown->isEmitting());
+}
+
+TEST_F(ParticleSystemTest, ACopyOfARendererWithItsOwnMaterialDrawsWithTheSharedAsset) {
+    content.Write("resources/Glow.asset.json",
+                  R"({"type": "Material", "fields": {"shader": "Particles/Additive"}})");
+    content.Write("resources/Spark.json", R"({"name": "Spark", "components": [{"type": "ParticleSystem"},
+        {"type": "ParticleSystemRenderer", "fields": {"material": "Glow"}}]})");
+    auto* renderer = Instantiate(Resources::Load<Template>("Spark"))->GetComponent<ParticleSystemRenderer>();
+    ASSERT_NE(renderer->material(), nullptr);
+    EXPECT_EQ(renderer->material()->name(), "Glow (Instance)");
+    auto* copy = Instantiate(renderer->gameObject())->GetComponent<ParticleSystemRenderer>();
+    ASSERT_NE(copy->sharedMaterial(), nullptr) << "the own copy is named by no asset";
+    EXPECT_EQ(copy->sharedMaterial()->name(), "Glow");
 }
 
 TEST_F(ParticleSystemTest, EmittedParticlesStayWithinTheMostAllowedAndLiveTheirLifetime) {

@@ -28,7 +28,9 @@ void ComponentRegistry::Register(const std::string& name, std::type_index type,
     }
     Entry& entry = t.byName[name];
     entry = Entry{name, std::move(create), clone, scriptCallbacks};
-    t.byType[type] = &entry;
+    // A second name of a type only finds it: the type keeps the name it was first registered under.
+    if (existing == t.byType.end())
+        t.byType[type] = &entry;
 }
 
 const ComponentRegistry::Entry* ComponentRegistry::Find(const std::string& name) {

@@ -29,6 +29,8 @@ ENGINE_REGISTER_COMPONENT(FX_Quadrocopter_Hover, "FX_Quadrocopter_Hover");
 ENGINE_REGISTER_COMPONENT(FX_TransformRotator, "FX_TransformRotator");
 ENGINE_REGISTER_COMPONENT(SpinningObject, "SpinningObject");
 ENGINE_REGISTER_COMPONENT(LookCamera, "LookCamera");
+// The name as the effect templates spell it, with a Cyrillic capital Es.
+ENGINE_REGISTER_COMPONENT(LookCamera, "Look\u0421amera");
 ENGINE_REGISTER_COMPONENT(TextureOffsetScroller, "TextureOffsetScroller");
 ENGINE_REGISTER_COMPONENT(BoundsCompensate, "BoundsCompensate");
 ENGINE_REGISTER_COMPONENT(MeshBoundCorrector, "MeshBoundCorrector");
@@ -52,13 +54,9 @@ void FX_AnimationRandom::Start() {
     anim = GetComponent<engine::Animation>();
     if (!anim)
         return;
-    // The stand-in keeps one clock, that of the state playing; every state still gets its own phase.
-    const engine::AnimationClip* playing = anim->current();
-    for (const engine::AnimationClip* state : anim->States()) {
-        const float phase = Random01() * state->length;
-        if (state == playing)
-            anim->SetTime(phase);
-    }
+    // The engine's animation keeps one clock, that of the state playing: only that state has a phase to set.
+    if (const engine::AnimationClip* playing = anim->current())
+        anim->SetTime(Random01() * playing->length);
 }
 
 void FX_AnimatorRandom::Start() {
@@ -168,10 +166,10 @@ void TextureOffsetScroller::Start() {
 void TextureOffsetScroller::Update() {
     if (!renderer || materialId < 0)
         return;
-    std::vector<engine::Material*> own = renderer->materials();
-    if (static_cast<size_t>(materialId) >= own.size() || own[static_cast<size_t>(materialId)] == nullptr)
+    engine::Material* own = renderer->OwnMaterial(static_cast<size_t>(materialId));
+    if (own == nullptr)
         return;
-    engine::Material& material = *own[static_cast<size_t>(materialId)];
+    engine::Material& material = *own;
     material.SetTextureOffset(
         textureName, material.GetTextureOffset(textureName) + offsetSpeed * engine::Time::deltaTime());
 }

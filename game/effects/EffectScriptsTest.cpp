@@ -16,6 +16,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Document.h"
 #include "engine/testing/TempContent.h"
 #include "engine/testing/TestEngine.h"
@@ -224,6 +225,11 @@ TEST(EffectScriptsTest, ASpriteFacesTheCameraUpsideDownAndAScrollerMovesItsOwnMa
     EXPECT_NEAR(renderer->material()->GetTextureOffset("_Illumination").x, 5 * 1.0F, 1e-4)
         << "four frames of a quarter second";
     EXPECT_EQ(shared->GetTextureOffset("_Illumination"), Vector2(0, 0));
+
+    const engine::ComponentRegistry::Entry* spelt = engine::ComponentRegistry::Find("Look\u0421amera");
+    ASSERT_NE(spelt, nullptr) << "the templates' spelling finds the sprite's script";
+    EXPECT_NE(dynamic_cast<LookCamera*>(spelt->create().get()), nullptr);
+    EXPECT_EQ(engine::ComponentRegistry::Find(typeid(LookCamera))->name, "LookCamera");
 }
 
 TEST(EffectScriptsTest, TheAnimationPlayingStartsAtARandomPhaseWithinItsLength) {

@@ -117,6 +117,7 @@
 #include "players/Road.h"
 #include "players/ScoreChangeRoad.h"
 #include "players/ScoresRoad.h"
+#include "players/SettingsRoad.h"
 #include "players/ShipPilot.h"
 #include "players/StatisticsRoad.h"
 
@@ -1046,22 +1047,10 @@ engine::Routine HeadlessPlayer::PickGraphics(int32_t level) {
     whereabouts_ = "on the settings page's graphics tab";
     refusal_.clear();
     const std::string name(GRAPHICS_NAMES[static_cast<size_t>(level)]);
-    HangarController* hangar = HangarController::Instance();
-    if (engine::ui::Button* settings = hangar ? hangar->btnSettings.get() : nullptr)
-        settings->Click();
-    for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != "Settings"; ++frame)
-        co_yield nullptr;
-    Settings* page = Settings::Instance();
-    if (!page || GUIPager::ActivePageName() != "Settings") {
-        refusal_ = "the hangar's settings button opens no settings page";
+    co_yield OpenSettingsTab(Settings::Tab::Graphics, refusal_);
+    if (!refusal_.empty())
         co_return;
-    }
-    if (const engine::ui::ToggleButtonGroup* tabs = page->tabs.get();
-        tabs && static_cast<size_t>(Settings::Tab::Graphics) < tabs->toggleButtons().size())
-        if (engine::ui::ToggleButton* tab =
-                tabs->toggleButtons()[static_cast<size_t>(Settings::Tab::Graphics)].get())
-            tab->SetIsOn(true);
-    co_yield nullptr;
+    Settings* page = Settings::Instance();
     // A level stored by an earlier run is the page's and the engine's from the start.
     if (Settings::GraphicsLevel() == level && engine::QualitySettings::GetQualityLevel() == level) {
         Road.Log(core::Format("The settings page has {0} graphics already: quality level {1}.", name, level));
@@ -1105,23 +1094,16 @@ engine::Routine HeadlessPlayer::RemapKey(std::string action, engine::KeyCode key
         for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != name; ++frame)
             co_yield nullptr;
     };
-    HangarController* hangar = HangarController::Instance();
-    if (engine::ui::Button* settings = hangar ? hangar->btnSettings.get() : nullptr)
-        settings->Click();
-    co_yield opened("Settings");
-    Settings* settingsPage = Settings::Instance();
-    if (!settingsPage || GUIPager::ActivePageName() != "Settings") {
-        refusal_ = "the hangar's settings button opens no settings page";
+    co_yield OpenSettingsTab(Settings::Tab::Configuration, refusal_);
+    if (!refusal_.empty())
         co_return;
-    }
+    Settings* settingsPage = Settings::Instance();
     const auto tap = [](const engine::Ref<engine::ui::ToggleButtonGroup>& group, size_t index) {
         const engine::ui::ToggleButtonGroup* tabs = group.get();
         if (tabs && index < tabs->toggleButtons().size())
             if (engine::ui::ToggleButton* tab = tabs->toggleButtons()[index].get())
                 tab->SetIsOn(true);
     };
-    tap(settingsPage->tabs, static_cast<size_t>(Settings::Tab::Configuration));
-    co_yield nullptr;
     engine::Transform* open =
         TransformExtensions::FindInHierarchy(*settingsPage->transform(), "btnOpenAdvancedInputSettings");
     if (engine::ui::Button* button = open ? open->gameObject()->GetComponent<engine::ui::Button>() : nullptr)

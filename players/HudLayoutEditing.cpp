@@ -18,8 +18,6 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/Widget.h"
-#include "players/Fingers.h"
-#include "players/Road.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/TransformExtensions.h"
 #include "game/data/BattleInterfaceRecord.h"
@@ -28,6 +26,9 @@
 #include "game/hud/BattleInterfaceHangarPage.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/Settings.h"
+#include "players/Fingers.h"
+#include "players/Road.h"
+#include "players/SettingsRoad.h"
 
 namespace deepreign {
 namespace {
@@ -146,28 +147,10 @@ BattleInterfaceAgent* AgentNamed(const BattleInterfacePrefabHolder& holder, cons
 }  // namespace
 
 engine::Routine EditHudLayout(std::string control, std::string& refusal) {
-    HangarController* hangar = HangarController::Instance();
-    engine::Ref<engine::ui::Button> settings = hangar ? hangar->btnSettings.get() : nullptr;
-    // The settings button is in the main menu: from another page the player goes back first.
-    for (int back = 0; back < 3 && settings && !settings->gameObject()->activeInHierarchy(); ++back) {
-        hangar->OnBackClick();
-        co_yield nullptr;
-    }
-    if (settings)
-        settings->Click();
-    co_yield Opened("Settings");
-    Settings* settingsPage = Settings::Instance();
-    if (!settingsPage || GUIPager::ActivePageName() != "Settings") {
-        refusal = "the hangar's settings button opens no settings page";
+    co_yield OpenSettingsTab(Settings::Tab::Configuration, refusal);
+    if (!refusal.empty())
         co_return;
-    }
-    if (engine::ui::ToggleButtonGroup* tabs = settingsPage->tabs.get()) {
-        const size_t configuration = static_cast<size_t>(Settings::Tab::Configuration);
-        if (configuration < tabs->toggleButtons().size())
-            if (engine::ui::ToggleButton* tab = tabs->toggleButtons()[configuration].get())
-                tab->SetIsOn(true);
-    }
-    co_yield nullptr;
+    Settings* settingsPage = Settings::Instance();
     Click(settingsPage->transform(), "btnOpenBattleInterfacePage");
     co_yield Opened(BattleInterfaceHangarPage::PAGE_NAME);
     engine::Ref<BattleInterfaceHangarPage> page = engine::FindObjectOfType<BattleInterfaceHangarPage>();
@@ -177,15 +160,17 @@ engine::Routine EditHudLayout(std::string control, std::string& refusal) {
         co_return;
     }
     engine::Ref<BattleInterfaceAgent> agent = AgentNamed(*holder, control);
-    const std::optional<engine::Vector2> start = agent ? Fingers::ScreenPointOf(*agent->gameObject()) : std::nullopt;
+    const std::optional<engine::Vector2> start =
+        agent ? Fingers::ScreenPointOf(*agent->gameObject()) : std::nullopt;
     if (!start) {
         refusal = "the layout editor shows no control " + control;
         page->OnBack();
         co_return;
     }
     const engine::Vector2 drag = FreeDrag(*holder, *agent);
-    Road.Log("The layout editor shows " + control + " at " + PlaceText(agent->PositionV2(), agent->Scale().x) +
-             "; the player drags it " + DragText(drag) + " and spreads two fingers to make it 1.3 times its size.");
+    Road.Log("The layout editor shows " + control + " at " +
+             PlaceText(agent->PositionV2(), agent->Scale().x) + "; the player drags it " + DragText(drag) +
+             " and spreads two fingers to make it 1.3 times its size.");
     engine::GameObject* hands = engine::GameObject::Create("LayoutEditorFingers");
     engine::Ref<Fingers> fingers = hands->AddComponent<Fingers>();
     // The finger presses the control (which selects it), moves with it and lifts.

@@ -103,7 +103,7 @@ public:
         const std::uint32_t seed = seedBase_ + static_cast<std::uint32_t>(index + 1);
         MiscTools::random->Seed(seed);
         // Apart from the battle's, so what a client shows and plays never mirrors what it decides.
-        MiscTools::presentationRandom->Seed((seed * 0x9E3779B9U) ^ 0x85EBCA6BU);
+        MiscTools::presentationRandom->Seed(MiscTools::SeedOf(seed, index, MiscTools::SeedUse::Presentation));
 
         device.room = std::make_unique<engine::rooms::RoomClient>();
         if (frameClock_)

@@ -20,8 +20,8 @@
 #include "engine/app/Application.h"
 #include "engine/assets/Content.h"
 #include "engine/base/Debug.h"
-#include "engine/base/LogText.h"
 #include "engine/base/EnumNames.h"
+#include "engine/base/LogText.h"
 #include "engine/loop/Engine.h"
 #include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
@@ -34,18 +34,18 @@
 #include "engine/testing/Lockstep.h"
 #include "engine/testing/TempFolder.h"
 #include "game/app/ClientRoot.h"
-#include "players/ShipPilot.h"
 #include "game/app/TestMatchMakers.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleStateHash.h"
-#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/PlayerStat.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/weapons/BattleItem.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/GameDataCatalogues.h"
 #include "game/data/MapId.h"
 #include "game/data/MapInfo.h"
+#include "players/ShipPilot.h"
 #include "tools/gameserver/GameServer.h"
 #include "tools/gameserver/LocalServer.h"
 
@@ -62,15 +62,6 @@ constexpr std::size_t kErrorsShown = 5;
 constexpr double kTargetRatio = 50;
 // Frames between two looks at the clients in battle; each look switches to every client.
 constexpr int kCheckFrames = 30;
-
-// The generators of one client, apart for each use: its start-up, its battle and what it shows and plays.
-std::uint32_t SeedOf(std::uint32_t seed, std::size_t client, std::uint32_t use) {
-    std::uint64_t z = (std::uint64_t{seed} << 32) ^ (std::uint64_t{client} << 8) ^ use;
-    z += 0x9E3779B97F4A7C15ULL;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return static_cast<std::uint32_t>(z ^ (z >> 31));
-}
 
 void Mix(std::uint64_t& hash, std::uint64_t value) {
     for (int i = 0; i < 8; ++i) {
@@ -340,8 +331,9 @@ private:
         engine::Application::SetPersistentDataPath((device.folder->path() / "persistent").string());
         engine::Application::SetTemporaryCachePath((device.folder->path() / "cache").string());
         engine::PlayerPrefs::SetFilePath((device.folder->path() / "prefs.json").string());
-        MiscTools::random->Seed(SeedOf(options_.seed, index, 0));
-        MiscTools::presentationRandom->Seed(SeedOf(options_.seed, index, 2));
+        MiscTools::random->Seed(MiscTools::SeedOf(options_.seed, index, MiscTools::SeedUse::StartUp));
+        MiscTools::presentationRandom->Seed(
+            MiscTools::SeedOf(options_.seed, index, MiscTools::SeedUse::Presentation));
         device.room = std::make_unique<engine::rooms::RoomClient>();
         device.room->SetClock([this] { return lockstep_.FrameClockMs(); });
         device.room->SetServerSettings({"DeepReign", "1", &rooms_});
@@ -367,7 +359,7 @@ private:
     // is in, which leaves its spawn point to those after it.
     bool Enter(std::size_t client, MapId map) {
         lockstep_.As(client, [&] {
-            MiscTools::random->Seed(SeedOf(options_.seed, client, 1));
+            MiscTools::random->Seed(MiscTools::SeedOf(options_.seed, client, MiscTools::SeedUse::Battle));
             deepreign::testing::EnterBattle(map, *devices_[client].matchMaker);
         });
         const auto own = [&] {

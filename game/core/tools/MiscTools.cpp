@@ -30,6 +30,15 @@ void SetLayerRecursively(engine::Transform& transform, int layer) {
 
 }  // namespace
 
+std::uint32_t MiscTools::SeedOf(std::uint32_t seed, std::size_t client, SeedUse use) {
+    std::uint64_t z =
+        (std::uint64_t{seed} << 32) ^ (std::uint64_t{client} << 8) ^ static_cast<std::uint32_t>(use);
+    z += 0x9E3779B97F4A7C15ULL;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return static_cast<std::uint32_t>(z ^ (z >> 31));
+}
+
 bool MiscTools::Try(float probability) {
     return random->NextDouble() <= probability;
 }

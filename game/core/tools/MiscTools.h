@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -67,6 +68,10 @@ public:
     // generator, so that a client's sound and graphics level never shift what the battle decides.
     static constexpr auto presentationRandom = engine::LiveField{&State::presentationRandom};
 
+    // The seeds of one client's generators, apart for each use (its start-up, its battle, what it shows and
+    // plays), from one seed of a run of several clients.
+    enum class SeedUse : std::uint32_t { StartUp = 0, Battle = 1, Presentation = 2 };
+    static std::uint32_t SeedOf(std::uint32_t seed, std::size_t client, SeedUse use);
     // True when a uniform draw in [0, 1) is at most the probability.
     static bool Try(float probability);
     // Index i with probability weights[i] / total; 0 when the weights add up to 0. A negative total, or

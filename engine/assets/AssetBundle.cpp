@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/Content.h"
 #include "engine/assets/ParsedDocuments.h"
 #include "engine/base/Debug.h"
 #include "engine/loop/Engine.h"
@@ -71,8 +72,7 @@ bool Unpack(std::string_view bytes, std::map<std::string, std::string>& files) {
         return false;
     for (const auto& [file, text] : root["files"].items()) {
         // Names come from files that may come from elsewhere: a plain file name, nothing more.
-        if (!text.is_string() || file.empty() || file.find_first_of("/\\") != std::string::npos ||
-            file == "." || file == "..")
+        if (!text.is_string() || !Content::Safe(file) || file.find('/') != std::string::npos || file == ".")
             return false;
         files.emplace(file, text.get<std::string>());
     }

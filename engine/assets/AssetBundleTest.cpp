@@ -123,6 +123,9 @@ TEST_F(AssetBundleTest, PackedFilesWithUnsafeNamesOrNoBundleAreRefused) {
         R"({"assetBundle": 1, "files": {"../x.txt": "a"}})",
         R"({"assetBundle": 1, "files": {"a/b.txt": "a"}})",
         R"({"assetBundle": 1, "files": {"a\\b.txt": "a"}})",
+        R"({"assetBundle": 1, "files": {"C:x.txt": "a"}})",
+        R"({"assetBundle": 1, "files": {"": "a"}})",
+        R"({"assetBundle": 1, "files": {".": "a"}})",
         R"({"assetBundle": 1, "files": {"a.txt": 1}})",
     };
     for (const auto& file : files)

@@ -103,154 +103,158 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
     CLI::App app{
         "The headless client: it goes the road from start-up through the hangar into battle and back.",
         "deepreign"};
-    app.footer("Exit codes: 0 once the road ends (back in the hangar, or the licence declined), 1 when it\n"
-               "fails or a step asked for does not happen, 2 for a bad option or value.");
+    app.footer(
+        "Exit codes: 0 once the road ends (back in the hangar, or the licence declined), 1 when it\n"
+        "fails or a step asked for does not happen, 2 for a bad option or value.");
     ClientOptions& client = options.client;
     PlayerScript& script = client.script;
     // The program's player goes into battle even when no map is named.
     script.goToBattle = true;
     cli::Add(app, "--server", "URL", "base address of the game server (else an embedded one)",
-        "a server's base address", NotEmpty(client.server));
+             "a server's base address", NotEmpty(client.server));
     app.add_option("--content", options.content, "folder of the title's content (scenes, resources, texts)")
         ->type_name("DIR");
     cli::Add(app, "--seconds", "S",
-        "stop after S seconds (up to a day): a player in battle then leaves it for the\n"
-        "hangar, and nothing starts after S",
-        "a number of seconds up to a day", [&](const std::string& text) {
-            double seconds = 0;
-            if (!cli::ParseFinite(text, seconds) || seconds < 0 || seconds > 86400)
-                return false;
-            options.seconds = seconds;
-            return true;
-        });
+             "stop after S seconds (up to a day): a player in battle then leaves it for the\n"
+             "hangar, and nothing starts after S",
+             "a number of seconds up to a day", [&](const std::string& text) {
+                 double seconds = 0;
+                 if (!cli::ParseFinite(text, seconds) || seconds < 0 || seconds > 86400)
+                     return false;
+                 options.seconds = seconds;
+                 return true;
+             });
     cli::Add(app, "--frames", "N", "stop after N frames", "a whole number of frames",
-        [&](const std::string& text) {
-            long frames = 0;
-            if (!cli::ParseWhole(text, frames) || frames < 0)
-                return false;
-            options.frames = frames;
-            return true;
-        });
+             [&](const std::string& text) {
+                 long frames = 0;
+                 if (!cli::ParseWhole(text, frames) || frames < 0)
+                     return false;
+                 options.frames = frames;
+                 return true;
+             });
     cli::Add(app, "--region", "NAME", "the server region, in place of the player's choice", "a region's name",
-        NotEmpty(script.region));
-    cli::Add(app, "--room-server", "HOST:PORT", "play in the rooms of that room server (else an embedded one)",
-        "HOST:PORT", [&](const std::string& text) {
-            if (!IsHostAndPort(text))
-                return false;
-            client.roomServer = text;
-            return true;
-        });
+             NotEmpty(script.region));
+    cli::Add(app, "--room-server", "HOST:PORT",
+             "play in the rooms of that room server (else an embedded one)", "HOST:PORT",
+             [&](const std::string& text) {
+                 if (!IsHostAndPort(text))
+                     return false;
+                 client.roomServer = text;
+                 return true;
+             });
     app.add_option("--auth-key-file", client.authKeyFile,
                    "the key shared with --server (else $DEEPREIGN_AUTH_KEY)")
         ->type_name("PATH");
     // A key the store cannot read would only show later as a refused purchase.
     cli::Add(app, "--store-key-file", "PATH",
-        "the device store's private key (PEM) whose receipts --server checks\n"
-        "(else a key of the run's own, which only the embedded server knows)",
-        "a readable file that holds a key", [&](const std::string& text) {
-            std::ifstream in(text, std::ios::binary);
-            char first = 0;
-            if (text.empty() || !in.get(first))
-                return false;
-            client.storeKeyFile = text;
-            return true;
-        });
+             "the device store's private key (PEM) whose receipts --server checks\n"
+             "(else a key of the run's own, which only the embedded server knows)",
+             "a readable file that holds a key", [&](const std::string& text) {
+                 std::ifstream in(text, std::ios::binary);
+                 char first = 0;
+                 if (text.empty() || !in.get(first))
+                     return false;
+                 client.storeKeyFile = text;
+                 return true;
+             });
     cli::Add(app, "--answer", "yes|no", "the answer to questions nobody can answer (default no)", "yes or no",
-        [&](const std::string& text) {
-            if (text != "yes" && text != "no")
-                return false;
-            script.answerYes = text == "yes";
-            return true;
-        });
+             [&](const std::string& text) {
+                 if (text != "yes" && text != "no")
+                     return false;
+                 script.answerYes = text == "yes";
+                 return true;
+             });
     cli::Add(app, "--eula", "accept|decline", "the answer to the licence agreement (default accept)",
-        "accept or decline", [&](const std::string& text) {
-            if (text != "accept" && text != "decline")
-                return false;
-            script.acceptEula = text == "accept";
-            return true;
-        });
+             "accept or decline", [&](const std::string& text) {
+                 if (text != "accept" && text != "decline")
+                     return false;
+                 script.acceptEula = text == "accept";
+                 return true;
+             });
     cli::Add(app, "--buy", "ID", "in the hangar, buy ship ID in the vehicle shop and install it",
-        "a ship's id from 1 to 1000000", [&](const std::string& text) {
-            long id = 0;
-            if (!cli::ParseWhole(text, id) || id < 1 || id > 1'000'000)
-                return false;
-            script.buyVehicle = static_cast<int32_t>(id);
-            return true;
-        });
+             "a ship's id from 1 to 1000000", [&](const std::string& text) {
+                 long id = 0;
+                 if (!cli::ParseWhole(text, id) || id < 1 || id > 1'000'000)
+                     return false;
+                 script.buyVehicle = static_cast<int32_t>(id);
+                 return true;
+             });
     cli::Add(app, "--bank", "PRODUCT",
-        "in the hangar, open the bank, pick the pack of that product id in its tab\n"
-        "and buy it through the device's store, before --buy",
-        "a product id of letters, digits and . _ - (at most 128)", [&](const std::string& text) {
-            if (!IsProductId(text))
-                return false;
-            script.bankProduct = text;
-            return true;
-        });
+             "in the hangar, open the bank, pick the pack of that product id in its tab\n"
+             "and buy it through the device's store, before --buy",
+             "a product id of letters, digits and . _ - (at most 128)", [&](const std::string& text) {
+                 if (!IsProductId(text))
+                     return false;
+                 script.bankProduct = text;
+                 return true;
+             });
     cli::Add(app, "--store-answer", "complete|cancel|pending",
-        "how the device's store answers a purchase (default complete)", "complete, cancel or pending",
-        [&](const std::string& text) {
-            using Flow = engine::sdk::Store::Flow;
-            if (text != "complete" && text != "cancel" && text != "pending")
-                return false;
-            client.storeFlow = text == "complete" ? Flow::Completes
-                               : text == "cancel" ? Flow::Cancels
-                                                  : Flow::Pends;
-            return true;
-        });
+             "how the device's store answers a purchase (default complete)", "complete, cancel or pending",
+             [&](const std::string& text) {
+                 using Flow = engine::sdk::Store::Flow;
+                 if (text != "complete" && text != "cancel" && text != "pending")
+                     return false;
+                 client.storeFlow = text == "complete" ? Flow::Completes
+                                    : text == "cancel" ? Flow::Cancels
+                                                       : Flow::Pends;
+                 return true;
+             });
     cli::Add(app, "--upgrade", "MODULE",
-        "then buy the next level of that module of the installed ship (Cannon,\n"
-        "Reloader, Armor, Engine or Tracks); with --answer yes, hasten its delivery",
-        "Cannon, Reloader, Armor, Engine or Tracks", [&](const std::string& text) {
-            const std::optional<ModuleType> module = engine::EnumParse<ModuleType>(text);
-            if (!module || *module == ModuleType::None)
-                return false;
-            script.upgradeModule = module;
-            return true;
-        });
+             "then buy the next level of that module of the installed ship (Cannon,\n"
+             "Reloader, Armor, Engine or Tracks); with --answer yes, hasten its delivery",
+             "Cannon, Reloader, Armor, Engine or Tracks", [&](const std::string& text) {
+                 const std::optional<ModuleType> module = engine::EnumParse<ModuleType>(text);
+                 if (!module || *module == ModuleType::None)
+                     return false;
+                 script.upgradeModule = module;
+                 return true;
+             });
     for (const bool camouflage : {true, false}) {
         std::optional<int32_t>& kit = camouflage ? script.camouflage : script.decal;
         cli::Add(app, camouflage ? "--camouflage" : "--decal", "ID",
-            camouflage ? "then rent camouflage ID for the installed ship in its shop and install it"
-                       : "then rent decal ID for the installed ship in its shop and install it",
-            camouflage ? "a camouflage's id from 1 to 1000000" : "a decal's id from 1 to 1000000",
-            [&kit](const std::string& text) {
-                long id = 0;
-                if (!cli::ParseWhole(text, id) || id < 1 || id > 1'000'000)
-                    return false;
-                kit = static_cast<int32_t>(id);
-                return true;
-            });
+                 camouflage ? "then rent camouflage ID for the installed ship in its shop and install it"
+                            : "then rent decal ID for the installed ship in its shop and install it",
+                 camouflage ? "a camouflage's id from 1 to 1000000" : "a decal's id from 1 to 1000000",
+                 [&kit](const std::string& text) {
+                     long id = 0;
+                     if (!cli::ParseWhole(text, id) || id < 1 || id > 1'000'000)
+                         return false;
+                     kit = static_cast<int32_t>(id);
+                     return true;
+                 });
     }
     cli::Add(app, "--decoration", "ID",
-        "then buy the permanent decoration ID for the installed ship in its workshop\n"
-        "(opened from the decorations page) and install it",
-        "a decoration's id from 1 to 1000000", [&](const std::string& text) {
-            long id = 0;
-            if (!cli::ParseWhole(text, id) || id < 1 || id > 1'000'000)
-                return false;
-            script.decoration = static_cast<int32_t>(id);
-            return true;
-        });
+             "then buy the permanent decoration ID for the installed ship in its workshop\n"
+             "(opened from the decorations page) and install it",
+             "a decoration's id from 1 to 1000000", [&](const std::string& text) {
+                 long id = 0;
+                 if (!cli::ParseWhole(text, id) || id < 1 || id > 1'000'000)
+                     return false;
+                 script.decoration = static_cast<int32_t>(id);
+                 return true;
+             });
     app.add_flag("--refuel", script.refuel,
-        "when the map asks more fuel than the tank holds, fill the tank for gold in the refill\n"
-        "window and go into battle");
+                 "when the map asks more fuel than the tank holds, fill the tank for gold in the refill\n"
+                 "window and go into battle");
     cli::Add(app, "--special-offer", "KIND:ID",
-        "then open the special offers page with the sales button and follow the card of\n"
-        "item ID (KIND vehicle, pattern, decal, decoration or kit) to its shop",
-        "KIND:ID with KIND vehicle, pattern, decal, decoration or kit and an id from 1 to 1000000",
-        [&](const std::string& text) {
-            const std::size_t colon = text.find(':');
-            long id = 0;
-            if (colon == std::string::npos || !cli::ParseWhole(text.substr(colon + 1), id) || id < 1 ||
-                id > 1'000'000)
-                return false;
-            const std::string kind = text.substr(0, colon);
-            if (kind != "vehicle" && kind != "pattern" && kind != "decal" && kind != "decoration" && kind != "kit")
-                return false;
-            script.specialOffer = kind + ":" + std::to_string(id);
-            return true;
-        });
-    cli::Add(app, "--remap-key", "ACTION=KEY",
+             "then open the special offers page with the sales button and follow the card of\n"
+             "item ID (KIND vehicle, pattern, decal, decoration or kit) to its shop",
+             "KIND:ID with KIND vehicle, pattern, decal, decoration or kit and an id from 1 to 1000000",
+             [&](const std::string& text) {
+                 const std::size_t colon = text.find(':');
+                 long id = 0;
+                 if (colon == std::string::npos || !cli::ParseWhole(text.substr(colon + 1), id) || id < 1 ||
+                     id > 1'000'000)
+                     return false;
+                 const std::string kind = text.substr(0, colon);
+                 if (kind != "vehicle" && kind != "pattern" && kind != "decal" && kind != "decoration" &&
+                     kind != "kit")
+                     return false;
+                 script.specialOffer = kind + ":" + std::to_string(id);
+                 return true;
+             });
+    cli::Add(
+        app, "--remap-key", "ACTION=KEY",
         "then give the keyboard key KEY (W, F, Space, ...) to the action ACTION\n"
         "(as the key list names it, such as Upshift) on the control settings page, and store it",
         "ACTION=KEY with an action's name of letters and digits and a key's name",
@@ -269,41 +273,42 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
             return true;
         });
     cli::Add(app, "--graphics", "QUALITY",
-        "then pick the graphics quality QUALITY (Low, Medium, Normal, High or Ultra) on the\n"
-        "settings page and submit it",
-        "one of Low, Medium, Normal, High, Ultra",
-        [&](const std::string& text) {
-            const auto& names = PlayerScript::GRAPHICS_NAMES;
-            const auto found = std::find(names.begin(), names.end(), text);
-            if (found == names.end())
-                return false;
-            script.graphicsLevel = static_cast<int32_t>(found - names.begin());
-            return true;
-        });
+             "then pick the graphics quality QUALITY (Low, Medium, Normal, High or Ultra) on the\n"
+             "settings page and submit it",
+             "one of Low, Medium, Normal, High, Ultra", [&](const std::string& text) {
+                 const auto& names = PlayerScript::GRAPHICS_NAMES;
+                 const auto found = std::find(names.begin(), names.end(), text);
+                 if (found == names.end())
+                     return false;
+                 script.graphicsLevel = static_cast<int32_t>(found - names.begin());
+                 return true;
+             });
     app.add_flag("--kits", script.showKits,
-        "then open the bank's Kits tab, read the kits it lists and open the first one's\n"
-        "details page");
+                 "then open the bank's Kits tab, read the kits it lists and open the first one's\n"
+                 "details page");
     app.add_flag("--leaderboard", script.leaderboard,
                  "at each arrival in the hangar, read the leaderboard: each board's first rows and\n"
                  "the player's own place");
     app.add_flag("--spin", script.spinWheel,
-        "then open the fortune wheel, spin it once when a spin is free and collect the prize\n"
-        "(exit 1 when the wheel has no free spin)");
+                 "then open the fortune wheel, spin it once when a spin is free and collect the prize\n"
+                 "(exit 1 when the wheel has no free spin)");
     app.add_flag("--quests", script.readQuests,
-        "at each arrival in the hangar, open the daily quests page, read the day's tasks and take\n"
-        "every reward due (exit 1 when the main menu leads to no quests page)");
-    app.add_flag("--statistics", script.readStatistics,
+                 "at each arrival in the hangar, open the daily quests page, read the day's tasks and take\n"
+                 "every reward due (exit 1 when the main menu leads to no quests page)");
+    app.add_flag(
+        "--statistics", script.readStatistics,
         "at each arrival in the hangar, open the statistics page and read the lifetime totals and\n"
         "where the server places the player (exit 1 when the main menu leads to no statistics page)");
     cli::Add(app, "--kit", "ID", "then buy consumable kit ID on its page, for silver or gold",
-        "a consumable kit's id from 1 to 1000000", [&](const std::string& text) {
-            long id = 0;
-            if (!cli::ParseWhole(text, id) || id < 1 || id > 1'000'000)
-                return false;
-            script.consumableKit = static_cast<int32_t>(id);
-            return true;
-        });
-    cli::Add(app, "--consumables", "ID[,ID...]",
+             "a consumable kit's id from 1 to 1000000", [&](const std::string& text) {
+                 long id = 0;
+                 if (!cli::ParseWhole(text, id) || id < 1 || id > 1'000'000)
+                     return false;
+                 script.consumableKit = static_cast<int32_t>(id);
+                 return true;
+             });
+    cli::Add(
+        app, "--consumables", "ID[,ID...]",
         "then open the consumables page from the main menu, buy one package of each\n"
         "consumable or super weapon ID and put each in a battle inventory slot for the next battle",
         "consumables' ids from 1 to 1000000, each once, separated by commas", [&](const std::string& text) {
@@ -322,68 +327,69 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
             return true;
         });
     cli::Add(app, "--edit-hud", "CONTROL",
-        "then open the battle screen's layout editor from the settings, drag the control\n"
-        "CONTROL (Fire, TurretIndicator, MoveStick, Zoom or ConsumableButtons) and make it\n"
-        "bigger, and save the layout, which the next battle applies",
-        "a control's name of letters (at most 64)", [&](const std::string& text) {
-            if (text.empty() || text.size() > 64 ||
-                !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c); }))
-                return false;
-            script.editHudControl = text;
-            return true;
-        });
+             "then open the battle screen's layout editor from the settings, drag the control\n"
+             "CONTROL (Fire, TurretIndicator, MoveStick, Zoom or ConsumableButtons) and make it\n"
+             "bigger, and save the layout, which the next battle applies",
+             "a control's name of letters (at most 64)", [&](const std::string& text) {
+                 if (text.empty() || text.size() > 64 ||
+                     !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalpha(c); }))
+                     return false;
+                 script.editHudControl = text;
+                 return true;
+             });
     cli::Add(app, "--name", "NAME",
-        "the name the player enters when the hangar asks a new player for one\n"
-        "(else a free name of its own, Captain and the player's id)",
-        "a name of 1 to 14 characters without control characters", [&](const std::string& text) {
-            if (!IsEnterableName(text))
-                return false;
-            script.name = text;
-            return true;
-        });
+             "the name the player enters when the hangar asks a new player for one\n"
+             "(else a free name of its own, Captain and the player's id)",
+             "a name of 1 to 14 characters without control characters", [&](const std::string& text) {
+                 if (!IsEnterableName(text))
+                     return false;
+                 script.name = text;
+                 return true;
+             });
     cli::Add(app, "--map", "NAME",
-        "the map card the player takes into battle from the hangar (a map's scene\n"
-        "name such as scnb_dr_map_01, or random_map; else the one the selection offers)",
-        "a battle map's scene name or random_map", [&](const std::string& text) {
-            if (!IsMapName(text))
-                return false;
-            script.map = text;
-            return true;
-        });
+             "the map card the player takes into battle from the hangar (a map's scene\n"
+             "name such as scnb_dr_map_01, or random_map; else the one the selection offers)",
+             "a battle map's scene name or random_map", [&](const std::string& text) {
+                 if (!IsMapName(text))
+                     return false;
+                 script.map = text;
+                 return true;
+             });
     cli::Add(app, "--battle-seconds", "S", "seconds in battle before leaving for the hangar (default 10)",
-        "a number of seconds up to a day", [&](const std::string& text) {
-            double seconds = 0;
-            if (!cli::ParseFinite(text, seconds) || seconds < 0 || seconds > 86400)
-                return false;
-            script.battleSeconds = seconds;
-            script.battleSecondsAsked = true;
-            return true;
-        });
+             "a number of seconds up to a day", [&](const std::string& text) {
+                 double seconds = 0;
+                 if (!cli::ParseFinite(text, seconds) || seconds < 0 || seconds > 86400)
+                     return false;
+                 script.battleSeconds = seconds;
+                 script.battleSecondsAsked = true;
+                 return true;
+             });
     cli::Add(app, "--log", "LEVEL",
-        "level of every log channel and of the console: Verbose, Log, Warning or Error\n"
-        "(the console shows the lines of that level and above; without --log it shows\n"
-        "the road, the warnings and the errors)",
-        "Verbose, Log, Warning or Error", [&](const std::string& text) {
-            const std::optional<HV::Logger::LogLevel> level = engine::EnumParse<HV::Logger::LogLevel>(text);
-            if (!level || *level == HV::Logger::LogLevel::Disable)
-                return false;
-            client.logLevel = level;
-            return true;
-        });
+             "level of every log channel and of the console: Verbose, Log, Warning or Error\n"
+             "(the console shows the lines of that level and above; without --log it shows\n"
+             "the road, the warnings and the errors)",
+             "Verbose, Log, Warning or Error", [&](const std::string& text) {
+                 const std::optional<HV::Logger::LogLevel> level =
+                     engine::EnumParse<HV::Logger::LogLevel>(text);
+                 if (!level || *level == HV::Logger::LogLevel::Disable)
+                     return false;
+                 client.logLevel = level;
+                 return true;
+             });
     cli::Add(app, "--log-file", "PATH",
-        "write the full log to PATH (else deepreign.log in the --data folder, or without\n"
-        "--data deepreign-run-*.log in the temporary folder, kept after the run)",
-        "a file's path", [&](const std::string& text) {
-            std::error_code error;
-            if (text.empty() || std::filesystem::is_directory(text, error))
-                return false;
-            options.logFile = text;
-            return true;
-        });
+             "write the full log to PATH (else deepreign.log in the --data folder, or without\n"
+             "--data deepreign-run-*.log in the temporary folder, kept after the run)",
+             "a file's path", [&](const std::string& text) {
+                 std::error_code error;
+                 if (text.empty() || std::filesystem::is_directory(text, error))
+                     return false;
+                 options.logFile = text;
+                 return true;
+             });
     cli::Add(app, "--data", "DIR",
-        "keep the settings and the embedded server's data there for the next run\n"
-        "(else a fresh folder, removed at exit)",
-        "a folder", NotEmpty(options.dataFolder));
+             "keep the settings and the embedded server's data there for the next run\n"
+             "(else a fresh folder, removed at exit)",
+             "a folder", NotEmpty(options.dataFolder));
     const auto seconds = [](int& out) {
         return [&out](const std::string& text) {
             long seconds = 0;
@@ -394,30 +400,40 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
         };
     };
     cli::Add(app, "--timeout", "S",
-        "seconds a transfer may take (default " +
-            std::to_string(engine::web::WebRequest::defaultTimeoutSeconds) + ")",
-        "a whole number of seconds from 1 to 3600", seconds(client.transferLimits.timeoutSeconds));
+             "seconds a transfer may take (default " +
+                 std::to_string(engine::web::WebRequest::defaultTimeoutSeconds) + ")",
+             "a whole number of seconds from 1 to 3600", seconds(client.transferLimits.timeoutSeconds));
     cli::Add(app, "--connect-timeout", "S",
-        "seconds a connection may take (default " +
-            std::to_string(engine::web::WebRequest::defaultConnectTimeoutSeconds) + ")",
-        "a whole number of seconds from 1 to 3600", seconds(client.transferLimits.connectTimeoutSeconds));
+             "seconds a connection may take (default " +
+                 std::to_string(engine::web::WebRequest::defaultConnectTimeoutSeconds) + ")",
+             "a whole number of seconds from 1 to 3600",
+             seconds(client.transferLimits.connectTimeoutSeconds));
     cli::Add(app, "--screenshots", "DIR",
-        "a picture of the screen at each page change and at the end of the run,\nas PNG files in DIR",
-        "a folder", [&](const std::string& text) {
-            if (!IsFolderPlace(text))
-                return false;
-            client.screenshots = text;
-            return true;
-        });
+             "a picture of the screen at each page change and at the end of the run,\nas PNG files in DIR",
+             "a folder", [&](const std::string& text) {
+                 if (!IsFolderPlace(text))
+                     return false;
+                 client.screenshots = text;
+                 return true;
+             });
     cli::Add(app, "--sound-log", "FILE",
-        "write each play and stop of a sound and each change of a mixer level to FILE,\n"
-        "one line of JSON each, with what the listener hears of it",
-        "a file in a folder that exists", [&](const std::string& text) {
-            if (!IsFileInAFolder(text))
-                return false;
-            client.soundLog = text;
-            return true;
-        });
+             "write each play and stop of a sound and each change of a mixer level to FILE,\n"
+             "one line of JSON each, with what the listener hears of it",
+             "a file in a folder that exists", [&](const std::string& text) {
+                 if (!IsFileInAFolder(text))
+                     return false;
+                 client.soundLog = text;
+                 return true;
+             });
+    cli::Add(app, "--sound-wav", "FILE",
+             "write what the listener hears to FILE, a 16-bit stereo WAV file at 22,050 Hz,\n"
+             "mixed frame by frame on the game's clock",
+             "a file in a folder that exists", [&](const std::string& text) {
+                 if (!IsFileInAFolder(text))
+                     return false;
+                 client.soundWav = text;
+                 return true;
+             });
     return cli::Read(app, args, out, err);
 }
 
@@ -461,12 +477,14 @@ std::optional<int> RefuseUnknownConsumables(const ProgramOptions& options, const
                 << id << "' (see --help)\n";
             return 2;
         }
-        ++(std::find(superWeapons.begin(), superWeapons.end(), id) == superWeapons.end() ? consumables : weapons);
+        ++(std::find(superWeapons.begin(), superWeapons.end(), id) == superWeapons.end() ? consumables
+                                                                                         : weapons);
     }
     if (consumables > slots.consumables || weapons > slots.superWeapons) {
         err << "deepreign: --consumables takes at most " << slots.consumables << " consumables and "
             << slots.superWeapons << " super weapon" << (slots.superWeapons == 1 ? "" : "s")
-            << ", the battle inventory's slots, not " << consumables << " and " << weapons << " (see --help)\n";
+            << ", the battle inventory's slots, not " << consumables << " and " << weapons
+            << " (see --help)\n";
         return 2;
     }
     return std::nullopt;

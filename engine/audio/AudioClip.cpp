@@ -84,7 +84,7 @@ bool AudioClip::ReadSoundFile(std::string_view bytes, std::string& error) {
     return true;
 }
 
-bool AudioClip::LoadFile(std::string& error) {
+bool AudioClip::ReadFileBytes(std::string& bytes, std::string& error) const {
     // A bundle must not make the client read outside the resources.
     if (!Content::Safe(file_)) {
         error = "the path leaves the resources";
@@ -102,12 +102,39 @@ bool AudioClip::LoadFile(std::string& error) {
         error = "the file is larger than " + std::to_string(kMaxFileBytes) + " bytes";
         return false;
     }
-    std::string bytes;
     if (!Content::ReadFile(relative, bytes)) {
         error = "cannot read the file";
         return false;
     }
-    return ReadSoundFile(bytes, error);
+    return true;
+}
+
+bool AudioClip::LoadFile(std::string& error) {
+    std::string bytes;
+    return ReadFileBytes(bytes, error) && ReadSoundFile(bytes, error);
+}
+
+std::vector<int16_t> AudioClip::ReadSamples() const {
+    std::string bytes;
+    std::string error;
+    if (file_.empty() || !ReadFileBytes(bytes, error))
+        return {};
+    MemoryFile file{bytes};
+    SF_VIRTUAL_IO io{&MemoryFile::Length, &MemoryFile::Seek, &MemoryFile::Read, &MemoryFile::Write,
+                     &MemoryFile::Tell};
+    SF_INFO info{};
+    SNDFILE* sound = sf_open_virtual(&io, SFM_READ, &info, &file);
+    if (!sound)
+        return {};
+    std::vector<int16_t> samples;
+    if (info.channels >= 1 && info.channels <= kMaxChannels && info.frames > 0 &&
+        static_cast<double>(info.frames) / std::max(info.samplerate, 1) <= kMaxSeconds) {
+        samples.resize(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
+        samples.resize(static_cast<size_t>(sf_readf_short(sound, samples.data(), info.frames)) *
+                       static_cast<size_t>(info.channels));
+    }
+    sf_close(sound);
+    return samples;
 }
 
 void AudioClip::Fields(FieldVisitor& f) {

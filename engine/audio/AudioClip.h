@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/scene/DataAsset.h"
 
@@ -33,11 +34,15 @@ public:
     // Takes the length and format of a sound file from its bytes. A file out of the bounds above, or one
     // that is no sound file, is refused with the reason, and the clip is left as it was.
     bool ReadSoundFile(std::string_view bytes, std::string& error);
+    // The sound file's samples, interleaved by channel; none for a clip without a file or whose file no
+    // longer reads.
+    std::vector<int16_t> ReadSamples() const;
 
     void Fields(FieldVisitor& f) override;
 
 private:
     bool LoadFile(std::string& error);
+    bool ReadFileBytes(std::string& bytes, std::string& error) const;
 
     float length_ = 0.0F;
     std::string file_;

@@ -64,6 +64,7 @@ void AudioSource::SetSpread(float degrees) {
 void AudioSource::Play() {
     AudioRecord::Add(AudioEvent::Kind::Play, *this);
     playing_ = clip_ != nullptr;
+    ++plays_;
     startedAt_ = Time::unscaledTime();
     startedFrom_ = 0.0F;
 }

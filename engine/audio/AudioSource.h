@@ -74,6 +74,8 @@ public:
     bool isPlaying() const;
     // Seconds into the clip; 0 while stopped.
     float time() const;
+    // How many times Play was called, so that a mixer can tell a new start from the same play going on.
+    uint32_t plays() const { return plays_; }
 
     void Fields(FieldVisitor& f) override;
 
@@ -94,6 +96,7 @@ private:
     float spread_ = 0.0F;
     bool bypassReverbZones_ = false;
     bool playing_ = false;
+    uint32_t plays_ = 0;
     // Playback at the current pitch started at this unscaled time, this far into the clip.
     double startedAt_ = 0.0;
     float startedFrom_ = 0.0F;

@@ -36,6 +36,8 @@ struct ClientOptions {
     std::string screenshots;
     // The file that gets a line of JSON for each play, stop and mixer change of the run; none when empty.
     std::string soundLog;
+    // The WAV file that gets what the listener hears; none when empty.
+    std::string soundWav;
     PlayerScript script;
 };
 

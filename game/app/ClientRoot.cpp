@@ -9,6 +9,7 @@
 #include "engine/assets/Content.h"
 #include "engine/assets/ProjectLayers.h"
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/audio/AudioRecord.h"
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
@@ -24,8 +25,6 @@
 #include "engine/sdk/AndroidBridge.h"
 #include "engine/sdk/PlayGames.h"
 #include "engine/sdk/Store.h"
-#include "players/HeadlessPlayer.h"
-#include "players/RunPictures.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/debug/LogsManager.h"
 #include "game/core/tools/ScreenShoot.h"
@@ -33,12 +32,16 @@
 #include "game/net/HttpManager.h"
 #include "game/net/loading/HalvoSplashScreen.h"
 #include "game/ui/MessageBox.h"
+#include "players/HeadlessPlayer.h"
+#include "players/RunPictures.h"
 
 namespace deepreign {
 
 ClientRoot::ClientRoot(ClientOptions options) : options_(std::move(options)) {}
 
 ClientRoot::~ClientRoot() {
+    if (!options_.soundWav.empty())
+        engine::AudioOutput::StopWriting();
     roomViews_.reset();
     if (roomClient_ && Dispatcher::RoomClient() == roomClient_.get())
         Dispatcher::SetRoomClient(nullptr);
@@ -70,6 +73,11 @@ bool ClientRoot::Start(std::string& error) {
     std::string soundLogError;
     if (!options_.soundLog.empty() && !engine::AudioRecord::WriteTo(options_.soundLog, soundLogError)) {
         error = "the sound log '" + options_.soundLog + "' cannot be written: " + soundLogError;
+        return false;
+    }
+    std::string soundWavError;
+    if (!options_.soundWav.empty() && !engine::AudioOutput::WriteTo(options_.soundWav, soundWavError)) {
+        error = "the sound file '" + options_.soundWav + "' cannot be written: " + soundWavError;
         return false;
     }
     // The headless device runs this program as the title's package, at the program's own version.

@@ -82,6 +82,10 @@ def loop(seconds, cutoff, wobble, seed):
     return out
 
 
+def scaled(samples, gain):
+    return [s * gain for s in samples]
+
+
 def alarm(seconds):
     n = int(seconds * RATE)
     half = n // 2
@@ -168,10 +172,11 @@ BATTLE_EVENTS = {
     "timer_tick": ("TimerTick", lambda: click(0.1, 1800)),
     # Scenery and the sea round it.
     "crash_buoy": ("CrashBuoy", lambda: burst(0.9, 0.2, 1800, "crash_buoy", boom=0.2)),
-    "sea_loop": ("SeaLoop", lambda: loop(6.0, 400, 1, "sea_loop")),
-    "gull_1": ("Gull1", lambda: chirp(0.5, 1900, 1200)),
-    "gull_2": ("Gull2", lambda: chirp(0.35, 2100, 1500)),
-    "gull_3": ("Gull3", lambda: chirp(0.6, 1700, 1000)),
+    # The sea and the gulls play at the sound setting itself: a quiet background under the battle's sounds.
+    "sea_loop": ("SeaLoop", lambda: scaled(loop(6.0, 400, 1, "sea_loop"), 0.3)),
+    "gull_1": ("Gull1", lambda: scaled(chirp(0.5, 1900, 1200), 0.3)),
+    "gull_2": ("Gull2", lambda: scaled(chirp(0.35, 2100, 1500), 0.3)),
+    "gull_3": ("Gull3", lambda: scaled(chirp(0.6, 1700, 1000), 0.3)),
 }
 
 

@@ -89,14 +89,15 @@ def alarm(seconds):
             for i in range(n)]
 
 
-def write_wav(name, samples):
+def write_wav(name, samples, folder=CLIPS, rate=RATE):
     peak = max(1e-9, max(abs(s) for s in samples))
     scale = 0.8 / peak if peak > 0.8 else 1.0
     frames = b"".join(struct.pack("<h", int(round(max(-1.0, min(1.0, s * scale)) * 32767))) for s in samples)
-    with wave.open(os.path.join(CLIPS, name + ".wav"), "wb") as out:
+    os.makedirs(folder, exist_ok=True)
+    with wave.open(os.path.join(folder, name + ".wav"), "wb") as out:
         out.setnchannels(1)
         out.setsampwidth(2)
-        out.setframerate(RATE)
+        out.setframerate(rate)
         out.writeframes(frames)
 
 

@@ -38,6 +38,9 @@
 #include "game/appearance/drawing/ModelLook.h"
 #include "game/audio/AudioDispatcher.h"
 #include "game/audio/MusicBox.h"
+#include "game/audio/VoiceDispatcher.h"
+#include "game/audio/VoiceManager.h"
+#include "game/audio/VoiceSwitcher.h"
 #include "game/bank/Bank.h"
 #include "game/bank/FortuneWheelController.h"
 #include "game/bank/RateThisGame.h"
@@ -58,6 +61,7 @@
 #include "game/battle/rules/BattleRulesLinks.h"
 #include "game/battle/stats/AfterBattleStatistic.h"
 #include "game/battle/stats/BattleStatisticsManager.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/aiming/AimingHooks.h"
 #include "game/battle/vehicles/ship/ShipController.h"
 #include "game/battle/vehicles/weapons/BattleConsumable.h"
@@ -672,6 +676,17 @@ void ConnectAbsentSubsystems() {
         };
     // The player hears from where the battle camera stands.
     AudioDispatcher::listener = [] { return VehicleLinks::battleCamera(); };
+    VoiceManager::battleCamera = [] { return VehicleLinks::battleCamera(); };
+    // No vehicle of this title crashes, so no line is ever held back for a crash.
+    VoiceManager::isMyVehicleCrashing = [] { return false; };
+    VoiceDispatcher::myPlayerId = [] { return BattleController::MyPlayerId(); };
+    VoiceDispatcher::isMyGunReady = [] {
+        VehicleController* mine = BattleController::MyVehicle();
+        if (mine == nullptr)
+            return false;
+        const auto usual = mine->weapons.find(GunShellInfo::ShellType::Usual);
+        return usual != mine->weapons.end() && usual->second.IsReloaded() && !usual->second.IsOverheat();
+    };
     // This title's hangar never asks for the shadow plane beyond the lower graphics levels.
     ShadowPlane::hangarAsksShadowPlane = [] { return false; };
     MusicBox::battleSettingsMusicVolume = [] {
@@ -718,7 +733,7 @@ void ConnectAbsentSubsystems() {
     // No fuel refill timer, so no fuel notification to time.
     PushNotifications::refillSecondsRemainingFull = [] { return std::optional<int32_t>(); };
     // One game server: the one the client was started with.
-    Settings::voiceAvailabilityChecking = [](std::function<void(bool)> answer) { answer(false); };
+    Settings::voiceAvailabilityChecking = &VoiceSwitcher::AvailabilityChecking;
     Settings::setMusicBoxVolume = [](float volume) { MusicBox::Volume(volume); };
     Settings::goToBank = [](int32_t tab, bool addToHistory, bool voiceRequest) {
         Bank::GoToBank(static_cast<Bank::Tab>(tab), addToHistory, voiceRequest);

@@ -420,6 +420,9 @@ bool AudioDispatcher::PlayClipWithMixer(engine::AudioMixerGroup* group, engine::
     source->SetVolume(1.0F);
     source->SetPitch(1.0F);
     source->SetLoop(isLoop);
+    // Heard where the listener is: a battle's camera and its listener come after the service, whose
+    // inserts then stand at the scene's origin instead of at the listener.
+    source->SetSpatialBlend(0.0F);
     insert->SetDontDestroy(isDontDestroy);
     insert->Play();
     return true;
@@ -480,6 +483,14 @@ engine::AudioSource* AudioDispatcher::PlayClipAtPosition(engine::AudioClip* clip
     if (clip == nullptr)
         return nullptr;
     return PlayClipAtPosition(clip, Settings::SoundVolume(), Channel::Master, position, parent, false);
+}
+
+engine::AudioSource* AudioDispatcher::PlayClipAtPosition(engine::AudioClip* clip, float volume,
+                                                         Channel channel, engine::Transform* parent) {
+    if (clip == nullptr || parent == nullptr)
+        return nullptr;
+    return PlayClipAtPosition(clip, Settings::SoundVolume() * volume, channel, parent->position(), parent,
+                              false);
 }
 
 engine::AudioSource* AudioDispatcher::PlayClipAtPosition(engine::AudioClip* clip, float volume,

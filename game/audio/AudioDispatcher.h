@@ -84,6 +84,10 @@ public:
     // Once, at the sound setting's volume, on the Master channel.
     static engine::AudioSource* PlayClipAtPosition(engine::AudioClip* clip, engine::Vector3 position,
                                                    engine::Transform* parent = nullptr);
+    // At the parent's position, following it, at the sound setting's volume times `volume`; none without a
+    // parent.
+    static engine::AudioSource* PlayClipAtPosition(engine::AudioClip* clip, float volume, Channel channel,
+                                                   engine::Transform* parent);
     // A player of sound events standing at the position.
     static AudioPlayer3d Player3d(engine::Vector3 position);
     // From the scene's listener the dispatcher found, else the hook's, to the point; none without either.

@@ -65,6 +65,12 @@ constexpr int32_t BANK_SILVER_TAB = 1;
 constexpr int32_t BANK_VIP_TAB = 2;
 constexpr float FINISH_DELAY_SECONDS = 0.5f;
 constexpr const char* DAILY_BONUS_PAGE = "DailyBonus";
+// The voice lines of the shops' and the map choice's entrances.
+constexpr int32_t VEHICLE_SHOP_ENTER_VOICE = 38;
+constexpr int32_t MODULE_SHOP_ENTER_VOICE = 40;
+constexpr int32_t PATTERN_SHOP_ENTER_VOICE = 41;
+constexpr int32_t DECAL_SHOP_ENTER_VOICE = 45;
+constexpr int32_t MAP_SELECTION_VOICE = 32;
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (engine::GameObject* o = object.get())
@@ -377,19 +383,19 @@ void HangarController::SubscribeButtons(bool subscribe) {
 }
 
 void HangarController::OnVehicleShopClick(engine::GameObject*) {
-    GUIPager::SetActivePage("VehicleShopWindow", true, -1);
+    GUIPager::SetActivePage("VehicleShopWindow", true, VEHICLE_SHOP_ENTER_VOICE);
 }
 
 void HangarController::OnArmoryClick(engine::GameObject*) {
-    GUIPager::SetActivePage("Armory", true, -1);
+    GUIPager::SetActivePage("Armory", true, MODULE_SHOP_ENTER_VOICE);
 }
 
 void HangarController::OnPatternClick(engine::GameObject*) {
-    GUIPager::SetActivePage("PatternShop", true, -1);
+    GUIPager::SetActivePage("PatternShop", true, PATTERN_SHOP_ENTER_VOICE);
 }
 
 void HangarController::OnDecalClick(engine::GameObject*) {
-    GUIPager::SetActivePage("DecalShop", true, -1);
+    GUIPager::SetActivePage("DecalShop", true, DECAL_SHOP_ENTER_VOICE);
 }
 
 void HangarController::OnDecorationClick(engine::GameObject*) {
@@ -410,7 +416,7 @@ void HangarController::OnSettingsClick(engine::GameObject*) {
 // A first-level player has no map to choose: the first available map and a new matchmaker take the player in.
 void HangarController::OnToBattleClick(engine::GameObject*) {
     if (ProfileInfo::Level() >= 2) {
-        GUIPager::SetActivePage("MapSelection", true, -1);
+        GUIPager::SetActivePage("MapSelection", true, MAP_SELECTION_VOICE);
         return;
     }
     if (GameData::availableMapsDic->empty())

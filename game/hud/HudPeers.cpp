@@ -1,6 +1,5 @@
 #include "game/hud/HudPeers.h"
 
-#include "engine/rooms/RoomClient.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/base/BattleValues.h"
 #include "game/battle/vehicles/VehicleController.h"
@@ -11,9 +10,7 @@ namespace hud {
 namespace {
 
 bool FromThisClient(int sender) {
-    const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
-    return sender == 0 ||
-           (client != nullptr && client->InRoom() && sender == client->LocalPlayer().ActorNumber());
+    return Dispatcher::IsThisClient(sender);
 }
 
 }  // namespace

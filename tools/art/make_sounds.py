@@ -93,21 +93,22 @@ def alarm(seconds):
             for i in range(n)]
 
 
-def write_wav_file(path, samples, level=0.8, lift=False):
-    """Mono 16-bit samples at RATE, brought down to `level` when they peak above it, and with `lift` up to it
+def write_wav_file(path, samples, level=0.8, lift=False, rate=RATE):
+    """Mono 16-bit samples at `rate`, brought down to `level` when they peak above it, and with `lift` up to it
     as well."""
     peak = max(1e-9, max(abs(s) for s in samples))
     scale = level / peak if lift or peak > level else 1.0
     frames = b"".join(struct.pack("<h", int(round(max(-1.0, min(1.0, s * scale)) * 32767))) for s in samples)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     with wave.open(path, "wb") as out:
         out.setnchannels(1)
         out.setsampwidth(2)
-        out.setframerate(RATE)
+        out.setframerate(rate)
         out.writeframes(frames)
 
 
-def write_wav(name, samples):
-    write_wav_file(os.path.join(CLIPS, name + ".wav"), samples)
+def write_wav(name, samples, folder=CLIPS, rate=RATE):
+    write_wav_file(os.path.join(folder, name + ".wav"), samples, rate=rate)
 
 
 # --- the clips ------------------------------------------------------------------------------------------

@@ -320,6 +320,11 @@ void Dispatcher::Raise(const PhotonEventAdapter& adapter, bool toMaster, int tar
                            options, engine::rooms::SendOptions{true});
 }
 
+bool Dispatcher::IsThisClient(int sender) {
+    return sender == 0 ||
+           (roomClient && roomClient->InRoom() && sender == roomClient->LocalPlayer().ActorNumber());
+}
+
 int Dispatcher::Sender() {
     if (currentSender >= 0)
         return currentSender;

@@ -134,6 +134,8 @@ public:
     // room, the local player's for a local send; 0 outside a room or a delivery. A payload's own ids
     // are no proof of its author.
     static int Sender();
+    // Whether a sender as Sender() gives it is this client: outside a room, or the local player's actor.
+    static bool IsThisClient(int sender);
     // Whether this client is the room's master and connected; the battle layer may replace it.
     static constexpr auto isMasterClient = engine::LiveField{&State::isMasterClient};
     // Runs when the bus wakes as the instance; a second bus never runs it (the game data's one-time start).

@@ -117,13 +117,7 @@ void ShellHitDispatcher::SyncShellHits() {
 bool ShellHitDispatcher::CorrectHits(std::int32_t attackerId, std::int32_t victimId, std::int32_t shotId) {
     if (!GameData::IsGame(Game::DeepReign))
         return false;
-    auto& credited = lastShotId.try_emplace(attackerId).first->second;
-    auto& own = credited.try_emplace(victimId, -1).first->second;
-    for (const auto& [creditedVictim, creditedShot] : credited)
-        if (creditedShot == shotId)
-            return creditedVictim != victimId;
-    own = shotId;
-    return false;
+    return lastShotId.IsRepeat(attackerId, victimId, shotId);
 }
 
 EventInfo_U ShellHitDispatcher::ToPayload(const ShellHit& hit) {

@@ -7,7 +7,7 @@
 #include "engine/object/Script.h"
 #include "engine/routine/Routine.h"
 #include "game/battle/vehicles/weapons/GunShellInfo.h"
-#include "game/data/OrderedMap.h"
+#include "game/data/RepeatedShotFilter.h"
 
 class EventInfo_U;
 
@@ -72,5 +72,5 @@ private:
     engine::Routine Flush(float interval);
 
     bool isPrimary = false;
-    OrderedMap<std::int32_t, OrderedMap<std::int32_t, std::int32_t>> lastShotId;
+    RepeatedShotFilter lastShotId;
 };

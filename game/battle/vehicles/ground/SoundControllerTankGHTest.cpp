@@ -8,6 +8,8 @@
 #include "game/audio/EngineSound.h"
 #include "game/battle/VehicleSoundTesting.h"
 #include "game/battle/vehicles/ground/TankControllerGH.h"
+#include "game/battle/vehicles/weapons/BattleConsumable.h"
+#include "game/battle/vehicles/weapons/ConsumableTestSupport.h"
 
 namespace {
 
@@ -87,6 +89,20 @@ TEST_F(SoundControllerTankGHTest, TheMainGunsReloadSoundsAtTheTank) {
     const engine::Vector3 here = tank->transform()->position();
     Send<EventId::WeaponReloaded>(0);
     EXPECT_EQ(Plays("GrimHammer/Sounds/Reload", &here), 1);
+}
+
+TEST_F(SoundControllerTankGHTest, TheOwnSuperWeaponSoundsItsKindsReloadOnceWhenReady) {
+    TankControllerGH* tank = MakeTank(true);
+    const std::unique_ptr<ConsumableInfo> machineGun =
+        battle::testing::Consumable(50, "None", true, R"("prefabName": "MachineGun")");
+    tank->consumables[50] = std::make_unique<BattleConsumable>(*tank, *machineGun);
+    tank->SetSuperWeaponInfo(machineGun.get());
+    t.TickSeconds(1);
+    const engine::Vector3 here = tank->transform()->position();
+    EXPECT_EQ(Plays("GrimHammer/Sounds/MachinegunReload", &here), 1);
+    EXPECT_EQ(Plays("GrimHammer/Sounds/AgsReload") + Plays("GrimHammer/Sounds/AtgwReload"), 0);
+    tank->SetSuperWeaponInfo(nullptr);
+    tank->consumables.erase(50);
 }
 
 }  // namespace

@@ -485,6 +485,14 @@ engine::AudioSource* AudioDispatcher::PlayClipAtPosition(engine::AudioClip* clip
     return PlayClipAtPosition(clip, Settings::SoundVolume(), Channel::Master, position, parent, false);
 }
 
+engine::AudioSource* AudioDispatcher::PlayClipAtPosition(engine::AudioClip* clip, engine::Vector3 position,
+                                                         float volume, engine::Transform* parent) {
+    if (clip == nullptr)
+        return nullptr;
+    return PlayClipAtPosition(clip, Settings::SoundVolume() * volume, Channel::Master, position, parent,
+                              false);
+}
+
 engine::AudioSource* AudioDispatcher::PlayClipAtPosition(engine::AudioClip* clip, float volume,
                                                          Channel channel, engine::Transform* parent) {
     if (clip == nullptr || parent == nullptr)

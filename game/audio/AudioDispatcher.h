@@ -88,6 +88,9 @@ public:
     // parent.
     static engine::AudioSource* PlayClipAtPosition(engine::AudioClip* clip, float volume, Channel channel,
                                                    engine::Transform* parent);
+    // Once, at the sound setting's volume times the volume given, on the Master channel.
+    static engine::AudioSource* PlayClipAtPosition(engine::AudioClip* clip, engine::Vector3 position,
+                                                   float volume, engine::Transform* parent);
     // A player of sound events standing at the position.
     static AudioPlayer3d Player3d(engine::Vector3 position);
     // From the scene's listener the dispatcher found, else the hook's, to the point; none without either.

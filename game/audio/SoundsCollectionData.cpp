@@ -22,12 +22,6 @@ const engine::AudioSource* SourceOf(const engine::Template* prefab) {
     return root ? root->GetComponent<engine::AudioSource>() : nullptr;
 }
 
-engine::AudioClip* Draw(const std::vector<engine::Ref<engine::AudioClip>>& clips) {
-    if (clips.empty())
-        return nullptr;
-    return clips[static_cast<size_t>(MiscTools::presentationRandom->Next(0, static_cast<int>(clips.size())))].get();
-}
-
 bool Meets(Halvo::ObjectEnum flags, Halvo::ObjectEnum type) {
     return (static_cast<uint32_t>(flags) & static_cast<uint32_t>(type)) != 0;
 }
@@ -39,13 +33,20 @@ void KeepIf(std::vector<const SoundEventsItem*>& list, Keep keep) {
 
 }  // namespace
 
+engine::AudioClip* DrawClip(const std::vector<engine::Ref<engine::AudioClip>>& clips) {
+    if (clips.empty())
+        return nullptr;
+    return clips[static_cast<size_t>(MiscTools::presentationRandom->Next(0, static_cast<int>(clips.size())))]
+        .get();
+}
+
 void SoundRange::Fields(engine::FieldVisitor& f) {
     f("rangeType", rangeType);
     f("range", range);
 }
 
 engine::AudioClip* SoundEventsItem::Clip() const {
-    return Draw(clips);
+    return DrawClip(clips);
 }
 
 const SoundRange* SoundEventsItem::operator[](SoundRangeEnum kind) const {
@@ -122,7 +123,7 @@ void SoundEventsItem::Fields(engine::FieldVisitor& f) {
 }
 
 engine::AudioClip* SoundEventData::Clip() const {
-    return Draw(clips);
+    return DrawClip(clips);
 }
 
 std::optional<Halvo::Range::Range> SoundEventData::operator[](SoundRangeEnum kind) const {

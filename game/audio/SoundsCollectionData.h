@@ -71,6 +71,9 @@ enum class SoundRangeEnum : int32_t {
     VolumeRandomRatio = 6,
 };
 
+// A uniformly drawn clip, by the generator of looks that leaves the battle's alone; null without clips.
+engine::AudioClip* DrawClip(const std::vector<engine::Ref<engine::AudioClip>>& clips);
+
 struct SoundRange {
     SoundRangeEnum rangeType = SoundRangeEnum::Pitch;
     Halvo::Range::Range range{0, 1};

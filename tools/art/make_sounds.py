@@ -181,6 +181,37 @@ BATTLE_EVENTS = {
 }
 
 
+# The other titles' vehicles: their loops and one-shots, each under its title's sounds.
+def engine_layer(k):
+    return lambda: loop(2.0, 180 + 220 * k, 2 + k, "engine_layer_%d" % k)
+
+
+TITLE_CLIPS = {
+    "tank_idle": ("Velmora", "TankIdle", lambda: loop(2.0, 160, 3, "tank_idle")),
+    "tank_acceleration": ("Velmora", "TankAcceleration", lambda: chirp(1.6, 90, 260)),
+    "tank_tracks": ("Velmora", "TankTracks", lambda: loop(2.0, 1400, 6, "tank_tracks")),
+    "tank_reverse": ("Velmora", "TankReverse", lambda: loop(2.0, 500, 4, "tank_reverse")),
+    "turret_rotation": ("Velmora", "TurretRotation", lambda: loop(1.5, 2200, 5, "turret_rotation")),
+    "tank_reload": ("Velmora", "TankReload", lambda: tones(0.4, [520, 780])),
+    "gh_turret_rotation": ("GrimHammer", "TurretRotation", lambda: loop(1.5, 1900, 4, "gh_turret_rotation")),
+    "gh_reload": ("GrimHammer", "Reload", lambda: tones(0.4, [480, 720])),
+    "gh_machinegun_reload": ("GrimHammer", "MachinegunReload", lambda: click(0.3, 1300)),
+    "gh_ags_reload": ("GrimHammer", "AgsReload", lambda: click(0.35, 1000)),
+    "gh_atgw_reload": ("GrimHammer", "AtgwReload", lambda: chirp(0.5, 700, 1400)),
+    "spaceship_engine": ("OrbitLynx", "Engine", lambda: loop(2.0, 300, 2, "spaceship_engine")),
+    "spaceship_friction_1": ("OrbitLynx", "Friction1", lambda: loop(1.0, 3000, 7, "spaceship_friction_1")),
+    "spaceship_friction_2": ("OrbitLynx", "Friction2", lambda: loop(1.0, 2600, 5, "spaceship_friction_2")),
+    "spaceship_hit_1": ("OrbitLynx", "CollisionEnter1", lambda: burst(0.6, 0.15, 2000, "spaceship_hit_1", boom=0.3)),
+    "spaceship_hit_2": ("OrbitLynx", "CollisionEnter2", lambda: burst(0.6, 0.15, 2600, "spaceship_hit_2", boom=0.3)),
+    "spaceship_scrape_end": ("OrbitLynx", "CollisionExit", lambda: burst(0.4, 0.1, 3500, "spaceship_scrape_end")),
+    "spaceship_ram": ("OrbitLynx", "ShipCollision", lambda: burst(0.9, 0.3, 1200, "spaceship_ram", boom=0.8)),
+    "beast_idle_small": ("BeastQuarrels", "HangarIdleSmall", lambda: loop(3.0, 600, 2, "beast_idle_small")),
+    "beast_idle_big": ("BeastQuarrels", "HangarIdleBig", lambda: loop(3.0, 250, 1, "beast_idle_big")),
+}
+for layer in range(5):
+    TITLE_CLIPS["engine_layer_%d" % layer] = ("GrimHammer", "EngineLayer%d" % layer, engine_layer(layer))
+
+
 def consumable_ids():
     with open(os.path.join(ROOT, "content", "server", "options.json"), encoding="utf-8") as f:
         options = json.load(f)
@@ -226,6 +257,9 @@ def main():
         write_wav(name, shape())
         path = os.path.join(RESOURCES, "DeepReign", "Sounds", asset + ".asset.json")
         write_json(path, clip_asset(name))
+    for name, (title, asset, shape) in TITLE_CLIPS.items():
+        write_wav(name, shape())
+        write_json(os.path.join(RESOURCES, title, "Sounds", asset + ".asset.json"), clip_asset(name))
     mixer()
     tables(ids)
 

@@ -691,6 +691,8 @@ void VehicleController::Fields(engine::FieldVisitor& f) {
     f("explosionPrefab", explosionPrefab);
     f("explosionSound", explosionSound);
     f("respawnSound", respawnSound);
+    f("engineSound", engineSound);
+    f("turretRotationSound", turretRotationSound);
 }
 
 void VehicleController::StoreVehiclePosition() {

@@ -19,6 +19,7 @@
 #include "game/core/bus/EventInfo.h"
 #include "game/core/bus/VehicleEffect.h"
 #include "game/hud/HudTestSupport.h"
+#include "game/hud/panels/StatTable.h"
 
 namespace {
 
@@ -103,6 +104,23 @@ TEST_F(NotifierTest, AShownNoticeSoundsTheBattleTablesPickUp) {
     ASSERT_FALSE(engine::AudioRecord::Events().empty());
     EXPECT_EQ(engine::AudioRecord::Events().back().clip, "bui_bonus_pick_up");
     EXPECT_EQ(engine::AudioRecord::Events().back().group, "Master/SFX/UI_Battle");
+}
+
+TEST_F(NotifierTest, APickUpBehindTheScoreTableSoundsWithoutANotice) {
+    GameObject::Create("Camera")->AddComponent<engine::AudioListener>();
+    GameObject* audio = GameObject::Create("Audio");
+    audio->SetActive(false);
+    audio->AddComponent<AudioDispatcher>()->gameSoundData =
+        engine::DataAssets::Load<GameSoundData>("DeepReign/Audio/GameSoundData");
+    audio->SetActive(true);
+    GameObject::Create("StatTable")->AddComponent<StatTable>();
+    StatTable::Show({}, 1, StatTable::TableState::Quit);
+    ASSERT_TRUE(StatTable::OnScreen());
+    engine::AudioRecord::Clear();
+    Notifier::ShowBonus(BonusItem::BonusType::Silver, 1500);
+    EXPECT_FALSE(notifier->BonusVisible());
+    ASSERT_EQ(engine::AudioRecord::Events().size(), 1U);
+    EXPECT_EQ(engine::AudioRecord::Events().back().clip, "bui_bonus_pick_up");
 }
 
 }  // namespace

@@ -112,13 +112,12 @@ TEST_F(AwardPagesTest, ALevelGainedShowsGoldSilverAndTheFullTank) {
 
 // Taking the gold and the silver of a level sounds CurrencyReceive, else the hangar's buying clip.
 TEST_F(AwardPagesTest, TakingALevelsGoldAndSilverSoundsTheirReceiptElseTheHangarsBuyingClip) {
-    using Heard = std::vector<std::string>;
+    using testing_support::Heard;
     GameData::SetServerDataReceived(true);
     ProfileInfo::level = 5;
     ProfileInfo::lastLevelUpAward = 3;
-    engine::AudioClip buying("Buying");
-    buying.SetLength(0.1F);
-    GameObject::Create("Hangar")->AddComponent<HangarController>()->buyingSound = &buying;
+    const auto buying = testing_support::ShortClip("Buying");
+    GameObject::Create("Hangar")->AddComponent<HangarController>()->buyingSound = buying.get();
     auto* award = GameObject::Create("LevelUpAward")->AddComponent<LevelUpAward>();
     award->BeforeActivation();
     {

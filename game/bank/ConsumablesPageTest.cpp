@@ -137,7 +137,7 @@ TEST_F(ConsumablesPageTest, APurchaseForGoldSoundsHardCurrencySpendWithoutACurre
                                               UIHangarSoundEnum::HardCurrencySpend});
     page->BuyConsumable(1, nullptr, nullptr);
     ASSERT_TRUE(Answered());
-    EXPECT_EQ(sounds.Heard(), std::vector<std::string>{"HardCurrencySpend"});
+    EXPECT_EQ(sounds.Heard(), testing_support::Heard{"HardCurrencySpend"});
 }
 
 TEST_F(ConsumablesPageTest, WithoutTheMoneyNothingIsSentAndNoCallbackRuns) {

@@ -385,10 +385,9 @@ TEST_F(BodyKitShopTest, ReopeningThePageSelectsTheKitLeftAndANewSelectionIsAnnou
 // sound the kit's install kind.
 TEST_F(BodyKitShopTest, EachShopSoundsItsSelectionAndItsRentalAndInstallationTheirKind) {
     using Sound = UIHangarSoundEnum;
-    using Heard = std::vector<std::string>;
-    engine::AudioClip ownPattern("OwnPatternSelect");
-    ownPattern.SetLength(0.1F);
-    HangarController::Instance()->patternSelectSound = &ownPattern;
+    using testing_support::Heard;
+    const auto ownPattern = testing_support::ShortClip("OwnPatternSelect");
+    HangarController::Instance()->patternSelectSound = ownPattern.get();
     testing_support::HangarSoundTable sounds({Sound::SelectDecal, Sound::InstallPattern});
     GoTo(PatternShop::PAGE_NAME);
     EXPECT_EQ(sounds.Heard(), Heard{}) << "the selection that opening the page makes is silent";

@@ -501,7 +501,7 @@ TEST_F(HangarControllerStart, AReturnFromBattleSavesTheBattleInTheLifetimeStatis
 namespace {
 
 using Sound = UIHangarSoundEnum;
-using Heard = std::vector<std::string>;
+using testing_support::Heard;
 
 // A purchase sounds the table's CurrencySpend, else the spend sound of its currency, else the hangar's own
 // buying clip: the table's Default never stands in for a purchase.
@@ -526,10 +526,9 @@ TEST(HangarControllerSounds, APurchaseSoundsTheFirstKindTheTableHasElseTheHangar
         engine::testing::TestEngine engine;
         GameData::SetServerDataReceived(true);
         testing_support::HangarSoundTable sounds(c.table);
-        engine::AudioClip buying("Buying");
-        buying.SetLength(0.1F);
+        const auto buying = testing_support::ShortClip("Buying");
         engine::GameObject* object = engine::GameObject::Create("Hangar");
-        object->AddComponent<HangarController>()->buyingSound = &buying;
+        object->AddComponent<HangarController>()->buyingSound = buying.get();
         HangarController::PlayPurchaseSound(c.currency);
         EXPECT_EQ(sounds.Heard(), c.heard) << c.heard.front();
         engine::Object::DestroyImmediate(object);
@@ -545,9 +544,8 @@ TEST_F(HangarControllerStart, BackSoundsWhenItGoesBackOrAsksBeforeQuittingAndNot
     ProfileInfo::SetInstalledVehicle(3);
     HangarController* hangar = Enter();
     FinishStart();
-    engine::AudioClip own("OwnBack");
-    own.SetLength(0.1F);
-    hangar->backSound = &own;
+    const auto own = testing_support::ShortClip("OwnBack");
+    hangar->backSound = own.get();
     {
         testing_support::HangarSoundTable sounds({Sound::Back});
         GUIPager::SetActivePage("Settings", true, -1);

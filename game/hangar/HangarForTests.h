@@ -78,14 +78,23 @@ inline MapSelection* AddMapSelectionPage(engine::di::Container& container, engin
     return selection;
 }
 
+// The clips a test heard, in order.
+using Heard = std::vector<std::string>;
+
+// A clip of the name, a tenth of a second long, such as one of the hangar's own.
+inline std::unique_ptr<engine::AudioClip> ShortClip(const std::string& name) {
+    auto clip = std::make_unique<engine::AudioClip>(name);
+    clip->SetLength(0.1F);
+    return clip;
+}
+
 // A listener and a sound dispatcher whose hangar table holds a clip, named after its kind, for each kind
 // given, and nothing else: what a caller plays, and what it falls back to, shows in the heard clips.
 class HangarSoundTable {
 public:
     explicit HangarSoundTable(const std::vector<UIHangarSoundEnum>& kinds) {
         for (const UIHangarSoundEnum kind : kinds) {
-            clips.push_back(std::make_unique<engine::AudioClip>(std::string(engine::EnumName(kind))));
-            clips.back()->SetLength(0.1F);
+            clips.push_back(ShortClip(std::string(engine::EnumName(kind))));
             table.uiHangarSoundGroups.push_back({kind, clips.back().get()});
         }
         data.hangarData = &table;
@@ -105,8 +114,8 @@ public:
     HangarSoundTable& operator=(const HangarSoundTable&) = delete;
 
     // The clips started since the last call, in order.
-    static std::vector<std::string> Heard() {
-        std::vector<std::string> heard;
+    static testing_support::Heard Heard() {
+        testing_support::Heard heard;
         for (const engine::AudioEvent& event : engine::AudioRecord::Events())
             if (event.kind == engine::AudioEvent::Kind::Play)
                 heard.push_back(event.clip);

@@ -332,10 +332,9 @@ TEST_F(ModuleShopTest, ABoughtLevelIsOnItsWayAndARefusedHasteSaysWhy) {
 // hangar's own module-install clip.
 TEST_F(ModuleShopTest, ASelectionABoughtLevelAndItsArrivalSoundTheFirstKindTheTableHas) {
     using Sound = UIHangarSoundEnum;
-    using Heard = std::vector<std::string>;
-    engine::AudioClip own("OwnModuleInstall");
-    own.SetLength(0.1F);
-    HangarController::Instance()->moduleInstallSound = &own;
+    using testing_support::Heard;
+    const auto own = testing_support::ShortClip("OwnModuleInstall");
+    HangarController::Instance()->moduleInstallSound = own.get();
     OpenArmory();
     shop->FillPanel();
     {

@@ -390,7 +390,7 @@ TEST_F(VehicleShopTest, AnAnswerAfterTheHangarWasLeftOnlyReleasesTheLock) {
 
 TEST_F(VehicleShopTest, ASelectionInItsPageABuyAndAnInstallEachSoundTheirKind) {
     using Sound = UIHangarSoundEnum;
-    using Heard = std::vector<std::string>;
+    using testing_support::Heard;
     testing_support::HangarSoundTable sounds(
         {Sound::SelectVehicle, Sound::SoftCurrencySpend, Sound::InstallVehicle});
     GoTo(VehicleShop::PAGE_NAME);

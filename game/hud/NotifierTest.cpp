@@ -54,6 +54,15 @@ protected:
         Dispatcher::Unsubscribe<EventId::OnNotifierChangeVisibility, &Heard::OnNotifier>(&heard);
     }
     std::string Amount() const { return notifier->bonusNotify.bottomText->text(); }
+    // A listener and a dispatcher over the content's sound data.
+    static void ListenToTheContentsSounds() {
+        GameObject::Create("Camera")->AddComponent<engine::AudioListener>();
+        GameObject* audio = GameObject::Create("Audio");
+        audio->SetActive(false);
+        audio->AddComponent<AudioDispatcher>()->gameSoundData =
+            engine::DataAssets::Load<GameSoundData>("DeepReign/Audio/GameSoundData");
+        audio->SetActive(true);
+    }
 
     engine::testing::TestEngine engine;
     engine::testing::LogCapture log;
@@ -94,12 +103,7 @@ TEST_F(NotifierTest, AnUnknownKindIsLoggedAndOpeningTheScoreTableHidesTheNoticeA
 }
 
 TEST_F(NotifierTest, AShownNoticeSoundsTheBattleTablesPickUp) {
-    GameObject::Create("Camera")->AddComponent<engine::AudioListener>();
-    GameObject* audio = GameObject::Create("Audio");
-    audio->SetActive(false);
-    audio->AddComponent<AudioDispatcher>()->gameSoundData =
-        engine::DataAssets::Load<GameSoundData>("DeepReign/Audio/GameSoundData");
-    audio->SetActive(true);
+    ListenToTheContentsSounds();
     Notifier::ShowBonus(BonusItem::BonusType::Silver, 1500);
     ASSERT_FALSE(engine::AudioRecord::Events().empty());
     EXPECT_EQ(engine::AudioRecord::Events().back().clip, "bui_bonus_pick_up");
@@ -107,12 +111,7 @@ TEST_F(NotifierTest, AShownNoticeSoundsTheBattleTablesPickUp) {
 }
 
 TEST_F(NotifierTest, APickUpBehindTheScoreTableSoundsWithoutANotice) {
-    GameObject::Create("Camera")->AddComponent<engine::AudioListener>();
-    GameObject* audio = GameObject::Create("Audio");
-    audio->SetActive(false);
-    audio->AddComponent<AudioDispatcher>()->gameSoundData =
-        engine::DataAssets::Load<GameSoundData>("DeepReign/Audio/GameSoundData");
-    audio->SetActive(true);
+    ListenToTheContentsSounds();
     GameObject::Create("StatTable")->AddComponent<StatTable>();
     StatTable::Show({}, 1, StatTable::TableState::Quit);
     ASSERT_TRUE(StatTable::OnScreen());

@@ -4,15 +4,16 @@
 # uses each at least once:
 #   RunConsumables.sh PROGRAM CONTENT START_PROFILE DATA IDS
 # Each consumable's count that the game server stores after the run must be what the player held after its
-# purchase less the uses the player made, and the run's pictures must show the consumables page and both
-# info pages, the first consumable's with its bars.
+# purchase less the uses the player made, the run's pictures must show the consumables page and both
+# info pages, the first consumable's with its bars, and its sound log the purchases and the slots filled.
 set -uo pipefail
 program="$1" content="$2" profile="$3" data="$4" ids="$5"
 rm -rf "$data"
 mkdir -p "$data/gameserver"
 sed "s/@NAME@/Captain/" "$profile" >"$data/gameserver/start-profile.json"
 timeout 240 "$program" --content "$content" --data "$data" --seconds 150 --consumables "$ids" \
-  --map scnb_dr_map_01 --battle-seconds 60 --screenshots "$data/shots" >"$data/console" 2>&1
+  --map scnb_dr_map_01 --battle-seconds 60 --screenshots "$data/shots" --sound-log "$data/sounds.jsonl" \
+  >"$data/console" 2>&1
 code=$?
 cat "$data/console"
 status=0
@@ -46,6 +47,13 @@ if grep -q "not found in collection 'DeepReign/Textures/Consumables'" "$log"; th
   grep "not found in collection 'DeepReign/Textures/Consumables'" "$log" | sort -u
   status=1
 fi
+# Each purchase sounds the spending, each consumable put into a slot its setting.
+for clip in ui_currency_spend ui_consumable_set; do
+  if ! grep -q "\"group\":\"Master/SFX/UI_Hangar\",\"clip\":\"$clip\"" "$data/sounds.jsonl"; then
+    echo "the sound log has no $clip"
+    status=1
+  fi
+done
 for page in ConsumablesPage ConsumableItemInfoPage SuperWeaponInfoPage; do
   if ! grep -lq "\"caption\": *\"Page: $page\"" "$data"/shots/*.items.json; then
     echo "no picture shows the page $page"

@@ -907,7 +907,8 @@ void ConnectSounds() {
         return AudioDispatcher::SetVolume(parameter, value);
     };
     AfterBattleStatistic::playCurrencySound = [] {
-        AudioDispatcher::PlayClip(UIHangarSoundEnum::CurrencySpend, false);
+        HangarController::PlayInterfaceSound({UIHangarSoundEnum::CurrencySpend}, false,
+                                             &HangarController::buyingSound);
     };
     BattleConsumable::playConsumableSound = [](const std::string& consumableId) {
         AudioDispatcher::PlayClip(UIBattleSoundEnum::Consumable, consumableId, false);

@@ -357,6 +357,32 @@ TEST_F(CrewShopTest, AHiredCrewIsTheServersAndThenInstalledOnItsWord) {
     EXPECT_EQ(shop->actionBoxModuleBQ->CurType(), ActionBoxType::Installed);
 }
 
+// Each step sounds its kind: a crew chosen, hired and installed, a level bought, and the level's arrival,
+// which asks for the module's install sound first and for the crew's delivery sound after it.
+TEST_F(CrewShopTest, EachStepOfAHireAndATrainingSoundsItsKind) {
+    using Sound = UIHangarSoundEnum;
+    using testing_support::Heard;
+    testing_support::HangarSoundTable sounds(
+        {Sound::SelectCrew, Sound::SoftCurrencySpend, Sound::InstallCrew, Sound::DeliverForCrew});
+    GoTo(CrewShop::PAGE_NAME);
+    EXPECT_EQ(sounds.Heard(), Heard{}) << "the selection that opening the page makes is silent";
+    shop->SelectItem(2);
+    EXPECT_EQ(sounds.Heard(), Heard{"SelectCrew"});
+    Buy();
+    ASSERT_TRUE(Answered());
+    EXPECT_EQ(sounds.Heard(), Heard{"SoftCurrencySpend"});
+    shop->OnInstallClick(ProfileInfo::InstalledVehicle(), 2, {}, {}, false, {}, {});
+    ASSERT_TRUE(Answered());
+    EXPECT_EQ(sounds.Heard(), Heard{"InstallCrew"});
+    shop->SelectItem(1);
+    shop->LevelUpSelectedCrew(1);
+    ASSERT_TRUE(Answered());
+    EXPECT_EQ(sounds.Heard(), (Heard{"SelectCrew", "SoftCurrencySpend"}));
+    shop->DeliverLevelUpToCrew(1);
+    ASSERT_TRUE(Answered());
+    EXPECT_EQ(sounds.Heard(), Heard{"DeliverForCrew"});
+}
+
 // What the client would hire or install, the server refuses with its reason; the page shows it and the
 // crews stay as they were.
 TEST_F(CrewShopTest, ARefusedHireOrInstallIsShownAndChangesNothing) {

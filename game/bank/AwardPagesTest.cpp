@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/Document.h"
 #include "engine/testing/TestEngine.h"
@@ -17,6 +18,7 @@
 #include "game/data/GameDataOptions.h"
 #include "game/data/Leagues.h"
 #include "game/data/ProfileInfo.h"
+#include "game/hangar/HangarForTests.h"
 #include "game/ui/Settings.h"
 #include "game/ui/UpDownButtons.h"
 
@@ -106,6 +108,27 @@ TEST_F(AwardPagesTest, ALevelGainedShowsGoldSilverAndTheFullTank) {
     EXPECT_EQ(award->SilverAward(), 2500);
     ProfileInfo::lastLevelUpAward = 5;
     EXPECT_FALSE(LevelUpAward::AnythingToCollect());
+}
+
+// Taking the gold and the silver of a level sounds CurrencyReceive, else the hangar's buying clip.
+TEST_F(AwardPagesTest, TakingALevelsGoldAndSilverSoundsTheirReceiptElseTheHangarsBuyingClip) {
+    using testing_support::Heard;
+    GameData::SetServerDataReceived(true);
+    ProfileInfo::level = 5;
+    ProfileInfo::lastLevelUpAward = 3;
+    const auto buying = testing_support::ShortClip("Buying");
+    GameObject::Create("Hangar")->AddComponent<HangarController>()->buyingSound = buying.get();
+    auto* award = GameObject::Create("LevelUpAward")->AddComponent<LevelUpAward>();
+    award->BeforeActivation();
+    {
+        testing_support::HangarSoundTable sounds({UIHangarSoundEnum::CurrencyReceive});
+        award->OnOKButtonClick();
+        EXPECT_EQ(sounds.Heard(), Heard{"CurrencyReceive"});
+    }
+    testing_support::HangarSoundTable sounds(std::vector<UIHangarSoundEnum>{});
+    award->OnOKButtonClick();
+    EXPECT_EQ(award->CurrentAward(), LevelUpAward::Award::Fuel);
+    EXPECT_EQ(sounds.Heard(), Heard{"Buying"});
 }
 
 // The cell's VIP part opens the bank's VIP tab at once, without the question the shops ask.

@@ -117,8 +117,12 @@ void ConsumableKitInfoPage::OnBuyAnswer(bool success, int32_t kitId) {
         isWaitingServerAnswer = false;
         if (btnBuy)
             btnBuy->SetActivated(true);
-        if (success)
+        if (success) {
             GUIPager::Back();
+            const std::optional<ProfileInfo::Price> price =
+                consumableKitInfo ? consumableKitInfo->DiscountedPrice() : std::nullopt;
+            HangarController::PlayPurchaseSound(price ? price->currency : ProfileInfo::PriceCurrency::Silver);
+        }
     }
     if (success) {
         EventInfo_I bought(kitId);

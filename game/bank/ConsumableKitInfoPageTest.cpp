@@ -22,6 +22,7 @@
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "game/audio/GameSoundData.h"
 #include "game/bank/ConsumableKitItem.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/collections/ParamDict.h"
@@ -183,6 +184,20 @@ TEST_F(ConsumableKitInfoPageTest, ARefusedPurchaseLeavesThePageOpenAndTheButtonU
     EXPECT_EQ(ProfileInfo::Gold(), 100);
     EXPECT_TRUE(page->btnBuy->Activated());
     EXPECT_EQ(GUIPager::ActivePageName(), ConsumableKitInfoPage::PAGE_NAME);
+}
+
+TEST_F(ConsumableKitInfoPageTest, ABoughtKitSoundsItsSpendingAndARefusedOneNothing) {
+    using Sound = UIHangarSoundEnum;
+    testing_support::HangarSoundTable sounds({Sound::Default, Sound::HardCurrencySpend});
+    Open(2);
+    PressBuy();
+    ASSERT_TRUE(Answered());
+    EXPECT_EQ(sounds.Heard(), testing_support::Heard{"HardCurrencySpend"}) << "a gold price";
+    ProfileInfo::ApplyProfileChanges(core::JsonNode::parse(R"({"IsPlayerVip": true})"));
+    Open(3);
+    PressBuy();
+    ASSERT_TRUE(Answered());
+    EXPECT_EQ(sounds.Heard(), testing_support::Heard{});
 }
 
 TEST_F(ConsumableKitInfoPageTest, WithoutTheMoneyNothingIsSent) {

@@ -11,6 +11,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "game/audio/AudioDispatcher.h"
+#include "game/audio/GameSoundData.h"
 #include "game/bank/ConsumablesPage.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -103,6 +105,7 @@ void ConsumablesInventoryItem::OnItemClick(engine::GameObject*) {
         EventInfo_U request(engine::rooms::Array{engine::rooms::Value(contentId), engine::rooms::Value(false),
                                                  engine::rooms::Value(slotIndex)});
         Dispatcher::Send<EventId::ChangeConsumableInventoryState>(request);
+        AudioDispatcher::PlayClip(UIHangarSoundEnum::ConsumableUnset, false);
     }
     if (page)
         page->SetTab(tab);

@@ -271,6 +271,8 @@ void ConsumablesPage::OnBuyAnswer(bool success, int32_t id, const std::function<
         isWaitingServerAnswer = false;
         if (afterResult)
             afterResult();
+        if (const ConsumableInfo* info = success ? ConsumableInfo::GetInfo(id) : nullptr)
+            HangarController::PlayPurchaseSound(info->Price().currency);
     }
     if (success) {
         engine::Debug::Log(core::Format("ConsumablesPage: consumable {0} bought", id));

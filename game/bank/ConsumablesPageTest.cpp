@@ -131,6 +131,15 @@ TEST_F(ConsumablesPageTest, TwoQuickPurchasesSendOneAndTheServersAnswerCreditsTh
     EXPECT_FALSE(HangarController::isWaitingForSaving);
 }
 
+TEST_F(ConsumablesPageTest, APurchaseForGoldSoundsHardCurrencySpendWithoutACurrencySpendEntry) {
+    testing_support::HangarSoundTable sounds({UIHangarSoundEnum::Default,
+                                              UIHangarSoundEnum::SoftCurrencySpend,
+                                              UIHangarSoundEnum::HardCurrencySpend});
+    page->BuyConsumable(1, nullptr, nullptr);
+    ASSERT_TRUE(Answered());
+    EXPECT_EQ(sounds.Heard(), testing_support::Heard{"HardCurrencySpend"});
+}
+
 TEST_F(ConsumablesPageTest, WithoutTheMoneyNothingIsSentAndNoCallbackRuns) {
     ProfileInfo::ApplyProfileChanges(core::JsonNode::parse(R"({"Gold": 29})"));
     bool called = false;

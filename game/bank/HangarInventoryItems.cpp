@@ -11,6 +11,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Toggle.h"
+#include "game/audio/AudioDispatcher.h"
+#include "game/audio/GameSoundData.h"
 #include "game/bank/ConsumableItemInfoPage.h"
 #include "game/bank/ConsumablesPage.h"
 #include "game/bank/SuperWeaponInfoPage.h"
@@ -290,7 +292,11 @@ void HangarConsumableItem::GoToSuperWeaponPage(engine::GameObject*) {
     GUIPager::SetActivePage(SuperWeaponInfoPage::PAGE_NAME, true, -1, std::move(data));
 }
 
-void HangarConsumableItem::OnToggle(engine::ui::ToggleButton*) {}
+void HangarConsumableItem::OnToggle(engine::ui::ToggleButton* toggle) {
+    if (toggle)
+        AudioDispatcher::PlayClip(
+            toggle->isOn() ? UIHangarSoundEnum::ConsumableSet : UIHangarSoundEnum::ConsumableUnset, false);
+}
 
 void HangarConsumableItem::OnStateChanged(EventInfo_U& info) {
     if (!info.objects.empty() && info[0].AsInt(-1) == ConsumableId)

@@ -12,6 +12,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/Toggle.h"
+#include "game/audio/GameSoundData.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/json/Json.h"
 #include "game/core/time/Clock.h"
@@ -22,6 +24,7 @@
 #include "game/data/UserVehicle.h"
 #include "game/data/VehicleInfo.h"
 #include "game/data/VehicleUpgrades.h"
+#include "game/hangar/HangarForTests.h"
 
 namespace {
 
@@ -109,6 +112,25 @@ TEST_F(HangarInventoryItemsTest, WithoutAnInstalledShipOrCrewTheTilesShowNothing
           static_cast<engine::Component*>(crew->image.get()),
           static_cast<engine::Component*>(crew->vipIcon.get()), static_cast<engine::Component*>(crewName)})
         EXPECT_FALSE(element->gameObject()->activeSelf()) << element->gameObject()->name();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HangarInventoryItemsTest, AConsumablesCheckBoxSoundsItsSettingAndItsRemoval) {
+    using Sound = UIHangarSoundEnum;
+    testing_support::HangarSoundTable sounds({Sound::ConsumableSet, Sound::ConsumableUnset});
+    auto* object = engine::GameObject::Create("Consumable");
+    object->SetActive(false);
+    auto* item = object->AddComponent<HangarConsumableItem>();
+    item->checkBox_ForBattle =
+        engine::GameObject::Create("checkBox", object->transform())->AddComponent<engine::ui::ToggleButton>();
+    object->SetActive(true);
+    item->checkBox_ForBattle->SetIsOn(true);
+    item->checkBox_ForBattle->SetIsOn(true);
+    item->checkBox_ForBattle->SetIsOn(false);
+    EXPECT_EQ(sounds.Heard(), (testing_support::Heard{"ConsumableSet", "ConsumableUnset"}));
 }
 
 }  // namespace

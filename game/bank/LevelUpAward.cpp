@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "game/audio/GameSoundData.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/MiscTools.h"
@@ -17,6 +18,7 @@
 #include "game/data/GameDataOptions.h"
 #include "game/data/Leagues.h"
 #include "game/data/ProfileInfo.h"
+#include "game/hangar/HangarController.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
 #include "game/ui/LabelLocalizationAgent.h"
@@ -185,9 +187,11 @@ void LevelUpAward::OnOKButtonClick() {
             break;
         case Award::Gold:
             Setup(Award::Silver);
+            PlaySound(UIHangarSoundEnum::CurrencyReceive);
             break;
         case Award::Silver:
             Setup(Award::Fuel);
+            PlaySound(UIHangarSoundEnum::CurrencyReceive);
             break;
         case Award::Fuel:
             if (isSaving)
@@ -231,18 +235,21 @@ void LevelUpAward::OnOKButtonClick() {
 
 void LevelUpAward::OnLeagueAnswered(Http::Response&) {
     isSaving = false;
+    PlaySound(UIHangarSoundEnum::Award);
     Check();
 }
 
 // A failed request still marks the kit obtained here, until the server's next profile says otherwise.
 void LevelUpAward::OnGoldKitAnswered(Http::Response&) {
     isSaving = false;
+    PlaySound(UIHangarSoundEnum::CurrencyReceive);
     ProfileInfo::goldKitAwardIsObtained = true;
     Check();
 }
 
 void LevelUpAward::OnLevelAwardTaken(Http::Response&) {
     isSaving = false;
+    PlaySound(UIHangarSoundEnum::Award);
     engine::Debug::Log(
         core::Format("Level-up award of level {0} taken", ProfileInfo::lastLevelUpAward.live()));
     Check();
@@ -255,8 +262,13 @@ void LevelUpAward::OnLevelAwardRefused(Http::Response&) {
 
 void LevelUpAward::OnProKitAnswered(Http::Response&) {
     isSaving = false;
+    PlaySound(UIHangarSoundEnum::Award);
     currentProKitAward.reset();
     Check();
+}
+
+void LevelUpAward::PlaySound(UIHangarSoundEnum kind) {
+    HangarController::PlayInterfaceSound({kind}, true, &HangarController::buyingSound);
 }
 
 void LevelUpAward::Fields(engine::FieldVisitor& f) {

@@ -11,6 +11,7 @@
 #include "game/ui/GUIPager.h"
 
 class LabelLocalizationAgent;
+enum class UIHangarSoundEnum : int32_t;
 
 namespace Http {
 class Response;
@@ -60,6 +61,7 @@ private:
     void OnLevelAwardTaken(Http::Response&);
     void OnLevelAwardRefused(Http::Response&);
     void OnProKitAnswered(Http::Response&);
+    static void PlaySound(UIHangarSoundEnum kind);
     void OnLeagueAnswered(Http::Response&);
     void ShowAmount(int32_t amount);
 

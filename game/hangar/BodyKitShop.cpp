@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/audio/GameSoundData.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/PurchasedPattern.h"
@@ -104,7 +105,25 @@ void HideSaleSticker(BodykitShopItemCell* cell) {
         sticker->SetActive(false);
 }
 
+UIHangarSoundEnum SelectionSound(ShopItemType type) {
+    return type == ShopItemType::Pattern ? UIHangarSoundEnum::SelectPattern : UIHangarSoundEnum::SelectDecal;
+}
+
+void PlayInstallSound(ShopItemType type) {
+    HangarController::PlayInterfaceSound(
+        {type == ShopItemType::Pattern ? UIHangarSoundEnum::InstallPattern : UIHangarSoundEnum::InstallDecal},
+        false, &HangarController::moduleInstallSound);
+}
+
 }  // namespace bodykit_detail
+
+HangarClip PatternShop::SelectSound() const {
+    return &HangarController::patternSelectSound;
+}
+
+HangarClip DecalShop::SelectSound() const {
+    return &HangarController::decalSelectSound;
+}
 
 int32_t PatternShop::InstalledBodykitId() const {
     const VehicleUpgrades* upgrades = bodykit_detail::CurrentUpgrades();

@@ -44,6 +44,9 @@ void ShowFailure(const Http::Response& response);
 void GoToBank(const ProfileInfo::Price& price);
 void NavigateToVipShop();
 void HideSaleSticker(BodykitShopItemCell* cell);
+UIHangarSoundEnum SelectionSound(ShopItemType type);
+// A rented or installed kit: InstallPattern or InstallDecal, else the hangar's module-install clip.
+void PlayInstallSound(ShopItemType type);
 }  // namespace bodykit_detail
 
 // The rental shop of one kind of kit for the installed vehicle: the strip lists the catalogue's kits, the
@@ -90,6 +93,8 @@ public:
     }
     void OnItemSelected(engine::ui::ToggleButtonGroup* group) override {
         Base::OnItemSelected(group);
+        if (this->IsInShop() && !this->justOpened)
+            this->PlaySelectionSound(bodykit_detail::SelectionSound(KitType()));
         this->justOpened = false;
         if (const BodykitData* kit = SelectedKit())
             SendSelectedEvent(kit->Id());
@@ -134,12 +139,13 @@ public:
     virtual void OnRentSuccess(BodykitData* kit) {
         if (kit->HasActiveDiscount())
             bodykit_detail::HideSaleSticker(this->SelectedShopItemScript());
+        bodykit_detail::PlayInstallSound(KitType());
         SendBoughtEvent(kit->Id());
     }
     virtual void OnRentFailed(Http::Response& response, BodykitData*) {
         bodykit_detail::ShowFailure(response);
     }
-    virtual void OnInstallSuccess(BodykitData*) {}
+    virtual void OnInstallSuccess(BodykitData*) { bodykit_detail::PlayInstallSound(KitType()); }
     virtual void OnInstallFailed(Http::Response& response, BodykitData*) {
         bodykit_detail::ShowFailure(response);
     }
@@ -197,6 +203,7 @@ public:
 
     std::string GuiPageName() const override { return PAGE_NAME; }
     ShopItemType KitType() const override { return ShopItemType::Pattern; }
+    HangarClip SelectSound() const override;
     int32_t InstalledBodykitId() const override;
     bool IsOwned(int32_t id) const override;
     PurchasedPattern* GetOwned(int32_t id) const override;
@@ -215,6 +222,7 @@ public:
 
     std::string GuiPageName() const override { return PAGE_NAME; }
     ShopItemType KitType() const override { return ShopItemType::Decal; }
+    HangarClip SelectSound() const override;
     int32_t InstalledBodykitId() const override;
     bool IsOwned(int32_t id) const override;
     PurchasedPattern* GetOwned(int32_t id) const override;

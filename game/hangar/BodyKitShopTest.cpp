@@ -15,6 +15,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/assets/Asset.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/base/ClientState.h"
 #include "engine/di/Container.h"
 #include "engine/object/GameObject.h"
@@ -378,6 +379,29 @@ TEST_F(BodyKitShopTest, ReopeningThePageSelectsTheKitLeftAndANewSelectionIsAnnou
     EXPECT_EQ(shop->SelectedKit()->Id(), 7);
     EXPECT_EQ(selected, (std::vector<int32_t>{7}));
     EXPECT_FALSE(shop->justOpened);
+}
+
+// A selection sounds the shop's kind, else the shop's own clip of the hangar; a rental and an installation
+// sound the kit's install kind.
+TEST_F(BodyKitShopTest, EachShopSoundsItsSelectionAndItsRentalAndInstallationTheirKind) {
+    using Sound = UIHangarSoundEnum;
+    using testing_support::Heard;
+    const auto ownPattern = testing_support::ShortClip("OwnPatternSelect");
+    HangarController::Instance()->patternSelectSound = ownPattern.get();
+    testing_support::HangarSoundTable sounds({Sound::SelectDecal, Sound::InstallPattern});
+    GoTo(PatternShop::PAGE_NAME);
+    EXPECT_EQ(sounds.Heard(), Heard{}) << "the selection that opening the page makes is silent";
+    shop->SelectItem(2);
+    EXPECT_EQ(sounds.Heard(), Heard{"OwnPatternSelect"});
+    Press(ActionBoxType::Rent);
+    ASSERT_TRUE(Answered());
+    EXPECT_EQ(sounds.Heard(), Heard{"InstallPattern"});
+    Press(ActionBoxType::Rented);
+    ASSERT_TRUE(Answered());
+    EXPECT_EQ(sounds.Heard(), Heard{"InstallPattern"});
+    GoTo(DecalShop::PAGE_NAME);
+    decals->SelectItem(decals->ItemsIdsList().back());
+    EXPECT_EQ(sounds.Heard(), Heard{"SelectDecal"});
 }
 
 TEST_F(BodyKitShopTest, AnAnswerAfterTheHangarIsGoneOnlyReleasesTheBusyFlag) {

@@ -10,6 +10,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Toggle.h"
+#include "game/audio/GameSoundData.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/time/HalvoTimer.h"
@@ -269,6 +270,8 @@ CrewShopItemCell* CrewShop::CellOf(int32_t crewId) const {
 void CrewShop::OnItemSelected(engine::ui::ToggleButtonGroup* group) {
     HangarController::isObjectStillNotLoad = true;
     ShopBase::OnItemSelected(group);
+    if (IsInShop() && !justOpened)
+        PlaySelectionSound(UIHangarSoundEnum::SelectCrew);
     EventInfo_I selected(CrewInViewId());
     Dispatcher::Send<EventId::CrewSelected>(selected);
     justOpened = false;
@@ -347,14 +350,19 @@ void CrewShop::OnBuyClick(ButtonAction lockAction, ButtonAction unlockAction) {
     Run(lockAction);
     HangarController::isWaitingForSaving = true;
     const int32_t crewId = crew->Id();
+    const std::optional<ProfileInfo::Price> charged = crew->DiscountedPrice();
+    const ProfileInfo::PriceCurrency currency = charged ? charged->currency
+                                                : price ? price->currency
+                                                        : ProfileInfo::PriceCurrency::Silver;
     Post("/shop/crew/buy", {{"crewId", std::to_string(crewId)}}, this,
-         [crewId, stickerHidden, unlockAction](CrewShop& shop, bool success, Http::Response& response) {
-             shop.OnBuyFinished(success, response, crewId, stickerHidden, unlockAction);
+         [crewId, stickerHidden, unlockAction, currency](CrewShop& shop, bool success,
+                                                         Http::Response& response) {
+             shop.OnBuyFinished(success, response, crewId, stickerHidden, unlockAction, currency);
          });
 }
 
 void CrewShop::OnBuyFinished(bool success, const Http::Response& response, int32_t crewId, bool stickerHidden,
-                             const ButtonAction& unlockAction) {
+                             const ButtonAction& unlockAction, ProfileInfo::PriceCurrency currency) {
     // The lock outlives the hangar: an answer that finds none still releases it.
     HangarController::isWaitingForSaving = false;
     HangarController::isObjectStillNotLoad = false;
@@ -369,6 +377,7 @@ void CrewShop::OnBuyFinished(bool success, const Http::Response& response, int32
         return;
     }
     SetupActionBox();
+    HangarController::PlayPurchaseSound(currency);
     EventInfo_I bought(crewId);
     Dispatcher::Send<EventId::CrewBought>(bought);
 }
@@ -407,6 +416,7 @@ void CrewShop::OnInstallFinished(bool success, const Http::Response& response, i
         SetupActionBox();
     EventInfo_I installed(crewId);
     Dispatcher::Send<EventId::CrewInstalled>(installed);
+    HangarController::PlayInterfaceSound({UIHangarSoundEnum::InstallCrew}, false, nullptr);
     Run(onSuccess);
 }
 
@@ -438,13 +448,15 @@ void CrewShop::LevelUpSelectedCrew(int32_t crewId) {
     }
     HangarController::isWaitingForSaving = true;
     const int32_t level = crew->Level();
+    const ProfileInfo::PriceCurrency currency = price->currency;
     Post("/shop/crew/levelUp/buy", {{"crewId", std::to_string(crewId)}}, this,
-         [crewId, level](CrewShop& shop, bool success, Http::Response& response) {
-             shop.OnLevelUpBought(success, response, crewId, level);
+         [crewId, level, currency](CrewShop& shop, bool success, Http::Response& response) {
+             shop.OnLevelUpBought(success, response, crewId, level, currency);
          });
 }
 
-void CrewShop::OnLevelUpBought(bool success, const Http::Response& response, int32_t crewId, int32_t level) {
+void CrewShop::OnLevelUpBought(bool success, const Http::Response& response, int32_t crewId, int32_t level,
+                               ProfileInfo::PriceCurrency currency) {
     HangarController::isWaitingForSaving = false;
     if (!HangarController::Instance())
         return;
@@ -456,6 +468,7 @@ void CrewShop::OnLevelUpBought(bool success, const Http::Response& response, int
     }
     EventInfo_II bought(crewId, level + 1);
     Dispatcher::Send<EventId::CrewUpgradeBought>(bought);
+    HangarController::PlayPurchaseSound(currency);
     SetAlarm(crewId);
 }
 
@@ -510,6 +523,9 @@ void CrewShop::ChangeCrewLevelManually(int32_t crewId) {
 }
 
 void CrewShop::OnLevelUpReceived(int32_t crewId) {
+    HangarController::PlayInterfaceSound(
+        {UIHangarSoundEnum::InstallModule, UIHangarSoundEnum::DeliverForCrew}, false,
+        &HangarController::moduleInstallSound);
     EventInfo_U upgraded(engine::rooms::Array{crewId});
     Dispatcher::Send<EventId::CrewUpgraded>(upgraded);
 }

@@ -9,6 +9,7 @@
 #include "engine/base/Delegate.h"
 #include "engine/base/Object.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/data/ProfileInfo.h"
 #include "game/hangar/ActionBoxModule.h"
 #include "game/hangar/ActionBoxType.h"
 #include "game/hangar/ShopBase.h"
@@ -120,11 +121,12 @@ private:
     void SetAlarm(int32_t crewId);
     void RemoveAlarm(int32_t crewId);
     void OnBuyFinished(bool success, const Http::Response& response, int32_t crewId, bool stickerHidden,
-                       const ButtonAction& unlockAction);
+                       const ButtonAction& unlockAction, ProfileInfo::PriceCurrency currency);
     void OnInstallFinished(bool success, const Http::Response& response, int32_t crewId, bool silent,
                            const ButtonAction& unlockAction, const std::function<void()>& onSuccess,
                            const std::function<void()>& onFailure);
-    void OnLevelUpBought(bool success, const Http::Response& response, int32_t crewId, int32_t level);
+    void OnLevelUpBought(bool success, const Http::Response& response, int32_t crewId, int32_t level,
+                         ProfileInfo::PriceCurrency currency);
     void OnDelivered(bool success, const Http::Response& response, int32_t crewId, int32_t level);
     CrewShopItemCell* CellOf(int32_t crewId) const;
     static void ShowFailure(const Http::Response& response);

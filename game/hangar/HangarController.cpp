@@ -6,6 +6,8 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Screen.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/base/EnumNames.h"
@@ -22,6 +24,8 @@
 #include "engine/ui/TiledSprite.h"
 #include "engine/ui/UICamera.h"
 #include "game/audio/AudioDispatcher.h"
+#include "game/audio/AudioSourceInsert.h"
+#include "game/audio/GameSoundData.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/matchmaking/MatchMaker.h"
 #include "game/battle/stats/AfterBattleStatistic.h"
@@ -427,7 +431,6 @@ void HangarController::OnToBattleClick(engine::GameObject*) {
 }
 
 void HangarController::OnBackButtonClick(engine::GameObject*) {
-    AudioDispatcher::PlayClip(UIHangarSoundEnum::Back, false);
     OnBackClick();
 }
 
@@ -477,16 +480,46 @@ void HangarController::OnBackClick() {
     if (page == "MainMenu" && !isWaitingForSaving) {
         GUIPager::SetActivePage("QuitGame", false, -1);
         ShowQuitQuestion();
+        PlayBackSound();
         return;
     }
-    if (page == "Bank" && bankBack())
+    if (page == "Bank" && bankBack()) {
+        PlayBackSound();
         return;
+    }
     if (page == "Settings") {
         if (Settings* settings = engine::FindObjectOfType<Settings>())
             settings->ResetSettings();
     }
-    if (!isObjectStillNotLoad)
+    if (!isObjectStillNotLoad) {
         GUIPager::Back();
+        PlayBackSound();
+    }
+}
+
+void HangarController::PlayBackSound() {
+    PlayInterfaceSound({UIHangarSoundEnum::Back}, true, &HangarController::backSound);
+}
+
+void HangarController::PlayInterfaceSound(std::initializer_list<UIHangarSoundEnum> kinds,
+                                          bool isReplaceEmptyWithDefault, Clip fallback) {
+    for (const UIHangarSoundEnum kind : kinds)
+        if (AudioDispatcher::PlayClip(kind, isReplaceEmptyWithDefault))
+            return;
+    if (const HangarController* hangar = Instance(); hangar && fallback)
+        hangar->PlaySound((hangar->*fallback).get());
+}
+
+void HangarController::PlayPurchaseSound(ProfileInfo::PriceCurrency currency) {
+    PlayInterfaceSound({UIHangarSoundEnum::CurrencySpend, currency == ProfileInfo::PriceCurrency::Gold
+                                                              ? UIHangarSoundEnum::HardCurrencySpend
+                                                              : UIHangarSoundEnum::SoftCurrencySpend},
+                       false, &HangarController::buyingSound);
+}
+
+void HangarController::PlaySound(engine::AudioClip* clip) const {
+    if (clip != nullptr)
+        AudioDispatcher::PlayClip(clip);
 }
 
 void HangarController::ShowQuitQuestion() {
@@ -583,6 +616,14 @@ void HangarController::Fields(engine::FieldVisitor& f) {
     f("btnToBattle", btnToBattle);
     f("btnBack", btnBack);
     f("btnBank", btnBank);
+    f("backSound", backSound);
+    f("tankSelectSound", tankSelectSound);
+    f("patternSelectSound", patternSelectSound);
+    f("decalSelectSound", decalSelectSound);
+    f("buyingSound", buyingSound);
+    f("moduleInstallSound", moduleInstallSound);
+    f("toBattleSound", toBattleSound);
+    f("tankInstallSound", tankInstallSound);
 }
 
 namespace {
@@ -641,5 +682,17 @@ void HangarController::EnterBattle(MapId mapId, ExtraBindings extraBindings) {
         return;
     }
     // Kept alive, so the hangar's unloading does not cut it off.
-    AudioDispatcher::PlayClip(UIHangarSoundEnum::StartBattle, false, false, true);
+    if (!AudioDispatcher::PlayClip(UIHangarSoundEnum::StartBattle, false, false, true))
+        PlayToBattleSound();
+}
+
+// The hangar's own clip survives the scene change on its source, which goes shortly after the clip.
+void HangarController::PlayToBattleSound() const {
+    engine::AudioClip* clip = toBattleSound.get();
+    const std::shared_ptr<AudioSourceInsert> insert = clip ? AudioDispatcher::PlayClip(clip) : nullptr;
+    engine::AudioSource* source = insert ? insert->Source() : nullptr;
+    if (source == nullptr)
+        return;
+    insert->SetDontDestroy(true);
+    engine::Object::Destroy(source->gameObject(), clip->length() + AudioSourceInsert::DELAY_ON_DESTROY);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "engine/audio/fwd.h"
 #include "engine/base/ClientState.h"
 #include "engine/base/Object.h"
 #include "engine/di/fwd.h"
@@ -14,10 +16,12 @@
 #include "game/core/bus/fwd.h"
 #include "game/core/tasks/InstanceSlot.h"
 #include "game/core/tools/Hook.h"
+#include "game/data/ProfileInfo.h"
 #include "game/data/fwd.h"
 #include "game/ui/MessageBox.h"
 
 class ProgressBar;
+enum class UIHangarSoundEnum : int32_t;
 class SaleSticker;
 
 // The hangar scene's root: starts the hangar in a fixed order (player information, refuelling for the time
@@ -45,6 +49,17 @@ public:
     // No runs `negative`. Ignored while the right panel's column is being swiped.
     static void NavigateToVipShop(bool showMessageBox, std::function<void()> negative = {},
                                   std::function<void()> positive = {});
+
+    // One of the hangar's own clips, which stand in for the interface sound table's entries.
+    using Clip = engine::Ref<engine::AudioClip> HangarController::*;
+    // The first of the kinds that the table plays (with substitution its default entry stands in for a kind
+    // it lacks); when none plays, the hangar's own clip, when there is a hangar and a clip.
+    static void PlayInterfaceSound(std::initializer_list<UIHangarSoundEnum> kinds,
+                                   bool isReplaceEmptyWithDefault, Clip fallback);
+    // A purchase: CurrencySpend, else the spend sound of the price's currency, else the buying sound.
+    static void PlayPurchaseSound(ProfileInfo::PriceCurrency currency);
+    // The clip once as a plain interface sound; nothing for none.
+    void PlaySound(engine::AudioClip* clip) const;
 
     // True once the start routine has filled the hangar and before it announces AfterHangarInit.
     bool IsInitialized() const { return isInitialized; }
@@ -99,6 +114,15 @@ public:
     // The main menu's ways into the bank: the one named "btnSilver" opens its Silver tab, the others Gold.
     std::vector<engine::Ref<engine::ui::Button>> btnBank;
 
+    engine::Ref<engine::AudioClip> backSound;
+    engine::Ref<engine::AudioClip> tankSelectSound;
+    engine::Ref<engine::AudioClip> patternSelectSound;
+    engine::Ref<engine::AudioClip> decalSelectSound;
+    engine::Ref<engine::AudioClip> buyingSound;
+    engine::Ref<engine::AudioClip> moduleInstallSound;
+    engine::Ref<engine::AudioClip> toBattleSound;
+    engine::Ref<engine::AudioClip> tankInstallSound;
+
 private:
     engine::Routine RealStart();
     // Runs one step of the start; false when it failed, which is logged.
@@ -113,6 +137,8 @@ private:
     static void CheckForNewDay();
     void UpdateMainMenuSaleStickers();
     void ShowQuitQuestion();
+    void PlayBackSound();
+    void PlayToBattleSound() const;
     void UpdateArmoryMarker();
     void RescaleLevelLabel();
     void SubscribeButtons(bool subscribe);

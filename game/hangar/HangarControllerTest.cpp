@@ -12,6 +12,7 @@
 #include "engine/app/Application.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
@@ -38,6 +39,7 @@
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleInfo.h"
+#include "game/hangar/HangarForTests.h"
 #include "game/net/loading/HalvoSplashScreen.h"
 #include "game/services/Loading.h"
 #include "game/services/PushNotifications.h"
@@ -495,3 +497,72 @@ TEST_F(HangarControllerStart, AReturnFromBattleSavesTheBattleInTheLifetimeStatis
 }
 
 }  // namespace
+
+namespace {
+
+using Sound = UIHangarSoundEnum;
+using testing_support::Heard;
+
+// A purchase sounds the table's CurrencySpend, else the spend sound of its currency, else the hangar's own
+// buying clip: the table's Default never stands in for a purchase.
+TEST(HangarControllerSounds, APurchaseSoundsTheFirstKindTheTableHasElseTheHangarsBuyingClip) {
+    using Currency = ProfileInfo::PriceCurrency;
+    struct Case {
+        std::vector<Sound> table;
+        Currency currency;
+        Heard heard;
+    };
+    const std::vector<Case> cases = {
+        {{Sound::Default, Sound::CurrencySpend, Sound::HardCurrencySpend}, Currency::Gold, {"CurrencySpend"}},
+        {{Sound::Default, Sound::SoftCurrencySpend, Sound::HardCurrencySpend},
+         Currency::Gold,
+         {"HardCurrencySpend"}},
+        {{Sound::Default, Sound::SoftCurrencySpend, Sound::HardCurrencySpend},
+         Currency::Silver,
+         {"SoftCurrencySpend"}},
+        {{Sound::Default, Sound::HardCurrencySpend}, Currency::Silver, {"Buying"}},
+    };
+    for (const Case& c : cases) {
+        engine::testing::TestEngine engine;
+        GameData::SetServerDataReceived(true);
+        testing_support::HangarSoundTable sounds(c.table);
+        const auto buying = testing_support::ShortClip("Buying");
+        engine::GameObject* object = engine::GameObject::Create("Hangar");
+        object->AddComponent<HangarController>()->buyingSound = buying.get();
+        HangarController::PlayPurchaseSound(c.currency);
+        EXPECT_EQ(sounds.Heard(), c.heard) << c.heard.front();
+        engine::Object::DestroyImmediate(object);
+        HangarController::PlayPurchaseSound(c.currency);
+        EXPECT_EQ(sounds.Heard(), c.heard.front() == "Buying" ? Heard{} : c.heard) << "without a hangar";
+    }
+}
+
+}  // namespace
+
+TEST_F(HangarControllerStart, BackSoundsWhenItGoesBackOrAsksBeforeQuittingAndNotWhileAnObjectLoads) {
+    MessageBox::automaticAnswer = MessageBox::Answer::Uncertain;
+    ProfileInfo::SetInstalledVehicle(3);
+    HangarController* hangar = Enter();
+    FinishStart();
+    const auto own = testing_support::ShortClip("OwnBack");
+    hangar->backSound = own.get();
+    {
+        testing_support::HangarSoundTable sounds({Sound::Back});
+        GUIPager::SetActivePage("Settings", true, -1);
+        engine.Tick();
+        hangar->isObjectStillNotLoad = true;
+        hangar->OnBackClick();
+        EXPECT_EQ(sounds.Heard(), Heard{});
+        hangar->isObjectStillNotLoad = false;
+        hangar->OnBackClick();
+        engine.Tick();
+        EXPECT_EQ(GUIPager::ActivePageName(), "MainMenu");
+        EXPECT_EQ(sounds.Heard(), Heard{"Back"});
+    }
+    engine.Tick();
+    testing_support::HangarSoundTable sounds({Sound::Default});
+    hangar->OnBackClick();
+    engine.Tick();
+    EXPECT_EQ(GUIPager::ActivePageName(), "QuitGame");
+    EXPECT_EQ(sounds.Heard(), Heard{"Default"}) << "the default entry stands in for a missing Back";
+}

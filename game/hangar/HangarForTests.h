@@ -1,19 +1,27 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/assets/Asset.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioRecord.h"
+#include "engine/base/EnumNames.h"
 #include "engine/di/Container.h"
 #include "engine/math/Vector.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Toggle.h"
+#include "game/audio/AudioDispatcher.h"
+#include "game/audio/GameSoundData.h"
+#include "game/hangar/HangarController.h"
 #include "game/hangar/MapSelection.h"
 #include "game/hangar/MapSelectorItem.h"
-#include "game/hangar/HangarController.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/HangarPage.h"
 
@@ -69,5 +77,58 @@ inline MapSelection* AddMapSelectionPage(engine::di::Container& container, engin
     page->SetActive(true);
     return selection;
 }
+
+// The clips a test heard, in order.
+using Heard = std::vector<std::string>;
+
+// A clip of the name, a tenth of a second long, such as one of the hangar's own.
+inline std::unique_ptr<engine::AudioClip> ShortClip(const std::string& name) {
+    auto clip = std::make_unique<engine::AudioClip>(name);
+    clip->SetLength(0.1F);
+    return clip;
+}
+
+// A listener and a sound dispatcher whose hangar table holds a clip, named after its kind, for each kind
+// given, and nothing else: what a caller plays, and what it falls back to, shows in the heard clips.
+class HangarSoundTable {
+public:
+    explicit HangarSoundTable(const std::vector<UIHangarSoundEnum>& kinds) {
+        for (const UIHangarSoundEnum kind : kinds) {
+            clips.push_back(ShortClip(std::string(engine::EnumName(kind))));
+            table.uiHangarSoundGroups.push_back({kind, clips.back().get()});
+        }
+        data.hangarData = &table;
+        listener = engine::GameObject::Create("Listener");
+        listener->AddComponent<engine::AudioListener>();
+        audio = engine::GameObject::Create("Audio");
+        audio->SetActive(false);
+        audio->AddComponent<AudioDispatcher>()->gameSoundData = &data;
+        audio->SetActive(true);
+        engine::AudioRecord::Clear();
+    }
+    ~HangarSoundTable() {
+        engine::Object::DestroyImmediate(audio.get());
+        engine::Object::DestroyImmediate(listener.get());
+    }
+    HangarSoundTable(const HangarSoundTable&) = delete;
+    HangarSoundTable& operator=(const HangarSoundTable&) = delete;
+
+    // The clips started since the last call, in order.
+    static testing_support::Heard Heard() {
+        testing_support::Heard heard;
+        for (const engine::AudioEvent& event : engine::AudioRecord::Events())
+            if (event.kind == engine::AudioEvent::Kind::Play)
+                heard.push_back(event.clip);
+        engine::AudioRecord::Clear();
+        return heard;
+    }
+
+private:
+    std::vector<std::unique_ptr<engine::AudioClip>> clips;
+    engine::Ref<engine::GameObject> listener;
+    engine::Ref<engine::GameObject> audio;
+    UIHangarSoundData table{"HangarSounds"};
+    GameSoundData data{"Sounds"};
+};
 
 }  // namespace testing_support

@@ -7,6 +7,8 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/Toggle.h"
+#include "game/audio/AudioDispatcher.h"
+#include "game/audio/GameSoundData.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/hangar/MapSelection.h"
@@ -65,8 +67,11 @@ void MapSelectionScroller::StartScrolling() {
 
 void MapSelectionScroller::OnSelectionChanged(engine::ui::ToggleButtonGroup*) {
     const engine::ui::ScrollArea* area = scrollableArea.get();
-    if (area && area->gameObject()->activeInHierarchy())
-        StartScrolling();
+    if (!area || !area->gameObject()->activeInHierarchy())
+        return;
+    if (!AudioDispatcher::PlayClip(UIHangarSoundEnum::SelectMap, false) && clickSelectMapSound)
+        AudioDispatcher::PlayClip(clickSelectMapSound.get());
+    StartScrolling();
 }
 
 void MapSelectionScroller::OnGameModeChanged(EventInfo_SimpleEvent&) {
@@ -111,5 +116,6 @@ engine::Routine MapSelectionScroller::ScrollToSelected() {
 
 void MapSelectionScroller::Fields(engine::FieldVisitor& f) {
     f("scrollingDuration", scrollingDuration);
+    f("clickSelectMapSound", clickSelectMapSound);
     f("mapSelection", mapSelection);
 }

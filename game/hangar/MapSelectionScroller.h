@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/audio/fwd.h"
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
 #include "engine/routine/Routine.h"
@@ -22,6 +23,7 @@ public:
     void Fields(engine::FieldVisitor& f) override;
 
     float scrollingDuration = 0.35f;
+    engine::Ref<engine::AudioClip> clickSelectMapSound;
     engine::Ref<MapSelection> mapSelection;
 
 private:

@@ -10,6 +10,8 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteCollection.h"
 #include "engine/ui/Toggle.h"
+#include "game/audio/AudioDispatcher.h"
+#include "game/audio/GameSoundData.h"
 #include "game/battle/base/IMatchMaker.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -183,6 +185,7 @@ void MapSelectorBase::OnClick() {
     ParamDict data;
     data.Add("mapId", mapInfo.id);
     data.Add("extraBindings", std::move(bindings));
+    AudioDispatcher::PlayClip(UIHangarSoundEnum::PageConsumableKit, false);
     GUIPager::SetActivePage(CONSUMABLES_PAGE, true, -1, std::move(data));
 }
 

@@ -8,6 +8,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/Toggle.h"
+#include "game/audio/GameSoundData.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/time/HalvoTimer.h"
@@ -87,6 +88,7 @@ void ModuleShop::OnItemSelected(engine::ui::ToggleButtonGroup*) {
     const ModuleData* data = ModuleInViewData();
     EventInfo_I selected(data ? data->Id() : 0);
     Dispatcher::Send<EventId::ModuleSelected>(selected);
+    PlaySelectionSound(UIHangarSoundEnum::SelectModule);
 }
 
 void ModuleShop::BuySelectedModule() {
@@ -116,6 +118,7 @@ void ModuleShop::BuySelectedModule() {
         return;
     }
     hangar->isWaitingForSaving = true;
+    boughtCurrency = price.currency;
     std::shared_ptr<Http::Request> request = Http::Manager::CreateRequest("/shop/buyModule");
     request->Form().AddField("tankId", std::to_string(ProfileInfo::InstalledVehicle()));
     request->Form().AddField("module", engine::EnumName(type));
@@ -132,6 +135,7 @@ void ModuleShop::OnModuleBought(Http::Response&) {
     hangar->isWaitingForSaving = false;
     EventInfo_I bought(0);
     Dispatcher::Send<EventId::ModuleBought>(bought);
+    HangarController::PlayPurchaseSound(boughtCurrency);
     SetDeliveryAlarm();
 }
 
@@ -196,6 +200,9 @@ void ModuleShop::ChangeModuleManually() {
 }
 
 void ModuleShop::OnModuleReceived(int32_t vehicleId, ModuleType type) {
+    HangarController::PlayInterfaceSound(
+        {UIHangarSoundEnum::InstallModule, UIHangarSoundEnum::DeliverForVehicle}, false,
+        &HangarController::moduleInstallSound);
     auto owned = ProfileInfo::vehicleUpgrades->find(vehicleId);
     if (owned != ProfileInfo::vehicleUpgrades->end() && owned->second)
         owned->second->awaitedModule = ModuleType::None;

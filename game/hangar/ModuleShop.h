@@ -7,6 +7,7 @@
 #include "engine/base/Object.h"
 #include "game/core/bus/fwd.h"
 #include "game/data/ModuleType.h"
+#include "game/data/ProfileInfo.h"
 #include "game/data/fwd.h"
 #include "game/hangar/ModuleShopItemCell.h"
 #include "game/hangar/ShopBase.h"
@@ -57,4 +58,5 @@ private:
     // What a hastened delivery completes once the server agrees.
     int32_t deliveredVehicleId = 0;
     ModuleType deliveredModule = ModuleType::None;
+    ProfileInfo::PriceCurrency boughtCurrency = ProfileInfo::PriceCurrency::Silver;
 };

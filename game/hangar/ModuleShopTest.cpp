@@ -11,6 +11,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/assets/Asset.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/di/Container.h"
 #include "engine/object/GameObject.h"
 #include "engine/testing/LogCapture.h"
@@ -30,7 +31,6 @@
 #include "game/core/time/HalvoTimer.h"
 #include "game/data/GameData.h"
 #include "game/data/ModuleData.h"
-#include "game/ui/PriceRenderer.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleInfo.h"
 #include "game/data/VehicleUpgrades.h"
@@ -44,6 +44,7 @@
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/MessageBoxForTests.h"
+#include "game/ui/PriceRenderer.h"
 #include "game/ui/ProgressBar.h"
 #include "game/ui/Settings.h"
 #include "game/ui/StateNotifiers.h"
@@ -325,6 +326,33 @@ TEST_F(ModuleShopTest, ABoughtLevelIsOnItsWayAndARefusedHasteSaysWhy) {
     EXPECT_EQ(ShownMessage(), "Error 3000");
     EXPECT_EQ(Installed().awaitedModule, ModuleType::Cannon);
     EXPECT_TRUE(received.empty());
+}
+
+// Each sound is the first kind the table has, its default standing in only for a selection, and else the
+// hangar's own module-install clip.
+TEST_F(ModuleShopTest, ASelectionABoughtLevelAndItsArrivalSoundTheFirstKindTheTableHas) {
+    using Sound = UIHangarSoundEnum;
+    using testing_support::Heard;
+    const auto own = testing_support::ShortClip("OwnModuleInstall");
+    HangarController::Instance()->moduleInstallSound = own.get();
+    OpenArmory();
+    shop->FillPanel();
+    {
+        testing_support::HangarSoundTable sounds(
+            {Sound::Default, Sound::CurrencySpend, Sound::DeliverForVehicle});
+        shop->SelectModule(ModuleType::Cannon);
+        EXPECT_EQ(sounds.Heard(), Heard{"Default"});
+        ProfileInfo::vehicleUpgrades[1]->moduleLevels.clear();
+        shop->BuySelectedModule();
+        ASSERT_TRUE(TickWhileWaiting());
+        EXPECT_EQ(sounds.Heard(), Heard{"CurrencySpend"});
+        shop->ChangeModuleManually();
+        EXPECT_EQ(sounds.Heard(), Heard{"DeliverForVehicle"}) << "no InstallModule entry";
+    }
+    testing_support::HangarSoundTable sounds({Sound::Default});
+    Own(ModuleType::Cannon, gameNow + 100);
+    shop->ChangeModuleManually();
+    EXPECT_EQ(sounds.Heard(), Heard{"OwnModuleInstall"});
 }
 
 // The module window beside the shop; vehicle 1's cannon has fifteen levels, the level L costing 100 * L.

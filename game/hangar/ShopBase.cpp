@@ -5,9 +5,11 @@
 #include "engine/math/Mathf.h"
 #include "engine/scene/Document.h"
 #include "engine/ui/Layout.h"
+#include "game/audio/GameSoundData.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/TransformExtensions.h"
 #include "game/data/GameData.h"
+#include "game/hangar/HangarController.h"
 #include "game/ui/GUIController.h"
 #include "game/ui/GUIPager.h"
 
@@ -70,6 +72,14 @@ std::string ActivePageName() {
 
 bool IsNavalTitle() {
     return GameData::IsGame(Game::DeepReign);
+}
+
+HangarClip TankSelectSound() {
+    return &HangarController::tankSelectSound;
+}
+
+void PlaySelectionSound(UIHangarSoundEnum kind, HangarClip fallback) {
+    HangarController::PlayInterfaceSound({kind}, true, fallback);
 }
 
 }  // namespace shop_detail

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/assets/fwd.h"
+#include "engine/audio/fwd.h"
 #include "engine/base/ClientState.h"
 #include "engine/base/Object.h"
 #include "engine/object/GameObject.h"
@@ -22,6 +23,11 @@
 #include "game/data/EntityData.h"
 #include "game/data/OrderedMap.h"
 #include "game/ui/ToggleBehaviour.h"
+
+class HangarController;
+enum class UIHangarSoundEnum : int32_t;
+// One of the hangar controller's own clips.
+using HangarClip = engine::Ref<engine::AudioClip> HangarController::*;
 
 namespace shop_detail {
 // The width of the layout bounds of the template's copies; 0 before the first copy or without a layout.
@@ -41,6 +47,9 @@ float CentringTarget(float cellWidth, float cellX, float visibleLength, float co
 float ScrollFrame(engine::ui::ScrollArea* area, float scrollPosition);
 std::string ActivePageName();
 bool IsNavalTitle();
+HangarClip TankSelectSound();
+// The table's selection sound of the kind, its default standing in for a missing one; else the hangar's clip.
+void PlaySelectionSound(UIHangarSoundEnum kind, HangarClip fallback);
 }  // namespace shop_detail
 
 // The strip of cells every hangar shop shows: one cell per entry in a horizontal scroll area, exactly one
@@ -70,6 +79,8 @@ public:
     // The shop's page is the navigator's active page.
     virtual bool IsInShop() const { return shop_detail::ActivePageName() == GuiPageName(); }
     virtual std::string GuiPageName() const = 0;
+    // The hangar's clip that a selection plays when the interface sound table plays none.
+    virtual HangarClip SelectSound() const { return shop_detail::TankSelectSound(); }
 
     // Null before the first fill or without a selection.
     TCell* SelectedShopItemScript() const {
@@ -181,6 +192,10 @@ public:
     virtual void OnClose() {}
     virtual void SetupActionBox() {}
     virtual void SendFilledEvent() {}
+
+    void PlaySelectionSound(UIHangarSoundEnum kind) const {
+        shop_detail::PlaySelectionSound(kind, SelectSound());
+    }
 
     void Awake() override {
         instance.Take(static_cast<TShop*>(this));

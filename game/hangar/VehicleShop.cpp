@@ -13,6 +13,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Toggle.h"
+#include "game/audio/GameSoundData.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
@@ -207,6 +208,8 @@ void VehicleShop::OnItemSelected(engine::ui::ToggleButtonGroup* group) {
     if (VehicleShopItemCell* cell = CellAt(indexVehicleIDinScrollAbleAreaGroup))
         cell->RotateWaitingIndicator(true);
     ShopBase::OnItemSelected(group);
+    if (IsInShop() && !justOpened)
+        PlaySelectionSound(UIHangarSoundEnum::SelectVehicle);
     EventInfo_I selected(VehicleInViewId());
     Dispatcher::Send<EventId::VehicleSelected>(selected);
     justOpened = false;
@@ -298,24 +301,28 @@ void VehicleShop::OnBuyClick(ButtonAction lockAction, ButtonAction unlockAction)
     HangarController::isWaitingForSaving = true;
 
     const int32_t vehicleId = vehicle->Id();
+    const std::optional<ProfileInfo::Price> charged = vehicle->DiscountedPrice();
+    const ProfileInfo::PriceCurrency currency = charged ? charged->currency
+                                                : price ? price->currency
+                                                        : ProfileInfo::PriceCurrency::Silver;
     std::shared_ptr<Http::Request> request = Http::Manager::CreateRequest("/shop/buyTank");
     request->Form().AddField("tankId", std::to_string(vehicleId));
     currentUnlockCallBack = std::move(unlockAction);
     const engine::Ref<VehicleShop> self(this);
     Http::Manager::StartAsyncRequest(
         std::move(request),
-        [self, vehicleId, stickerHidden](Http::Response& response) {
+        [self, vehicleId, stickerHidden, currency](Http::Response& response) {
             if (VehicleShop* shop = self.get())
-                shop->OnBuyFinished(true, response, vehicleId, stickerHidden);
+                shop->OnBuyFinished(true, response, vehicleId, stickerHidden, currency);
         },
-        [self, vehicleId, stickerHidden](Http::Response& response) {
+        [self, vehicleId, stickerHidden, currency](Http::Response& response) {
             if (VehicleShop* shop = self.get())
-                shop->OnBuyFinished(false, response, vehicleId, stickerHidden);
+                shop->OnBuyFinished(false, response, vehicleId, stickerHidden, currency);
         });
 }
 
-void VehicleShop::OnBuyFinished(bool success, Http::Response& response, int32_t vehicleId,
-                                bool stickerHidden) {
+void VehicleShop::OnBuyFinished(bool success, Http::Response& response, int32_t vehicleId, bool stickerHidden,
+                                ProfileInfo::PriceCurrency currency) {
     if (VehicleShopItemCell* cell = CellAt(indexVehicleIDinScrollAbleAreaGroup))
         cell->RotateWaitingIndicator(false);
     // The lock outlives the hangar: an answer that finds none still releases it, or the next hangar's
@@ -340,6 +347,7 @@ void VehicleShop::OnBuyFinished(bool success, Http::Response& response, int32_t 
         return;
     }
     SetupActionBox();
+    HangarController::PlayPurchaseSound(currency);
     EventInfo_I bought(vehicleId);
     Dispatcher::Send<EventId::VehicleBought>(bought);
     HangarController::isObjectStillNotLoad = false;
@@ -381,6 +389,7 @@ void VehicleShop::OnInstallFinished(bool success, Http::Response& response, Butt
             SetupActionBox();
             EventInfo_I installed(ProfileInfo::InstalledVehicle());
             Dispatcher::Send<EventId::VehicleInstalled>(installed);
+            HangarController::PlayInterfaceSound({UIHangarSoundEnum::InstallVehicle}, true, nullptr);
         } else {
             ShowFailure(response);
         }

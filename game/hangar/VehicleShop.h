@@ -97,7 +97,8 @@ public:
     void OnDestroy() override;
 
 private:
-    void OnBuyFinished(bool success, Http::Response& response, int32_t vehicleId, bool stickerHidden);
+    void OnBuyFinished(bool success, Http::Response& response, int32_t vehicleId, bool stickerHidden,
+                       ProfileInfo::PriceCurrency currency);
     void OnInstallFinished(bool success, Http::Response& response, ButtonAction unlockAction);
     VehicleShopItemCell* CellAt(int32_t index) const;
     static void ShowFailure(const Http::Response& response);

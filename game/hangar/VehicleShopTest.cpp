@@ -388,4 +388,23 @@ TEST_F(VehicleShopTest, AnAnswerAfterTheHangarWasLeftOnlyReleasesTheLock) {
     EXPECT_EQ(ProfileInfo::Silver(), 4000) << "the server's changes still reach the profile";
 }
 
+TEST_F(VehicleShopTest, ASelectionInItsPageABuyAndAnInstallEachSoundTheirKind) {
+    using Sound = UIHangarSoundEnum;
+    using testing_support::Heard;
+    testing_support::HangarSoundTable sounds(
+        {Sound::SelectVehicle, Sound::SoftCurrencySpend, Sound::InstallVehicle});
+    GoTo(VehicleShop::PAGE_NAME);
+    EXPECT_EQ(sounds.Heard(), Heard{}) << "the selection that opening the page makes is silent";
+    shop->SelectItem(2);
+    EXPECT_EQ(sounds.Heard(), Heard{"SelectVehicle"});
+    Buy();
+    ASSERT_TRUE(Answered());
+    EXPECT_EQ(sounds.Heard(), Heard{"SoftCurrencySpend"}) << "a silver price, with no CurrencySpend entry";
+    Install();
+    ASSERT_TRUE(Answered());
+    EXPECT_EQ(sounds.Heard(), Heard{"InstallVehicle"});
+    GoTo("MainMenu");
+    EXPECT_EQ(sounds.Heard(), Heard{}) << "leaving the page selects the installed vehicle silently";
+}
+
 }  // namespace

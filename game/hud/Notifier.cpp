@@ -172,7 +172,11 @@ void Notifier::ShowBonus(const std::string& bonusName, const std::string& sprite
 
 void Notifier::Show(const std::string& bonusName, const std::string& sprite, const std::string& topText,
                     int32_t amount) {
-    if (!Entry(bonusesDataDic, bonusName) || StatTable::OnScreen())
+    if (!Entry(bonusesDataDic, bonusName))
+        return;
+    // Heard also behind the score table, which hides the notice.
+    AudioDispatcher::PlayClip(UIBattleSoundEnum::BonusPickUp, true);
+    if (StatTable::OnScreen())
         return;
     if (disappearCoroutine)
         StopCoroutine(disappearCoroutine);
@@ -180,7 +184,6 @@ void Notifier::Show(const std::string& bonusName, const std::string& sprite, con
     bonusNotify.SetSprite(sprite);
     bonusNotify.SetCount(amount < 1 ? std::string() : MiscTools::GetCultureSpecificFormatOfNumber(amount));
     SetBonusVisible(true);
-    AudioDispatcher::PlayClip(UIBattleSoundEnum::BonusPickUp, false);
     engine::Debug::Log("[Notifier] " + bonusName + ": " + topText +
                        (amount < 1 ? std::string() : " " + std::to_string(amount)));
     disappearCoroutine = StartCoroutine(HideLater());

@@ -20,6 +20,7 @@
 #include "game/core/bus/EventInfo.h"
 #include "game/core/bus/VehicleEffect.h"
 #include "game/hud/HudTestSupport.h"
+#include "game/hud/panels/StatTable.h"
 
 namespace {
 
@@ -54,6 +55,11 @@ protected:
         Dispatcher::Unsubscribe<EventId::OnNotifierChangeVisibility, &Heard::OnNotifier>(&heard);
     }
     std::string Amount() const { return notifier->bonusNotify.bottomText->text(); }
+    // A listener and a dispatcher over the content's sound data.
+    static void ListenToTheContentsSounds() {
+        GameObject::Create("Camera")->AddComponent<engine::AudioListener>();
+        audio::testing::MakeDispatcher(audio::testing::TitleSounds());
+    }
 
     engine::testing::TestEngine engine;
     engine::testing::LogCapture log;
@@ -94,12 +100,23 @@ TEST_F(NotifierTest, AnUnknownKindIsLoggedAndOpeningTheScoreTableHidesTheNoticeA
 }
 
 TEST_F(NotifierTest, AShownNoticeSoundsTheBattleTablesPickUp) {
-    GameObject::Create("Camera")->AddComponent<engine::AudioListener>();
-    audio::testing::MakeDispatcher(audio::testing::TitleSounds());
+    ListenToTheContentsSounds();
     Notifier::ShowBonus(BonusItem::BonusType::Silver, 1500);
     ASSERT_FALSE(engine::AudioRecord::Events().empty());
     EXPECT_EQ(engine::AudioRecord::Events().back().clip, "bui_bonus_pick_up");
     EXPECT_EQ(engine::AudioRecord::Events().back().group, "Master/SFX/UI_Battle");
+}
+
+TEST_F(NotifierTest, APickUpBehindTheScoreTableSoundsWithoutANotice) {
+    ListenToTheContentsSounds();
+    GameObject::Create("StatTable")->AddComponent<StatTable>();
+    StatTable::Show({}, 1, StatTable::TableState::Quit);
+    ASSERT_TRUE(StatTable::OnScreen());
+    engine::AudioRecord::Clear();
+    Notifier::ShowBonus(BonusItem::BonusType::Silver, 1500);
+    EXPECT_FALSE(notifier->BonusVisible());
+    ASSERT_EQ(engine::AudioRecord::Events().size(), 1U);
+    EXPECT_EQ(engine::AudioRecord::Events().back().clip, "bui_bonus_pick_up");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/audio/GameSoundData.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataAppearance.h"
 #include "game/data/ProfileInfo.h"
@@ -83,6 +84,10 @@ void Run(const ButtonAction& action) {
 void SendSelected(int32_t decorationId, bool preview) {
     EventInfo_IB selected(decorationId, preview);
     Dispatcher::Send<EventId::DecorationSelected>(selected);
+}
+
+void PlayInstallSound() {
+    HangarController::PlayInterfaceSound({UIHangarSoundEnum::InstallVehicle}, true, nullptr);
 }
 
 }  // namespace decoration_shop_detail

@@ -42,6 +42,8 @@ void Post(const std::string& path, const std::string& targetField, int32_t targe
           Answer answer);
 void Run(const ButtonAction& action);
 void SendSelected(int32_t decorationId, bool preview);
+// An installed or removed decoration sounds as an installed vehicle.
+void PlayInstallSound();
 }  // namespace decoration_shop_detail
 
 // The list of the permanent decorations one vehicle or crew can carry, opened and closed with its panel's
@@ -293,6 +295,7 @@ private:
                 Dispatcher::Send<EventId::DecorationInstalled>(done);
             else
                 Dispatcher::Send<EventId::DecorationUninstalled>(done);
+            decoration_shop_detail::PlayInstallSound();
             Redraw(after);
         });
     }

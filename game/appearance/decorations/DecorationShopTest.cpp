@@ -25,6 +25,7 @@
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/Toggle.h"
 #include "game/appearance/decorations/DecorationsPage.h"
+#include "game/audio/GameSoundData.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/debug/LoggersInstaller.h"
 #include "game/core/json/Json.h"
@@ -302,6 +303,22 @@ TEST_F(DecorationShopTest, APurchaseIsTheServersAndWithoutTheMoneyOrVipNothingIs
     shop->OnInstallClick(nullptr, nullptr);
     ASSERT_TRUE(Answered());
     EXPECT_TRUE(Owned(11)->current);
+}
+
+// A purchase sounds nothing of its own; putting a decoration on and taking it off sound an installation.
+TEST_F(DecorationShopTest, PuttingADecorationOnOrTakingItOffSoundsAnInstallation) {
+    testing_support::HangarSoundTable sounds({UIHangarSoundEnum::Default});
+    Open();
+    shop->SelectItem(11);
+    Buy();
+    ASSERT_TRUE(Answered());
+    EXPECT_EQ(sounds.Heard(), testing_support::Heard{});
+    shop->OnUninstallClick(nullptr, nullptr);
+    ASSERT_TRUE(Answered());
+    shop->OnInstallClick(nullptr, nullptr);
+    ASSERT_TRUE(Answered());
+    EXPECT_EQ(sounds.Heard(), (testing_support::Heard{"Default", "Default"}))
+        << "the default stands in for a missing InstallVehicle";
 }
 
 TEST_F(DecorationShopTest, ClosingDuringAFillStopsItAndSendsNoPreview) {

@@ -38,6 +38,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
@@ -74,6 +75,7 @@ constexpr float kInterfaceDepth = 1000;
 constexpr const char* kFace = "sans-serif";
 // What lies behind the interface and the scene's meshes.
 constexpr Color kBackground{0.11F, 0.13F, 0.16F, 1.0F};
+constexpr const char* kSkyTint = "_Tint";
 // A mesh whose material gives no colour.
 constexpr Color kMeshColor{0.62F, 0.64F, 0.66F, 1.0F};
 constexpr const char* kMainColor = "_Color";
@@ -1069,8 +1071,15 @@ Drawn Draw(int scale, const std::string& caption, bool listed) {
     for (size_t i = 0; i < first; ++i)
         painter.Cover(*widgets[i]);
     const Camera* camera = Camera::main();
-    if (camera && (first == 0 && (widgets.empty() || !painter.CoversScreen(*widgets[0]))))
+    if (camera && (first == 0 && (widgets.empty() || !painter.CoversScreen(*widgets[0])))) {
+        // The sky behind the scene is the skybox's tint, where the scene has a skybox.
+        if (const Material* sky = RenderSettings::skybox(); sky && sky->HasProperty(kSkyTint)) {
+            const Color tint = sky->GetColor(kSkyTint);
+            cairo_set_source_rgb(cr.get(), tint.r, tint.g, tint.b);
+            cairo_paint(cr.get());
+        }
         painter.SceneMeshes(*camera);
+    }
     for (size_t i = first; i < widgets.size(); ++i) {
         if (!painter.Covered(*widgets[i]))
             painter.Widget(*widgets[i]);

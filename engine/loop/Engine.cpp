@@ -163,6 +163,7 @@ void Engine::Frame(double realDeltaSeconds) {
     RunInvocations();
     routines_.ResumeFrameWaits();
     RunList(1, [](Script* s) { s->LateUpdate(); });
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->RenderFrame();
 
     clock_.inEndOfFrame = true;
     routines_.ResumeEndOfFrameWaits();

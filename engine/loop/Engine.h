@@ -116,6 +116,8 @@ public:
         virtual void BeginFrame() {}
         // In each fixed step, after the scripts' FixedUpdate.
         virtual void FixedStep() {}
+        // After the late updates, where the cameras render.
+        virtual void RenderFrame() {}
         // An object (with its hierarchy) or a component about to go, after its scripts heard OnDestroy,
         // while everything of it is still whole.
         virtual void BeforeDestroy(Object& /*object*/) {}

@@ -5,8 +5,11 @@
 #include <cstdint>
 
 #include "engine/app/Screen.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/base/ClientState.h"
+#include "engine/loop/Engine.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/Graphics.h"
 #include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/LayerMask.h"
@@ -30,7 +33,34 @@ std::vector<Ref<Camera>>& Enabled() {
 
 constexpr const char* kMainTag = "MainCamera";
 
+// Headless, a camera renders nothing: its frame is only the notice that it is about to cull.
+class CameraFrames final : public Engine::System {
+public:
+    explicit CameraFrames(Engine&) {}
+
+    void RenderFrame() override {
+        if (!preCull.Empty() || !postRender.Empty()) {
+            for (Camera* camera : Camera::allCameras()) {
+                preCull.Invoke(camera);
+                postRender.Invoke(camera);
+            }
+        }
+        Graphics::EndFrame();
+    }
+
+    Event<Camera*> preCull;
+    Event<Camera*> postRender;
+};
+
 }  // namespace
+
+Event<Camera*>& Camera::onPreCull() {
+    return Engine::Current().GetSystem<CameraFrames>().preCull;
+}
+
+Event<Camera*>& Camera::onPostRender() {
+    return Engine::Current().GetSystem<CameraFrames>().postRender;
+}
 
 Camera* Camera::main() {
     for (const auto& camera : Enabled()) {
@@ -70,7 +100,17 @@ float Camera::pixelHeight() const {
 }
 
 float Camera::aspect() const {
+    if (aspect_ > 0)
+        return aspect_;
     return pixelHeight() > 0 ? pixelWidth() / pixelHeight() : 1.0F;
+}
+
+Texture2D* Camera::targetTexture() const {
+    return targetTexture_.get();
+}
+
+void Camera::SetTargetTexture(Texture2D* texture) {
+    targetTexture_ = Ref<Texture2D>(texture);
 }
 
 Vector2 Camera::HalfExtents() const {
@@ -152,6 +192,9 @@ void Camera::Fields(FieldVisitor& f) {
     f("orthographicSize", orthographicSize_);
     f("cullingMask", cullingMask_);
     f("depth", depth_);
+    f("depthTextureMode", depthTextureMode_);
+    f("clearFlags", clearFlags_);
+    f("backgroundColor", backgroundColor_);
     if (f.Loading())
         SetFieldOfView(fieldOfView);
 }

@@ -2,11 +2,29 @@
 
 #include <vector>
 
+#include "engine/assets/fwd.h"
+#include "engine/base/Event.h"
+#include "engine/base/Object.h"
+#include "engine/math/Color.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector.h"
 #include "engine/object/Script.h"
 
 namespace engine {
+
+// What a camera fills its picture with before it draws.
+enum class CameraClearFlags : int {
+    Skybox = 1,
+    SolidColor = 2,
+    Depth = 3,
+    Nothing = 4,
+};
+
+// Which textures of the scene's depth a camera makes beside its picture, a bit for each.
+enum class DepthTextureMode : int {
+    None = 0,
+    Depth = 1,
+};
 
 // A camera of the scene: it looks along its transform's forward axis from its position, with a vertical
 // field of view (or, orthographic, a half height) and the screen's aspect. Viewport points run 0..1 from
@@ -17,6 +35,11 @@ public:
     // The first enabled camera tagged "MainCamera" (in the order they were enabled); null when there is
     // none.
     static Camera* main();
+    // Raised for every enabled camera, lowest depth first, once a frame after the late updates, as it is
+    // about to choose what it draws.
+    static Event<Camera*>& onPreCull();
+    // Raised after each of those cameras has drawn its frame.
+    static Event<Camera*>& onPostRender();
     // Every enabled camera of the current client, lowest depth first (ties in the order enabled).
     static std::vector<Camera*> allCameras();
 
@@ -38,6 +61,20 @@ public:
     // Cameras of higher depth draw over those of lower.
     float depth() const { return depth_; }
     void SetDepth(float depth) { depth_ = depth; }
+
+    CameraClearFlags clearFlags() const { return clearFlags_; }
+    void SetClearFlags(CameraClearFlags flags) { clearFlags_ = flags; }
+    Color backgroundColor() const { return backgroundColor_; }
+    void SetBackgroundColor(Color color) { backgroundColor_ = color; }
+    // The texture it draws into instead of the screen; none for the screen.
+    Texture2D* targetTexture() const;
+    void SetTargetTexture(Texture2D* texture);
+    // A fixed width over height instead of the screen's; 0 or less follows the screen.
+    void SetAspect(float aspect) { aspect_ = aspect; }
+    void ResetAspect() { aspect_ = 0; }
+
+    DepthTextureMode depthTextureMode() const { return depthTextureMode_; }
+    void SetDepthTextureMode(DepthTextureMode mode) { depthTextureMode_ = mode; }
 
     // Width over height of the screen.
     float aspect() const;
@@ -73,6 +110,11 @@ private:
     float orthographicSize_ = 5.0F;
     int cullingMask_ = -1;
     float depth_ = 0.0F;
+    DepthTextureMode depthTextureMode_ = DepthTextureMode::None;
+    CameraClearFlags clearFlags_ = CameraClearFlags::Skybox;
+    Color backgroundColor_{0.19F, 0.3F, 0.47F, 0};
+    Ref<Texture2D> targetTexture_;
+    float aspect_ = 0;
 };
 
 }  // namespace engine

@@ -1,12 +1,14 @@
 #include "engine/render/Material.h"
 
 #include <deque>
+#include <map>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/Texture2D.h"
+#include "engine/base/ClientState.h"
 #include "engine/scene/Fields.h"
 
 ENGINE_REGISTER_DATA_ASSET(engine::Material, "Material");
@@ -26,6 +28,10 @@ PropertyIds& Ids() {
     static PropertyIds ids;
     return ids;
 }
+
+struct ShaderLods {
+    std::map<std::string, int> maximum;
+};
 
 template <class Value>
 struct Property {
@@ -63,6 +69,16 @@ int Shader::PropertyToID(const std::string& name) {
     if (added)
         table.names.push_back(name);
     return entry->second;
+}
+
+int Shader::MaximumLOD(const std::string& shader) {
+    const auto& maximum = Live<ShaderLods>().maximum;
+    const auto found = maximum.find(shader);
+    return found == maximum.end() ? -1 : found->second;
+}
+
+void Shader::SetMaximumLOD(const std::string& shader, int lod) {
+    Live<ShaderLods>().maximum[shader] = lod;
 }
 
 std::string Shader::PropertyName(int id) {

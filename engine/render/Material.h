@@ -20,6 +20,9 @@ public:
     static int PropertyToID(const std::string& name);
     // Empty for a number no name was given.
     static std::string PropertyName(int id);
+    // The most detailed level of a shader (by name) that this client draws with; -1, no limit, until set.
+    static int MaximumLOD(const std::string& shader);
+    static void SetMaximumLOD(const std::string& shader, int lod);
 };
 
 // A shader by name with the values of its named properties. Nothing draws: the state is what tests and

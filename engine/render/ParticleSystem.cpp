@@ -178,6 +178,7 @@ void ParticleSystem::Fields(FieldVisitor& f) {
     auto seed = static_cast<int64_t>(randomSeed_);
     f("randomSeed", seed);
     f("shapeScale", shapeScale_);
+    f("shapeType", shapeType_);
     if (!f.Loading())
         return;
     SetDuration(duration_);

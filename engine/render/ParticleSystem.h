@@ -14,6 +14,8 @@ namespace engine {
 
 // What a system does once its last particle has died after emission ended.
 enum class ParticleSystemStopAction : int32_t { None = 0, Disable = 1, Destroy = 2, Callback = 3 };
+// The volume particles start in.
+enum class ParticleSystemShapeType : int32_t { Sphere = 0, Hemisphere = 2, Cone = 4, Box = 5 };
 
 // One particle put out by `Emit`, in the system's space.
 struct Particle {
@@ -61,7 +63,9 @@ public:
     // The seed of what the system scatters, so that a rebuild scatters the same way.
     uint32_t randomSeed() const { return randomSeed_; }
     void SetRandomSeed(uint32_t seed) { randomSeed_ = seed; }
-    // The scale of the box particles start in.
+    ParticleSystemShapeType shapeType() const { return shapeType_; }
+    void SetShapeType(ParticleSystemShapeType type) { shapeType_ = type; }
+    // The scale of the volume particles start in.
     Vector3 shapeScale() const { return shapeScale_; }
     void SetShapeScale(Vector3 scale) { shapeScale_ = scale; }
 
@@ -112,6 +116,7 @@ private:
     ParticleSystemStopAction stopAction_ = ParticleSystemStopAction::None;
     int maxParticles_ = 1000;
     uint32_t randomSeed_ = 0;
+    ParticleSystemShapeType shapeType_ = ParticleSystemShapeType::Cone;
     Vector3 shapeScale_{1, 1, 1};
     std::vector<Particle> particles_;
 

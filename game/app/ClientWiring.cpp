@@ -49,6 +49,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleRoomTypes.h"
 #include "game/battle/GameManager.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/InventoryPanels.h"
 #include "game/battle/base/VehicleControls.h"
 #include "game/battle/base/VehicleLinks.h"
@@ -820,6 +821,11 @@ void ConnectAbsentSubsystems() {
 // The far effects measure their distance from the camera the sounds hear from.
 void ConnectEffects() {
     EffectsLinks::battleCamera = [] { return VehicleLinks::battleCamera(); };
+    // The map's clouds ride on the player's own vehicle.
+    EffectsLinks::myVehicle = []() -> engine::Transform* {
+        VehicleController* mine = BattleRegistry::MyVehicle().get();
+        return mine != nullptr ? mine->transform() : nullptr;
+    };
 }
 
 // The graphics quality the settings apply, the map whose level object they swap, and the hangar the push

@@ -17,6 +17,8 @@
 struct EffectsLinks {
     // The battle camera's transform; none outside a battle.
     static inline core::Hook<engine::Transform*()> battleCamera{"EffectsLinks::battleCamera"};
+    // The player's own vehicle in battle; none before it appears.
+    static inline core::Hook<engine::Transform*()> myVehicle{"EffectsLinks::myVehicle"};
 };
 
 // Recolours or fades every particle system of an effect at once.

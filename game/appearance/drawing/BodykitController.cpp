@@ -26,6 +26,7 @@
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleInfo.h"
 #include "game/data/VehicleUpgrades.h"
+#include "game/effects/CubemapSwitchers.h"
 #include "game/net/bundles/AssetBundleManager.h"
 #include "game/ui/GUIPager.h"
 
@@ -228,6 +229,9 @@ void BodykitController::ResetCamouflage() {
 }
 
 void BodykitController::SendCamouflageDrawn(int32_t camoId) {
+    // A redrawn camouflage gives the hull its materials back without the map's reflection.
+    for (CubemapByMapSwitcher* switcher : gameObject()->GetComponentsInChildren<CubemapByMapSwitcher>(true))
+        switcher->SwitchCubemap();
     const VehicleController* vehicle = vehicleController.get();
     if (vehicle == nullptr)
         return;

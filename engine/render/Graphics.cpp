@@ -1,0 +1,85 @@
+#include "engine/render/Graphics.h"
+
+#include <cmath>
+
+#include "engine/base/ClientState.h"
+#include "engine/object/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+namespace {
+
+struct DrawQueue {
+    std::vector<QueuedDraw> pending;
+    std::vector<QueuedDraw> lastFrame;
+};
+
+}  // namespace
+
+float MaterialPropertyBlock::GetFloat(int property) const {
+    const auto found = floats_.find(property);
+    return found == floats_.end() ? 0.0F : found->second;
+}
+
+Matrix4x4 MaterialPropertyBlock::GetMatrix(int property) const {
+    const auto found = matrices_.find(property);
+    return found == matrices_.end() ? Matrix4x4::identity() : found->second;
+}
+
+void Graphics::DrawMesh(const Mesh& mesh, const Matrix4x4& matrix, Material* material, int layer,
+                        Camera* camera, int submeshIndex, const MaterialPropertyBlock* properties) {
+    if (!material)
+        return;
+    QueuedDraw draw{&mesh, matrix, Ref<Material>(material), layer, Ref<Camera>(camera), submeshIndex, {}};
+    if (properties)
+        draw.properties = *properties;
+    // The cameras' frame ends the queue; make sure this engine has it.
+    Camera::onPostRender();
+    Live<DrawQueue>().pending.push_back(std::move(draw));
+}
+
+const std::vector<QueuedDraw>& Graphics::LastFrameDraws() {
+    return Live<DrawQueue>().lastFrame;
+}
+
+void Graphics::EndFrame() {
+    DrawQueue& queue = Live<DrawQueue>();
+    queue.lastFrame = std::move(queue.pending);
+    queue.pending.clear();
+}
+
+std::array<Plane, 6> GeometryUtility::CalculateFrustumPlanes(const Camera& camera) {
+    const float nearPlane = camera.nearClipPlane();
+    const float farPlane = camera.farClipPlane();
+    auto at = [&](float x, float y, float z) { return camera.ViewportToWorldPoint(Vector3(x, y, z)); };
+    const Vector3 nbl = at(0, 0, nearPlane), nbr = at(1, 0, nearPlane), ntl = at(0, 1, nearPlane),
+                  ntr = at(1, 1, nearPlane);
+    const Vector3 fbl = at(0, 0, farPlane), fbr = at(1, 0, farPlane), ftl = at(0, 1, farPlane),
+                  ftr = at(1, 1, farPlane);
+    const Vector3 inside = (nbl + ntr + fbl + ftr) * 0.25F;
+    // Each plane through three corners of its side, turned so that the inside of the view is in front.
+    auto facing = [&](Vector3 a, Vector3 b, Vector3 c) {
+        Plane plane(a, b, c);
+        if (plane.GetDistanceToPoint(inside) < 0)
+            plane = Plane(plane.normal() * -1.0F, a);
+        return plane;
+    };
+    return {facing(nbl, ntl, fbl), facing(nbr, fbr, ntr), facing(nbl, fbl, nbr),
+            facing(ntl, ntr, ftl), facing(nbl, nbr, ntl), facing(fbl, ftl, fbr)};
+}
+
+bool GeometryUtility::TestPlanesAABB(const std::array<Plane, 6>& planes, const Bounds& bounds) {
+    const Vector3 center = bounds.center();
+    const Vector3 extents = bounds.extents();
+    for (const Plane& plane : planes) {
+        const Vector3 n = plane.normal();
+        const float reach =
+            extents.x * std::fabs(n.x) + extents.y * std::fabs(n.y) + extents.z * std::fabs(n.z);
+        if (plane.GetDistanceToPoint(center) + reach < 0)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace engine

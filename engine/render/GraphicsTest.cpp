@@ -1,0 +1,90 @@
+#include "engine/render/Graphics.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/app/Screen.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/testing/TestEngine.h"
+
+namespace engine {
+namespace {
+
+Camera* MakeCamera(const std::string& name, float depth) {
+    auto* camera = GameObject::Create(name)->AddComponent<Camera>();
+    camera->SetDepth(depth);
+    return camera;
+}
+
+TEST(CameraFramesTest, EveryEnabledCameraCullsAndRendersOnceAFrameLowestDepthFirst) {
+    testing::TestEngine t;
+    MakeCamera("Main", 0);
+    MakeCamera("Shadows", -100);
+    Camera* off = MakeCamera("Off", 5);
+    off->SetEnabled(false);
+    std::vector<std::string> seen;
+    Camera::onPreCull().Add(
+        Delegate<void(Camera*)>([&](Camera* c) { seen.push_back("cull " + c->gameObject()->name()); }));
+    Camera::onPostRender().Add(
+        Delegate<void(Camera*)>([&](Camera* c) { seen.push_back("render " + c->gameObject()->name()); }));
+    t.Tick();
+    EXPECT_EQ(seen, (std::vector<std::string>{"cull Shadows", "render Shadows", "cull Main", "render Main"}));
+}
+
+TEST(GraphicsTest, AQueuedMeshIsDrawnByTheFrameItWasQueuedInOnly) {
+    testing::TestEngine t;
+    Mesh mesh;
+    Material material("Shadow/Projector");
+    MaterialPropertyBlock block;
+    block.SetFloat(7, 2.5F);
+    Graphics::DrawMesh(mesh, Matrix4x4::identity(), &material, 0, nullptr, 0, &block);
+    Graphics::DrawMesh(mesh, Matrix4x4::identity(), nullptr, 0);
+    EXPECT_TRUE(Graphics::LastFrameDraws().empty());
+    t.Tick();
+    ASSERT_EQ(Graphics::LastFrameDraws().size(), 1u) << "a draw without a material draws nothing";
+    EXPECT_FLOAT_EQ(Graphics::LastFrameDraws()[0].properties.GetFloat(7), 2.5F);
+    t.Tick();
+    EXPECT_TRUE(Graphics::LastFrameDraws().empty());
+}
+
+TEST(GeometryUtilityTest, BoxesInsideTouchingAndOutsideTheView) {
+    testing::TestEngine t;
+    Screen::ResetForTests();
+    Screen::SetResolution(800, 400, true);
+    Camera* camera = MakeCamera("Main", 0);
+    camera->SetFarClipPlane(100);
+    const auto planes = GeometryUtility::CalculateFrustumPlanes(*camera);
+    struct Case {
+        Vector3 center;
+        bool seen;
+    };
+    for (const Case c : {Case{{0, 0, 50}, true}, Case{{0, 0, -5}, false}, Case{{0, 0, 100.5F}, true},
+                         Case{{0, 0, 102}, false}, Case{{200, 0, 50}, false}, Case{{0, 60, 50}, false}}) {
+        EXPECT_EQ(GeometryUtility::TestPlanesAABB(planes, Bounds(c.center, Vector3(2, 2, 2))), c.seen)
+            << c.center.x << " " << c.center.y << " " << c.center.z;
+    }
+    Screen::ResetForTests();
+}
+
+TEST(RenderSettingsTest, EachSceneHasItsOwnSky) {
+    testing::TestEngine t;
+    Material sky("Skybox/Cubemap");
+    Scene* map = SceneManager::CreateScene("scnb_dr_map_01");
+    Scene* hangar = SceneManager::CreateScene("scnh_dr_standart");
+    SceneManager::SetActiveScene(map);
+    RenderSettings::SetSkybox(&sky);
+    EXPECT_EQ(RenderSettings::skybox(), &sky);
+    SceneManager::SetActiveScene(hangar);
+    EXPECT_EQ(RenderSettings::skybox(), nullptr);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,380 @@
+#include "game/effects/shadows/FastShadows.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/base/ClientState.h"
+#include "engine/base/Debug.h"
+#include "engine/math/Color.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/SceneManager.h"
+
+ENGINE_REGISTER_COMPONENT(HV::FastShadows::FastShadowProjector, "HV.FastShadows.FastShadowProjector");
+ENGINE_REGISTER_COMPONENT(HV::FastShadows::FastShadowSource, "HV.FastShadows.FastShadowSource");
+ENGINE_REGISTER_COMPONENT(FastShadowReceiver, "FastShadowReceiver");
+
+namespace HV::FastShadows {
+namespace {
+
+struct ShadowLists {
+    engine::Ref<FastShadowProjector> instance;
+    std::vector<engine::Ref<FastShadowSource>> sources;
+    std::vector<engine::Ref<engine::Component>> receivers;
+};
+
+ShadowLists& Lists() {
+    ShadowLists& lists = engine::Live<ShadowLists>();
+    std::erase_if(lists.sources, [](const auto& source) { return !source; });
+    std::erase_if(lists.receivers, [](const auto& receiver) { return !receiver; });
+    return lists;
+}
+
+constexpr const char* SHADOW_TEX = "_ShadowTex";
+constexpr float NEAR_PLANE = -1;
+constexpr float FAR_PLANE = 100;
+constexpr float CAMERA_DEPTH = -100;
+
+engine::Matrix4x4 FromColumns(engine::Vector4 a, engine::Vector4 b, engine::Vector4 c, engine::Vector4 d) {
+    engine::Matrix4x4 m;
+    m.SetColumn(0, a);
+    m.SetColumn(1, b);
+    m.SetColumn(2, c);
+    m.SetColumn(3, d);
+    return m;
+}
+
+}  // namespace
+
+FastShadowProjector* FastShadowProjector::Instance() {
+    return engine::Live<ShadowLists>().instance.get();
+}
+
+void FastShadowProjector::Add(engine::Component* component) {
+    if (!component)
+        return;
+    ShadowLists& lists = Lists();
+    if (auto* source = dynamic_cast<FastShadowSource*>(component)) {
+        lists.sources.emplace_back(source);
+        return;
+    }
+    if (std::ranges::find(lists.receivers, engine::Ref<engine::Component>(component)) ==
+        lists.receivers.end())
+        lists.receivers.emplace_back(component);
+}
+
+void FastShadowProjector::Remove(engine::Component* component) {
+    if (!component)
+        return;
+    ShadowLists& lists = Lists();
+    if (auto* source = dynamic_cast<FastShadowSource*>(component)) {
+        if (auto found = std::ranges::find(lists.sources, engine::Ref<FastShadowSource>(source));
+            found != lists.sources.end())
+            lists.sources.erase(found);
+        return;
+    }
+    if (auto found = std::ranges::find(lists.receivers, engine::Ref<engine::Component>(component));
+        found != lists.receivers.end())
+        lists.receivers.erase(found);
+}
+
+void FastShadowProjector::HideAllSources() {
+    for (const auto& source : Lists().sources)
+        source->SetVisible(false);
+}
+
+std::vector<FastShadowSource*> FastShadowProjector::Sources() {
+    std::vector<FastShadowSource*> sources;
+    for (const auto& source : Lists().sources)
+        sources.push_back(source.get());
+    return sources;
+}
+
+std::vector<engine::Component*> FastShadowProjector::Receivers() {
+    std::vector<engine::Component*> receivers;
+    for (const auto& receiver : Lists().receivers)
+        receivers.push_back(receiver.get());
+    return receivers;
+}
+
+engine::Matrix4x4 FastShadowProjector::ProjectionMatrix(float s, float n, float f) {
+    return FromColumns({1 / (2 * s), 0, 0, 0}, {0, 1 / (2 * s), 0, 0}, {0, 0, 1 / (n - f), 0},
+                       {0.5F, 0.5F, 0.5F, 1});
+}
+
+engine::Matrix4x4 FastShadowProjector::ClipMatrix(float s) {
+    return FromColumns({0.1F / (2 * s), 0, 0, 0}, {0, 0.1F / (2 * s), 0, 0}, {0, 0, -0.5F, -1},
+                       {0.5F, 0.5F, 0.1F, 0});
+}
+
+float FastShadowProjector::Intensity(float sqrDistance, float cutOffSqr, float fadeSqr) {
+    if (cutOffSqr <= fadeSqr)
+        return sqrDistance <= cutOffSqr ? 1.0F : 0.0F;
+    return std::clamp((cutOffSqr - sqrDistance) / (cutOffSqr - fadeSqr), 0.0F, 1.0F);
+}
+
+void FastShadowProjector::Fields(engine::FieldVisitor& f) {
+    f("cullingMask", cullingMask);
+    f("raycastMask", raycastMask);
+    f("shader", shader);
+    f("shadowResolution", shadowResolution);
+    f("textureFilterMode", textureFilterMode);
+    f("shadowCutOffDistance", shadowCutOffDistance);
+    f("shadowFadeDistance", shadowFadeDistance);
+}
+
+void FastShadowProjector::Awake() {
+    if (FastShadowProjector* first = Instance(); first && first != this) {
+        Destroy(gameObject());
+        return;
+    }
+    engine::Camera* camera = gameObject()->AddComponent<engine::Camera>();
+    camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
+    camera->SetBackgroundColor(engine::Color(1, 1, 1, 1));
+    camera->SetOrthographic(true);
+    camera->SetNearClipPlane(NEAR_PLANE);
+    camera->SetFarClipPlane(FAR_PLANE);
+    camera->SetDepth(CAMERA_DEPTH);
+    camera->SetAspect(1);
+    camera->SetEnabled(false);
+    projectCamera_ = engine::Ref<engine::Camera>(camera);
+    engine::SceneManager::sceneLoaded().Add(engine::MakeDelegate(this, &FastShadowProjector::OnSceneLoaded));
+    engine::Camera::onPostRender().Add(engine::MakeDelegate(this, &FastShadowProjector::OnPostRender));
+    subscribed_ = true;
+    if (!Initialize())
+        return;
+    engine::Live<ShadowLists>().instance = engine::Ref<FastShadowProjector>(this);
+    DontDestroyOnLoad(gameObject());
+}
+
+void FastShadowProjector::OnDestroy() {
+    if (subscribed_) {
+        engine::SceneManager::sceneLoaded().Remove(
+            engine::MakeDelegate(this, &FastShadowProjector::OnSceneLoaded));
+        engine::Camera::onPostRender().Remove(engine::MakeDelegate(this, &FastShadowProjector::OnPostRender));
+    }
+    if (Instance() == this)
+        engine::Live<ShadowLists>().instance = {};
+}
+
+void FastShadowProjector::OnSceneLoaded(engine::Scene*, engine::LoadSceneMode) {
+    Initialize();
+}
+
+bool FastShadowProjector::Initialize() {
+    engine::Camera* main = engine::Camera::main();
+    mainCamera_ = engine::Ref<engine::Camera>(main);
+    if (!main) {
+        engine::Debug::LogError(NO_CAMERA_ERROR);
+        Destroy(gameObject());
+        return false;
+    }
+    ShadowLists& lists = Lists();
+    lists.sources.clear();
+    lists.receivers.clear();
+    shadowCutOffSqrDistance = shadowCutOffDistance * shadowCutOffDistance;
+    shadowFadeSqrDistance = shadowFadeDistance * shadowFadeDistance;
+    const int side = std::max(1, shadowResolution);
+    auto texture = engine::Texture2D::Create(side, side, engine::TextureFormat::RGBA32, false);
+    if (!texture)
+        return false;
+    texture->SetFilterMode(textureFilterMode);
+    texture->SetName("FastShadowTexture");
+    // The previous scene's material and texture go with it rather than piling up.
+    material_ = std::make_unique<engine::Material>(shader);
+    material_->SetName("FastShadowProjector");
+    texture_ = std::move(texture);
+    material_->SetTexture(SHADOW_TEX, engine::Ref<engine::Texture2D>(texture_.get()));
+    projectCamera_->SetCullingMask(cullingMask);
+    projectCamera_->SetTargetTexture(texture_.get());
+    engine::Debug::Log("[FastShadowProjector] " + std::to_string(side) + "x" + std::to_string(side) +
+                       " shadow texture for the scene of " + main->gameObject()->name());
+    return true;
+}
+
+void FastShadowProjector::LateUpdate() {
+    engine::Camera* camera = projectCamera_.get();
+    if (!camera)
+        return;
+    ShadowLists& lists = Lists();
+    if (lists.sources.empty() || lists.receivers.empty()) {
+        camera->SetEnabled(false);
+        return;
+    }
+    camera->SetEnabled(true);
+    CalculateShadowBounds();
+    DrawReceivers();
+}
+
+void FastShadowProjector::CalculateShadowBounds() {
+    engine::Camera* main = mainCamera_.get();
+    engine::Camera* camera = projectCamera_.get();
+    if (!main || !camera)
+        return;
+    const auto planes = engine::GeometryUtility::CalculateFrustumPlanes(*main);
+    const engine::Vector3 eye = main->transform()->position();
+    engine::Vector2 viewMin(std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity());
+    engine::Vector2 viewMax(-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity());
+    float largest = 0;
+    int visible = 0;
+    engine::Bounds box;
+    for (const auto& held : std::vector(Lists().sources)) {
+        FastShadowSource* source = held.get();
+        if (!source)
+            continue;
+        source->SetVisible(false);
+        const engine::Vector3 at = source->GetShadowPos();
+        const float sqr = (at - eye).sqrMagnitude();
+        if (sqr > shadowCutOffSqrDistance)
+            continue;
+        if (!engine::GeometryUtility::TestPlanesAABB(planes, source->GetBounds()))
+            continue;
+        const float distance = std::sqrt(sqr);
+        engine::RaycastHit hit;
+        if (distance > 0 && engine::Physics::Raycast(eye, (at - eye) / distance, hit, distance, raycastMask))
+            continue;
+        source->SetVisible(true);
+        source->SetIntensity(Intensity(sqr, shadowCutOffSqrDistance, shadowFadeSqrDistance));
+        if (visible == 0)
+            box = engine::Bounds(at, engine::Vector3::zero());
+        else
+            box.Encapsulate(at);
+        ++visible;
+        const engine::Vector3 view = camera->WorldToViewportPoint(at);
+        viewMin = engine::Vector2(std::min(viewMin.x, view.x), std::min(viewMin.y, view.y));
+        viewMax = engine::Vector2(std::max(viewMax.x, view.x), std::max(viewMax.y, view.y));
+        largest = std::max(largest, source->GetShadowSize());
+    }
+    if (visible == 0)
+        return;
+    const float s = camera->orthographicSize();
+    const engine::Vector3 forward = transform()->forward();
+    const engine::Vector3 extents = box.extents();
+    transform()->SetPosition(
+        box.center() - engine::Vector3(extents.x * forward.x, extents.y * forward.y, extents.z * forward.z));
+    camera->SetOrthographicSize(
+        s * std::max((viewMax.x - viewMin.x) + largest / s, (viewMax.y - viewMin.y) + largest / s));
+}
+
+void FastShadowProjector::DrawReceivers() {
+    engine::Camera* camera = projectCamera_.get();
+    if (!camera || !material_)
+        return;
+    const float s = camera->orthographicSize();
+    const engine::Matrix4x4 toProjector = transform()->worldToLocalMatrix();
+    const engine::Matrix4x4 projection =
+        ProjectionMatrix(s, camera->nearClipPlane(), camera->farClipPlane()) * toProjector;
+    const engine::Matrix4x4 clip = ClipMatrix(s) * toProjector;
+    for (const auto& held : std::vector(Lists().receivers)) {
+        auto* receiver = dynamic_cast<FastShadowReceiver*>(held.get());
+        const engine::Mesh* mesh = receiver ? receiver->GetMesh() : nullptr;
+        if (!mesh)
+            continue;
+        engine::MaterialPropertyBlock block;
+        batchBreak = batchBreak < std::numeric_limits<float>::max() ? batchBreak + 1 : 0;
+        block.SetFloat(idBatchBreak_, batchBreak);
+        const engine::Matrix4x4 world = receiver->transform()->localToWorldMatrix();
+        block.SetMatrix(idGlobalProjector_, projection * world);
+        block.SetMatrix(idGlobalProjectorClip_, clip * world);
+        // Headless meshes have one submesh.
+        engine::Graphics::DrawMesh(*mesh, world, material_.get(), 0, nullptr, 0, &block);
+    }
+}
+
+void FastShadowProjector::OnPostRender(engine::Camera* camera) {
+    if (camera && camera == projectCamera_.get())
+        HideAllSources();
+}
+
+// --- FastShadowSource ---
+
+void FastShadowSource::Awake() {
+    auto* renderer = GetComponent<engine::MeshRenderer>();
+    rend = engine::Ref<engine::MeshRenderer>(renderer);
+    if (!renderer)
+        return;
+    renderer->SetCastShadows(false);
+    renderer->SetReceiveShadows(false);
+    mat = engine::Ref<engine::Material>(renderer->OwnMaterial());
+    const engine::Vector3 extents = renderer->WorldBounds().extents();
+    size = std::max({extents.x, extents.y, extents.z}) + SHADOW_BORDER;
+}
+
+void FastShadowSource::OnEnable() {
+    AddToList();
+}
+
+void FastShadowSource::OnDisable() {
+    RemoveFromList();
+}
+
+void FastShadowSource::SetVisible(bool visible) {
+    if (rend)
+        rend->SetEnabled(visible);
+}
+
+void FastShadowSource::SetIntensity(float intensity) {
+    if (mat)
+        mat->SetFloat(SHADOW_INTENSITY, intensity);
+}
+
+engine::Vector3 FastShadowSource::GetShadowPos() const {
+    return transform()->position();
+}
+
+engine::Bounds FastShadowSource::GetBounds() const {
+    return rend ? rend->WorldBounds() : engine::Bounds(GetShadowPos(), engine::Vector3::zero());
+}
+
+void FastShadowSource::AddToList() {
+    SetVisible(true);
+    FastShadowProjector::Add(this);
+}
+
+void FastShadowSource::RemoveFromList() {
+    SetVisible(false);
+    FastShadowProjector::Remove(this);
+}
+
+}  // namespace HV::FastShadows
+
+// --- FastShadowReceiver ---
+
+void FastShadowReceiver::Fields(engine::FieldVisitor& f) {
+    f("recieverMesh", recieverMeshName_);
+}
+
+void FastShadowReceiver::Awake() {
+    if (!recieverMesh && !recieverMeshName_.empty())
+        recieverMesh = engine::Meshes::Find(recieverMeshName_);
+    if (!recieverMesh) {
+        engine::Debug::LogError("Shadow reciever " + gameObject()->name() +
+                                " has no mesh! Reciever destroyed!");
+        Destroy(this);
+    }
+}
+
+void FastShadowReceiver::OnEnable() {
+    if (recieverMesh)
+        AddReceiver();
+}
+
+void FastShadowReceiver::OnDisable() {
+    RemoveReceiver();
+}
+
+void FastShadowReceiver::AddReceiver() {
+    HV::FastShadows::FastShadowProjector::Add(this);
+}
+
+void FastShadowReceiver::RemoveReceiver() {
+    HV::FastShadows::FastShadowProjector::Remove(this);
+}

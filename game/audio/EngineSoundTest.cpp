@@ -83,8 +83,9 @@ TEST_F(EngineSoundTest, TheSpeedCrossFadesFromBandToBand) {
     for (const Case& c : cases) {
         const std::vector<Layer> layers = At(c.rpm);
         EXPECT_NEAR(layers[c.layer].level, c.level, 1e-4F) << "rpm " << c.rpm << " layer " << c.layer;
-        if (c.pitch > 0)
+        if (c.pitch > 0) {
             EXPECT_NEAR(layers[c.layer].pitch, c.pitch, 1e-4F) << "rpm " << c.rpm << " layer " << c.layer;
+        }
     }
     for (float rpm : {800.0F, 1000.0F})
         for (int silent : {2, 3, 4})

@@ -107,7 +107,10 @@ TEST(GameSoundDataContentTest, EveryClipAssetNamesASoundFileThatReads) {
         const auto* clip = engine::DataAssets::Load<engine::AudioClip>(name);
         ASSERT_NE(clip, nullptr);
         EXPECT_FALSE(clip->file().empty());
-        EXPECT_EQ(clip->frequency(), 22050);
+        // Sounds and music at 22,050 Hz; spoken lines at 8 kHz, which is all a voice needs.
+        EXPECT_TRUE(clip->frequency() == 22050 ||
+                    (name.find("/Voices/") != std::string::npos && clip->frequency() == 8000))
+            << clip->frequency() << " Hz";
         EXPECT_EQ(clip->channels(), 1);
         EXPECT_GT(clip->length(), 0.0F);
         ++clips;

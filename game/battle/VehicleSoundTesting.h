@@ -15,6 +15,7 @@
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Document.h"
 #include "engine/testing/TestEngine.h"
+#include "game/audio/AudioTesting.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/base/TankData.h"
 #include "game/core/bus/Dispatcher.h"
@@ -68,6 +69,8 @@ protected:
     Dispatcher* bus = engine::GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
     Settings* settings = engine::GameObject::Create("Settings")->AddComponent<Settings>();
     CoroutineHelper* host = engine::GameObject::Create("CoroutineHelper")->AddComponent<CoroutineHelper>();
+    // One-off sounds at a place play on its pooled sources.
+    AudioDispatcher* sounds = audio::testing::MakeDispatcher();
 };
 
 }  // namespace vehicle_sound_testing

@@ -266,8 +266,9 @@ TEST_F(LightsTest, TheThunderFlashesForATenthOfASecondEveryInterval) {
         if (bright && !wasBright)
             flashes.push_back(engine::Time::time() - launched);
         wasBright = bright;
-        if (!bright)
+        if (!bright) {
             EXPECT_FLOAT_EQ(light->intensity(), 0.4F);
+        }
     }
     ASSERT_EQ(flashes.size(), 2u);
     EXPECT_NEAR(flashes[0], 14.97F, 0.02F);

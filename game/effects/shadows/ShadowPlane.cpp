@@ -5,9 +5,9 @@
 #include "engine/base/Debug.h"
 #include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Renderer.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Physics.h"
-#include "engine/object/Renderer.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderRecord.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -58,8 +58,8 @@ void ShadowPlane::Update() {
     start = at + engine::Vector3(0, PROBE_ABOVE, 0);
     end = at - engine::Vector3(0, PROBE_BELOW, 0);
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(start, engine::Vector3(0, -1, 0), hit, PROBE_ABOVE + PROBE_BELOW,
-                                  ShadowLayer))
+    if (!engine::Physics::Raycast(start, (end - start).normalized(), hit,
+                                  engine::Vector3::Distance(start, end), ShadowLayer))
         return;
     const engine::Quaternion before = self->rotation();
     self->SetPosition(hit.point + engine::Vector3(0, correctHeight, 0));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 #include "engine/base/Object.h"
@@ -34,6 +36,24 @@ public:
 
 private:
     void OnQualityLevelChanged(EventInfo_I&) { SwitchCubemap(); }
+};
+
+// The reflection authored for a map. The switcher finds its texture by the map's name instead; a map has one
+// record, so the name alone tells two apart.
+struct CubemapByMapSettings {
+    std::string mapName;
+    engine::Ref<engine::Texture2D> cubemap;
+
+    friend bool operator==(const CubemapByMapSettings& a, const CubemapByMapSettings& b) {
+        return a.mapName == b.mapName;
+    }
+};
+
+template <>
+struct std::hash<CubemapByMapSettings> {
+    size_t operator()(const CubemapByMapSettings& settings) const noexcept {
+        return std::hash<std::string>{}(settings.mapName);
+    }
 };
 
 // Puts one authored texture into every material below its object (inactive parts too) drawn with the

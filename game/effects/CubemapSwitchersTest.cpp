@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 #include "engine/app/Application.h"
 #include "engine/assets/Texture2D.h"
@@ -156,6 +157,23 @@ TEST(CubemapSwitcherTest, EveryMaterialOfThePatternShaderBelowTakesTheTextureIna
     EventInfo_SimpleEvent applied;
     Dispatcher::Send<EventId::QualitySettingsChanged>(applied);
     EXPECT_EQ(hiddenHull->drawnMaterials()[0]->GetTexture("_Cube"), other.get());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CubemapByMapSettingsTest, AMapHasOneRecordWhateverItsTexture) {
+    engine::testing::TestEngine t;
+    auto cube = engine::Texture2D::Create(2, 2);
+    const CubemapByMapSettings authored{"scnb_dr_map_01", engine::Ref<engine::Texture2D>(cube.get())};
+    const CubemapByMapSettings bare{"scnb_dr_map_01", {}};
+    const CubemapByMapSettings other{"scnb_dr_map_02", engine::Ref<engine::Texture2D>(cube.get())};
+    EXPECT_EQ(authored, bare);
+    EXPECT_NE(authored, other) << "the same texture on two maps makes two records";
+    EXPECT_EQ(std::hash<CubemapByMapSettings>{}(authored), std::hash<std::string>{}("scnb_dr_map_01"));
+    const std::unordered_set<CubemapByMapSettings> records{authored, bare, other};
+    EXPECT_EQ(records.size(), 2U);
 }
 
 }  // namespace

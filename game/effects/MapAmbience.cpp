@@ -12,10 +12,18 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/InstanceSlot.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CustomRenderTexture.h"
+#include "engine/render/LODGroup.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshSurface.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
@@ -27,8 +35,10 @@
 #include "game/effects/ParticleSystemComponents.h"
 
 ENGINE_REGISTER_COMPONENT(MapParticles, "MapParticles");
+ENGINE_REGISTER_COMPONENT(WaterPatches, "WaterPatches");
 ENGINE_REGISTER_COMPONENT(WaterSystem::WaterPlane, "WaterSystem.WaterPlane");
 ENGINE_REGISTER_COMPONENT(ShiftWaterEffect, "ShiftWaterEffect");
+ENGINE_REGISTER_COMPONENT(SnowController, "SnowController");
 ENGINE_REGISTER_COMPONENT(SnowMover, "SnowMover");
 ENGINE_REGISTER_COMPONENT(CV_Environment_White_poligon_Snow, "CV_Environment_White_poligon_Snow");
 ENGINE_REGISTER_COMPONENT(SkyboxRotator, "SkyboxRotator");
@@ -40,6 +50,16 @@ ENGINE_REGISTER_COMPONENT(LensScale, "LensScale");
 namespace {
 
 constexpr engine::InstanceSlot<MapParticles> mapParticles{};
+
+// The mesh a renderer's object draws, its box fitted to it afresh where a script built it.
+const engine::Mesh* FreshMesh(const engine::Renderer* renderer) {
+    const auto* filter = renderer ? renderer->gameObject()->GetComponent<engine::MeshFilter>() : nullptr;
+    if (!filter)
+        return nullptr;
+    if (engine::Mesh* built = filter->builtMesh())
+        built->RecalculateBounds();
+    return filter->sharedMesh();
+}
 
 engine::Vector3 Horizontal(engine::Vector3 v) {
     return engine::Vector3(v.x, 0, v.z).normalized();
@@ -118,6 +138,102 @@ void MapParticles::OnMainTankAppeared(EventInfo_SimpleEvent&) {
     clouds->transform()->SetRotation(engine::Quaternion::identity());
     engine::Debug::Log(core::Format("[MapParticles] {0}: clouds '{1}' travel with {2}", gameObject()->name(),
                                     cloudsPrefab->name(), vehicle->gameObject()->name()));
+}
+
+// --- WaterPatches ---
+
+void WaterPatches::Fields(engine::FieldVisitor& f) {
+    f("waterShader", waterShader);
+    f("shaderLOD", shaderLOD);
+    f("patchesContainer", patchesContainer);
+    f("waterPatchPrefab", waterPatchPrefab);
+    f("gridSize", gridSize);
+    f("boundMultiplier", boundMultiplier);
+}
+
+int WaterPatches::HalfCount(float size, float side) {
+    const float half = side > 0 ? std::floor(size / side * 0.5F) : 0;
+    return half > 0 && half <= static_cast<float>(MAX_HALF_COUNT) ? static_cast<int>(half) : 0;
+}
+
+void WaterPatches::Awake() {
+    FixBounds(patchesContainer.get());
+}
+
+void WaterPatches::Start() {
+    BuildPatches(patchesContainer.get());
+    shaderLOD = engine::QualitySettings::GetQualityLevel() * 100 + 50;
+    mainCamera = engine::Ref<engine::Camera>(engine::Camera::main());
+}
+
+void WaterPatches::FixBounds(engine::Transform* container) {
+    if (!container || container->childCount() == 0)
+        return;
+    const auto* group = container->GetChild(0)->gameObject()->GetComponent<engine::LODGroup>();
+    if (!group)
+        return;
+    for (const engine::LODGroup::LOD& lod : group->GetLODs()) {
+        if (lod.renderers.empty())
+            continue;
+        const engine::Mesh* mesh = FreshMesh(lod.renderers.front().get());
+        if (!mesh)
+            continue;
+        const engine::Bounds wide(mesh->bounds.center(), mesh->bounds.size() * boundMultiplier);
+        // Our renderers keep their box each; the patches share the mesh, so each gets the wide one.
+        for (int i = 0; i < container->childCount(); ++i) {
+            for (auto* renderer :
+                 container->GetChild(i)->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+                const auto* filter = renderer->gameObject()->GetComponent<engine::MeshFilter>();
+                if (filter && filter->sharedMesh() == mesh)
+                    renderer->SetMeshBounds(wide);
+            }
+        }
+    }
+}
+
+void WaterPatches::BuildPatches(engine::Transform* container) {
+    if (!container || !waterPatchPrefab)
+        return;
+    FixBounds(container);
+    // The template's own box is the patch as authored, not yet widened.
+    engine::GameObject* probe = engine::Instantiate(waterPatchPrefab.get());
+    if (!probe)
+        return;
+    const auto* first = probe->GetComponentInChildren<engine::MeshRenderer>(true);
+    const float side = first ? first->meshBounds().size().x : 0;
+    engine::Object::DestroyImmediate(probe);
+    const int half = HalfCount(gridSize, side);
+    if (half == 0) {
+        engine::Debug::LogError(core::Format("[WaterPatches] {0}: a patch of width {1} lays no grid {2} wide",
+                                             gameObject()->name(), side, gridSize));
+        return;
+    }
+    for (int i = -half; i < half; ++i) {
+        for (int j = -half; j < half; ++j) {
+            engine::GameObject* patch = engine::Instantiate(waterPatchPrefab.get(), container);
+            if (!patch)
+                return;
+            patch->transform()->SetPosition(
+                engine::Vector3(side * static_cast<float>(i), 0, side * static_cast<float>(j)));
+            patch->transform()->SetRotation(engine::Quaternion::identity());
+            patch->SetName(core::Format("{0}_{1}x{2}", patch->name(), i, j));
+        }
+    }
+    FixBounds(container);
+    engine::Debug::Log(core::Format("[WaterPatches] {0}: {1} water patches of side {2}", gameObject()->name(),
+                                    4 * half * half, side));
+}
+
+void WaterPatches::DeletePatches(engine::Transform* container) {
+    if (!container)
+        return;
+    for (int i = container->childCount() - 1; i >= 0; --i)
+        engine::Object::DestroyImmediate(container->GetChild(i)->gameObject());
+}
+
+void WaterPatches::RebuildPatches(engine::Transform* container) {
+    DeletePatches(container);
+    BuildPatches(container);
 }
 
 // --- WaterSystem::WaterPlane ---
@@ -217,6 +333,81 @@ void ShiftWaterEffect::Update() {
         placed->SetPosition(intersectPoint);
         placed->SetPosition(placed->TransformPoint(offset));
     }
+}
+
+// --- SnowController ---
+
+void SnowController::Fields(engine::FieldVisitor& f) {
+    f("trackTexture", trackTexture);
+    f("HeightMapUpdate", HeightMapUpdate);
+}
+
+int SnowController::DrawPosition() {
+    return engine::Shader::PropertyToID(DRAW_POSITION);
+}
+
+void SnowController::Awake() {
+    Tires.reserve(TIRES_CAPACITY);
+}
+
+void SnowController::Start() {
+    mainCamera = engine::Ref<engine::Camera>(engine::Camera::main());
+    engine::CustomRenderTexture* texture = trackTexture.get();
+    if (!texture) {
+        const engine::Transform* parent = transform()->parent();
+        engine::Debug::LogError(parent ? parent->gameObject()->name() : gameObject()->name());
+        return;
+    }
+    // The texture paints with the update material the snow sets the wheel's place on.
+    if (!HeightMapUpdate)
+        HeightMapUpdate = engine::Ref<engine::Material>(texture->material());
+    else if (!texture->material())
+        texture->SetMaterial(HeightMapUpdate.get());
+    texture->AddStrokeProperty(DRAW_POSITION);
+    texture->Initialize();
+    engine::Debug::Log(
+        core::Format("[SnowController] {0}: tyre tracks into '{1}'", gameObject()->name(), texture->name()));
+}
+
+void SnowController::OnCollisionEnter(const engine::Collision& collision) {
+    if (!collision.transform)
+        return;
+    for (const char* wheel : {WHEEL_LEFT, WHEEL_RIGHT}) {
+        engine::Transform* tire = collision.transform->Find(wheel);
+        if (tire && std::ranges::find(Tires, engine::Ref<engine::Transform>(tire)) == Tires.end())
+            Tires.emplace_back(tire);
+    }
+}
+
+void SnowController::OnCollisionExit(const engine::Collision& collision) {
+    if (!collision.transform)
+        return;
+    for (const char* wheel : {WHEEL_LEFT, WHEEL_RIGHT}) {
+        if (engine::Transform* tire = collision.transform->Find(wheel))
+            std::erase(Tires, engine::Ref<engine::Transform>(tire));
+    }
+}
+
+void SnowController::Update() {
+    // A vehicle destroyed on the snow never leaves it: its wheels would hold up everyone's tracks.
+    std::erase_if(Tires, [](const engine::Ref<engine::Transform>& tire) { return !tire; });
+    if (Tires.empty() || !HeightMapUpdate)
+        return;
+    const engine::Transform* tire = Tires[static_cast<size_t>(tireIndex) % Tires.size()].get();
+    ++tireIndex;
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(tire->position(), engine::Vector3::down(), hit))
+        return;
+    // Only this snow's own mesh tells where on the texture the wheel is.
+    if (!hit.collider || hit.collider->gameObject() != gameObject())
+        return;
+    const auto* filter = gameObject()->GetComponent<engine::MeshFilter>();
+    const engine::Mesh* mesh = filter ? filter->sharedMesh() : nullptr;
+    if (!mesh)
+        return;
+    const engine::Vector2 uv =
+        engine::MeshSurface::TextureCoordAt(*mesh, transform()->InverseTransformPoint(hit.point));
+    HeightMapUpdate->SetVector(DrawPosition(), engine::Vector4(uv.x, uv.y, 0, 0));
 }
 
 // --- SnowMover ---

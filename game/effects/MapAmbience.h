@@ -13,6 +13,7 @@
 #include "game/core/bus/EventInfo.h"
 
 namespace engine {
+class CustomRenderTexture;
 class LensFlare;
 class Light;
 }  // namespace engine
@@ -49,6 +50,39 @@ public:
 
 private:
     void OnMainTankAppeared(EventInfo_SimpleEvent&);
+};
+
+// Lays the water out as a square grid of copies of one patch around the origin, once per scene. The
+// patches' boxes are widened so that the waves drawn beyond a patch's flat mesh are not culled.
+class WaterPatches : public engine::Script {
+public:
+    // Maps come in bundles from elsewhere: a grid stays within (2 × 256)² patches.
+    static constexpr int MAX_HALF_COUNT = 256;
+
+    // Patches on each side of the origin along an axis for a grid `gridSize` wide of patches `side`
+    // wide; none for a patch with no width or a grid beyond the limit.
+    static int HalfCount(float gridSize, float side);
+
+    // Nothing without container or template; otherwise the (2b)² patches named "<copy>_<i>x<j>".
+    void BuildPatches(engine::Transform* container);
+    // Destroys the container's children, last first.
+    void DeletePatches(engine::Transform* container);
+    void RebuildPatches(engine::Transform* container);
+    // Widens, by `boundMultiplier`, the box of every mesh the first patch's detail levels draw with, for
+    // every patch that draws it. Each time from the mesh's own box, so it can run again.
+    void FixBounds(engine::Transform* container);
+
+    void Awake() override;
+    void Start() override;
+    void Fields(engine::FieldVisitor& f) override;
+
+    std::string waterShader;
+    int shaderLOD = 300;
+    engine::Ref<engine::Transform> patchesContainer;
+    engine::Ref<engine::Template> waterPatchPrefab;
+    float gridSize = 5000;
+    float boundMultiplier = 1.5F;
+    engine::Ref<engine::Camera> mainCamera;
 };
 
 namespace WaterSystem {
@@ -102,6 +136,33 @@ public:
     engine::Vector3 offset;
     engine::Vector3 N{0, 1, 0};
     engine::Vector3 intersectPoint;
+};
+
+// Snow that keeps the tracks of the vehicles on it: a frame paints under one of their wheels, each in turn,
+// through the track texture's update material.
+class SnowController : public engine::Script {
+public:
+    static constexpr const char* DRAW_POSITION = "_DrawPosition";
+    // The wheels of a vehicle that touches the snow.
+    static constexpr const char* WHEEL_LEFT = "WheelLeft";
+    static constexpr const char* WHEEL_RIGHT = "WheelRight";
+    static constexpr size_t TIRES_CAPACITY = 16;
+
+    // The shader property id of "_DrawPosition".
+    static int DrawPosition();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnCollisionExit(const engine::Collision& collision) override;
+    void Fields(engine::FieldVisitor& f) override;
+
+    engine::Ref<engine::CustomRenderTexture> trackTexture;
+    engine::Ref<engine::Material> HeightMapUpdate;
+    std::vector<engine::Ref<engine::Transform>> Tires;
+    engine::Ref<engine::Camera> mainCamera;
+    int tireIndex = 2;
 };
 
 // A snow emitter over its target, shifted towards its preferred side while the target heads that way.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,9 +13,16 @@
 #include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CustomRenderTexture.h"
+#include "engine/render/LODGroup.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
@@ -332,6 +340,203 @@ TEST(SkyboxRotatorTest, TheScenesSkyTurnsAndStartsOverPastAFullTurn) {
     t.TickSeconds(3.1);
     EXPECT_LT(sky.GetFloat(SkyboxRotator::ROTATION), 20.0F);
     engine::RenderSettings::SetSkybox(nullptr);
+}
+
+TEST(WaterPatchesGridTest, TheGridHasAsManyPatchesEachSideAsHalfItsWidthHolds) {
+    struct Case {
+        float grid;
+        float side;
+        int half;
+    };
+    for (const Case& c :
+         {Case{5000, 10, 250}, Case{45, 10, 2}, Case{19, 10, 0}, Case{5000, 0, 0}, Case{5000, -10, 0},
+          Case{5000, 1e-30F, 0}, Case{5120, 10, 256}, Case{5140, 10, 0}}) {
+        EXPECT_EQ(WaterPatches::HalfCount(c.grid, c.side), c.half) << c.grid << " / " << c.side;
+    }
+}
+
+class WaterPatchesTest : public ::testing::Test {
+protected:
+    void TearDown() override { engine::QualitySettings::SetQualityLevel(0); }
+
+    WaterPatches* Patches(float grid, engine::Template& patch) {
+        container = GameObject::Create("Patches");
+        auto* patches = GameObject::Create("Water")->AddComponent<WaterPatches>();
+        patches->patchesContainer = engine::Ref<engine::Transform>(container->transform());
+        patches->waterPatchPrefab = engine::Ref<engine::Template>(&patch);
+        patches->gridSize = grid;
+        return patches;
+    }
+    engine::MeshRenderer* Drawn(int patch) const {
+        return container->transform()->GetChild(patch)->gameObject()->GetComponent<engine::MeshRenderer>();
+    }
+
+    engine::testing::TestEngine t;
+    engine::testing::LogCapture log;
+    engine::Template patch{"WaterPatch", R"({"name": "WaterPatch", "components": [{"type": "MeshRenderer",
+        "fields": {"meshSize": [10, 0, 10]}}]})"};
+    engine::Template flat{"Flat", R"({"name": "Flat", "components": [{"type": "MeshRenderer"}]})"};
+    GameObject* container = nullptr;
+};
+
+TEST_F(WaterPatchesTest, TheFirstFrameLaysASquareOfPatchesRoundTheOrigin) {
+    engine::QualitySettings::SetQualityLevel(2);
+    WaterPatches* patches = Patches(45, patch);
+    t.Tick();
+    engine::Transform* grid = container->transform();
+    ASSERT_EQ(grid->childCount(), 16);
+    EXPECT_EQ(grid->GetChild(0)->gameObject()->name(), "WaterPatch(Clone)_-2x-2");
+    EXPECT_EQ(grid->GetChild(0)->position(), Vector3(-20, 0, -20));
+    EXPECT_EQ(grid->GetChild(15)->gameObject()->name(), "WaterPatch(Clone)_1x1");
+    EXPECT_EQ(grid->GetChild(15)->position(), Vector3(10, 0, 10));
+    EXPECT_EQ(patches->shaderLOD, 250);
+    EXPECT_TRUE(log.Contains("[WaterPatches] Water: 16 water patches"));
+
+    patches->gridSize = 25;
+    patches->RebuildPatches(grid);
+    EXPECT_EQ(grid->childCount(), 4) << "a rebuild replaces the grid";
+    patches->DeletePatches(grid);
+    EXPECT_EQ(grid->childCount(), 0);
+    patches->BuildPatches(nullptr);
+    patches->waterPatchPrefab = nullptr;
+    patches->BuildPatches(grid);
+    EXPECT_EQ(grid->childCount(), 0);
+}
+
+TEST_F(WaterPatchesTest, APatchWithoutWidthLaysNoGridInsteadOfEndlessOnes) {
+    Patches(5000, flat);
+    t.Tick();
+    EXPECT_EQ(container->transform()->childCount(), 0);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "a patch of width 0 lays no grid"));
+}
+
+TEST_F(WaterPatchesTest, EveryPatchDrawingAMeshOfTheFirstPatchsLevelsGetsItsWideBox) {
+    WaterPatches* patches = Patches(25, patch);
+    t.Tick();
+    engine::Transform* grid = container->transform();
+    ASSERT_EQ(grid->childCount(), 4);
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->SetVertices({{-5, 0, -5}, {5, 0, -5}, {5, 2, 5}});
+    mesh->SetTriangles({0, 1, 2});
+    auto other = std::make_shared<engine::Mesh>();
+    other->SetVertices({{-5, 0, -5}, {5, 0, -5}, {5, 2, 5}});
+    other->SetTriangles({0, 1, 2});
+    for (int i = 0; i < 4; ++i)
+        grid->GetChild(i)->gameObject()->AddComponent<engine::MeshFilter>()->SetMesh(i == 3 ? other : mesh);
+    GameObject* first = grid->GetChild(0)->gameObject();
+    first->AddComponent<engine::LODGroup>()->SetLODs(
+        {{0.5F, {engine::Ref<engine::Renderer>(first->GetComponent<engine::MeshRenderer>())}}, {0.1F, {}}});
+    patches->FixBounds(grid);
+    patches->FixBounds(grid);  // from the mesh's own box again, not from the widened one
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Drawn(i)->meshBounds().size(), Vector3(15, 3, 15)) << i;
+        EXPECT_EQ(Drawn(i)->meshBounds().center(), Vector3(0, 1, 0)) << i;
+    }
+    EXPECT_EQ(Drawn(3)->meshBounds().size(), Vector3(10, 0, 10)) << "a patch with another mesh keeps its box";
+}
+
+// A snow field, 100 units square, whose texture runs from (0, 0) at its (-50, -50) corner to (1, 1) at
+// (50, 50); and vehicles with their two wheels.
+class SnowControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameObject* ground = GameObject::Create("SnowField");
+        snow = GameObject::Create("Snow");
+        snow->transform()->SetParent(ground->transform(), false);
+        auto mesh = std::make_shared<engine::Mesh>();
+        mesh->SetVertices({{-50, 0, -50}, {50, 0, -50}, {50, 0, 50}, {-50, 0, 50}});
+        mesh->SetUV({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+        mesh->SetTriangles({0, 2, 1, 0, 3, 2});
+        snow->AddComponent<engine::MeshFilter>()->SetMesh(mesh);
+        snow->AddComponent<engine::MeshCollider>()->SetMesh(mesh->vertices(), {0, 2, 1, 0, 3, 2});
+    }
+    SnowController* Tracks(bool withTexture) {
+        auto* tracks = snow->AddComponent<SnowController>();
+        if (withTexture)
+            tracks->trackTexture = engine::Ref<engine::CustomRenderTexture>(&texture);
+        tracks->HeightMapUpdate = engine::Ref<engine::Material>(&update);
+        return tracks;
+    }
+    static engine::Transform* Vehicle(const char* name, Vector3 at) {
+        GameObject* vehicle = GameObject::Create(name);
+        vehicle->transform()->SetPosition(at);
+        for (const auto& [wheel, x] :
+             {std::pair{SnowController::WHEEL_LEFT, -1.0F}, {SnowController::WHEEL_RIGHT, 1.0F}}) {
+            GameObject* tire = GameObject::Create(wheel);
+            tire->transform()->SetParent(vehicle->transform(), false);
+            tire->transform()->SetLocalPosition(Vector3(x, 0.5F, 0));
+        }
+        return vehicle->transform();
+    }
+    static engine::Collision Touch(engine::Transform* vehicle) {
+        engine::Collision touch;
+        touch.transform = vehicle;
+        touch.gameObject = vehicle->gameObject();
+        return touch;
+    }
+    engine::Vector4 Drawn() const { return update.GetVector(SnowController::DRAW_POSITION); }
+
+    engine::testing::TestEngine t;
+    engine::testing::LogCapture log;
+    engine::Material update{"Snow/TrackUpdate"};
+    engine::CustomRenderTexture texture{"SnowTracks"};
+    GameObject* snow = nullptr;
+};
+
+TEST_F(SnowControllerTest, TheWheelsOnTheSnowPaintTheirTracksOneAFrameInTurn) {
+    SnowController* tracks = Tracks(true);
+    t.Tick();
+    EXPECT_TRUE(texture.initialized());
+    EXPECT_EQ(texture.material(), &update) << "the texture paints with the snow's update material";
+    EXPECT_TRUE(texture.strokes().empty()) << "no wheel yet";
+
+    engine::Transform* tank = Vehicle("Tank", Vector3(10, 0, -20));
+    tracks->OnCollisionEnter(Touch(tank));
+    tracks->OnCollisionEnter(Touch(tank));
+    ASSERT_EQ(tracks->Tires.size(), 2U) << "a vehicle's wheels are followed once";
+    for (const float u : {0.59F, 0.61F, 0.59F}) {
+        t.Tick();
+        EXPECT_NEAR(Drawn().x, u, 1e-4F);
+        EXPECT_NEAR(Drawn().y, 0.3F, 1e-4F);
+    }
+    EXPECT_EQ(texture.strokes().size(), 3U);
+
+    tracks->OnCollisionExit(Touch(tank));
+    EXPECT_TRUE(tracks->Tires.empty());
+    tank->SetPosition(Vector3(-40, 0, 40));
+    t.Tick();
+    EXPECT_NEAR(Drawn().x, 0.59F, 1e-4F) << "a vehicle that left paints no more";
+    EXPECT_EQ(texture.strokes().size(), 3U);
+}
+
+TEST_F(SnowControllerTest, AVehicleGoneOrOffTheSnowHoldsUpNoTracks) {
+    SnowController* tracks = Tracks(true);
+    engine::Transform* lost = Vehicle("Lost", Vector3(0, 0, 0));
+    engine::Transform* away = Vehicle("Away", Vector3(80, 0, 0));
+    engine::Transform* tank = Vehicle("Tank", Vector3(-30, 0, 0));
+    for (engine::Transform* vehicle : {lost, away, tank})
+        tracks->OnCollisionEnter(Touch(vehicle));
+    GameObject::DestroyImmediate(lost->gameObject());
+    std::vector<float> painted;
+    for (int frame = 0; frame < 5; ++frame) {
+        t.Tick();
+        painted.push_back(Drawn().x);
+    }
+    EXPECT_EQ(tracks->Tires.size(), 4U) << "the destroyed vehicle's wheels are dropped";
+    // The tank's wheels in turn; Away's stand off the snow, and their frames change nothing.
+    const std::vector<float> expected{0.19F, 0.21F, 0.21F, 0.21F, 0.19F};
+    ASSERT_EQ(painted.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(painted[i], expected[i], 1e-4F) << i;
+}
+
+TEST_F(SnowControllerTest, WithoutItsTextureTheSnowNamesItsParent) {
+    SnowController* tracks = Tracks(false);
+    t.Tick();
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "SnowField"));
+    tracks->OnCollisionEnter(Touch(Vehicle("Tank", Vector3(0, 0, 0))));
+    t.Tick();
+    EXPECT_FALSE(texture.initialized());
 }
 
 }  // namespace

@@ -70,10 +70,13 @@ std::optional<MaterialsContainer::Copies> MaterialsContainer::SetProcessMaterial
         const auto users = map.find(source);
         if (users == map.end())
             continue;
-        // A renderer that holds several of these materials ends with the last one's copy in its first slot.
+        // Slot by slot, so that a renderer holding several of these materials keeps each in its place.
         for (const auto& renderer : users->second) {
-            if (renderer)
-                renderer->SetMaterial(copy.get());
+            if (!renderer)
+                continue;
+            std::vector<engine::Material*> slots = renderer->sharedMaterials();
+            std::ranges::replace(slots, source, copy.get());
+            renderer->SetSharedMaterials(slots);
         }
     }
     if (copies.empty())

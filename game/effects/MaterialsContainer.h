@@ -33,8 +33,8 @@ public:
     void Init();
     // Lists `sharedMaterials` as found; none when no renderer has a material.
     std::optional<RenderersBySharedMaterials> InitDictionary(const Renderers& renderers);
-    // One copy per shared material, in order, given to the renderers listed for its source; none when
-    // nothing was copied.
+    // One copy per shared material, in order, put in every slot that held its source; none when nothing
+    // was copied.
     static std::optional<Copies> SetProcessMaterials(const RenderersBySharedMaterials& map,
                                                      const std::vector<engine::Ref<engine::Material>>& shared);
 

@@ -73,16 +73,16 @@ TEST_F(MaterialsContainerTest, EveryRendererUnderTheObjectDrawsWithTheContainers
     EXPECT_EQ(container->Materials(), copies);
 }
 
-TEST_F(MaterialsContainerTest, ARendererWithSeveralMaterialsGetsTheLastCopyInItsFirstSlot) {
-    MeshRenderer* mast = Part("Mast", {hull, glass});
+TEST_F(MaterialsContainerTest, ARendererWithSeveralMaterialsGetsEachCopyInItsSourcesSlot) {
+    MeshRenderer* mast = Part("Mast", {hull, nullptr, glass});
     MeshRenderer* twice = Part("Twice", {glass, glass});
     auto* container = root->AddComponent<MaterialsContainer>();
 
     const std::vector<Material*> copies = container->Materials();
 
     ASSERT_EQ(copies.size(), 2U);
-    EXPECT_EQ(mast->sharedMaterials(), (std::vector<Material*>{copies[1], glass}));
-    EXPECT_EQ(twice->sharedMaterials(), (std::vector<Material*>{copies[1], glass}));
+    EXPECT_EQ(mast->sharedMaterials(), (std::vector<Material*>{copies[0], nullptr, copies[1]}));
+    EXPECT_EQ(twice->sharedMaterials(), (std::vector<Material*>{copies[1], copies[1]}));
     EXPECT_EQ(container->renderersBySharedMaterials->at(glass).size(), 3U);
 }
 

@@ -13,6 +13,7 @@
 #include "game/core/debug/DT.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/MiscTools.h"
+#include "game/effects/QualityName.h"
 
 ENGINE_REGISTER_COMPONENT(QualityCutter, "QualityCutter");
 ENGINE_REGISTER_COMPONENT(QualityCutter2, "QualityCutter2");
@@ -149,7 +150,7 @@ void ShadowDistance::OnDestroy() {
 
 void ShadowDistance::UpdateShadowDistance() {
     oldDistance = engine::QualitySettings::shadowDistance();
-    const auto& names = engine::QualitySettings::names;
+    const auto& names = QualityNameAttribute::choices;
     const auto found = std::ranges::find(names, qualityName);
     if (found == names.end())
         return;

@@ -89,6 +89,7 @@ public:
     void OnDestroy() override;
     void Fields(engine::FieldVisitor& f) override;
 
+    // One of the engine's quality-level names (`QualityNameAttribute`).
     std::string qualityName;
     float shadowDistance = 0;
     bool restoreOnDestroy = false;

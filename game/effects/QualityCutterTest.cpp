@@ -8,9 +8,11 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/scene/DataAsset.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/effects/QualityName.h"
 
 namespace {
 
@@ -163,6 +165,17 @@ TEST(QualityCutterTest, ASwitcherHoldsItsDistanceForItsObjectsLifetime) {
     GameObject::Destroy(scene);
     t.Tick();
     EXPECT_EQ(QualitySettings::shadowDistance(), 120);
+}
+
+TEST(QualityCutterTest, AQualityNameAssetHoldsOneOfTheLevelNames) {
+    engine::testing::TestEngine t;
+    const auto* asset = engine::DataAssets::Read(
+        "Quality/High", "High", R"({"type": "QualityName", "fields": {"qualityName": "High"}})", "test");
+    const auto* name = dynamic_cast<const QualityName*>(asset);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->qualityName, "High");
+    EXPECT_EQ(QualityNameAttribute::choices.size(), 5U);
+    EXPECT_EQ(QualityNameAttribute::choices[3], name->qualityName);
 }
 
 }  // namespace

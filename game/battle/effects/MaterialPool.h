@@ -13,6 +13,7 @@
 #include "engine/render/fwd.h"
 #include "engine/routine/Routine.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/effects/MaterialsContainer.h"
 
 class VehicleController;
 
@@ -27,7 +28,7 @@ public:
 
     static constexpr int MATERIALS_PER_FRAME = 20;
     static constexpr std::string_view SHARED_SUFFIX = "(shared)";
-    static constexpr std::string_view IGNORE_MATERIAL_TAG = "IgnoreMaterial";
+    static constexpr std::string_view IGNORE_MATERIAL_TAG = MaterialsContainer::IGNORE_MATERIAL_TAG;
     static constexpr std::string_view CAMOUFLAGE_PROPERTY = "_MaskTex";
     static constexpr int EVENT_PRIORITY = 3;
 

@@ -13,21 +13,25 @@ serve() {
   start_game_server "$data/server$1.log" "${@:2}"
 }
 serve 1
-# Long enough for the ship to reach and hit an enemy: a battle that earns nothing scores nothing for the week.
-run_client first --battle-seconds 30 --seconds 120
+# Long enough for the ship to reach and hit an enemy: a battle that earns nothing scores nothing for the week,
+# and in 30 s some battles hit once or not at all.
+run_client first --battle-seconds 60 --seconds 150
 stop_last_server
 serve 2 --clock-ahead "$ahead"
 run_client second --battle-seconds 1 --seconds 60
 stop_last_server
-echo "== the second server's log"
-cat "$data/server2.log"
+shown_logs+=("$data/server2.log")
+if ! grep -Eq "^Summary: .* earned [0-9,]+ silver and [1-9][0-9,]* experience" "$data/first.console"; then
+  echo "first run: the battle earned no experience, so the week has no score to pay"
+  status=1
+fi
 if grep -q "^The weekly awards window shows" "$data/first.log"; then
   echo "first run: no week has ended, so nothing may be shown"
   status=1
 fi
 shown="$(grep "^The weekly awards window shows" "$data/second.log" | sed -E "s/^[^:]*: ([A-Za-z]+)' .*/\1/" |
   tr 'A-Z\n' 'a-z,' | sed 's/,$//')"
-paid="$(sqlite3 "$data/server/gameserver.db" "SELECT group_concat(area) FROM weekly_paid")"
+paid="$(sqlite3 "$data/server/gameserver.db" "SELECT group_concat(area) FROM (SELECT area FROM weekly_paid ORDER BY rowid)")"
 echo "the second run shows the awards of '$shown'; the server paid '$paid'"
 # Six seeded players of the region score the week, so a player who scored at all is among its ten best.
 case ",$paid," in

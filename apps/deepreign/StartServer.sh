@@ -4,7 +4,16 @@
 # when the server prints no port.
 started_servers=()
 started_files=()
-trap 'kill "${started_servers[@]}" 2>/dev/null; wait "${started_servers[@]}" 2>/dev/null; rm -rf "${started_files[@]}"' EXIT
+shown_logs=()
+# The clients' logs come after the script's verdict, so that the reasons of a failure open its output.
+show_logs() {
+  local log
+  for log in "${shown_logs[@]}"; do
+    echo "== $log"
+    cat "$log"
+  done
+}
+trap 'kill "${started_servers[@]}" 2>/dev/null; wait "${started_servers[@]}" 2>/dev/null; show_logs; rm -rf "${started_files[@]}"' EXIT
 start_server() {
   local name="$1" ports="$2" log="$3"
   shift 3
@@ -57,7 +66,8 @@ stop_last_server() {
 }
 
 # run_client NAME ARGS...: the player of DATA/client against the game server started last, with pictures
-# in DATA/NAME, its log in DATA/NAME.log; shows both and fails the test on an exit code other than 0.
+# in DATA/NAME, its log in DATA/NAME.log; shows both when the script ends and fails the test on an exit code
+# other than 0.
 run_client() {
   local name="$1"
   shift
@@ -65,8 +75,8 @@ run_client() {
     --auth-key-file "$data/server.key" --screenshots "$data/$name" \
     --log-file "$data/$name.log" "$@" >"$data/$name.console" 2>&1
   local code=$?
-  echo "== $name run"
-  cat "$data/$name.log" "$data/$name.console"
+  echo "== $name run: exit code $code"
+  shown_logs+=("$data/$name.log" "$data/$name.console")
   if [ "$code" -ne 0 ]; then
     echo "$name run: exit code $code, expected 0"
     status=1

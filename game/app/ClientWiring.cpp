@@ -55,7 +55,7 @@
 #include "game/battle/base/VehicleLinks.h"
 #include "game/battle/bots/BotAI.h"
 #include "game/battle/bots/BotDispatcher.h"
-#include "game/battle/effects/CrashableVehicleShip.h"
+#include "game/battle/effects/CrashableVehicleSinking.h"
 #include "game/battle/matchmaking/MatchMaker.h"
 #include "game/battle/props/HoverLanceTestSwitcher.h"
 #include "game/battle/props/InactivityObserver.h"
@@ -666,7 +666,7 @@ void ConnectAbsentSubsystems() {
     // The body kit on a battle ship's model draws its look from the battle record.
     VehicleLinks::bodykitVehicleId = &ModelLook::SetBattleVehicleId;
     VehicleLinks::bodykitSpecialObjectsLoading = &ModelLook::SpecialObjectsLoading;
-    CrashableVehicleShip::setSpecialObjectsActive = &ModelLook::SetSpecialObjectsActive;
+    CrashableVehicleSinking::setSpecialObjectsActive = &ModelLook::SetSpecialObjectsActive;
     HangarVehicle::drawModel = &ModelLook::DrawHangarModel;
     HangarCrew::drawModel = &ModelLook::DrawHangarCrew;
     AbstractBodyKitPatternTextureParams::loadGameTexture =

@@ -1,18 +1,11 @@
 #pragma once
 
-#include "engine/base/Object.h"
-#include "engine/math/Quaternion.h"
-#include "engine/math/Vector.h"
-#include "engine/object/fwd.h"
-#include "game/battle/effects/CrashTransformVehicle.h"
-#include "game/battle/effects/CrashableVehicleBase.h"
-#include "game/core/tools/Hook.h"
-
-class ShipController;
+#include "game/battle/effects/CrashableVehicleSinking.h"
+#include "game/data/Layer.h"
 
 // A ship's wreck: at the kill the hidden wreck model leaves the ship for the scene and sinks, rolling
 // slowly, to 10 units below where it was, and lies there until the ship respawns.
-class CrashableVehicleShip : public CrashableVehicleBase {
+class CrashableVehicleShip : public CrashableVehicleSinking {
 public:
     static constexpr float DESCENDING_SPEED = 0.33F;
     static constexpr float DESCENDING_DEPTH = 10.0F;
@@ -23,39 +16,23 @@ public:
     static constexpr float DAMAGE_AMOUNT = 0.9F;
     static constexpr const char* DAMAGE_PROPERTY = "_Damage";
 
-    // Hides the body kit's special objects while the wreck shows and brings them back with the ship; the
-    // body kit is above the battle. Nothing until connected.
-    static inline core::Hook<void(engine::GameObject& vehicle, bool active)> setSpecialObjectsActive{
-        "CrashableVehicleShip::setSpecialObjectsActive", [](engine::GameObject&, bool) {}};
+    CrashableVehicleShip() : CrashableVehicleSinking(SINKING) {}
 
     // The wreck takes the hull's look, as copies of its own with the damage shown: the hull's materials may
     // be shared by every ship of the kind.
     void InitMaterial();
-    void InitCrashObject();
-    void Crash();
-    void Restore();
-
-    CrashTransformVehicle* CrashObject() const { return crashObject.get(); }
-    bool IsDescending() const { return isDescending; }
-    engine::Vector3 Destination() const { return destination; }
 
     void Awake() override;
-    void Update() override;
-    void OnDestroy() override;
 
 protected:
     void OnTankKilled(EventInfo_III& info) override;
 
 private:
-    void OnTankRespawned(EventInfo_I& info);
-    void OnMainTankAppeared(EventInfo_SimpleEvent& info);
-    bool IsDetached() const;
-
-    engine::Ref<ShipController> shipController;
-    engine::Ref<CrashTransformVehicle> crashObject;
-    bool isDescending = false;
-    engine::Vector3 destination;
-    engine::Vector3 initialLocalPosition;
-    engine::Quaternion initialLocalRotation;
-    engine::Ref<engine::Transform> initialParent;
+    static constexpr Sinking SINKING{DESCENDING_SPEED,
+                                     DESCENDING_DEPTH,
+                                     ROTATION_SPEED,
+                                     DISTANCE_COMPARISON_ACCURACY,
+                                     Halvo::Constants::Layer::IGNORE_SHOOT,
+                                     true,
+                                     false};
 };

@@ -15,6 +15,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioLowPassFilter.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/ClientState.h"
 #include "engine/base/Connection.h"
@@ -146,7 +147,8 @@ void PlaceListener(Output& out, float dt) {
 
 void Shape(Output& out, Voice& voice, const AudioSource& source, float dt) {
     const ALuint s = voice.source;
-    alSourcef(s, AL_GAIN, source.volume() * source.Heard().groupGain);
+    const AudioMixerGroup* group = source.outputAudioMixerGroup();
+    alSourcef(s, AL_GAIN, source.volume() * (group ? group->Gain() : 1.0F));
     alSourcef(s, AL_PITCH, std::max(std::abs(source.pitch()), kLeastPitch));
     alSourcei(s, AL_LOOPING, source.loop() ? AL_TRUE : AL_FALSE);
     const float blend = source.spatialBlend();

@@ -987,16 +987,16 @@ struct GameServer::State {
         return nullptr;
     }
 
-    // The friend-list answer: the player's own row and each player it asked, still pending.
+    // The friend-list answer: the player's own row and each player it asked, with where the request stands.
     Json FriendList(const std::string& device) {
         std::string error;
-        const std::optional<std::vector<std::int64_t>> ids = social.Friends(device, error);
-        if (!ids) {
+        const std::optional<std::vector<SocialRequests::Listed>> listed = social.Friends(device, error);
+        if (!listed) {
             Log("refused /statistics/friends: " + error);
             return Refusal(internalServerError);
         }
         std::vector<Json> rows;
-        for (const std::int64_t id : *ids) {
+        for (const auto& [id, status] : *listed) {
             Json row;
             if (const std::optional<std::string> other = DeviceOf(id)) {
                 const Leaderboards::Contender friendRow = ContenderOf(*other);
@@ -1016,7 +1016,7 @@ struct GameServer::State {
             } else {
                 continue;
             }
-            row["status"] = SocialRequests::pendingStatus;
+            row["status"] = status;
             rows.push_back(std::move(row));
         }
         return Json{{"status", 1}, {"stats", Leaderboards::FriendRows(ContenderOf(device), rows)}};
@@ -1031,14 +1031,45 @@ struct GameServer::State {
             return Refusal(invalidParameters);
         }
         std::string refusal, error;
-        const bool known = DeviceOf(*id).has_value() || SeededPlayer(*id) != nullptr;
-        if (!social.AddFriend(device, store.PlayerId(device), *id, known, refusal, error)) {
+        const std::optional<std::string> other = DeviceOf(*id);
+        const bool known = other.has_value() || SeededPlayer(*id) != nullptr;
+        bool accepted = false;
+        if (!social.AddFriend(device, store.PlayerId(device), *id, known, other, accepted, refusal, error)) {
             Log("refused /player/addFriend: " + (refusal.empty() ? error : refusal));
             return Refusal(refusal.empty() ? internalServerError : invalidParameters);
         }
-        Log("player " + std::to_string(store.PlayerId(device)) + " asked player " + std::to_string(*id) +
-            " to be friends");
+        Log("player " + std::to_string(store.PlayerId(device)) +
+            (accepted ? " and player " : " asked player ") + std::to_string(*id) +
+            (accepted ? " are friends" : " to be friends"));
         return FriendList(device);
+    }
+
+    // The asked player takes or refuses a request that waits for it.
+    Json AnswerFriend(const SignedForm& form, const std::string& device, bool accept) {
+        const char* path = accept ? "/player/acceptFriend" : "/player/declineFriend";
+        const std::optional<std::int64_t> id = shop::Id(Field(form, "playerId"));
+        if (!id) {
+            Log(std::string("refused ") + path + ": \"playerId\" is not a player id");
+            return Refusal(invalidParameters);
+        }
+        std::string refusal, error;
+        const std::optional<std::string> other = DeviceOf(*id);
+        const std::int64_t ownId = store.PlayerId(device);
+        if (!other) {
+            refusal = "player " + std::to_string(*id) + " has no request waiting";
+        } else if (social.AnswerFriend(device, ownId, *other, *id, accept, refusal, error)) {
+            Log("player " + std::to_string(ownId) + (accept ? " accepted" : " declined") +
+                " the request of player " + std::to_string(*id));
+            return FriendList(device);
+        }
+        Log(std::string("refused ") + path + ": " + (refusal.empty() ? error : refusal));
+        return Refusal(refusal.empty() ? internalServerError : invalidParameters);
+    }
+    Json AcceptFriend(const SignedForm& form, const std::string& device) {
+        return AnswerFriend(form, device, true);
+    }
+    Json DeclineFriend(const SignedForm& form, const std::string& device) {
+        return AnswerFriend(form, device, false);
     }
 
     Json RemoveFriend(const SignedForm& form, const std::string& device) {
@@ -1048,7 +1079,7 @@ struct GameServer::State {
             return Refusal(invalidParameters);
         }
         std::string refusal, error;
-        if (!social.RemoveFriend(device, *id, refusal, error)) {
+        if (!social.RemoveFriend(device, store.PlayerId(device), *id, DeviceOf(*id), refusal, error)) {
             Log("refused /player/removeFriend: " + (refusal.empty() ? error : refusal));
             return Refusal(refusal.empty() ? internalServerError : invalidParameters);
         }
@@ -1807,6 +1838,8 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/player/save", route({&State::PlayerSave, false}));
     s.http.Post("/player/addFriend", route({&State::AddFriend, false}));
     s.http.Post("/player/removeFriend", route({&State::RemoveFriend, false}));
+    s.http.Post("/player/acceptFriend", route({&State::AcceptFriend, false}));
+    s.http.Post("/player/declineFriend", route({&State::DeclineFriend, false}));
     s.http.Post("/player/addClanRequest", route({&State::AddClanRequest, false}));
     s.http.Post("/statistics/setScore", route({&State::SetScore, false}));
     s.http.Post("/tournament/info", route({&State::TournamentInfo, false}));

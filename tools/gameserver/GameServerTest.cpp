@@ -2279,6 +2279,30 @@ TEST_F(GameServerTest, FriendAndClanRequestsAreStoredForTheAskingPlayer) {
             << bad;
 }
 
+// The asked player accepts through its own request: both lists then show the friendship; a second answer,
+// an answer to no request and a bad id are refused.
+TEST_F(GameServerTest, AnAcceptedFriendRequestShowsOnBothLists) {
+    StartWith(Json{{"Experience", 300}, {"NickName", "Stored"}});
+    for (const char* device : {"dev-a", "dev-b"})
+        ASSERT_EQ(Post("/options/load", {{"device", device}}).json.value("status", 0), 1);
+    const std::string a = std::to_string(StoredDevices()["dev-a"]["playerId"].get<std::int64_t>());
+    const std::string b = std::to_string(StoredDevices()["dev-b"]["playerId"].get<std::int64_t>());
+    ASSERT_EQ(Post("/player/addFriend", {{"playerId", b}, {"device", "dev-a"}}).json.value("status", 0), 1);
+    EXPECT_EQ(Post("/player/acceptFriend", {{"playerId", b}, {"device", "dev-a"}}).json, refusedParameters)
+        << "the asker cannot answer its own request";
+    const Json list = Post("/player/acceptFriend", {{"playerId", a}, {"device", "dev-b"}}).json;
+    ASSERT_EQ(list.value("status", 0), 1) << list.dump();
+    ASSERT_EQ(list["stats"].size(), 2u);
+    EXPECT_EQ(list["stats"][1]["id"], std::stoll(a));
+    EXPECT_EQ(list["stats"][1]["status"], 1);
+    EXPECT_EQ(Post("/statistics/friends", {{"device", "dev-a"}}).json["stats"][1]["status"], 1);
+    EXPECT_TRUE(logLines.Contains("player " + b + " accepted the request of player " + a));
+    for (const char* path : {"/player/acceptFriend", "/player/declineFriend"})
+        for (const std::string& bad : {a, std::string("12345"), std::string("x")})
+            EXPECT_EQ(Post(path, {{"playerId", bad}, {"device", "dev-b"}}).json, refusedParameters)
+                << path << " " << bad;
+}
+
 // Another player's card carries only what any player may see; a bad or unknown id is refused.
 TEST_F(GameServerTest, PlayerInfoAnswersThePublicCardOnly) {
     StartWith(Json{{"Silver", 1234}, {"Gold", 56}, {"Experience", 300}, {"NickName", "Skipper"}});

@@ -63,8 +63,23 @@ bool SocialRequests::AddClanRequest(const std::string& device, const Json& profi
     return database_.Run("INSERT INTO clan_requests (device, clanId) VALUES (?, ?)", {device, clanId}, error);
 }
 
+std::optional<int> SocialRequests::StatusOf(const std::string& device, std::int64_t id, bool& found,
+                                            std::string& error) {
+    std::vector<Database::Row> rows;
+    found = false;
+    if (!database_.Run("SELECT status FROM friendships WHERE device = ? AND friendId = ?", {device, id},
+                       &rows, error))
+        return std::nullopt;
+    if (rows.empty())
+        return pendingStatus;
+    found = true;
+    return static_cast<int>(IntegerOf(rows.front().at(0)));
+}
+
 bool SocialRequests::AddFriend(const std::string& device, std::int64_t ownId, std::int64_t friendId,
-                               bool known, std::string& refusal, std::string& error) {
+                               bool known, const std::optional<std::string>& friendDevice, bool& accepted,
+                               std::string& refusal, std::string& error) {
+    accepted = false;
     if (!known || friendId == ownId) {
         refusal = "player " + std::to_string(friendId) + " cannot be befriended";
         return false;
@@ -83,11 +98,62 @@ bool SocialRequests::AddFriend(const std::string& device, std::int64_t ownId, st
         refusal = "the player's list holds " + std::to_string(maxFriends) + " players";
         return false;
     }
-    return database_.Run("INSERT INTO friendships (device, friendId, status) VALUES (?, ?, ?)",
-                         {device, friendId, std::int64_t{pendingStatus}}, error);
+    bool asked = false;
+    if (friendDevice) {
+        const std::optional<int> theirs = StatusOf(*friendDevice, ownId, asked, error);
+        if (!theirs)
+            return false;
+        asked = asked && *theirs == pendingStatus;
+    }
+    if (!asked)
+        return database_.Run("INSERT INTO friendships (device, friendId, status) VALUES (?, ?, ?)",
+                             {device, friendId, std::int64_t{pendingStatus}}, error);
+    // Both asked: the second request answers the first.
+    Database::Transaction transaction(database_);
+    if (!transaction.Begun(error) ||
+        !database_.Run("UPDATE friendships SET status = ? WHERE device = ? AND friendId = ?",
+                       {std::int64_t{acceptedStatus}, *friendDevice, ownId}, error) ||
+        !database_.Run("INSERT INTO friendships (device, friendId, status) VALUES (?, ?, ?)",
+                       {device, friendId, std::int64_t{acceptedStatus}}, error) ||
+        !transaction.Commit(error))
+        return false;
+    accepted = true;
+    return true;
 }
 
-bool SocialRequests::RemoveFriend(const std::string& device, std::int64_t friendId, std::string& refusal,
+bool SocialRequests::AnswerFriend(const std::string& device, std::int64_t ownId,
+                                  const std::string& requesterDevice, std::int64_t requesterId, bool accept,
+                                  std::string& refusal, std::string& error) {
+    bool found = false;
+    const std::optional<int> theirs = StatusOf(requesterDevice, ownId, found, error);
+    if (!theirs)
+        return false;
+    if (!found || *theirs != pendingStatus || requesterDevice == device) {
+        refusal = "player " + std::to_string(requesterId) + " has no request waiting";
+        return false;
+    }
+    if (!accept)
+        return database_.Run("UPDATE friendships SET status = ? WHERE device = ? AND friendId = ?",
+                             {std::int64_t{declinedStatus}, requesterDevice, ownId}, error);
+    const std::optional<std::int64_t> all = Count(
+        "SELECT COUNT(*) FROM friendships WHERE device = ? AND friendId != ?", device, requesterId, error);
+    if (!all)
+        return false;
+    if (*all >= maxFriends) {
+        refusal = "the player's list holds " + std::to_string(maxFriends) + " players";
+        return false;
+    }
+    Database::Transaction transaction(database_);
+    return transaction.Begun(error) &&
+           database_.Run("UPDATE friendships SET status = ? WHERE device = ? AND friendId = ?",
+                         {std::int64_t{acceptedStatus}, requesterDevice, ownId}, error) &&
+           database_.Run("INSERT OR REPLACE INTO friendships (device, friendId, status) VALUES (?, ?, ?)",
+                         {device, requesterId, std::int64_t{acceptedStatus}}, error) &&
+           transaction.Commit(error);
+}
+
+bool SocialRequests::RemoveFriend(const std::string& device, std::int64_t ownId, std::int64_t friendId,
+                                  const std::optional<std::string>& friendDevice, std::string& refusal,
                                   std::string& error) {
     const std::optional<std::int64_t> same =
         Count("SELECT COUNT(*) FROM friendships WHERE device = ? AND friendId = ?", device, friendId, error);
@@ -97,20 +163,41 @@ bool SocialRequests::RemoveFriend(const std::string& device, std::int64_t friend
         refusal = "player " + std::to_string(friendId) + " is not on the list";
         return false;
     }
-    return database_.Run("DELETE FROM friendships WHERE device = ? AND friendId = ?", {device, friendId},
-                         error);
+    Database::Transaction transaction(database_);
+    if (!transaction.Begun(error) ||
+        !database_.Run("DELETE FROM friendships WHERE device = ? AND friendId = ?", {device, friendId},
+                       error))
+        return false;
+    // A friendship ends for both; a request the other one sent stays its own.
+    if (friendDevice &&
+        !database_.Run("DELETE FROM friendships WHERE device = ? AND friendId = ? AND status = ?",
+                       {*friendDevice, ownId, std::int64_t{acceptedStatus}}, error))
+        return false;
+    return transaction.Commit(error);
 }
 
-std::optional<std::vector<std::int64_t>> SocialRequests::Friends(const std::string& device,
-                                                                 std::string& error) {
+std::optional<std::vector<SocialRequests::Listed>> SocialRequests::Friends(const std::string& device,
+                                                                           std::string& error) {
     std::vector<Database::Row> rows;
-    if (!database_.Run("SELECT friendId FROM friendships WHERE device = ? ORDER BY rowid", {device}, &rows,
-                       error))
+    if (!database_.Run("SELECT friendId, status FROM friendships WHERE device = ? ORDER BY rowid", {device},
+                       &rows, error))
         return std::nullopt;
-    std::vector<std::int64_t> ids;
+    std::vector<Listed> listed;
     for (const Database::Row& row : rows)
-        ids.push_back(IntegerOf(row.at(0)));
-    return ids;
+        listed.push_back({IntegerOf(row.at(0)), static_cast<int>(IntegerOf(row.at(1)))});
+    return listed;
+}
+
+std::optional<std::vector<std::string>> SocialRequests::Requesters(std::int64_t ownId, std::string& error) {
+    std::vector<Database::Row> rows;
+    if (!database_.Run("SELECT device FROM friendships WHERE friendId = ? AND status = ? ORDER BY rowid",
+                       {ownId, std::int64_t{pendingStatus}}, &rows, error))
+        return std::nullopt;
+    std::vector<std::string> devices;
+    for (const Database::Row& row : rows)
+        if (const auto* text = std::get_if<std::string>(&row.at(0)))
+            devices.push_back(*text);
+    return devices;
 }
 
 }  // namespace gameserver

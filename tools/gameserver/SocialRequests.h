@@ -22,8 +22,17 @@ public:
     // Bounds on what one player may keep waiting, so no client grows the tables without end.
     static constexpr std::int64_t maxFriends = 200;
     static constexpr std::int64_t maxClanRequests = 50;
-    // A friend request not yet answered by the other player.
+    // A friend request not yet answered by the other player, a friendship, a refused request.
     static constexpr int pendingStatus = 0;
+    static constexpr int acceptedStatus = 1;
+    static constexpr int declinedStatus = 2;
+
+    // A row of a player's friend list.
+    struct Listed {
+        std::int64_t id = 0;
+        int status = pendingStatus;
+        bool operator==(const Listed&) const = default;
+    };
 
     // A clan as the join rules see it.
     struct Clan {
@@ -41,16 +50,29 @@ public:
                         const std::optional<Clan>& clan, std::int64_t maxMembers, std::string& refusal,
                         std::string& error);
 
-    // Stores a pending request of the player to befriend `friendId`, which must be another known player.
+    // Stores a pending request of the player to befriend `friendId`, which must be another known player
+    // (`friendDevice` is its device, none for a board-only player). When that player has asked this one
+    // already, both become friends at once and `accepted` is set.
     bool AddFriend(const std::string& device, std::int64_t ownId, std::int64_t friendId, bool known,
-                   std::string& refusal, std::string& error);
-    // Drops `friendId` from the player's list; refused when it is not on it.
-    bool RemoveFriend(const std::string& device, std::int64_t friendId, std::string& refusal,
+                   const std::optional<std::string>& friendDevice, bool& accepted, std::string& refusal,
+                   std::string& error);
+    // The player answers the pending request that `requesterDevice` sent it: accepted, both are friends;
+    // declined, the asker's row says so. Refused when no such request waits.
+    bool AnswerFriend(const std::string& device, std::int64_t ownId, const std::string& requesterDevice,
+                      std::int64_t requesterId, bool accept, std::string& refusal, std::string& error);
+    // Drops `friendId` from the player's list, and a friendship from the other one's too; refused when it
+    // is not on the list.
+    bool RemoveFriend(const std::string& device, std::int64_t ownId, std::int64_t friendId,
+                      const std::optional<std::string>& friendDevice, std::string& refusal,
                       std::string& error);
-    // The ids on the player's list, in the order they were asked.
-    std::optional<std::vector<std::int64_t>> Friends(const std::string& device, std::string& error);
+    // The player's list, in the order its rows were made.
+    std::optional<std::vector<Listed>> Friends(const std::string& device, std::string& error);
+    // The devices whose requests to the player wait for its answer, oldest first.
+    std::optional<std::vector<std::string>> Requesters(std::int64_t ownId, std::string& error);
 
 private:
+    // The status of `device`'s row about `id`; none without a row.
+    std::optional<int> StatusOf(const std::string& device, std::int64_t id, bool& found, std::string& error);
     std::optional<std::int64_t> Count(const char* sql, const std::string& device, std::int64_t id,
                                       std::string& error);
 

@@ -75,26 +75,81 @@ TEST_F(SocialRequestsTest, AJoinRequestIsTakenOncePerClanAndEveryRefusalStoresNo
 }
 
 TEST_F(SocialRequestsTest, AFriendIsAskedOnceAndOnlyAListedOneIsRemoved) {
+    using Listed = SocialRequests::Listed;
     std::string refusal, error;
-    ASSERT_TRUE(requests.AddFriend("dev-a", 1, 1000003, true, refusal, error)) << error;
-    ASSERT_TRUE(requests.AddFriend("dev-a", 1, 2, true, refusal, error)) << error;
+    bool accepted = true;
+    ASSERT_TRUE(requests.AddFriend("dev-a", 1, 1000003, true, std::nullopt, accepted, refusal, error))
+        << error;
+    EXPECT_FALSE(accepted);
+    ASSERT_TRUE(requests.AddFriend("dev-a", 1, 2, true, "dev-b", accepted, refusal, error)) << error;
+    EXPECT_FALSE(accepted) << "player 2 has not asked back";
     const std::vector<Database::Row> listed = Rows("friendships");
     for (const auto& [id, known] :
          std::vector<std::pair<std::int64_t, bool>>{{1000003, true}, {1, true}, {77, false}}) {
         refusal.clear();
-        EXPECT_FALSE(requests.AddFriend("dev-a", 1, id, known, refusal, error)) << id;
+        EXPECT_FALSE(requests.AddFriend("dev-a", 1, id, known, std::nullopt, accepted, refusal, error)) << id;
         EXPECT_FALSE(refusal.empty()) << id;
     }
     EXPECT_EQ(Rows("friendships"), listed);
-    EXPECT_EQ(requests.Friends("dev-a", error), (std::vector<std::int64_t>{1000003, 2}));
+    EXPECT_EQ(requests.Friends("dev-a", error), (std::vector<Listed>{{1000003, 0}, {2, 0}}));
+    EXPECT_EQ(requests.Requesters(2, error), std::vector<std::string>{"dev-a"});
 
     refusal.clear();
-    EXPECT_FALSE(requests.RemoveFriend("dev-a", 5, refusal, error));
+    EXPECT_FALSE(requests.RemoveFriend("dev-a", 1, 5, std::nullopt, refusal, error));
     EXPECT_FALSE(refusal.empty());
-    EXPECT_FALSE(requests.RemoveFriend("dev-b", 2, refusal, error)) << "another player's list is not touched";
+    EXPECT_FALSE(requests.RemoveFriend("dev-b", 2, 1, "dev-a", refusal, error))
+        << "the asked player's list does not hold the request";
     EXPECT_EQ(Rows("friendships"), listed);
-    EXPECT_TRUE(requests.RemoveFriend("dev-a", 1000003, refusal, error));
-    EXPECT_EQ(requests.Friends("dev-a", error), (std::vector<std::int64_t>{2}));
+    EXPECT_TRUE(requests.RemoveFriend("dev-a", 1, 1000003, std::nullopt, refusal, error));
+    EXPECT_EQ(requests.Friends("dev-a", error), (std::vector<Listed>{{2, 0}}));
+}
+
+// A request is answered once, by the asked player only: accepted, both lists hold the friendship and a
+// removal ends it on both; declined, the asker's row says so; asking back answers it as an acceptance.
+TEST_F(SocialRequestsTest, ARequestIsAnsweredOnceByTheAskedPlayer) {
+    using Listed = SocialRequests::Listed;
+    std::string refusal, error;
+    bool accepted = false;
+    ASSERT_TRUE(requests.AddFriend("dev-a", 1, 2, true, "dev-b", accepted, refusal, error)) << error;
+    const std::vector<Database::Row> asked = Rows("friendships");
+    struct Refused {
+        const char* why;
+        const char* device;
+        std::int64_t ownId;
+        const char* requester;
+        std::int64_t requesterId;
+    };
+    for (const Refused& c : {Refused{"the asker answers itself", "dev-a", 1, "dev-a", 1},
+                             Refused{"a player nobody asked", "dev-c", 3, "dev-a", 1},
+                             Refused{"a request that was never sent", "dev-a", 1, "dev-b", 2}}) {
+        for (const bool accept : {true, false}) {
+            refusal.clear();
+            EXPECT_FALSE(
+                requests.AnswerFriend(c.device, c.ownId, c.requester, c.requesterId, accept, refusal, error))
+                << c.why;
+            EXPECT_FALSE(refusal.empty()) << c.why;
+            EXPECT_EQ(Rows("friendships"), asked) << c.why;
+        }
+    }
+
+    ASSERT_TRUE(requests.AnswerFriend("dev-b", 2, "dev-a", 1, true, refusal, error)) << error;
+    EXPECT_EQ(requests.Friends("dev-a", error), (std::vector<Listed>{{2, 1}}));
+    EXPECT_EQ(requests.Friends("dev-b", error), (std::vector<Listed>{{1, 1}}));
+    EXPECT_FALSE(requests.AnswerFriend("dev-b", 2, "dev-a", 1, false, refusal, error)) << "answered already";
+    EXPECT_TRUE(requests.Requesters(2, error)->empty());
+    ASSERT_TRUE(requests.RemoveFriend("dev-b", 2, 1, "dev-a", refusal, error)) << error;
+    EXPECT_TRUE(Rows("friendships").empty()) << "a friendship ends for both";
+
+    ASSERT_TRUE(requests.AddFriend("dev-a", 1, 2, true, "dev-b", accepted, refusal, error)) << error;
+    ASSERT_TRUE(requests.AnswerFriend("dev-b", 2, "dev-a", 1, false, refusal, error)) << error;
+    EXPECT_EQ(requests.Friends("dev-a", error), (std::vector<Listed>{{2, 2}}));
+    EXPECT_TRUE(requests.Friends("dev-b", error)->empty());
+
+    ASSERT_TRUE(requests.AddFriend("dev-c", 3, 2, true, "dev-b", accepted, refusal, error)) << error;
+    ASSERT_TRUE(requests.AddFriend("dev-b", 2, 3, true, "dev-c", accepted, refusal, error)) << error;
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(requests.Friends("dev-c", error), (std::vector<Listed>{{2, 1}}));
+    EXPECT_EQ(requests.Friends("dev-b", error), (std::vector<Listed>{{3, 1}}));
 }
 
 }  // namespace

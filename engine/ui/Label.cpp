@@ -83,9 +83,25 @@ void TextInput::SetLabel(Label* label) {
     Refresh();
 }
 
+void TextInput::SetIsPassword(bool value) {
+    isPassword_ = value;
+    Refresh();
+}
+
 void TextInput::Refresh() {
-    if (Label* shown = label_.get())
-        shown->SetText(text_.empty() ? emptyDisplayText_ : text_);
+    Label* shown = label_.get();
+    if (shown == nullptr)
+        return;
+    if (text_.empty()) {
+        shown->SetText(emptyDisplayText_);
+    } else if (isPassword_) {
+        std::size_t characters = 0;
+        for (const char c : text_)
+            characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+        shown->SetText(std::string(characters, '*'));
+    } else {
+        shown->SetText(text_);
+    }
 }
 
 void TextInput::Awake() {
@@ -96,6 +112,7 @@ void TextInput::Fields(FieldVisitor& f) {
     f("text", text_);
     f("emptyDisplayText", emptyDisplayText_);
     f("label", label_);
+    f("isPassword", isPassword_);
 }
 
 ENGINE_REGISTER_COMPONENT(Label, "Label");

@@ -67,6 +67,9 @@ public:
     void SetEmptyDisplayText(std::string text);
     Label* label() const { return label_.get(); }
     void SetLabel(Label* label);
+    // A password input shows one mark a character, never the text.
+    bool isPassword() const { return isPassword_; }
+    void SetIsPassword(bool value);
 
     void Awake() override;
     void Fields(FieldVisitor& f) override;
@@ -77,6 +80,7 @@ private:
     std::string text_;
     std::string emptyDisplayText_;
     Ref<Label> label_;
+    bool isPassword_ = false;
     Event<TextInput*> textChanged_;
 };
 

@@ -161,6 +161,12 @@ TEST(TextInput, LabelShowsTextOrEmptyDisplayText) {
     input->SetText("");
     EXPECT_EQ(label->text(), "Enter name");
     EXPECT_EQ(input->label(), label);
+
+    input->SetIsPassword(true);
+    EXPECT_EQ(label->text(), "Enter name") << "an empty password input shows its prompt";
+    input->SetText("пароль1");
+    EXPECT_EQ(label->text(), "*******") << "a mark a character, the text never";
+    EXPECT_EQ(input->text(), "пароль1");
 }
 
 }  // namespace

@@ -1265,7 +1265,10 @@ struct GameServer::State {
             Log("refused /player/login: unknown address or wrong password");
             return Refusal(invalidParameters);
         }
-        return Json{{"status", 1}, {"device", account->device}};
+        // The profile comes with it, for the client to take in place of the one it played so far.
+        return Json{{"status", 1},
+                    {"device", account->device},
+                    {"profile", store.Envelope(account->device)}};
     }
 
     // The options' "rateGame/price" is paid once per player while "rateGame/enabled" holds.

@@ -1360,11 +1360,11 @@ TEST_F(GameServerTest, AnAddressRegistersOnceAndLogsInWithTheMailedPasswordOnly)
             Post("/player/login", {{"email", c.email}, {"password", c.password}, {"device", "dev-b"}}).json,
             refusedParameters)
             << c.email;
-    EXPECT_EQ(
+    const Json loggedIn =
         Post("/player/login", {{"email", "wolf@example.org"}, {"password", *password}, {"device", "dev-b"}})
-            .json,
-        Json::parse(R"({"status":1,"device":"dev-a"})"))
-        << "the client goes on as the registered player";
+            .json;
+    EXPECT_EQ(loggedIn.value("device", ""), "dev-a") << "the client goes on as the registered player";
+    EXPECT_EQ(loggedIn["profile"], StoredDevices()["dev-a"]) << "with the registered player's profile";
     EXPECT_FALSE(logLines.Contains(*password));
 }
 
@@ -1483,8 +1483,8 @@ TEST_F(GameServerTest, AccountsAndPaidRatingsAreKeptAcrossARestart) {
     }
     EXPECT_EQ(
         Post("/player/login", {{"email", "wolf@example.org"}, {"password", *password}, {"device", "dev-b"}})
-            .json,
-        Json::parse(R"({"status":1,"device":"dev-a"})"));
+            .json.value("device", ""),
+        "dev-a");
     EXPECT_EQ(
         Post("/player/registration/register", {{"email", "wolf@example.org"}, {"device", "dev-b"}}).json,
         refusedParameters)
@@ -1894,7 +1894,8 @@ TEST_F(GameServerTest, PlayersAndAccountsOfAnEarlierServersFilesAreTakenOnce) {
     EXPECT_EQ(Post("/options/load", {{"device", "dev-new"}}).json["playerId"], 8);
     EXPECT_EQ(
         Post("/player/login", {{"email", "old@example.org"}, {"password", "pw"}, {"device", "dev-new"}}).json,
-        Json::parse(R"({"status":1,"device":"dev-old"})"));
+        Json::parse(R"({"status":1,"device":"dev-old","profile":{"data":{"Gold":3,"NickName":"Old"},
+                        "timestamp":1234,"playerId":7}})"));
     ASSERT_EQ(
         Post("/player/changeNickName", {{"nick", "Renamed"}, {"device", "dev-old"}}).json.value("status", 0),
         1);

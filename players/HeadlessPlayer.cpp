@@ -141,6 +141,9 @@
 #include "game/hud/panels/StatTable.h"
 #include "game/hud/panels/StatTableRow.h"
 #include "game/services/Loading.h"
+#include "game/social/SocialNetworkPage.h"
+#include "game/social/SocialPromo.h"
+#include "game/ui/Aligners.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
@@ -885,6 +888,12 @@ engine::Routine HeadlessPlayer::HangarRoad() {
         if (StepFailed("--kits"))
             co_return;
     }
+    if (PlayerScript::Current().followUs) {
+        co_yield HangarStep(FollowUs());
+        if (StepFailed("--follow-us"))
+            co_return;
+        co_yield BackToMainMenu();
+    }
     if (const std::optional<int32_t> id = PlayerScript::Current().consumableKit) {
         co_yield HangarStep(BuyConsumableKit(*id));
         if (StepFailed("--kit " + std::to_string(*id)))
@@ -1168,6 +1177,55 @@ engine::Routine HeadlessPlayer::BackToMainMenu() {
         GUIPager::Back();
         co_yield nullptr;
     }
+}
+
+engine::Routine HeadlessPlayer::FollowUs() {
+    whereabouts_ = "on the settings page";
+    refusal_.clear();
+    co_yield OpenSettingsTab(Settings::Tab::Main, refusal_);
+    if (!refusal_.empty())
+        co_return;
+    engine::Transform* found =
+        TransformExtensions::FindInHierarchy(*Settings::Instance()->transform(), "btnSocial");
+    engine::ui::Button* follow = found ? found->gameObject()->GetComponent<engine::ui::Button>() : nullptr;
+    if (!follow || !found->gameObject()->activeInHierarchy() || !follow->Click()) {
+        refusal_ = "the settings page has no Follow us button";
+        co_return;
+    }
+    for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != SocialNetworkPage::PAGE_NAME;
+         ++frame)
+        co_yield nullptr;
+    co_yield nullptr;
+    const auto* page = engine::FindObjectOfType<SocialNetworkPage>();
+    if (!page || GUIPager::ActivePageName() != SocialNetworkPage::PAGE_NAME || !page->factory) {
+        refusal_ = "the Follow us button opens no social network links page";
+        co_return;
+    }
+    whereabouts_ = "on the social network links page";
+    std::vector<SocialPromoItem*> panels;
+    std::string names;
+    for (IItem* item : page->factory->Items())
+        if (auto* panel = dynamic_cast<SocialPromoItem*>(item)) {
+            panels.push_back(panel);
+            names += (names.empty() ? "" : ", ") + panel->Promo().Name;
+        }
+    if (panels.empty()) {
+        refusal_ = "the page shows no link panels";
+        co_return;
+    }
+    const bool site = page->aligner && page->aligner->gameObject()->activeInHierarchy();
+    Road.Log(core::Format("The social network links page shows {0}; {1}.", names,
+                          site ? "the maker's site button too" : "no site button below the account level"));
+    const std::size_t opened = engine::Application::OpenedURLs().size();
+    engine::ui::Button* tap = panels.front()->gameObject()->GetComponent<engine::ui::Button>();
+    if (!tap || !tap->Click() || engine::Application::OpenedURLs().size() == opened) {
+        refusal_ = "the " + panels.front()->Promo().Name + " panel opens no address";
+        co_return;
+    }
+    Road.Log(core::Format("The player taps the {0} panel: the browser opens {1}.",
+                          panels.front()->Promo().Name, engine::Application::OpenedURLs().back()));
+    // Long enough on screen for the pictures.
+    co_yield engine::WaitForSeconds(1);
 }
 
 engine::Routine HeadlessPlayer::ShowKits() {
@@ -2560,6 +2618,8 @@ void HeadlessPlayer::EndAtTimeLimit() {
             add("--decal " + std::to_string(*script.decal));
         if (script.showKits)
             add("--kits");
+        if (script.followUs)
+            add("--follow-us");
         if (script.consumableKit)
             add("--kit " + std::to_string(*script.consumableKit));
         if (!script.consumables.empty())

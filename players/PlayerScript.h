@@ -44,11 +44,14 @@ struct PlayerScript {
     };
     std::optional<KeyRemap> remapKey;
     // The settings page's graphics qualities, in the order of its buttons and levels.
-    static constexpr std::array<std::string_view, 5> GRAPHICS_NAMES{"Low", "Medium", "Normal", "High", "Ultra"};
+    static constexpr std::array<std::string_view, 5> GRAPHICS_NAMES{"Low", "Medium", "Normal", "High",
+                                                                    "Ultra"};
     // The graphics quality the player picks on the settings page (0 Low to 4 Ultra); none when unset.
     std::optional<int32_t> graphicsLevel;
     // Whether the player opens the bank's Kits tab and looks at the first kit it lists.
     bool showKits = false;
+    // Whether the player opens the social network links from the settings and taps the first panel.
+    bool followUs = false;
     // Whether the player spins the fortune wheel once and collects its prize.
     bool spinWheel = false;
     // Whether the player reads the daily quests page at each arrival in the hangar and takes the rewards due.

@@ -286,6 +286,9 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
     app.add_flag("--kits", script.showKits,
                  "then open the bank's Kits tab, read the kits it lists and open the first one's\n"
                  "details page");
+    app.add_flag("--follow-us", script.followUs,
+                 "then open the settings page's Follow us button, read the social network link panels\n"
+                 "and tap the first one (its address opens in the browser)");
     app.add_flag("--leaderboard", script.leaderboard,
                  "at each arrival in the hangar, read the leaderboard: each board's first rows and\n"
                  "the player's own place");

@@ -13,6 +13,7 @@
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteCollection.h"
 #include "game/core/json/Json.h"
@@ -43,8 +44,10 @@ protected:
         panel = engine::Template::Parse("Panel", R"({"name": "Panel", "components": [
             {"type": "SlicedSprite", "fields": {"dimensions": [200, 80], "collection": "Links"}},
             {"type": "Button"},
-            {"type": "SocialPromoItem", "fields": {"spriteUp": "Panel/up", "spriteDown": "Panel", "sizeBg": "Panel"}}],
-            "children": [{"name": "up", "components": [{"type": "Sprite", "fields": {"collection": "Links"}}]}]})");
+            {"type": "SocialPromoItem", "fields": {"spriteUp": "Panel/up", "spriteDown": "Panel", "sizeBg": "Panel",
+                                                   "lblName": "Panel/name"}}],
+            "children": [{"name": "up", "components": [{"type": "Sprite", "fields": {"collection": "Links"}}]},
+                         {"name": "name", "components": [{"type": "Label"}]}]})");
     }
     void TearDown() override { engine::Application::ResetForTests(); }
 
@@ -87,6 +90,7 @@ TEST_F(SocialNetworkPageTest, ThePanelsComeFromTheTableOnceAndOpenTheirAddresses
         EXPECT_EQ(items[i]->GetUniqId(), names[i]);
         EXPECT_EQ(items[i]->spriteUp->spriteName(), sprites[i]);
         EXPECT_EQ(items[i]->spriteDown->spriteName(), sprites[i]);
+        EXPECT_EQ(items[i]->lblName->text(), names[i]);
     }
     page->Show();
     EXPECT_EQ(Items(*page), items) << "a second showing builds nothing again";

@@ -7,6 +7,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "game/core/json/JsonPrefs.h"
 #include "game/core/text/StringFormat.h"
@@ -27,6 +28,7 @@ void SocialPromoItem::Fields(engine::FieldVisitor& f) {
     f("spriteUp", spriteUp);
     f("spriteDown", spriteDown);
     f("sizeBg", sizeBg);
+    f("lblName", lblName);
 }
 
 void SocialPromoItem::Awake() {
@@ -51,6 +53,8 @@ void SocialPromoItem::UpdateElements() {
     for (const engine::Ref<engine::ui::Sprite>* sprite : {&spriteUp, &spriteDown})
         if (engine::ui::Sprite* shown = sprite->get())
             shown->SetSprite(promo.Texture);
+    if (engine::ui::Label* name = lblName.get())
+        name->SetText(promo.Name);
 }
 
 void SocialPromoItem::OnClick(engine::GameObject*) {

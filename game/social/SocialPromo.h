@@ -28,6 +28,8 @@ public:
     engine::Ref<engine::ui::Sprite> spriteDown;
     // Gives the item its size.
     engine::Ref<engine::ui::SlicedSprite> sizeBg;
+    // The site's name over panel art that carries no word mark of its own; optional.
+    engine::Ref<engine::ui::Label> lblName;
 
     const SocialPromo& Promo() const { return promo; }
     void OnClick(engine::GameObject* pressed = nullptr);

@@ -169,7 +169,8 @@ void Settings::BindButtons(bool bind) {
     const NamedButton<Settings> buttons[] = {{"btnSubmit", &Settings::OnSubmitClick},
                                              {"btnChooseServer", &Settings::OnChooseServerClick},
                                              {"btnOpenAdvancedInputSettings", &Settings::OnClick},
-                                             {"btnOpenBattleInterfacePage", &Settings::OnClick}};
+                                             {"btnOpenBattleInterfacePage", &Settings::OnClick},
+                                             {"btnSocial", &Settings::OnClick}};
     BindNamedButtons(*transform(), this, buttons, bind);
 }
 

@@ -21,6 +21,7 @@
 #include "engine/ui/Widget.h"
 #include "game/appearance/decorations/DecorationShops.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/effects/CrashTransformVehicle.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/controls/settings/UserRemapKeyboard.h"
 #include "game/core/bus/Dispatcher.h"
@@ -114,6 +115,7 @@ void RunPictures::Awake() {
     Dispatcher::Subscribe<EventId::ZoomStateChanged, &RunPictures::OnZoomStateChanged>(this);
     Dispatcher::Subscribe<EventId::OnStatTableChangeVisibility, &RunPictures::OnStatTableChangeVisibility>(
         this);
+    Dispatcher::Subscribe<EventId::TankKilled, &RunPictures::OnTankKilled>(this);
 }
 
 void RunPictures::Update() {
@@ -150,8 +152,11 @@ void RunPictures::Update() {
     else if (tutorialPartsSettling_ > 0 && --tutorialPartsSettling_ == 0)
         StartCoroutine(TakeWhenSettled());
     tutorialParts_ = std::move(parts);
-    if (nextMinimapAt_ && BattleController::Instance() == nullptr)
+    if (BattleController::Instance() == nullptr) {
         nextMinimapAt_.reset();
+        owedWrecks_.clear();
+    }
+    TakeOwedWrecks();
     if (nextMinimapAt_ && engine::Time::time() >= *nextMinimapAt_) {
         nextMinimapAt_ = *nextMinimapAt_ + BATTLE_PICTURE_SECONDS;
         TakeMinimap();
@@ -181,10 +186,54 @@ void RunPictures::OnDestroy() {
     Dispatcher::Unsubscribe<EventId::ZoomStateChanged, &RunPictures::OnZoomStateChanged>(this);
     Dispatcher::Unsubscribe<EventId::OnStatTableChangeVisibility, &RunPictures::OnStatTableChangeVisibility>(
         this);
+    Dispatcher::Unsubscribe<EventId::TankKilled, &RunPictures::OnTankKilled>(this);
 }
 
 void RunPictures::OnStatTableChangeVisibility(EventInfo_B& info) {
     if (info.bool1)
+        StartCoroutine(TakeWhenSettled());
+}
+
+void RunPictures::OnTankKilled(EventInfo_III& info) {
+    // The view is still on the ship: the helm turns it to the next enemy soon after.
+    const int mine = BattleController::MyPlayerId();
+    if (info.int2 != mine || info.int1 == mine)
+        return;
+    StartCoroutine(TakeWhenSettled());
+    owedWrecks_.push_back({info.int1, engine::Time::time() + WRECK_PICTURE_SECONDS});
+}
+
+void RunPictures::TakeOwedWrecks() {
+    if (owedWrecks_.empty())
+        return;
+    const engine::Camera* camera = engine::Camera::main();
+    const std::vector<CrashTransformVehicle*> wrecks = engine::FindObjectsOfType<CrashTransformVehicle>();
+    const auto shown = [&](int playerId) -> const CrashTransformVehicle* {
+        const auto found = std::ranges::find_if(wrecks, [playerId](const CrashTransformVehicle* wreck) {
+            return wreck->PlayerId() == playerId && wreck->gameObject()->activeInHierarchy();
+        });
+        return found == wrecks.end() ? nullptr : *found;
+    };
+    const auto inView = [&](const CrashTransformVehicle& wreck) {
+        if (camera == nullptr)
+            return false;
+        const engine::Vector3 seen = camera->WorldToViewportPoint(wreck.transform()->position());
+        const auto within = [](float share) {
+            return share > WRECK_VIEW_MARGIN && share < 1 - WRECK_VIEW_MARGIN;
+        };
+        return seen.z > 0 && within(seen.x) && within(seen.y);
+    };
+    bool take = false;
+    std::erase_if(owedWrecks_, [&](const OwedWreck& owed) {
+        const CrashTransformVehicle* wreck = shown(owed.playerId);
+        if (wreck == nullptr)
+            return true;
+        if (engine::Time::time() < owed.from || !inView(*wreck))
+            return false;
+        take = true;
+        return true;
+    });
+    if (take)
         StartCoroutine(TakeWhenSettled());
 }
 

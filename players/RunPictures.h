@@ -3,12 +3,14 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/object/Script.h"
 #include "engine/routine/Routine.h"
 #include "game/core/bus/fwd.h"
 
 class EventInfo_B;
+class EventInfo_III;
 class EventInfo_SimpleEvent;
 class EventInfo_U;
 
@@ -18,11 +20,16 @@ namespace deepreign {
 // splash comes and goes, when the region window (and its pings, once in), the licence agreement, the key list
 // and a row of it waiting for a key come up, when a list's context menu opens, when a hangar tutorial step
 // has shown its parts, in battle when the player's ship appears, at each zoom change (once the view has
-// narrowed or widened), when the score table opens and every ten seconds while the ship sails, and one as the
+// narrowed or widened), when the score table opens, every ten seconds while the ship sails, and when it sinks
+// another ship and again once that ship's wreck is in view with its explosion burnt out, and one as the
 // application quits; and the battle from above every ten seconds of battle.
 class RunPictures : public engine::Script {
 public:
     static constexpr float BATTLE_PICTURE_SECONDS = 10;
+    // At the kill the ship's explosion stands over its wreck; by then it has burnt out.
+    static constexpr float WRECK_PICTURE_SECONDS = 4;
+    // How far inside the view's edges a wreck lies to be pictured, as a share of the view.
+    static constexpr float WRECK_VIEW_MARGIN = 0.1F;
     // A step's parts come one after another, each when its template is loaded.
     static constexpr int TUTORIAL_PARTS_SETTLE_FRAMES = 5;
     static constexpr double SETTLE_LIMIT_SECONDS = 3;
@@ -37,6 +44,7 @@ private:
     void OnMainTankAppeared(EventInfo_SimpleEvent& info);
     void OnZoomStateChanged(EventInfo_B& info);
     void OnStatTableChangeVisibility(EventInfo_B& info);
+    void OnTankKilled(EventInfo_III& info);
     static void Take();
     // After every part of the screen has answered the event that asked for the picture (the battle screen
     // shows over the new ship, and steps aside for the score table, in its own handlers of that event), and
@@ -47,6 +55,9 @@ private:
     void TakeMinimap();
     // Takes one when `shown` turns true.
     static void OnShown(bool& was, bool shown);
+    // One picture of each owed wreck that has come into view; the wrecks that went with their ships' return
+    // are owed no more.
+    void TakeOwedWrecks();
 
     bool splashShown_ = false;
     bool eulaShown_ = false;
@@ -62,6 +73,12 @@ private:
     // When the next battle picture is due; none while the player has no ship in battle.
     std::optional<float> nextBattlePictureAt_;
     std::optional<float> nextMinimapAt_;
+    // The ships the player sank whose wrecks are yet to be pictured, and from when.
+    struct OwedWreck {
+        int playerId;
+        float from;
+    };
+    std::vector<OwedWreck> owedWrecks_;
     float battleStartedAt_ = 0;
     int minimapPictures_ = 0;
     std::string runStamp_;

@@ -408,9 +408,18 @@ void AttackDirectionIndicatorMultiManager::OnTankDamageApplied(EventInfo_U& info
     if (!from)
         return;
     const bool drone = hit->shellType == static_cast<int>(GunShellInfo::ShellType::Drone);
-    for (const engine::Ref<AttackDirectionIndicatorMulti>& arrow : indicators)
-        if (AttackDirectionIndicatorMulti* free = arrow.get(); free && free->CheckAvailability(from)) {
-            free->Indicate(from, hit->damage, drone ? hit->position : std::nullopt);
-            return;
+    // The arrow that shows the attacker already takes its hit before a free one: an arrow freed earlier in
+    // the list would otherwise show the same attacker a second time, on top of its first arrow.
+    AttackDirectionIndicatorMulti* chosen = nullptr;
+    for (const engine::Ref<AttackDirectionIndicatorMulti>& arrow : indicators) {
+        AttackDirectionIndicatorMulti* candidate = arrow.get();
+        if (candidate != nullptr && candidate->Attacker() == from) {
+            chosen = candidate;
+            break;
         }
+        if (candidate != nullptr && chosen == nullptr && candidate->CheckAvailability(from))
+            chosen = candidate;
+    }
+    if (chosen != nullptr)
+        chosen->Indicate(from, hit->damage, drone ? hit->position : std::nullopt);
 }

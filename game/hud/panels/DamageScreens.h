@@ -165,7 +165,7 @@ private:
     std::optional<engine::Vector3> customPosition;
 };
 
-// Hands each hit on the own vehicle to the first arrow free for its attacker.
+// Hands each hit on the own vehicle to the arrow that shows its attacker, or else to the first free one.
 class AttackDirectionIndicatorMultiManager : public engine::Script {
 public:
     std::vector<engine::Ref<AttackDirectionIndicatorMulti>> indicators;

@@ -194,6 +194,22 @@ TEST_F(ArrowsTest, EachAttackerTakesAFreeArrowWithItsDamageAndANewOneFindsNoneWh
     EXPECT_FALSE(Arrow(0)->sprIndicator->gameObject()->activeSelf());
 }
 
+// An arrow earlier in the list, freed while a later one still shows the attacker, once took the attacker's
+// next hit as well: two arrows, one over the other.
+TEST_F(ArrowsTest, AnAttackerShownByALaterArrowKeepsItWhenAnEarlierOneFrees) {
+    battle::testing::OfflineVehicle(3, false, {100, 0, 0});
+    Hit(ME, 5, 3);
+    engine.TickSeconds(1);
+    Hit(ME, 11, 2);
+    ASSERT_EQ(Arrow(1)->Attacker(), attacker);
+    engine.TickSeconds(1.1);
+    ASSERT_EQ(Arrow(0)->Attacker(), nullptr) << "the first attacker's arrow has faded";
+    Hit(ME, 12, 2);
+    EXPECT_EQ(Arrow(1)->lblDamage->text(), "12");
+    EXPECT_EQ(Arrow(0)->Attacker(), nullptr);
+    EXPECT_FALSE(Arrow(0)->sprIndicator->gameObject()->activeSelf());
+}
+
 TEST_F(ArrowsTest, ADroneHitPointsAtItsPointAndASelfInflictedOneStraightUp) {
     Hit(ME, 20, 2, 8, {-50, 0, 0});
     EXPECT_NEAR(Up(0).x, -1, 1e-4);

@@ -41,6 +41,10 @@ public:
             if (Marked& m = marked_.at(id); !m.particles)
                 m.particles = &particles;
     }
+    void CountDraw(RenderKind kind) {
+        ++current_.drawn[static_cast<size_t>(kind)];
+        ++total_.drawn[static_cast<size_t>(kind)];
+    }
     const RenderCounts& lastFrame() const { return last_; }
     const RenderCounts& total() const { return total_; }
     void Restart() { total_ = RenderCounts(); }
@@ -107,6 +111,10 @@ void RenderRecord::Mark(Renderer& renderer, RenderKind kind) {
 
 void RenderRecord::AddParticlePlay(ParticleSystem& particles) {
     System().AddParticlePlay(particles);
+}
+
+void RenderRecord::CountDraw(RenderKind kind) {
+    System().CountDraw(kind);
 }
 
 RenderCounts RenderRecord::LastFrame() {

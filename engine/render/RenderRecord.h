@@ -12,8 +12,9 @@ class ParticleSystem;
 class Renderer;
 
 // What a renderer shows, for counting what the graphics level lets a battle draw.
-enum class RenderKind { Effect, Decal, ShadowPlane, Wreck, Ambience, Scenery, Detail };
-inline constexpr std::size_t kRenderKinds = 7;
+// BlobShadow counts meshes drawn outside any renderer (CountDraw), the others marked renderers.
+enum class RenderKind { Effect, Decal, ShadowPlane, Wreck, Ambience, Scenery, Detail, BlobShadow };
+inline constexpr std::size_t kRenderKinds = 8;
 
 // Renderers drawn, by kind, and particle systems started.
 struct RenderCounts {
@@ -34,6 +35,8 @@ public:
     static void Mark(Renderer& renderer, RenderKind kind);
     // Counts a play of the system, which is also its object's marked renderers' system if they had none.
     static void AddParticlePlay(ParticleSystem& particles);
+    // Counts a mesh queued for this frame outside any renderer under `kind`.
+    static void CountDraw(RenderKind kind);
     // What the last whole frame drew.
     static RenderCounts LastFrame();
     // Summed since the last restart.

@@ -58,6 +58,21 @@ TEST(RenderRecordTest, EachFrameCountsTheMarkedRenderersDrawnByKindAndTheSumRuns
     EXPECT_EQ(RenderRecord::Total().particlePlays, 0);
 }
 
+TEST(RenderRecordTest, MeshesDrawnOutsideRenderersCountWithTheFrameThatQueuedThem) {
+    testing::TestEngine t;
+    Marked("Flash", RenderKind::Effect);
+    t.Tick();
+    RenderRecord::CountDraw(RenderKind::BlobShadow);
+    RenderRecord::CountDraw(RenderKind::BlobShadow);
+    t.Tick();
+    RenderCounts frame = RenderRecord::LastFrame();
+    EXPECT_EQ(frame[RenderKind::BlobShadow], 2);
+    EXPECT_EQ(frame[RenderKind::Effect], 1);
+    t.Tick();
+    EXPECT_EQ(RenderRecord::LastFrame()[RenderKind::BlobShadow], 0) << "queued for one frame only";
+    EXPECT_EQ(RenderRecord::Total()[RenderKind::BlobShadow], 2);
+}
+
 TEST(RenderRecordTest, AnEffectWhoseParticlesStoppedIsNotCountedAsDrawn) {
     testing::TestEngine t;
     MeshRenderer* effect = Marked("Splash", RenderKind::Effect);

@@ -1392,10 +1392,12 @@ void BattleController::EndBattle(EndBattleCause cause) {
         const engine::RenderCounts drawn = engine::RenderRecord::Total();
         engine::Debug::Log(
             core::Format("[Render] The battle drew {0} effect frames, {1} decals, {2} cloud "
-                         "systems, {3} shadow planes, {4} detail objects at graphics level {5}",
+                         "systems, {3} shadow planes, {4} detail objects at graphics level {5}, and "
+                         "blob shadows on {6} meshes",
                          drawn[engine::RenderKind::Effect], drawn[engine::RenderKind::Decal],
                          drawn[engine::RenderKind::Ambience], drawn[engine::RenderKind::ShadowPlane],
-                         drawn[engine::RenderKind::Detail], engine::QualitySettings::GetQualityLevel()));
+                         drawn[engine::RenderKind::Detail], engine::QualitySettings::GetQualityLevel(),
+                         drawn[engine::RenderKind::BlobShadow]));
     }
     if (VehicleController* mine = MyVehicle()) {
         EventInfo_I exploded(MyPlayerId());

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the content's pictures and ship models: icons and the splash as PNG files, the maps seen from
 above (the minimap's textures) as PNG files drawn from the maps' island geometry, and the ships as OBJ
-models with their MTL materials. Run from the repository's root after changing a shape or a map: python3 tools/art/make_art.py
+models with their MTL materials, and the flat surfaces that show the props' blob shadows. Run from the repository's root after changing a shape or a map: python3 tools/art/make_art.py
 """
 import json
 import math
@@ -381,13 +381,13 @@ class Model:
         out = sum(normal[k] * (mid[k] - centre[k]) for k in range(3))
         return face if out >= 0 else list(reversed(face))
 
-    def write(self, name, materials):
+    def write(self, name, materials, axes="x to starboard, y up, z to the bow"):
         os.makedirs(MODELS, exist_ok=True)
         with open(os.path.join(MODELS, name + ".mtl"), "w") as f:
             for key, (r, g, b) in materials.items():
                 f.write("newmtl %s\nKd %.3f %.3f %.3f\n\n" % (key, r, g, b))
         with open(os.path.join(MODELS, name + ".obj"), "w") as f:
-            f.write("# %s: x to starboard, y up, z to the bow\nmtllib %s.mtl\n" % (name, name))
+            f.write("# %s: %s\nmtllib %s.mtl\n" % (name, axes, name))
             for v in self.vertices:
                 f.write("v %.3f %.3f %.3f\n" % v)
             for part, (material, faces) in enumerate(self.groups):
@@ -470,7 +470,26 @@ def ships():
                        "barrel": (0.25, 0.27, 0.30)})
 
 
+# --- blob shadow receivers -------------------------------------------------------------------------------
+
+# The surfaces drawn a second time with the props' blob shadows: (half width, half length, height) of each.
+RECEIVERS = {
+    "SeaSurface": (750, 750, 0.0),
+    "PierDeck": (2, 4, 1.5),
+}
+
+
+def shadow_receivers():
+    for name, (half_x, half_z, y) in RECEIVERS.items():
+        m = Model()
+        m.vertices += [(-half_x, y, -half_z), (-half_x, y, half_z), (half_x, y, half_z), (half_x, y, -half_z)]
+        # Wound so that the face looks up.
+        m.groups.append(("surface", [[1, 2, 3, 4]]))
+        m.write(name, {"surface": (0.5, 0.5, 0.5)}, axes="a flat surface facing up, y up")
+
+
 if __name__ == "__main__":
     ships()
+    shadow_receivers()
     minimaps()
     icons()

@@ -6,7 +6,9 @@
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/math/Color.h"
+#include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Scene.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -14,6 +16,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderRecord.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/SceneManager.h"
@@ -149,8 +152,7 @@ void FastShadowProjector::Awake() {
     engine::SceneManager::sceneLoaded().Add(engine::MakeDelegate(this, &FastShadowProjector::OnSceneLoaded));
     engine::Camera::onPostRender().Add(engine::MakeDelegate(this, &FastShadowProjector::OnPostRender));
     subscribed_ = true;
-    if (!Initialize())
-        return;
+    Initialize(gameObject()->scene() ? gameObject()->scene()->name() : std::string());
     engine::Live<ShadowLists>().instance = engine::Ref<FastShadowProjector>(this);
     DontDestroyOnLoad(gameObject());
 }
@@ -165,11 +167,21 @@ void FastShadowProjector::OnDestroy() {
         engine::Live<ShadowLists>().instance = {};
 }
 
-void FastShadowProjector::OnSceneLoaded(engine::Scene*, engine::LoadSceneMode) {
-    Initialize();
+void FastShadowProjector::OnSceneLoaded(engine::Scene* scene, engine::LoadSceneMode) {
+    Initialize(scene ? scene->name() : std::string());
 }
 
-bool FastShadowProjector::Initialize() {
+// The scene's main camera may wake after the projector, or a script of the scene may make it: without one
+// yet, the projector looks again once the frame's scripts have run, and only then gives up.
+void FastShadowProjector::Initialize(std::string scene) {
+    scene_ = std::move(scene);
+    cameraPending_ = engine::Camera::main() == nullptr;
+    if (!cameraPending_)
+        StartOver();
+}
+
+bool FastShadowProjector::StartOver() {
+    cameraPending_ = false;
     engine::Camera* main = engine::Camera::main();
     mainCamera_ = engine::Ref<engine::Camera>(main);
     if (!main) {
@@ -180,6 +192,18 @@ bool FastShadowProjector::Initialize() {
     ShadowLists& lists = Lists();
     lists.sources.clear();
     lists.receivers.clear();
+    // Emptying the lists must not lose the loaded scene's own casters and receivers, which woke before the
+    // scene was reported loaded and tell no one when they come into view.
+    auto inScene = [this](const engine::Behaviour* component) {
+        const engine::Scene* scene = component->gameObject()->scene();
+        return component->isActiveAndEnabled() && scene && scene->name() == scene_;
+    };
+    for (FastShadowSource* source : engine::FindObjectsOfType<FastShadowSource>())
+        if (inScene(source))
+            Add(source);
+    for (FastShadowReceiver* receiver : engine::FindObjectsOfType<FastShadowReceiver>())
+        if (inScene(receiver) && receiver->GetMesh())
+            Add(receiver);
     shadowCutOffSqrDistance = shadowCutOffDistance * shadowCutOffDistance;
     shadowFadeSqrDistance = shadowFadeDistance * shadowFadeDistance;
     const int side = std::max(1, shadowResolution);
@@ -195,16 +219,25 @@ bool FastShadowProjector::Initialize() {
     material_->SetTexture(SHADOW_TEX, engine::Ref<engine::Texture2D>(texture_.get()));
     projectCamera_->SetCullingMask(cullingMask);
     projectCamera_->SetTargetTexture(texture_.get());
-    engine::Debug::Log("[FastShadowProjector] " + std::to_string(side) + "x" + std::to_string(side) +
-                       " shadow texture for the scene of " + main->gameObject()->name());
+    announce_ = true;
     return true;
 }
 
 void FastShadowProjector::LateUpdate() {
     engine::Camera* camera = projectCamera_.get();
-    if (!camera)
+    if (!camera || (cameraPending_ && !StartOver()))
         return;
+    // A scene may put another camera in the main one's place without a load.
+    if (!mainCamera_ || !mainCamera_->isActiveAndEnabled())
+        mainCamera_ = engine::Ref<engine::Camera>(engine::Camera::main());
     ShadowLists& lists = Lists();
+    if (announce_) {
+        announce_ = false;
+        const int side = texture_ ? texture_->width() : 0;
+        engine::Debug::Log("[FastShadowProjector] " + scene_ + ": " + std::to_string(side) + "x" +
+                           std::to_string(side) + " shadow texture, " + std::to_string(lists.sources.size()) +
+                           " sources, " + std::to_string(lists.receivers.size()) + " receivers");
+    }
     if (lists.sources.empty() || lists.receivers.empty()) {
         camera->SetEnabled(false);
         return;
@@ -286,6 +319,7 @@ void FastShadowProjector::DrawReceivers() {
         block.SetMatrix(idGlobalProjectorClip_, clip * world);
         // Headless meshes have one submesh.
         engine::Graphics::DrawMesh(*mesh, world, material_.get(), 0, nullptr, 0, &block);
+        engine::RenderRecord::CountDraw(engine::RenderKind::BlobShadow);
     }
 }
 

@@ -69,7 +69,10 @@ public:
     float batchBreak = 0;
 
 private:
-    bool Initialize();
+    // Starts over for the scene of that name, at once when it has a main camera, else at the frame's end.
+    void Initialize(std::string scene);
+    // False, with the error line, when there is no main camera: the projector is then gone.
+    bool StartOver();
     void CalculateShadowBounds();
     void DrawReceivers();
     void OnSceneLoaded(engine::Scene* scene, engine::LoadSceneMode mode);
@@ -81,6 +84,10 @@ private:
     std::unique_ptr<engine::Material> material_;
     std::unique_ptr<engine::Texture2D> texture_;
     bool subscribed_ = false;
+    std::string scene_;
+    bool cameraPending_ = false;
+    // Told once a scene's first frame has been drawn, with what joined by then.
+    bool announce_ = false;
     int idGlobalProjector_ = engine::Shader::PropertyToID("_GlobalProjector");
     int idGlobalProjectorClip_ = engine::Shader::PropertyToID("_GlobalProjectorClip");
     int idBatchBreak_ = engine::Shader::PropertyToID(BATCH_BREAK);

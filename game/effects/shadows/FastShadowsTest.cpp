@@ -14,6 +14,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderRecord.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
@@ -172,6 +173,40 @@ TEST_F(FastShadowsTest, ListsHoldEachReceiverOnceAndStartOverWithEverySceneLoad)
     EXPECT_TRUE(FastShadowProjector::Receivers().empty());
     EXPECT_FALSE(projector->projectorMaterialShadow()->HasProperty("_Fade"))
         << "the next scene draws with a material of its own";
+}
+
+// The next scene's camera may come after its load is reported (a script makes it): the projector waits the
+// frame out, keeps the casters and receivers the scene woke with, and gives up only on a scene without one.
+TEST_F(FastShadowsTest, ASceneLoadKeepsTheScenesOwnMembersAndWaitsTheFrameOutForItsCamera) {
+    FastShadowProjector* projector = Projector();
+    engine::Object::DestroyImmediate(main->gameObject());
+    engine::Scene* battle = engine::SceneManager::CreateScene("scnb_dr_map_02");
+    engine::SceneManager::SetActiveScene(battle);
+    FastShadowSource* source = Source(20);
+    FastShadowReceiver* receiver = Receiver(&ground);
+    engine::SceneManager::sceneLoaded().Invoke(battle, engine::LoadSceneMode::Single);
+    GameObject* camera = GameObject::Create("BattleCamera");
+    camera->SetTag("MainCamera");
+    camera->AddComponent<engine::Camera>();
+    t.Tick();
+    EXPECT_EQ(log.Errors(), 0) << log.Text();
+    ASSERT_EQ(FastShadowProjector::Instance(), projector);
+    EXPECT_EQ(FastShadowProjector::Sources(), (std::vector<FastShadowSource*>{source}));
+    EXPECT_EQ(FastShadowProjector::Receivers(), (std::vector<engine::Component*>{receiver}));
+    EXPECT_TRUE(
+        log.Contains("[FastShadowProjector] scnb_dr_map_02: 64x64 shadow texture, 1 sources, 1 receivers"));
+    t.Tick();
+    EXPECT_EQ(engine::Graphics::LastFrameDraws().size(), 1u);
+    EXPECT_EQ(engine::RenderRecord::LastFrame()[engine::RenderKind::BlobShadow], 1) << "counted as drawn";
+
+    engine::Object::DestroyImmediate(camera);
+    engine::Scene* loading = engine::SceneManager::CreateScene("LoadingScene");
+    engine::SceneManager::sceneLoaded().Invoke(loading, engine::LoadSceneMode::Single);
+    EXPECT_EQ(log.Errors(), 0) << "not before the frame is out";
+    t.Tick();
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, FastShadowProjector::NO_CAMERA_ERROR));
+    EXPECT_EQ(FastShadowProjector::Instance(), nullptr);
+    EXPECT_EQ(GameObject::Find("FastShadows"), nullptr);
 }
 
 TEST_F(FastShadowsTest, OnlyOneProjectorAndNoneWithoutAMainCameraAndNoReceiverWithoutAMesh) {

@@ -1,5 +1,8 @@
 #include "game/effects/shadows/ZTestSwitcher.h"
 
+#include <string>
+
+#include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Physics.h"
@@ -49,6 +52,11 @@ void ZTestSwitcher::OnBecameVisible() {
     const int value = InCameraSight() ? Z_TEST_LESS_EQUAL : Z_TEST_OFF;
     if (value == lastZTestValue)
         return;
+    if (lastZTestValue < 0)
+        engine::Debug::Log("[ZTestSwitcher] " + transform()->root()->gameObject()->name() + "/" +
+                           gameObject()->name() + ": depth test " +
+                           (value == Z_TEST_OFF ? "off, nothing lies between it and the camera"
+                                                : "on, something lies between it and the camera"));
     lastZTestValue = value;
     for (const auto& material : materials) {
         if (material)

@@ -1,8 +1,5 @@
 #include "tools/socialserver/SocialServer.h"
 
-#include <chrono>
-#include <thread>
-
 #include <httplib.h>
 
 #include "tools/gameserver/GuardedHttpServer.h"
@@ -27,7 +24,6 @@ struct SocialServer::State {
     SocialNetwork network;
     gameserver::GuardedHttpServer server;
     httplib::Server& http;
-    std::thread thread;
     int port = 0;
 
     void Serve(const httplib::Request& req, httplib::Response& res) {
@@ -59,33 +55,15 @@ bool SocialServer::Start(std::string& error) {
     const auto serve = [&s](const httplib::Request& req, httplib::Response& res) { s.Serve(req, res); };
     s.http.Get(".*", serve);
     s.http.Post(".*", serve);
-    bool inUse = false;
-    s.port = s.server.Bind(s.options.host, s.options.port, inUse);
-    if (s.port <= 0) {
-        error = inUse ? "port " + std::to_string(s.options.port) + " is in use"
-                      : "cannot listen on " + s.options.host + ":" + std::to_string(s.options.port);
-        s.port = 0;
+    s.port = s.server.Serve(s.options.host, s.options.port, error);
+    if (s.port <= 0)
         return false;
-    }
     s.network.SetBaseUrl(Url());
-    s.thread = std::thread([&s] { s.http.listen_after_bind(); });
-    // A stop before the accept loop runs would be lost; a loop that never runs is a failed start.
-    for (int waited = 0; waited < 5'000 && !s.http.is_running(); ++waited)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (!s.http.is_running()) {
-        error = "the accept loop on " + s.options.host + ":" + std::to_string(s.port) + " did not start";
-        Stop();
-        return false;
-    }
     return true;
 }
 
 void SocialServer::Stop() {
-    State& s = *state_;
-    if (!s.thread.joinable())
-        return;
-    s.server.Stop();
-    s.thread.join();
+    state_->server.Stop();
 }
 
 int SocialServer::Port() const {

@@ -39,6 +39,21 @@ void Record(std::string_view className, std::string method, std::vector<std::str
     s.calls.push_back({std::string(className), std::move(method), std::move(arguments)});
 }
 
+// A field of the layer, written or read under its lock.
+template <class T>
+void Store(T Session::*field, T value) {
+    Session& s = Layer();
+    std::lock_guard lock(s.mutex);
+    s.*field = std::move(value);
+}
+
+template <class T>
+T Read(T Session::*field) {
+    Session& s = Layer();
+    std::lock_guard lock(s.mutex);
+    return s.*field;
+}
+
 // Runs `report` on a thread of the layer's own after `delay`, as the device's layer answers.
 void Report(std::chrono::milliseconds delay, std::function<void(Session&)> report) {
     std::shared_ptr<Session> session = Live<State>().session;
@@ -67,33 +82,23 @@ void VkAndroid::initialize(const std::string& appId) {
 
 bool VkAndroid::isInitialized() {
     Record(wrapperClass, "isInitialized");
-    Session& s = Layer();
-    std::lock_guard lock(s.mutex);
-    return s.initialized;
+    return Read(&Session::initialized);
 }
 
 std::string VkAndroid::getUid() {
     Record(wrapperClass, "getUid");
-    Session& s = Layer();
-    std::lock_guard lock(s.mutex);
-    return s.token ? s.token->userId : std::string();
+    const std::optional<AccessToken> token = Read(&Session::token);
+    return token ? token->userId : std::string();
 }
 
 std::optional<VkAndroid::AccessToken> VkAndroid::getAccessToken() {
     Record(wrapperClass, "getAccessToken");
-    Session& s = Layer();
-    std::lock_guard lock(s.mutex);
-    return s.token;
+    return Read(&Session::token);
 }
 
 void VkAndroid::login(std::shared_ptr<Listener> listener, const std::vector<std::string>& scope) {
     Record(wrapperClass, "login", scope);
-    LoginScript script;
-    {
-        Session& s = Layer();
-        std::lock_guard lock(s.mutex);
-        script = s.login;
-    }
+    const LoginScript script = Read(&Session::login);
     Report(script.delay, [listener = std::move(listener), script](Session& session) {
         if (script.grants) {
             {
@@ -112,12 +117,7 @@ void VkAndroid::ShowShareDialog(const std::string& text, const std::string& pict
                                 const std::string& attachmentText, const std::string& attachmentLink,
                                 std::shared_ptr<ShareDialogListener> listener) {
     Record(wrapperClass, "ShowShareDialog", {text, pictureBase64, photoId, attachmentText, attachmentLink});
-    ShareScript script;
-    {
-        Session& s = Layer();
-        std::lock_guard lock(s.mutex);
-        script = s.share;
-    }
+    const ShareScript script = Read(&Session::share);
     Report(script.delay, [listener = std::move(listener), script](Session&) {
         if (!listener)
             return;
@@ -133,12 +133,7 @@ void VkAndroid::executeRequestWithListener(const Request& request, std::shared_p
     for (const auto& [key, value] : request.parameters)
         arguments.push_back(key + "=" + value);
     Record(wrapperClass, "executeRequestWithListener", std::move(arguments));
-    RequestScript script;
-    {
-        Session& s = Layer();
-        std::lock_guard lock(s.mutex);
-        script = s.request;
-    }
+    const RequestScript script = Read(&Session::request);
     Report(script.delay, [listener = std::move(listener), script, method = request.method](Session&) {
         if (!listener)
             return;
@@ -156,52 +151,36 @@ void VkAndroid::executeRequestWithListener(const Request& request, std::shared_p
 
 bool VkAndroid::isLoggedIn() {
     Record(sdkClass, "isLoggedIn");
-    Session& s = Layer();
-    std::lock_guard lock(s.mutex);
-    return s.token.has_value();
+    return Read(&Session::token).has_value();
 }
 
 void VkAndroid::logout() {
     Record(sdkClass, "logout");
-    Session& s = Layer();
-    std::lock_guard lock(s.mutex);
-    s.token.reset();
+    Store(&Session::token, std::optional<AccessToken>());
 }
 
 void VkAndroid::SetStoredLogin(AccessToken account) {
-    Session& s = Layer();
-    std::lock_guard lock(s.mutex);
-    s.token = std::move(account);
+    Store(&Session::token, std::optional<AccessToken>(std::move(account)));
 }
 
 void VkAndroid::SetLoginScript(LoginScript script) {
-    Session& s = Layer();
-    std::lock_guard lock(s.mutex);
-    s.login = std::move(script);
+    Store(&Session::login, std::move(script));
 }
 
 void VkAndroid::SetRequestScript(RequestScript script) {
-    Session& s = Layer();
-    std::lock_guard lock(s.mutex);
-    s.request = std::move(script);
+    Store(&Session::request, std::move(script));
 }
 
 void VkAndroid::SetShareScript(ShareScript script) {
-    Session& s = Layer();
-    std::lock_guard lock(s.mutex);
-    s.share = script;
+    Store(&Session::share, std::move(script));
 }
 
 void VkAndroid::SetInitializeFails(bool fails) {
-    Session& s = Layer();
-    std::lock_guard lock(s.mutex);
-    s.initializeFails = fails;
+    Store(&Session::initializeFails, fails);
 }
 
 std::vector<VkAndroid::Call> VkAndroid::Calls() {
-    Session& s = Layer();
-    std::lock_guard lock(s.mutex);
-    return s.calls;
+    return Read(&Session::calls);
 }
 
 bool VkAndroid::WaitForReports(std::chrono::milliseconds timeout) {

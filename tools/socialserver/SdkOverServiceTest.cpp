@@ -4,7 +4,10 @@
 #include "engine/sdk/FacebookSdk.h"
 #include "engine/sdk/OkSdk.h"
 #include "engine/sdk/SocialHosts.h"
+#include "engine/sdk/VkAndroid.h"
 #include "engine/testing/TestEngine.h"
+#include "tools/socialserver/DeviceLogin.h"
+#include "tools/socialserver/SocialClient.h"
 #include "tools/socialserver/SocialServer.h"
 
 namespace socialserver {
@@ -101,6 +104,35 @@ TEST_F(SdkOverServiceTest, FacebookLibraryAsksTheGraphWithTheTokenItHolds) {
     TickUntil([&] { return forged.has_value(); });
     EXPECT_TRUE(forged->rawResult.empty());
     EXPECT_NE(forged->error.find("OAuthException"), std::string::npos) << forged->error;
+}
+
+// The token VK's layer hands its listener, on its own thread, is one the service vouches for: the one a
+// game server checks.
+TEST_F(SdkOverServiceTest, ADeviceLoginGivesTheLayerAServiceToken) {
+    struct Listener : engine::sdk::VkAndroid::Listener {
+        void onReceiveNewToken(const engine::sdk::VkAndroid::AccessToken& t) override { token = t; }
+        void onAccessDenied(const engine::sdk::VkAndroid::Error&) override {}
+        engine::sdk::VkAndroid::AccessToken token;
+    };
+    const SocialClient client(server.Url());
+    std::string error;
+    EXPECT_FALSE(LogInOnDevice(client, Network::Vk, "1002", "sea-1001", error));
+    ASSERT_TRUE(LogInOnDevice(client, Network::Vk, "1002", "sea-1002", error)) << error;
+    const auto listener = std::make_shared<Listener>();
+    engine::sdk::VkAndroid::login(listener, {"friends"});
+    ASSERT_TRUE(engine::sdk::VkAndroid::WaitForReports());
+    EXPECT_EQ(listener->token.userId, "1002");
+    EXPECT_EQ(client.Verify(Network::Vk, "1002", listener->token.accessToken, error), true);
+    EXPECT_EQ(client.Verify(Network::Vk, "1001", listener->token.accessToken, error), false);
+
+    ASSERT_TRUE(LogInOnDevice(client, Network::Ok, "5001", "sea-5001", error)) << error;
+    std::optional<bool> authorised;
+    OkSdk::Init([](bool) {});
+    engine.Tick();
+    OkSdk::Auth([&](bool ok) { authorised = ok; });
+    TickUntil([&] { return authorised.has_value(); });
+    EXPECT_TRUE(*authorised);
+    EXPECT_TRUE(OkSdk::IsRefreshTokenValid(now + 60));
 }
 
 }  // namespace

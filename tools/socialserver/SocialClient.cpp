@@ -57,7 +57,7 @@ std::optional<Grant> SocialClient::Login(Network network, const std::string& use
         return std::nullopt;
     }
     return Grant{answer["access_token"], answer.value("refresh_token", ""), userId,
-                 answer.value("expires_at", std::int64_t{0})};
+                 answer.value("expires_at", std::int64_t{0}), answer.value("refresh_expires_at", std::int64_t{0})};
 }
 
 std::optional<bool> SocialClient::Verify(Network network, const std::string& userId, const std::string& token,

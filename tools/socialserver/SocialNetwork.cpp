@@ -163,12 +163,13 @@ struct SocialNetwork::State {
 
     Grant IssueLocked(Network network, const std::string& userId) {
         const std::int64_t now = Now();
-        Grant grant{gameserver::RandomKey(), gameserver::RandomKey(), userId, now + options.tokenSeconds};
+        // A refresh token lasts thirty times the access token, as a long-lived login does.
+        Grant grant{gameserver::RandomKey(), gameserver::RandomKey(), userId, now + options.tokenSeconds,
+                    now + 30 * options.tokenSeconds};
         MakeRoom(tokens, now);
         MakeRoom(refreshTokens, now);
         tokens[grant.accessToken] = {network, userId, grant.expiresAt, ++issued};
-        // A refresh token lasts thirty times the access token, as a long-lived login does.
-        refreshTokens[grant.refreshToken] = {network, userId, now + 30 * options.tokenSeconds, ++issued};
+        refreshTokens[grant.refreshToken] = {network, userId, grant.refreshExpiresAt, ++issued};
         return grant;
     }
 
@@ -304,7 +305,7 @@ Answer SocialNetwork::State::Vk(const std::string& method, const Params& params)
         if (const std::string* list = required("user_ids")) {
             const auto parsed = Ids(Network::Vk, *list);
             if (!parsed)
-                return VkError(100, "One of the parameters specified was missing or invalid: user_ids");
+                return VkError(100, "One of the parameters given was missing or invalid: user_ids");
             ids = *parsed;
         }
         const std::string* fields = required("fields");
@@ -328,12 +329,12 @@ Answer SocialNetwork::State::Vk(const std::string& method, const Params& params)
             char* end = nullptr;
             count = std::strtoll(text->c_str(), &end, 10);
             if (text->empty() || *end != '\0' || count < 0 || count > 5000)
-                return VkError(100, "One of the parameters specified was missing or invalid: count");
+                return VkError(100, "One of the parameters given was missing or invalid: count");
         }
         const std::string* type = required("type");
         const bool invite = type == nullptr || *type == "invite";
         if (!invite && *type != "request")
-            return VkError(100, "One of the parameters specified was missing or invalid: type");
+            return VkError(100, "One of the parameters given was missing or invalid: type");
         const std::string* extended = required("extended");
         const bool full = extended != nullptr && *extended == "1";
         Json items = Json::array();
@@ -350,7 +351,7 @@ Answer SocialNetwork::State::Vk(const std::string& method, const Params& params)
         const std::string* list = required(method == "groups.getById" ? "group_ids" : "group_id");
         const auto ids = list ? Ids(Network::Vk, *list) : std::nullopt;
         if (!ids || (method != "groups.getById" && ids->size() != 1))
-            return VkError(100, std::string("One of the parameters specified was missing or invalid: ") +
+            return VkError(100, std::string("One of the parameters given was missing or invalid: ") +
                                     (method == "groups.getById" ? "group_ids" : "group_id"));
         if (method == "groups.getById") {
             Json response = Json::array();
@@ -363,12 +364,12 @@ Answer SocialNetwork::State::Vk(const std::string& method, const Params& params)
                                     {"is_member", group->second.members.contains(self)}});
             }
             if (response.empty())
-                return VkError(100, "One of the parameters specified was missing or invalid: group_ids");
+                return VkError(100, "One of the parameters given was missing or invalid: group_ids");
             return JsonAnswer({{"response", response}});
         }
         const auto group = groups.find({Network::Vk, ids->front()});
         if (group == groups.end())
-            return VkError(100, "One of the parameters specified was missing or invalid: group_id");
+            return VkError(100, "One of the parameters given was missing or invalid: group_id");
         if (method == "groups.join")
             group->second.members.insert(self);
         return JsonAnswer({{"response", method == "groups.join" ? 1 : group->second.members.contains(self) ? 1 : 0}});
@@ -377,9 +378,9 @@ Answer SocialNetwork::State::Vk(const std::string& method, const Params& params)
         const std::string* to = required("user_id");
         const std::string* text = required("text");
         if (to == nullptr || !IsId(Network::Vk, *to) || !me.friends.contains(*to))
-            return VkError(100, "One of the parameters specified was missing or invalid: user_id");
+            return VkError(100, "One of the parameters given was missing or invalid: user_id");
         if (text != nullptr && text->size() > 1024)
-            return VkError(100, "One of the parameters specified was missing or invalid: text");
+            return VkError(100, "One of the parameters given was missing or invalid: text");
         return JsonAnswer({{"response", nextVkRequestId++}});
     }
     return VkError(3, "Unknown method passed");
@@ -606,7 +607,8 @@ Answer SocialNetwork::Handle(const std::string& method, const std::string& path,
         if (!grant)
             return {403, "application/json", Json{{"error", "wrong user or password"}}.dump()};
         return JsonAnswer({{"access_token", grant->accessToken}, {"refresh_token", grant->refreshToken},
-                           {"user_id", grant->userId}, {"expires_at", grant->expiresAt}});
+                           {"user_id", grant->userId}, {"expires_at", grant->expiresAt},
+                           {"refresh_expires_at", grant->refreshExpiresAt}});
     }
     if (path == "/verify") {
         const std::optional<Network> which = network();

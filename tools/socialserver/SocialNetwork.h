@@ -40,6 +40,7 @@ struct Grant {
     std::string refreshToken;
     std::string userId;
     std::int64_t expiresAt = 0;
+    std::int64_t refreshExpiresAt = 0;
 };
 
 class SocialNetwork {

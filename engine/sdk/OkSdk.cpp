@@ -144,7 +144,11 @@ void OkSdk::RefreshAccessToken(Done callback) {
                              now.session->uid == uid;
         if (renewed) {
             now.session->accessToken = reply["access_token"];
-            now.session->expiresAt = UnixNow() + reply["expires_in"].get<std::int64_t>();
+            // The end by the service's clock when it says so; a device's clock may be off.
+            const auto end = reply.find("expires_at");
+            now.session->expiresAt = end != reply.end() && end->is_number_integer()
+                                         ? end->get<std::int64_t>()
+                                         : UnixNow() + reply["expires_in"].get<std::int64_t>();
         }
         if (callback)
             callback(renewed);

@@ -68,6 +68,7 @@ TEST_F(SdkOverServiceTest, OkLibraryReadsTheUserCallsRestAndRefreshesAnExpiredTo
     OkSdk::RefreshAccessToken([&](bool ok) { refreshed = ok; });
     TickUntil([&] { return refreshed.has_value(); });
     ASSERT_TRUE(*refreshed);
+    EXPECT_EQ(OkSdk::AccessTokenExpiresAt(), now + 60) << "the end by the service's clock";
     std::optional<OkSdk::Response> granted;
     OkSdk::API("users.hasAppPermission", {{"ext_perm", "VALUABLE_ACCESS"}}, [&](const OkSdk::Response& r) { granted = r; });
     TickUntil([&] { return granted.has_value(); });

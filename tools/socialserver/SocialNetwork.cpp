@@ -460,7 +460,8 @@ Answer SocialNetwork::State::OkToken(const Params& params) {
     const std::string access = gameserver::RandomKey();
     MakeRoom(tokens, now);
     tokens[access] = {Network::Ok, found->second.userId, now + options.tokenSeconds, ++issued};
-    return JsonAnswer({{"access_token", access}, {"expires_in", options.tokenSeconds}});
+    return JsonAnswer({{"access_token", access}, {"expires_in", options.tokenSeconds},
+                       {"expires_at", now + options.tokenSeconds}});
 }
 
 Answer SocialNetwork::State::Graph(const std::string& path, const Params& params) {

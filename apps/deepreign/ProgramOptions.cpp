@@ -112,6 +112,9 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
     script.goToBattle = true;
     cli::Add(app, "--server", "URL", "base address of the game server (else an embedded one)",
              "a server's base address", NotEmpty(client.server));
+    cli::Add(app, "--social-server", "URL",
+             "base address of the social networks' stand-in service (else an embedded one)",
+             "a server's base address", NotEmpty(client.socialServer));
     app.add_option("--content", options.content, "folder of the title's content (scenes, resources, texts)")
         ->type_name("DIR");
     cli::Add(app, "--seconds", "S",

@@ -32,6 +32,8 @@ Parsed Parse(const std::vector<std::string>& args) {
 TEST(ProgramOptions, ReadsEveryOption) {
     const Parsed parsed = Parse({"--server",
                                  "http://127.0.0.1:8080",
+                                 "--social-server",
+                                 "http://127.0.0.1:8090",
                                  "--seconds",
                                  "2.5",
                                  "--frames",
@@ -79,6 +81,7 @@ TEST(ProgramOptions, ReadsEveryOption) {
     EXPECT_EQ(options.dataFolder, "/home/sailor/data");
     const ClientOptions& client = options.client;
     EXPECT_EQ(client.server, "http://127.0.0.1:8080");
+    EXPECT_EQ(client.socialServer, "http://127.0.0.1:8090");
     EXPECT_EQ(client.roomServer, "localhost:5055");
     EXPECT_EQ(client.authKeyFile, "/tmp/key");
     EXPECT_EQ(client.logLevel, HV::Logger::LogLevel::Verbose);

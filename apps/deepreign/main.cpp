@@ -27,6 +27,7 @@
 #include "players/HeadlessPlayer.h"
 #include "players/Road.h"
 #include "tools/gameserver/LocalServer.h"
+#include "tools/socialserver/SocialServer.h"
 
 namespace {
 constexpr int kFrameRate = 60;
@@ -122,6 +123,17 @@ int main(int argc, char** argv) {
         options.client.authKey = localServer.Key();
         if (options.client.storeKeyFile.empty())
             options.client.storeKey = localServer.StoreKey();
+    }
+    socialserver::SocialServer socialServer;
+    if (options.client.socialServer.empty()) {
+        if (!socialServer.Start(error)) {
+            engine::Debug::LogError("The social networks' stand-in did not start: " + error);
+            return 1;
+        }
+        options.client.socialServer = socialServer.Url();
+        engine::Debug::Log("The social networks' stand-in serves " +
+                           std::to_string(socialServer.Network().UserCount()) + " users of VK, OK and Facebook on " +
+                           socialServer.Url() + ".");
     }
     engine::Application::SetTargetFrameRate(kFrameRate);
     engine::Application::SetIsPlaying(true);

@@ -14,6 +14,8 @@ namespace deepreign {
 struct ClientOptions {
     // The game server's address.
     std::string server;
+    // The social networks' stand-in service's address; the networks cannot be reached when empty.
+    std::string socialServer;
     // The key shared with the server; when empty, the file below, else the environment's.
     std::string authKey;
     std::string authKeyFile;

@@ -24,6 +24,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/AndroidBridge.h"
 #include "engine/sdk/PlayGames.h"
+#include "engine/sdk/SocialHosts.h"
 #include "engine/sdk/Store.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/debug/LogsManager.h"
@@ -53,6 +54,7 @@ bool ClientRoot::Start(std::string& error) {
         return false;
     }
     Http::Manager::SetCurrentServer(options_.server);
+    engine::sdk::SocialHosts::SetService(options_.socialServer);
     // One game server serves every region of the title.
     for (const Http::Server& entry : Http::Manager::Servers().at(GameData::CurInterface()))
         Http::Manager::SetRegionAddress(entry.region, options_.server);

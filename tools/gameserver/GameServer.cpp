@@ -281,7 +281,6 @@ struct GameServer::State {
     // The path of the request being handled, under the lock.
     std::string requestPath;
     httplib::Server& http;
-    std::thread thread;
     int port = 0;
     bool started = false;
 
@@ -1961,33 +1960,12 @@ bool GameServer::Start(std::string& error) {
                        res.set_content(std::move(body), "application/octet-stream");
                });
 
-    bool inUse = false;
-    s.port = s.server.Bind(s.options.host, s.options.port, inUse);
-    if (s.port <= 0) {
-        error = inUse ? "port " + std::to_string(s.options.port) + " is in use"
-                      : "cannot listen on " + s.options.host + ":" + std::to_string(s.options.port);
-        s.port = 0;
-        return false;
-    }
-    s.thread = std::thread([&s] { s.http.listen_after_bind(); });
-    // A stop that comes before the accept loop runs would be lost, and the loop would never end. A loop
-    // that never runs (the listener failed at once) is a failed start, not a wait for ever.
-    for (int waited = 0; waited < 5'000 && !s.http.is_running(); ++waited)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (!s.http.is_running()) {
-        error = "the accept loop on " + s.options.host + ":" + std::to_string(s.port) + " did not start";
-        Stop();
-        return false;
-    }
-    return true;
+    s.port = s.server.Serve(s.options.host, s.options.port, error);
+    return s.port > 0;
 }
 
 void GameServer::Stop() {
-    State& s = *state_;
-    if (!s.thread.joinable())
-        return;
-    s.server.Stop();
-    s.thread.join();
+    state_->server.Stop();
 }
 
 int GameServer::Port() const {

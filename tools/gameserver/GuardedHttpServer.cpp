@@ -316,7 +316,9 @@ private:
 GuardedHttpServer::GuardedHttpServer(ConnectionLimits limits, std::size_t requestBytes, std::string busyBody)
     : server_(std::make_unique<Server>(limits, requestBytes, std::move(busyBody))) {}
 
-GuardedHttpServer::~GuardedHttpServer() = default;
+GuardedHttpServer::~GuardedHttpServer() {
+    Stop();
+}
 
 httplib::Server& GuardedHttpServer::Http() {
     return *server_;
@@ -326,8 +328,31 @@ int GuardedHttpServer::Bind(const std::string& host, int port, bool& inUse) {
     return server_->Bind(host, port, inUse);
 }
 
+int GuardedHttpServer::Serve(const std::string& host, int port, std::string& error) {
+    bool inUse = false;
+    const int bound = Bind(host, port, inUse);
+    if (bound <= 0) {
+        error = inUse ? "port " + std::to_string(port) + " is in use"
+                      : "cannot listen on " + host + ":" + std::to_string(port);
+        return 0;
+    }
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // A stop that comes before the accept loop runs would be lost, and the loop would never end. A loop
+    // that never runs (the listener failed at once) is a failed start, not a wait for ever.
+    for (int waited = 0; waited < 5'000 && !server_->is_running(); ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!server_->is_running()) {
+        error = "the accept loop on " + host + ":" + std::to_string(bound) + " did not start";
+        Stop();
+        return 0;
+    }
+    return bound;
+}
+
 void GuardedHttpServer::Stop() {
     server_->StopServing();
+    if (thread_.joinable())
+        thread_.join();
 }
 
 }  // namespace gameserver

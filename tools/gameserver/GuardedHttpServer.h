@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace httplib {
 class Server;
@@ -42,11 +43,16 @@ public:
     // Listens on the address (any free port for 0), which no other server may share; the port, or -1 and
     // `inUse` set when another socket holds it.
     int Bind(const std::string& host, int port, bool& inUse);
+    // Binds and runs the accept loop on a thread of its own until Stop: the port, or 0 with `error` when
+    // the address cannot be listened on or the loop does not start.
+    int Serve(const std::string& host, int port, std::string& error);
+    // Ends the connections served and, after Serve, the loop's thread.
     void Stop();
 
 private:
     class Server;
     std::unique_ptr<Server> server_;
+    std::thread thread_;
 };
 
 }  // namespace gameserver

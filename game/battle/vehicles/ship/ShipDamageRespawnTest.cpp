@@ -17,6 +17,7 @@
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "game/audio/AudioDispatcher.h"
+#include "game/audio/AudioTesting.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/base/VehicleControls.h"
@@ -246,6 +247,7 @@ bool Sounded(const char* clip) {
 }
 
 TEST_F(ShipDamageRespawnTest, AShipSoundsItsSalvosAndItsExplosionFromItsCollectionWithinHearing) {
+    audio::testing::MakeDispatcher(audio::testing::TitleSounds());
     engine::GameObject* ear = engine::GameObject::Create("Ear");
     core::HookSwap camera(VehicleLinks::battleCamera, [ear] { return ear->transform(); });
     core::HookSwap listener(AudioDispatcher::listener, [ear] { return ear->transform(); });
@@ -273,6 +275,9 @@ TEST_F(ShipDamageRespawnTest, OfTwoShipsThatMeetTheOneOfTheLowerIdSoundsItOnceIn
         collision.contacts.push_back({with.transform()->position(), Vector3::up()});
         return collision;
     };
+    audio::testing::MakeDispatcher(audio::testing::TitleSounds());
+    engine::GameObject* ear = engine::GameObject::Create("Ear");
+    core::HookSwap listener(AudioDispatcher::listener, [ear] { return ear->transform(); });
     engine::AudioRecord::Clear();
     other->PlayCollisionSound(meeting(*mine));
     EXPECT_FALSE(Sounded("ShipCollision")) << "the same sound class: the ship of the higher id is silent";

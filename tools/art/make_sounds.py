@@ -181,6 +181,8 @@ BATTLE_EVENTS = {
     "landmine_explosion": ("LandmineExplosion", lambda: burst(1.6, 0.5, 1500, "landmine_explosion", boom=0.9)),
     "ship_respawn": ("ShipRespawn", lambda: chirp(1.5, 200, 800)),
     "timer_tick": ("TimerTick", lambda: click(0.1, 1800)),
+    # The own ship's engine, looped for as long as it is afloat: a low throb under the battle.
+    "ship_engine": ("ShipEngine", lambda: scaled(loop(2.0, 140, 4, "ship_engine"), 0.5)),
     # Scenery and the sea round it.
     "crash_buoy": ("CrashBuoy", lambda: burst(0.9, 0.2, 1800, "crash_buoy", boom=0.2)),
     # Planks and crates split dry and bright; the mast rings as it goes over.

@@ -181,8 +181,10 @@ BATTLE_EVENTS = {
     "landmine_explosion": ("LandmineExplosion", lambda: burst(1.6, 0.5, 1500, "landmine_explosion", boom=0.9)),
     "ship_respawn": ("ShipRespawn", lambda: chirp(1.5, 200, 800)),
     "timer_tick": ("TimerTick", lambda: click(0.1, 1800)),
-    # The own ship's engine, looped for as long as it is afloat: a low throb under the battle.
+    # A ship's engine and its bow wave, looped for as long as it is afloat: a low throb and a hiss whose
+    # pitch and level follow the ship's load.
     "ship_engine": ("ShipEngine", lambda: scaled(loop(2.0, 140, 4, "ship_engine"), 0.5)),
+    "ship_waves": ("ShipWaves", lambda: scaled(loop(3.0, 1300, 2, "ship_waves"), 0.4)),
     # Scenery and the sea round it.
     "crash_buoy": ("CrashBuoy", lambda: burst(0.9, 0.2, 1800, "crash_buoy", boom=0.2)),
     # Planks and crates split dry and bright; the mast rings as it goes over.
@@ -257,6 +259,12 @@ def mixer():
     write_json(os.path.join(AUDIO, "BattleSound.json"), {"name": "BattleSound", "components": [
         {"type": "AudioSource", "fields": {"outputAudioMixerGroup": "DeepReign/Audio/Mixer/Battle",
                                            "spatialBlend": 1, "minDistance": 10, "maxDistance": 1500}}]})
+    # The ships' own loops (engine, waves): heard from the battle camera behind the own ship, fading out
+    # linearly before the next ship's.
+    write_json(os.path.join(AUDIO, "ShipLoopSound.json"), {"name": "ShipLoopSound", "components": [
+        {"type": "AudioSource", "fields": {"outputAudioMixerGroup": "DeepReign/Audio/Mixer/Battle",
+                                           "spatialBlend": 1, "loop": True, "rolloffMode": 1, "minDistance": 10,
+                                           "maxDistance": 150, "dopplerLevel": 0}}]})
 
 
 def main():

@@ -128,19 +128,19 @@ std::shared_ptr<AudioSourceInsert> AudioDispatcher::FindFreeInsert(Channel chann
 }
 
 AudioDispatcher::Pool& AudioDispatcher::GroupPoolFor(engine::AudioMixerGroup* group) {
-    auto found = std::ranges::find_if(audioSourceInsertDict,
+    auto found = std::ranges::find_if(AudioSourceInsertDict,
                                       [group](const auto& entry) { return entry.first.get() == group; });
-    if (found == audioSourceInsertDict.end()) {
-        audioSourceInsertDict.emplace_back(group, Pool());
-        found = audioSourceInsertDict.end() - 1;
+    if (found == AudioSourceInsertDict.end()) {
+        AudioSourceInsertDict.emplace_back(group, Pool());
+        found = AudioSourceInsertDict.end() - 1;
     }
     return found->second;
 }
 
 const AudioDispatcher::Pool* AudioDispatcher::GroupPool(engine::AudioMixerGroup* group) const {
     const auto found = std::ranges::find_if(
-        audioSourceInsertDict, [group](const auto& entry) { return entry.first.get() == group; });
-    return found == audioSourceInsertDict.end() ? nullptr : &found->second;
+        AudioSourceInsertDict, [group](const auto& entry) { return entry.first.get() == group; });
+    return found == AudioSourceInsertDict.end() ? nullptr : &found->second;
 }
 
 std::shared_ptr<AudioSourceInsert> AudioDispatcher::FindFreeInsert(Channel channel,
@@ -249,7 +249,7 @@ void AudioDispatcher::SourcesCleaning() {
         }
     };
     trim(audioSourceInserts);
-    for (auto& [group, pool] : audioSourceInsertDict)
+    for (auto& [group, pool] : AudioSourceInsertDict)
         trim(pool);
 }
 
@@ -527,6 +527,25 @@ AudioPlayer3d AudioDispatcher::Player3d(engine::Vector3 position) {
     AudioPlayer3d player;
     player.SetPosition(position);
     return player;
+}
+
+AudioPlayer3d AudioDispatcher::Player3d(engine::Transform* parent) {
+    AudioPlayer3d player;
+    player.SetParent(parent);
+    return player;
+}
+
+bool AudioDispatcher::IsCorrectPosition(engine::Vector3 point, const SoundsCollectionItem* item) {
+    if (item == nullptr)
+        return true;
+    const std::optional<float> distance = instance != nullptr ? ListenerDistance(point) : std::nullopt;
+    return distance && *distance < item->MaxDistance();
+}
+
+bool AudioDispatcher::IsCorrectPosition(const engine::Transform* node, const SoundsCollectionItem* item) {
+    const std::optional<float> distance =
+        instance != nullptr && node != nullptr ? ListenerDistance(node->position()) : std::nullopt;
+    return distance && (item == nullptr || *distance < item->MaxDistance());
 }
 
 std::optional<float> AudioDispatcher::ListenerDistance(engine::Vector3 point) {

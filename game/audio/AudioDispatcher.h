@@ -18,6 +18,7 @@
 #include "game/core/tools/Hook.h"
 
 class AudioPlayer3d;
+struct SoundsCollectionItem;
 
 // The sound service of a scene: plays the interface tables' sounds and voice clips on pooled sources of
 // their mixer groups, sets the mixer's volumes and trims the pools. Callers use the static operations; the
@@ -93,6 +94,12 @@ public:
                                                    float volume, engine::Transform* parent);
     // A player of sound events standing at the position.
     static AudioPlayer3d Player3d(engine::Vector3 position);
+    // A player of sound events on the node, whose sources follow it.
+    static AudioPlayer3d Player3d(engine::Transform* parent);
+    // Whether a sound of the kind is heard at the point: the listener strictly nearer than the kind's
+    // hearing distance. Any point is for no kind; none is without a dispatcher or a listener.
+    static bool IsCorrectPosition(engine::Vector3 point, const SoundsCollectionItem* item);
+    static bool IsCorrectPosition(const engine::Transform* node, const SoundsCollectionItem* item);
     // From the scene's listener the dispatcher found, else the hook's, to the point; none without either.
     static std::optional<float> ListenerDistance(engine::Vector3 point);
 
@@ -140,5 +147,5 @@ private:
     engine::Ref<engine::Transform> targetTransform;
     engine::Ref<engine::Transform> audioListenerTransform;
     Pool audioSourceInserts;
-    std::vector<std::pair<engine::Ref<engine::AudioMixerGroup>, Pool>> audioSourceInsertDict;
+    std::vector<std::pair<engine::Ref<engine::AudioMixerGroup>, Pool>> AudioSourceInsertDict;
 };

@@ -23,11 +23,13 @@ public:
     engine::Vector3 Position() const { return pos.value_or(engine::Vector3()); }
     // Never played, or the cool-down has passed since the last play started.
     bool isCoolDown(float time) const;
-    // False, playing nothing, for an unfilled kit, no position or a listener not nearer than the kind's
-    // hearing distance; else every selected entry sounds, true when one did, and the cool-down starts.
+    // False, playing nothing, for an unfilled kit, no position, no dispatcher or a listener not nearer
+    // than the kind's hearing distance; else every selected entry sounds, true when one did, and the
+    // cool-down starts.
     bool Play(const SoundEventsKit& kit, float time);
     // One entry on a free insert of the dispatcher; false without an entry, a dispatcher or an insert.
-    bool Play(SoundsCollectionEnum kind, const SoundEventsItem* item);
+    bool PlayDefault(SoundsCollectionEnum kind, const SoundEventsItem* item);
+    bool Play(SoundsCollectionEnum kind, const SoundEventsItem* item) { return PlayDefault(kind, item); }
     SoundsCollectionEnum ScType() const { return scType; }
     const std::shared_ptr<AudioSourceInsert>& Insert() const { return insert; }
 

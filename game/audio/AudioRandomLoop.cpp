@@ -47,18 +47,24 @@ engine::Routine RandomLoopBase::Loop() {
         }
         co_yield engine::WaitForSeconds(
             Halvo::Range::Range(minDelay, maxDelay).Random(MiscTools::presentationRandom.live()));
-        source = loopSource.get();
-        if (source == nullptr)
+        if (loopSource.get() == nullptr)
             co_return;
-        core::Random& random = MiscTools::presentationRandom.live();
-        source->SetClip(clips[static_cast<size_t>(random.Next(0, static_cast<int>(clips.size())))].get());
-        source->SetPitch(Halvo::Range::Range(minPitch, maxPitch).Random(random));
-        source->SetLoop(loop);
-        source->Play();
+        PlayNext();
         // The looping clip repeats by itself.
         if (loop)
             co_return;
     }
+}
+
+void RandomLoopBase::PlayRandomClip() {
+    engine::AudioSource* source = loopSource.get();
+    if (source == nullptr || clips.empty())
+        return;
+    core::Random& random = MiscTools::presentationRandom.live();
+    source->SetClip(clips[static_cast<size_t>(random.Next(0, static_cast<int>(clips.size())))].get());
+    source->SetPitch(Halvo::Range::Range(minPitch, maxPitch).Random(random));
+    source->SetLoop(loop);
+    source->Play();
 }
 
 void AudioRandomLoop::Awake() {

@@ -27,7 +27,12 @@ public:
 protected:
     engine::Ref<engine::AudioSource> loopSource;
 
+    // A random clip at a random pitch, looped as `loop` says.
+    void PlayRandomClip();
+
 private:
+    // Each kind starts its pick through its own play operation.
+    virtual void PlayNext() = 0;
     engine::Routine Loop();
 };
 
@@ -36,8 +41,10 @@ class AudioRandomLoop : public RandomLoopBase {
 public:
     void Awake() override;
     void OnDestroy() override;
+    void Play() { PlayRandomClip(); }
 
 private:
+    void PlayNext() override { Play(); }
     void ApplyVolume();
     void OnVolumeEvent(EventInfo_SimpleEvent&);
 };
@@ -50,4 +57,8 @@ public:
     void Awake() override;
     void Start() override;
     void Fields(engine::FieldVisitor& f) override;
+    void MyPlayMethod() { PlayRandomClip(); }
+
+private:
+    void PlayNext() override { MyPlayMethod(); }
 };

@@ -168,8 +168,34 @@ TEST_F(AudioSourceInsertTest, TheAlarmsLoopInsertIsNewEachTimeAndNeverHandedOut)
     EXPECT_NE(free, second);
 }
 
+TEST_F(AudioSourceInsertTest, AKindIsHeardOnlyWhereTheListenerIsStrictlyNearerThanItsHearingDistance) {
+    SoundsCollectionItem item;
+    item.maxDistance = 30;
+    EXPECT_FALSE(AudioDispatcher::IsCorrectPosition(engine::Vector3(), &item)) << "no dispatcher";
+    EXPECT_TRUE(AudioDispatcher::IsCorrectPosition(engine::Vector3(), nullptr)) << "no kind, no test";
+    MakeDispatcher();
+    EXPECT_FALSE(AudioDispatcher::IsCorrectPosition(engine::Vector3(), &item)) << "nobody listens";
+    engine::GameObject* ear = engine::GameObject::Create("Ear");
+    ear->transform()->SetPosition({0, 0, 100});
+    core::HookSwap listener(AudioDispatcher::listener, [ear] { return ear->transform(); });
+    engine::GameObject* node = engine::GameObject::Create("Node");
+    struct Case {
+        float z;
+        bool heard;
+    };
+    for (const Case c :
+         {Case{70.01F, true}, Case{129.9F, true}, Case{70, false}, Case{60, false}, Case{130, false}}) {
+        node->transform()->SetPosition({0, 0, c.z});
+        EXPECT_EQ(AudioDispatcher::IsCorrectPosition(engine::Vector3(0, 0, c.z), &item), c.heard) << c.z;
+        EXPECT_EQ(AudioDispatcher::IsCorrectPosition(node->transform(), &item), c.heard) << c.z;
+    }
+    EXPECT_FALSE(AudioDispatcher::IsCorrectPosition(static_cast<engine::Transform*>(nullptr), &item));
+}
+
 TEST_F(AudioSourceInsertTest, APlayerCoolsDownAndPlaysEachSelectedEntryOnAnInsertOfItsOwn) {
     MakeDispatcher();
+    engine::GameObject* ear = engine::GameObject::Create("Ear");
+    core::HookSwap listener(AudioDispatcher::listener, [ear] { return ear->transform(); });
     auto* events = engine::DataAssets::Load<SoundEventsData>("Sounds/Events/DR_ShipShot");
     ASSERT_NE(events, nullptr);
     ASSERT_FALSE(events->soundEventsItems.empty());
@@ -199,6 +225,14 @@ TEST_F(AudioSourceInsertTest, APlayerCoolsDownAndPlaysEachSelectedEntryOnAnInser
     EXPECT_FALSE(player.isCoolDown(10.4F));
     EXPECT_TRUE(player.isCoolDown(10.5F));
     EXPECT_FALSE(AudioPlayer3d(0).Play(collection.Kit(SoundsCollectionEnum::Shot), 0)) << "no position";
+
+    engine::GameObject* mast = engine::GameObject::Create("Mast");
+    mast->transform()->SetPosition({0, 0, 5});
+    AudioPlayer3d onMast = AudioDispatcher::Player3d(mast->transform());
+    EXPECT_EQ(onMast.Position(), engine::Vector3(0, 0, 5));
+    ASSERT_TRUE(onMast.PlayDefault(SoundsCollectionEnum::Shot, &shot));
+    mast->transform()->SetPosition({0, 0, 9});
+    EXPECT_EQ(onMast.Insert()->Source()->transform()->position(), engine::Vector3(0, 0, 9)) << "it follows";
 }
 
 }  // namespace

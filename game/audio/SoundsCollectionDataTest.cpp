@@ -14,6 +14,7 @@
 #include "engine/testing/TestEngine.h"
 #include "game/audio/AudioDispatcher.h"
 #include "game/audio/AudioPlayer3d.h"
+#include "game/audio/AudioTesting.h"
 #include "game/core/tools/HookSwap.h"
 #include "game/core/tools/MiscTools.h"
 
@@ -121,10 +122,10 @@ TEST_F(SoundsCollectionDataTest, PicksAndRandomRangesLeaveTheBattlesGeneratorAlo
     events.selectionType = Selection::Random;
     engine::GameObject* object = engine::GameObject::Create("Source");
     auto* source = object->AddComponent<engine::AudioSource>();
-    const SoundEventsItem shot = Entry(Size::Default, ObjectEnum::Unknown,
-                                       {{SoundRangeEnum::PitchRandom, {0.8F, 1.2F}},
-                                        {SoundRangeEnum::VolumeRandomRatio, {0.5F, 1.0F}}},
-                                       &clip);
+    const SoundEventsItem shot = Entry(
+        Size::Default, ObjectEnum::Unknown,
+        {{SoundRangeEnum::PitchRandom, {0.8F, 1.2F}}, {SoundRangeEnum::VolumeRandomRatio, {0.5F, 1.0F}}},
+        &clip);
     MiscTools::random->Seed(5);
     for (int i = 0; i < 10; ++i) {
         collection.Kit(Kind::Hit).Auto(Size::Default, ObjectEnum::Unknown, 0);
@@ -231,26 +232,37 @@ TEST_F(SoundsCollectionDataTest, ValueRangesSetPitchAndVolumeAndLaterRandomRange
 }
 
 TEST_F(SoundsCollectionDataTest, APlayerSoundsEverySelectedEntryInHearingAndThenCoolsDown) {
+    engine::Template prefab("Audio",
+                            R"({"name": "Audio", "components": [{"type": "AudioSource", "fields": {}}]})");
+    for (SoundEventsItem& item : events.soundEventsItems)
+        item.audioPrefab = &prefab;
     engine::GameObject* ear = engine::GameObject::Create("Ear");
     core::HookSwap listener(AudioDispatcher::listener, [ear] { return ear->transform(); });
     collection.soundsCollectionItemArray[0].maxDistance = 100;
     events.selectionType = Selection::Distance;
     AudioPlayer3d player(2);
     EXPECT_TRUE(player.isCoolDown(0)) << "never played";
+    player.SetPosition(engine::Vector3(0, 0, 45));
+    engine::AudioRecord::Clear();
+    EXPECT_FALSE(player.Play(collection.Kit(Kind::Hit).Auto(Size::Default, ObjectEnum::Unknown, 45), 0))
+        << "no dispatcher";
+    EXPECT_TRUE(engine::AudioRecord::Events().empty());
+    EXPECT_TRUE(player.isCoolDown(0.5F)) << "nothing played, so no cool-down";
 
+    audio::testing::MakeDispatcher();
     player.SetPosition(engine::Vector3(0, 0, 150));
     EXPECT_FALSE(player.Play(collection.Kit(Kind::Hit).Auto(Size::Default, ObjectEnum::Unknown, 150), 0))
         << "beyond the kind's hearing distance";
     player.SetPosition(engine::Vector3(0, 0, 45));
     EXPECT_FALSE(player.Play(collection.Kit(Kind::HitVehicle), 0)) << "no such kind";
-    engine::AudioRecord::Clear();
     EXPECT_TRUE(player.Play(collection.Kit(Kind::Hit).Auto(Size::Default, ObjectEnum::Unknown, 45), 1));
     ASSERT_EQ(engine::AudioRecord::Events().size(), 2U);
     EXPECT_EQ(engine::AudioRecord::Events()[0].clip, "Boom");
     EXPECT_FALSE(player.isCoolDown(2.5F));
     EXPECT_TRUE(player.isCoolDown(3));
     t.TickSeconds(1.5);
-    EXPECT_TRUE(engine::FindObjectsOfType<engine::AudioSource>().empty()) << "the sources go at the end";
+    for (const engine::AudioSource* source : engine::FindObjectsOfType<engine::AudioSource>())
+        EXPECT_FALSE(source->isPlaying()) << "the pooled sources fall silent at the clips' end";
 }
 
 }  // namespace

@@ -82,6 +82,16 @@ def loop(seconds, cutoff, wobble, seed):
     return out
 
 
+def clang(seconds, freqs, seed):
+    """Struck metal: partials that do not fit one series, each ringing out at its own pace, over a short hit of
+    noise."""
+    n = int(seconds * RATE)
+    hit = burst(0.15, 0.03, 5000, seed) + [0.0] * n
+    return [(0.5 * hit[i] + sum(math.sin(2 * math.pi * f * i / RATE) * math.exp(-i / ((0.5 - 0.08 * k) * RATE))
+                                for k, f in enumerate(freqs)) / len(freqs)) * envelope(i, n, 0.001, 0.05)
+            for i in range(n)]
+
+
 def scaled(samples, gain):
     return [s * gain for s in samples]
 
@@ -171,8 +181,15 @@ BATTLE_EVENTS = {
     "landmine_explosion": ("LandmineExplosion", lambda: burst(1.6, 0.5, 1500, "landmine_explosion", boom=0.9)),
     "ship_respawn": ("ShipRespawn", lambda: chirp(1.5, 200, 800)),
     "timer_tick": ("TimerTick", lambda: click(0.1, 1800)),
+    # A ship's engine and its bow wave, looped for as long as it is afloat: a low throb and a hiss whose
+    # pitch and level follow the ship's load.
+    "ship_engine": ("ShipEngine", lambda: scaled(loop(2.0, 140, 4, "ship_engine"), 0.5)),
+    "ship_waves": ("ShipWaves", lambda: scaled(loop(3.0, 1300, 2, "ship_waves"), 0.4)),
     # Scenery and the sea round it.
     "crash_buoy": ("CrashBuoy", lambda: burst(0.9, 0.2, 1800, "crash_buoy", boom=0.2)),
+    # Planks and crates split dry and bright; the mast rings as it goes over.
+    "crash_wood": ("CrashWood", lambda: burst(0.7, 0.09, 3200, "crash_wood", boom=0.1)),
+    "crash_metal": ("CrashMetal", lambda: clang(1.4, [310, 587, 1043, 1627], "crash_metal")),
     # The sea and the gulls play at the sound setting itself: a quiet background under the battle's sounds.
     "sea_loop": ("SeaLoop", lambda: scaled(loop(6.0, 400, 1, "sea_loop"), 0.3)),
     "gull_1": ("Gull1", lambda: scaled(chirp(0.5, 1900, 1200), 0.3)),
@@ -242,6 +259,12 @@ def mixer():
     write_json(os.path.join(AUDIO, "BattleSound.json"), {"name": "BattleSound", "components": [
         {"type": "AudioSource", "fields": {"outputAudioMixerGroup": "DeepReign/Audio/Mixer/Battle",
                                            "spatialBlend": 1, "minDistance": 10, "maxDistance": 1500}}]})
+    # The ships' own loops (engine, waves): heard from the battle camera behind the own ship, fading out
+    # linearly before the next ship's.
+    write_json(os.path.join(AUDIO, "ShipLoopSound.json"), {"name": "ShipLoopSound", "components": [
+        {"type": "AudioSource", "fields": {"outputAudioMixerGroup": "DeepReign/Audio/Mixer/Battle",
+                                           "spatialBlend": 1, "loop": True, "rolloffMode": 1, "minDistance": 10,
+                                           "maxDistance": 150, "dopplerLevel": 0}}]})
 
 
 def main():

@@ -9,6 +9,7 @@
 
 #include "engine/assets/Content.h"
 #include "engine/assets/ProjectLayers.h"
+#include "engine/audio/AudioRecord.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
@@ -18,9 +19,11 @@
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/scene/Document.h"
 #include "engine/scene/SceneManager.h"
-#include "game/battle/props/MapPropsFixture.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
+#include "game/audio/AudioTesting.h"
+#include "game/battle/props/MapPropsFixture.h"
+#include "game/core/tools/HookSwap.h"
 #include "game/effects/scenery/CrashTrigger.h"
 #include "game/effects/scenery/Crashable.h"
 #include "game/effects/scenery/CrashingLamp.h"
@@ -35,11 +38,29 @@ class HarbourSceneryContentTest : public battle::testing::MapPropsFixture {
 protected:
     HarbourSceneryContentTest() : MapPropsFixture(0.05, "Hull") {}
 
+    void SetUp() override {
+        MapPropsFixture::SetUp();
+        audio::testing::MakeDispatcher(audio::testing::TitleSounds());
+    }
+
     void SailTo(const engine::Transform& prop) {
+        engine::AudioRecord::Clear();
         MapPropsFixture::SailTo(prop, 1);
         hull->SetPosition(FAR_OFF);
         t.Tick();
     }
+
+    // The clip that began playing since the last sail or clearing, or none.
+    static std::string Heard() {
+        for (const engine::AudioEvent& event : engine::AudioRecord::Events())
+            if (event.kind == engine::AudioEvent::Kind::Play)
+                return event.clip;
+        return {};
+    }
+
+    // The crash sounds are heard from the hull, whose sailing breaks the scenery.
+    core::HookSwap<decltype(AudioDispatcher::listener)> ear{AudioDispatcher::listener,
+                                                            [this] { return hull; }};
 };
 
 TEST_P(HarbourSceneryContentTest, PropsMoveAndTheHarboursSceneryBreaksItsOwnWay) {
@@ -61,6 +82,7 @@ TEST_P(HarbourSceneryContentTest, PropsMoveAndTheHarboursSceneryBreaksItsOwnWay)
     SailTo(*crate);
     EXPECT_FALSE(crate->gameObject()->activeSelf());
     EXPECT_TRUE(log.Contains("[Scenery] Crate_2 breaks (rammed by Hull)")) << log.Text();
+    EXPECT_EQ(Heard(), "CrashWood");
 
     engine::Transform* section = Prop("Pier/Section_2");
     ASSERT_NE(section, nullptr);
@@ -68,13 +90,21 @@ TEST_P(HarbourSceneryContentTest, PropsMoveAndTheHarboursSceneryBreaksItsOwnWay)
     EXPECT_EQ(section->GetComponent<engine::MeshRenderer>()->material()->name(), "Pier_Broken");
     EXPECT_TRUE(section->gameObject()->activeSelf()) << "the pier stays, darkened";
     EXPECT_FALSE(Prop("Pier/Section_1")->GetComponent<CrashableObjectBase>()->IsCrashed());
+    EXPECT_EQ(Heard(), "CrashWood");
+
+    engine::Transform* buoy = Prop("MarkerBuoy_1");
+    ASSERT_NE(buoy, nullptr);
+    SailTo(*buoy);
+    EXPECT_EQ(Heard(), "CrashBuoy");
 
     // The mast stands on the lighthouse's island, out of the ships' reach: a shell breaks it.
     engine::Transform* mast = Prop("SignalMast");
     ASSERT_NE(mast, nullptr);
     auto* glow = Prop("SignalMast/Trunk/LampGlow")->GetComponent<CrashingLamp>();
     ASSERT_FALSE(glow->enabled());
+    engine::AudioRecord::Clear();
     Prop("SignalMast/Trigger")->GetComponent<CrashTriggerBase>()->CallCrash(nullptr);
+    EXPECT_EQ(Heard(), "CrashMetal");
     engine::Transform* stump = Prop("Stump");
     ASSERT_NE(stump, nullptr) << "the stump stays among the props";
     EXPECT_TRUE(stump->gameObject()->activeSelf());

@@ -300,6 +300,9 @@ public:
     void AudioSourcesStop(SoundsCollectionEnum kind, bool checkIsPlaying);
     virtual void SetEngineAudio();
     virtual void SetTurretAudio();
+    // The looping sources of the sound collection's static kinds (engine, waves) under a child "Audio",
+    // each a copy of its first fitting event's audio template, started when it loops.
+    void InitStaticAudioSources();
     // t is the engine's load, 0..1.
     virtual void SetEngineNoise(float t);
     virtual void OnBattleSettingsSubmited(EventInfo_SimpleEvent& info);

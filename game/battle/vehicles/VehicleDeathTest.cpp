@@ -331,7 +331,10 @@ TEST_F(VehicleDeathTest, AnExplosionShowsItsEffectTowardsTheCameraAndSoundsAtThe
     for (engine::AudioSource* source : camera->GetComponentsInChildren<engine::AudioSource>())
         sources.push_back(source);
     EXPECT_EQ(sources.size(), 1u) << "the player hears its own ship's blast where the camera is";
-    EXPECT_EQ(other->GetComponentsInChildren<engine::AudioSource>().size(), 1u);
+    const auto blasts = std::ranges::count_if(
+        other->GetComponentsInChildren<engine::AudioSource>(),
+        [&blast](const engine::AudioSource* source) { return source->clip() == &blast; });
+    EXPECT_EQ(blasts, 1) << "beside the ship's own engine and waves";
 
     std::vector<engine::GameObject*> shown;
     for (engine::ParticleSystem* particles : engine::FindObjectsOfType<engine::ParticleSystem>()) {

@@ -4,8 +4,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Debug.h"
 #include "engine/loop/Time.h"
+#include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "game/audio/AudioSourceInsert.h"
+#include "game/audio/SoundsCollectionData.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/EventInfo.h"
@@ -121,6 +124,38 @@ void VehicleController::AudioSourcesStop(SoundsCollectionEnum kind, bool checkIs
     if (it == audioSources.end() || (checkIsPlaying && !it->second.IsPlaying()))
         return;
     it->second.Stop();
+}
+
+void VehicleController::InitStaticAudioSources() {
+    audioSources.clear();
+    const SoundsCollectionData* sounds = SoundsCD();
+    if (sounds == nullptr)
+        return;
+    engine::GameObject* audio = engine::GameObject::Create("Audio", transform());
+    audio->transform()->SetLocalPosition(engine::Vector3::zero());
+    audio->transform()->SetLocalRotation(engine::Quaternion::identity());
+    for (const SoundsCollectionItem* item : sounds->SoundsCollectionItemList()) {
+        if (item == nullptr || !item->IsStaticSource())
+            continue;
+        SoundEventsKit kit = sounds->Kit(item->SoundType());
+        const SoundEventsItem* event = kit.Auto(SoundEventsEnum::Default, ObjectType(), 0).First();
+        const std::shared_ptr<AudioSourceInsert> insert =
+            event ? AudioSourceInsert::CreateAudioSourceSEI(0, audio->transform(), *event, nullptr) : nullptr;
+        engine::AudioSource* source = insert ? insert->Source() : nullptr;
+        if (source == nullptr)
+            continue;
+        source->transform()->SetLocalPosition(engine::Vector3::zero());
+        source->transform()->SetLocalRotation(engine::Quaternion::identity());
+        source->SetClip(event->Clip());
+        const auto range = [event](SoundRangeEnum kind) {
+            const SoundRange* found = (*event)[kind];
+            return found ? found->range : Halvo::Range::Range(1, 1);
+        };
+        VehicleAudioSource& kept = audioSources[item->SoundType()];
+        kept = VehicleAudioSource{source, range(SoundRangeEnum::Pitch), range(SoundRangeEnum::Volume)};
+        if (source->loop())
+            kept.Play();
+    }
 }
 
 void VehicleController::SetEngineAudio() {

@@ -18,23 +18,24 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/roomviews/NetworkView.h"
-#include "game/battle/base/BattleRegistry.h"
+#include "game/audio/SoundsCollectionData.h"
 #include "game/battle/base/BattleHost.h"
 #include "game/battle/base/BattleReconnect.h"
-#include "game/battle/vehicles/BotPlaces.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/InstantiationData.h"
 #include "game/battle/base/PhotonPropertyKey.h"
-#include "game/battle/vehicles/SpawnPoints.h"
 #include "game/battle/base/TankData.h"
+#include "game/battle/base/VehicleLinks.h"
+#include "game/battle/vehicles/BotPlaces.h"
+#include "game/battle/vehicles/BotSpawnEvent.h"
+#include "game/battle/vehicles/PlayerStat.h"
+#include "game/battle/vehicles/SpawnPoints.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/VehicleHealth.h"
-#include "game/battle/base/VehicleLinks.h"
 #include "game/battle/vehicles/VehicleSpawn.h"
 #include "game/battle/vehicles/VehicleStream.h"
 #include "game/battle/vehicles/VehicleWeapons.h"
 #include "game/battle/vehicles/aiming/AimingController.h"
-#include "game/battle/vehicles/BotSpawnEvent.h"
-#include "game/battle/vehicles/PlayerStat.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/StringFormat.h"
@@ -262,8 +263,14 @@ engine::Routine VehicleSpawn::Routine() {
             throw std::runtime_error("the material swap failed: " + swap->error);
         if (SpawnGone())
             co_return;
-        vehicle.SetEngineAudio();
-        vehicle.SetTurretAudio();
+        if (vehicle.IsMain() || GameData::IsGame(Game::DeepReign)) {
+            if (vehicle.SoundsCD() != nullptr) {
+                vehicle.InitStaticAudioSources();
+            } else {
+                vehicle.SetEngineAudio();
+                vehicle.SetTurretAudio();
+            }
+        }
         if (!vehicle.IsMain()) {
             indicator = VehicleLinks::addIndicator(vehicle);
             if (indicator)
@@ -334,7 +341,13 @@ void VehicleSpawn::ApplyAvailability() {
         EventInfo_II changed(vehicle.data->playerId, vehicle.isAvailable ? 1 : 0);
         Dispatcher::Send<EventId::TankAvailabilityChanged>(changed);
     }
-    if (engine::AudioSource* engineSource = vehicle.engineAudio.get()) {
+    if (SoundsCollectionData::Contains(vehicle.SoundsCD(), {SoundsCollectionEnum::Engine}) &&
+        vehicle.audioSources.contains(SoundsCollectionEnum::Engine)) {
+        if (vehicle.isAvailable)
+            vehicle.AudioSourcesPlay(SoundsCollectionEnum::Engine, true);
+        else
+            vehicle.AudioSourcesStop(SoundsCollectionEnum::Engine, true);
+    } else if (engine::AudioSource* engineSource = vehicle.engineAudio.get()) {
         if (vehicle.isAvailable && !engineSource->isPlaying())
             engineSource->Play();
         else if (!vehicle.isAvailable && engineSource->isPlaying())

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/assets/ProjectLayers.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
@@ -17,6 +18,7 @@
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "game/audio/AudioDispatcher.h"
+#include "game/audio/AudioTesting.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/base/VehicleControls.h"
@@ -245,7 +247,38 @@ bool Sounded(const char* clip) {
                                [clip](const engine::AudioEvent& event) { return event.clip == clip; });
 }
 
+// Every ship of the battle, the other player's copy too, loops its collection's engine and bow wave on
+// copies of their audio template under its "Audio" node; the engine falls silent while the ship is out.
+TEST_F(ShipDamageRespawnTest, EveryShipLoopsItsEngineAndItsWavesAndTheEngineStopsWhileItIsOut) {
+    struct Case {
+        SoundsCollectionEnum kind;
+        const char* clip;
+    };
+    for (ShipController* ship : {mine, other}) {
+        for (const Case c : {Case{SoundsCollectionEnum::Engine, "ShipEngine"},
+                             Case{SoundsCollectionEnum::WaterWaves, "ShipWaves"}}) {
+            const auto found = ship->audioSources.find(c.kind);
+            ASSERT_NE(found, ship->audioSources.end()) << c.clip;
+            const engine::AudioSource* source = found->second.source.get();
+            ASSERT_NE(source, nullptr) << c.clip;
+            ASSERT_NE(source->clip(), nullptr) << c.clip;
+            EXPECT_EQ(source->clip()->name(), c.clip);
+            EXPECT_TRUE(source->isPlaying() && source->loop()) << c.clip;
+            EXPECT_EQ(source->transform()->parent()->gameObject()->name(), "Audio");
+            EXPECT_EQ(source->transform()->parent()->parent(), ship->transform());
+        }
+    }
+    const VehicleAudioSource& engineSound = mine->audioSources.at(SoundsCollectionEnum::Engine);
+    mine->SetIsAvailable(false);
+    EXPECT_FALSE(engineSound.IsPlaying());
+    EXPECT_TRUE(mine->audioSources.at(SoundsCollectionEnum::WaterWaves).IsPlaying());
+    mine->SetIsAvailable(true);
+    EXPECT_TRUE(engineSound.IsPlaying());
+    EXPECT_EQ(log.Errors(), 0) << log.Text();
+}
+
 TEST_F(ShipDamageRespawnTest, AShipSoundsItsSalvosAndItsExplosionFromItsCollectionWithinHearing) {
+    audio::testing::MakeDispatcher(audio::testing::TitleSounds());
     engine::GameObject* ear = engine::GameObject::Create("Ear");
     core::HookSwap camera(VehicleLinks::battleCamera, [ear] { return ear->transform(); });
     core::HookSwap listener(AudioDispatcher::listener, [ear] { return ear->transform(); });
@@ -273,6 +306,9 @@ TEST_F(ShipDamageRespawnTest, OfTwoShipsThatMeetTheOneOfTheLowerIdSoundsItOnceIn
         collision.contacts.push_back({with.transform()->position(), Vector3::up()});
         return collision;
     };
+    audio::testing::MakeDispatcher(audio::testing::TitleSounds());
+    engine::GameObject* ear = engine::GameObject::Create("Ear");
+    core::HookSwap listener(AudioDispatcher::listener, [ear] { return ear->transform(); });
     engine::AudioRecord::Clear();
     other->PlayCollisionSound(meeting(*mine));
     EXPECT_FALSE(Sounded("ShipCollision")) << "the same sound class: the ship of the higher id is silent";

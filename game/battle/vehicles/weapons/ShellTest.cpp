@@ -21,6 +21,8 @@
 #include "engine/roomviews/NetworkView.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
+#include "game/audio/AudioDispatcher.h"
+#include "game/audio/AudioTesting.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/base/BattleValues.h"
@@ -31,6 +33,7 @@
 #include "game/battle/vehicles/weapons/ShellPoolManager.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/tools/HookSwap.h"
 #include "game/data/GameData.h"
 #include "game/data/PrefabsCollectionData.h"
 #include "game/effects/EffectPoolDispatcher.h"
@@ -271,6 +274,9 @@ bool Sounded(const char* clip) {
 }
 
 TEST_F(ShellTest, AShellSoundsTheHitOfWhatItMetFromItsCollection) {
+    audio::testing::MakeDispatcher(audio::testing::TitleSounds());
+    engine::GameObject* ear = engine::GameObject::Create("Ear");
+    core::HookSwap listener(AudioDispatcher::listener, [ear] { return ear->transform(); });
     engine::AudioRecord::Clear();
     ASSERT_TRUE(FliesOut(Fire(*shooter, 100)));
     EXPECT_TRUE(Sounded("ShellHitShip")) << "no Hit kind: the vehicle hit's own";
@@ -409,7 +415,8 @@ TEST_F(ShellTest, AShellThatMissesMarksWhatItHitFromLevelThreeAndTheMarkFadesAwa
             ASSERT_NE(mark, nullptr);
             const engine::Mesh* mesh = mark->GetComponent<engine::MeshFilter>()->sharedMesh();
             ASSERT_NE(mesh, nullptr);
-            EXPECT_EQ(mesh->vertices().size(), 4U) << "the rock's face towards the shooter, clipped to the box";
+            EXPECT_EQ(mesh->vertices().size(), 4U)
+                << "the rock's face towards the shooter, clipped to the box";
             EXPECT_NEAR(mark->transform()->position().z, 49, 0.5F);
             t.TickSeconds(1.2);
             EXPECT_EQ(Mark(), nullptr) << "faded and gone";

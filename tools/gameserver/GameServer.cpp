@@ -1085,54 +1085,6 @@ struct GameServer::State {
         return FriendList(device);
     }
 
-    // A social action pays the options' bonus once per player and action. The server keeps what it paid, so
-    // a profile save that drops an action from "SocialActivity" cannot have it paid again.
-    Json SocialActivity(const SignedForm& form, const std::string& device) {
-        static constexpr std::array<std::string_view, 5> actions{"bookmarked", "joined", "shared", "invited",
-                                                                 "activated"};
-        const std::string action = Field(form, "action");
-        if (std::find(actions.begin(), actions.end(), action) == actions.end()) {
-            Log("refused /player/socialActivity: \"action\" is no social action");
-            return Refusal(invalidParameters);
-        }
-        const Json bonus = GameOption("bonusForSocialActivity");
-        const std::optional<Json> price = bonus.is_object() && bonus.value("enabled", Json()) == true
-                                              ? shop::ReadPrice(bonus.value("price", Json()))
-                                              : std::nullopt;
-        if (!price) {
-            Log("refused /player/socialActivity: the options pay no bonus for social activity");
-            return Refusal(invalidParameters);
-        }
-        const Json profile = store.Envelope(device).value("data", Json::object());
-        const std::string currency = (*price)["currency"].get<std::string>();
-        Json listed = profile.value("SocialActivity", Json::array());
-        if (!listed.is_array())
-            listed = Json::array();
-        if (std::find(listed.begin(), listed.end(), Json(action)) == listed.end())
-            listed.push_back(action);
-        const Json changes{
-            {currency,
-             std::min(Balance(profile, currency) + (*price)["value"].get<std::int64_t>(), maxBalance)},
-            {"SocialActivity", listed}};
-        std::string error;
-        bool first = false;
-        Database::Transaction transaction(database);
-        if (!transaction.Begun(error) || !social.MarkActivityPaid(device, action, first, error) ||
-            (first && !store.Take(device, changes, store.Timestamp(device), error)) ||
-            !transaction.Commit(error)) {
-            Log("refused /player/socialActivity: " + error);
-            return Refusal(internalServerError);
-        }
-        const std::string player = "player " + std::to_string(store.PlayerId(device));
-        if (!first) {
-            Log(player + " was paid for the social action " + action + " before");
-            return Json{{"status", 1}};
-        }
-        Log(player + " is paid " + std::to_string((*price)["value"].get<std::int64_t>()) + " " + currency +
-            " for the social action " + action);
-        return Json{{"status", 1}, {"profileChanges", changes}};
-    }
-
     // Only the board's seeded clans can be asked; each once, by a player in none, of the level, while the
     // clan has room.
     Json AddClanRequest(const SignedForm& form, const std::string& device) {
@@ -1889,7 +1841,6 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/player/addFriend", route({&State::AddFriend, false}));
     s.http.Post("/player/removeFriend", route({&State::RemoveFriend, false}));
     s.http.Post("/player/acceptFriend", route({&State::AcceptFriend, false}));
-    s.http.Post("/player/socialActivity", route({&State::SocialActivity, false}));
     s.http.Post("/player/declineFriend", route({&State::DeclineFriend, false}));
     s.http.Post("/player/addClanRequest", route({&State::AddClanRequest, false}));
     s.http.Post("/statistics/setScore", route({&State::SetScore, false}));

@@ -1395,37 +1395,6 @@ TEST_F(GameServerTest, RatingPaysOnceAndAnInviteRewardIsTakenOnceUpToTheTanksCap
     EXPECT_EQ(StoredDevices()["dev-a"]["data"]["Fuel"], 10.0);
 }
 
-// A social action pays the options' bonus once per action, even after a save that drops it from the
-// profile's list; an action that is none is refused and changes nothing.
-TEST_F(GameServerTest, ASocialActionIsPaidOnceWhateverTheProfileSays) {
-    std::ofstream(folder.path() / "options.json")
-        << R"({"GameData": {"bonusForSocialActivity": {"enabled": true, "price": {"currency": "Gold", "value": 50}}}})";
-    StartWith(Json{{"Gold", 15}});
-    ASSERT_EQ(Post("/options/load", {{"device", "dev-a"}}).json.value("status", 0), 1);
-    const Json before = StoredDevices()["dev-a"];
-    for (const char* bad : {"liked", "Joined", ""})
-        EXPECT_EQ(Post("/player/socialActivity", {{"action", bad}, {"device", "dev-a"}}).json,
-                  refusedParameters)
-            << bad;
-    EXPECT_EQ(StoredDevices()["dev-a"], before);
-
-    EXPECT_EQ(Post("/player/socialActivity", {{"action", "joined"}, {"device", "dev-a"}}).json,
-              Json::parse(R"({"status":1,"profileChanges":{"Gold":65,"SocialActivity":["joined"]}})"));
-    EXPECT_EQ(Post("/player/socialActivity", {{"action", "joined"}, {"device", "dev-a"}}).json,
-              Json::parse(R"({"status":1})"));
-    ASSERT_EQ(Post("/player/save", Save("dev-a", Json{{"SocialActivity", Json::array()}}, clientNow + 1,
-                                        StoredDevices()["dev-a"]["timestamp"].get<std::int64_t>()))
-                  .json,
-              Json::parse(R"({"status":1})"));
-    EXPECT_EQ(Post("/player/socialActivity", {{"action", "joined"}, {"device", "dev-a"}}).json,
-              Json::parse(R"({"status":1})"))
-        << "an action dropped from the profile is not paid again";
-    EXPECT_EQ(Post("/player/socialActivity", {{"action", "shared"}, {"device", "dev-a"}})
-                  .json["profileChanges"]["Gold"],
-              115);
-    EXPECT_EQ(StoredDevices()["dev-a"]["data"]["Gold"], 115);
-}
-
 TEST_F(GameServerTest, AGameOfferPaysOnceAfterItsClickAndPathsOfNoPlainIdAreNotServed) {
     std::ofstream(folder.path() / "options.json") << R"({"HalvoOffer": {"games": {
         "novaridge": {"enabled": true, "price": {"currency": "Gold", "value": 20}}}}})";

@@ -79,16 +79,6 @@ std::string Currency(const Json& price) {
     return name == "gold" ? "Gold" : "Silver";
 }
 
-std::optional<Json> ReadPrice(const Json& price) {
-    if (!price.is_object())
-        return std::nullopt;
-    const std::int64_t value =
-        std::clamp<std::int64_t>(WholeNumber(price.value("value", Json(0))).value_or(0), 0, maxBalance);
-    if (value == 0)
-        return std::nullopt;
-    return Json{{"currency", Currency(price)}, {"value", value}};
-}
-
 std::int64_t OfferPrice(const Json& offers, std::int64_t id, std::int64_t cost, std::int64_t unixNow) {
     const Json* offer = FindById(offers, id);
     if (!offer)

@@ -46,9 +46,6 @@ ShopVerdict Refuse(int code, std::string reason);
 const nlohmann::ordered_json* FindById(const nlohmann::ordered_json& list, std::int64_t id);
 // A price's currency by name in any case or by number (1 is gold); silver for anything else.
 std::string Currency(const nlohmann::ordered_json& price);
-// A price record as {"currency", "value"}, its value within 0 to `maxBalance`; none for a record that is no
-// object or asks nothing.
-std::optional<nlohmann::ordered_json> ReadPrice(const nlohmann::ordered_json& price);
 // `cost` lowered by the offer of `offers` for `id` while it runs, by the client's arithmetic, so both sides
 // agree on the amount to the unit.
 std::int64_t OfferPrice(const nlohmann::ordered_json& offers, std::int64_t id, std::int64_t cost,

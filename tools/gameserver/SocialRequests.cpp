@@ -15,10 +15,6 @@ bool SocialRequests::Prepare(std::string& error) {
            database_.Run(
                "CREATE TABLE IF NOT EXISTS friendships (device TEXT NOT NULL, friendId INTEGER NOT "
                "NULL, status INTEGER NOT NULL, PRIMARY KEY (device, friendId))",
-               {}, error) &&
-           database_.Run(
-               "CREATE TABLE IF NOT EXISTS social_activity (device TEXT NOT NULL, action TEXT NOT "
-               "NULL, PRIMARY KEY (device, action))",
                {}, error);
 }
 
@@ -190,20 +186,6 @@ std::optional<std::vector<SocialRequests::Listed>> SocialRequests::Friends(const
     for (const Database::Row& row : rows)
         listed.push_back({IntegerOf(row.at(0)), static_cast<int>(IntegerOf(row.at(1)))});
     return listed;
-}
-
-bool SocialRequests::MarkActivityPaid(const std::string& device, const std::string& action, bool& first,
-                                      std::string& error) {
-    std::vector<Database::Row> rows;
-    first = false;
-    if (!database_.Run("SELECT 1 FROM social_activity WHERE device = ? AND action = ?", {device, action},
-                       &rows, error))
-        return false;
-    if (!rows.empty())
-        return true;
-    first = true;
-    return database_.Run("INSERT INTO social_activity (device, action) VALUES (?, ?)", {device, action},
-                         error);
 }
 
 std::optional<std::vector<std::string>> SocialRequests::Requesters(std::int64_t ownId, std::string& error) {

@@ -67,10 +67,6 @@ public:
                       std::string& error);
     // The player's list, in the order its rows were made.
     std::optional<std::vector<Listed>> Friends(const std::string& device, std::string& error);
-    // Marks the social action as paid to the player; false in `first` when it was paid before. Run inside
-    // the savepoint that pays it.
-    bool MarkActivityPaid(const std::string& device, const std::string& action, bool& first,
-                          std::string& error);
     // The devices whose requests to the player wait for its answer, oldest first.
     std::optional<std::vector<std::string>> Requesters(std::int64_t ownId, std::string& error);
 

@@ -44,6 +44,16 @@ std::string Capitalised(std::string name) {
     return name;
 }
 
+std::optional<Json> ReadPrice(const Json& price) {
+    if (!price.is_object())
+        return std::nullopt;
+    const std::int64_t value =
+        std::clamp<std::int64_t>(WholeNumber(price.value("value", Json(0))).value_or(0), 0, maxBalance);
+    if (value == 0)
+        return std::nullopt;
+    return Json{{"currency", shop::Currency(price)}, {"value", value}};
+}
+
 bool Experiences(Database& database, std::int64_t start, std::map<std::string, std::int64_t>& found,
                  std::string& error) {
     std::vector<Database::Row> rows;
@@ -110,7 +120,7 @@ std::optional<Json> WeeklyTournament::Prize(const Json& list, std::int64_t place
     if (best == nullptr)
         return std::nullopt;
     if (!leagues)
-        return shop::ReadPrice(best->value("price", Json()));
+        return ReadPrice(best->value("price", Json()));
     const Json prices = best->value("prices", Json());
     if (!prices.is_array())
         return std::nullopt;
@@ -118,7 +128,7 @@ std::optional<Json> WeeklyTournament::Prize(const Json& list, std::int64_t place
     for (const Json& entry : prices) {
         const Json name = entry.is_object() ? entry.value("league", Json()) : Json();
         if (name.is_string() && Lower(name.get<std::string>()) == league)
-            found = shop::ReadPrice(entry.value("price", Json()));
+            found = ReadPrice(entry.value("price", Json()));
     }
     return found;
 }

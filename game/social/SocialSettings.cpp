@@ -41,15 +41,6 @@ OwnerState& Owner() {
     return engine::Live<OwnerState>();
 }
 
-struct PlatformDisplayName {
-    SocialPlatform platform;
-    std::string_view name;
-};
-constexpr std::array PLATFORM_NAMES{PlatformDisplayName{SocialPlatform::Facebook, "Facebook"},
-                                    PlatformDisplayName{SocialPlatform::Vkontakte, "ВКонтакте"},
-                                    PlatformDisplayName{SocialPlatform::Odnoklassniki, "Одноклассники"},
-                                    PlatformDisplayName{SocialPlatform::Mail, "Mail"},
-                                    PlatformDisplayName{SocialPlatform::Undefined, "Undefined"}};
 }  // namespace
 
 SocialSettings::SocialSettings() = default;
@@ -83,6 +74,15 @@ engine::Event<>& SocialSettings::OnLastInviteChanged() {
 }
 
 std::string_view SocialSettings::PlatformName(SocialPlatform platform) {
+    struct PlatformDisplayName {
+        SocialPlatform platform;
+        std::string_view name;
+    };
+    constexpr std::array PLATFORM_NAMES{PlatformDisplayName{SocialPlatform::Facebook, "Facebook"},
+                                        PlatformDisplayName{SocialPlatform::Vkontakte, "ВКонтакте"},
+                                        PlatformDisplayName{SocialPlatform::Odnoklassniki, "Одноклассники"},
+                                        PlatformDisplayName{SocialPlatform::Mail, "Mail"},
+                                        PlatformDisplayName{SocialPlatform::Undefined, "Undefined"}};
     for (const PlatformDisplayName& entry : PLATFORM_NAMES)
         if (entry.platform == platform)
             return entry.name;

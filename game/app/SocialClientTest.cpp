@@ -9,6 +9,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/testing/LogCapture.h"
 #include "game/app/TestClients.h"
+#include "game/data/ProfileInfo.h"
 #include "game/hangar/HangarController.h"
 #include "game/social/SocialService.h"
 #include "game/ui/GUIPager.h"
@@ -27,6 +28,8 @@ public:
     SocialAuthParams GetAuthParams() const override {
         return IdentityParams(SocialPlatform::Vkontakte, "4242", "vk-token-4242");
     }
+    void UpdateSocialActivity() override { ++socialActivityChecks; }
+    int socialActivityChecks = 0;
 };
 
 int CountLines(const engine::testing::LogCapture& log, const std::string& fragment) {
@@ -86,6 +89,18 @@ TEST(SocialClientTest, ALoginInTheHangarSavesUnderTheNewIdentityAndALogoutReload
     EXPECT_TRUE(log.Contains("[Analytics] social network connected: Vkontakte"));
     EXPECT_EQ(CountLines(log, "[SocialSettings] web platform defined"), 1) << "the reload sends nothing";
     EXPECT_EQ(SocialSettings::Instance(), owner);
+    EXPECT_EQ(vk->socialActivityChecks, 2) << "after the save and on entering the hangar, as the options enable";
+
+    // The network found the player joined the game's group: the server pays for it once.
+    const int gold = ProfileInfo::Gold();
+    owner->ReportSocialActivity(SocialAction::joined);
+    ASSERT_TRUE(clients.Clients().TickUntil([&] { return vk->socialActivityChecks == 3; }, kFrames)) << log.Text();
+    EXPECT_EQ(ProfileInfo::Gold(), gold + 50);
+    EXPECT_EQ(static_cast<std::vector<SocialAction>&>(ProfileInfo::socialActivity),
+              std::vector<SocialAction>{SocialAction::joined});
+    std::optional<gameserver::ReceivedRequest> report = LastTo(clients, "/player/socialActivity", from);
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(HasField(report->body, "action=joined")) << report->body;
 
     from = clients.Server().Received().size();
     hangar = HangarController::Instance();

@@ -1,7 +1,8 @@
 #include "game/social/SocialSettings.h"
 
 #include <array>
-#include <utility>
+#include <optional>
+#include <string>
 
 #include "engine/base/Debug.h"
 #include "engine/base/Delegate.h"
@@ -31,7 +32,8 @@ namespace {
 constexpr core::InstanceSlot<SocialSettings> instance{};
 constexpr const char* LOG_PREFIX = "[SocialSettings] ";
 
-// What belongs to the client but not to one owner: the services list outlives a refused second owner.
+// What the client keeps apart from any owner: the empty offer before an owner runs, and the invite-bonus
+// event.
 struct OwnerState {
     std::vector<ISocialService*> noServices;
     engine::Event<> onLastInviteChanged;
@@ -128,8 +130,7 @@ void SocialSettings::OnDestroy() {
     if (!owner_)
         return;
     sceneChanged_.Disconnect();
-    if (service == &nullService_ || instance.get() == this)
-        service = nullptr;
+    service = nullptr;
     platform = SocialPlatform::Undefined;
     instance.Release(this);
 }

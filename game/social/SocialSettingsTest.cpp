@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,37 @@ TEST_F(SocialSettingsTest, LogosAndTheInviteBonusFollowThePlatform) {
     EXPECT_TRUE(SocialSettings::IsBonusForInviteAvailable());
     fb->ReportLogin();
     EXPECT_FALSE(SocialSettings::IsBonusForInviteAvailable()) << "not through Facebook";
+}
+
+// Without a network, what would reach one leads to the account-linking page instead.
+TEST_F(SocialSettingsTest, TheNullServiceLeadsToTheAccountLinkingPage) {
+    GameObject* pagerObject = GameObject::Create("Pager");
+    pagerObject->SetActive(false);
+    auto* pager = pagerObject->AddComponent<GUIPager>();
+    for (const char* name : {"MainMenu", "LinkAccountPage"}) {
+        GUIPager::Page page;
+        page.name = name;
+        page.objects.emplace_back(GameObject::Create(name));
+        pager->pages.push_back(std::move(page));
+    }
+    pagerObject->SetActive(true);
+    Start();
+    SocialService* none = dynamic_cast<SocialService*>(SocialSettings::GetSocialService());
+    ASSERT_NE(none, nullptr);
+    const std::function<void()> leads[] = {[&] { none->InviteFriend(); }, [&] { none->PostNewLevelToWall(); },
+                                           [&] { none->Post("level 5", nullptr); },
+                                           [&] { none->OpenSettingsSocialTab(); }};
+    for (const auto& lead : leads) {
+        GUIPager::SetActivePage("MainMenu", false, -1);
+        t.Tick(2);
+        ASSERT_EQ(GUIPager::ActivePageName(), "MainMenu");
+        lead();
+        t.Tick(2);
+        EXPECT_EQ(GUIPager::ActivePageName(), "LinkAccountPage");
+    }
+    EXPECT_TRUE(none->GetFriendsAppUsersIds().empty());
+    EXPECT_EQ(none->AllSocialGroups(), nullptr);
+    EXPECT_EQ(none->Player(), nullptr);
 }
 
 TEST_F(SocialSettingsTest, TheTextFormReportsOnlyAMemberName) {

@@ -93,6 +93,7 @@
 #include "game/data/ConsumableInfo.h"
 #include "game/data/CrewInfo.h"
 #include "game/data/GameData.h"
+#include "game/data/InviteBonusLink.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/UserCrew.h"
 #include "game/data/UserVehicle.h"
@@ -944,6 +945,13 @@ void ConnectSocial() {
     AfterBattleStatistic::isSocialLoggedIn = [] { return SocialSettings::IsLoggedIn(); };
     ProfileInfo::availableSocialServicesCount = [] {
         return static_cast<int32_t>(SocialSettings::AvailableSocialServices().size());
+    };
+    InviteBonusLink::lastInviteChanged = [] {
+        const engine::Event<>& changed = SocialSettings::OnLastInviteChanged();
+        if (changed.Empty())
+            return false;
+        changed.Invoke();
+        return true;
     };
     // No game-analytics service runs in this build: the connected network is only logged.
     SocialSettings::logSocial = [](SocialPlatform platform) {

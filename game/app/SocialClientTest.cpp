@@ -44,8 +44,8 @@ bool HasField(const std::string& body, const std::string& field) {
 }
 
 // The last request to `path` from `from` on, or none.
-std::optional<gameserver::ReceivedRequest> LastTo(deepreign::testing::TestClients& clients, const std::string& path,
-                                                  std::size_t from) {
+std::optional<gameserver::ReceivedRequest> LastTo(deepreign::testing::TestClients& clients,
+                                                  const std::string& path, std::size_t from) {
     const std::vector<gameserver::ReceivedRequest> received = clients.Server().Received();
     for (std::size_t i = received.size(); i-- > from;)
         if (received[i].path == path)
@@ -55,8 +55,8 @@ std::optional<gameserver::ReceivedRequest> LastTo(deepreign::testing::TestClient
 
 // `before` reads as none once its hangar is gone.
 bool BackInTheHangarAfterTheReload(const engine::Ref<HangarController>& before) {
-    return !before && HangarController::Instance() != nullptr &&
-           !SocialSettings::IsHangarReloadRequired() && GUIPager::ActivePageName() == "MainMenu";
+    return !before && HangarController::Instance() != nullptr && !SocialSettings::IsHangarReloadRequired() &&
+           GUIPager::ActivePageName() == "MainMenu";
 }
 
 // The loading scene's owner of the social services runs for the whole road; a login in the hangar saves the
@@ -89,12 +89,14 @@ TEST(SocialClientTest, ALoginInTheHangarSavesUnderTheNewIdentityAndALogoutReload
     EXPECT_TRUE(log.Contains("[Analytics] social network connected: Vkontakte"));
     EXPECT_EQ(CountLines(log, "[SocialSettings] web platform defined"), 1) << "the reload sends nothing";
     EXPECT_EQ(SocialSettings::Instance(), owner);
-    EXPECT_EQ(vk->socialActivityChecks, 2) << "after the save and on entering the hangar, as the options enable";
+    EXPECT_EQ(vk->socialActivityChecks, 2)
+        << "after the save and on entering the hangar, as the options enable";
 
     // The network found the player joined the game's group: the server pays for it once.
     const int gold = ProfileInfo::Gold();
     owner->ReportSocialActivity(SocialAction::joined);
-    ASSERT_TRUE(clients.Clients().TickUntil([&] { return vk->socialActivityChecks == 3; }, kFrames)) << log.Text();
+    ASSERT_TRUE(clients.Clients().TickUntil([&] { return vk->socialActivityChecks == 3; }, kFrames))
+        << log.Text();
     EXPECT_EQ(ProfileInfo::Gold(), gold + 50);
     EXPECT_EQ(static_cast<std::vector<SocialAction>&>(ProfileInfo::socialActivity),
               std::vector<SocialAction>{SocialAction::joined});

@@ -25,9 +25,9 @@
 #include "game/data/GameDataCatalogues.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/HalvoProduct.h"
+#include "game/data/InviteBonusLink.h"
 #include "game/data/League.h"
 #include "game/data/OrderedMap.h"
-#include "game/data/InviteBonusLink.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleUpgrades.h"
 

@@ -10,7 +10,8 @@ namespace Http {
 inline constexpr std::string_view socialTokenField = "socialToken";
 
 // Fields and reply keys whose values never reach a log line, and what stands there instead.
-inline constexpr std::array<std::string_view, 4> secretFields{"token", "password", "mailruGCOTP", socialTokenField};
+inline constexpr std::array<std::string_view, 4> secretFields{"token", "password", "mailruGCOTP",
+                                                              socialTokenField};
 inline constexpr std::string_view maskedValue = "***";
 
 inline bool IsSecretField(std::string_view name) {

@@ -43,7 +43,8 @@ CallbackProcessor* CallbackProcessor::Instance() {
 }
 
 void CallbackProcessor::Awake() {
-    if (!instance.Take(this, core::SecondInstance::DestroysItself, "A second main-thread callback queue is removed."))
+    if (!instance.Take(this, core::SecondInstance::DestroysItself,
+                       "A second main-thread callback queue is removed."))
         return;
     queue_ = ClientQueue();
 }

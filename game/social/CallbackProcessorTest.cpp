@@ -88,7 +88,8 @@ TEST_F(CallbackProcessorTest, TheVkListenersCallTheirHandlersWhenSet) {
     layer.join();
     EXPECT_FALSE(log.Contains("onError listener")) << "the log is written on the main thread";
     t.Tick();
-    for (const char* line : {"onError listener", "attemptFailed listener", "onComplete listener", "OnProgress listener"})
+    for (const char* line :
+         {"onError listener", "attemptFailed listener", "onComplete listener", "OnProgress listener"})
         EXPECT_TRUE(log.Contains(line)) << line;
 
     request.OnCancel = [&](int32_t code) { cancels.push_back(code); };

@@ -26,7 +26,8 @@ enum class SocialInitializationState : int32_t { Success = 0, Error = 1 };
 
 constexpr auto EnumNameTable(SocialInitializationState) {
     using enum SocialInitializationState;
-    return std::to_array<engine::EnumEntry<SocialInitializationState>>({{Success, "Success"}, {Error, "Error"}});
+    return std::to_array<engine::EnumEntry<SocialInitializationState>>(
+        {{Success, "Success"}, {Error, "Error"}});
 }
 
 enum class SocialNetworkIconType : int32_t { socialButton = 0, linkPanel = 1 };

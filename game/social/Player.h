@@ -16,7 +16,12 @@ namespace HV::Models {
 std::string PlatformKey(SocialPlatform platform);
 
 // Where another player stands on the friend list.
-enum class FriendStatus : int32_t { STATUS_PENDING = 0, STATUS_ACCEPTED = 1, STATUS_DECLINED = 2, STATUS_BLOCKED = 3 };
+enum class FriendStatus : int32_t {
+    STATUS_PENDING = 0,
+    STATUS_ACCEPTED = 1,
+    STATUS_DECLINED = 2,
+    STATUS_BLOCKED = 3
+};
 
 // A player's identity on a social network.
 struct Social {
@@ -57,11 +62,12 @@ public:
 
     Player() = default;
     Player(int32_t id, std::string nickName) : id_(id), nickName_(std::move(nickName)) {}
-    Player(SocialPlatform platform, std::string uid) : social_(HV::Models::Social(platform, std::move(uid))) {}
+    Player(SocialPlatform platform, std::string uid)
+        : social_(HV::Models::Social(platform, std::move(uid))) {}
     Player(SocialPlatform platform, std::string uid, std::string firstName, std::string lastName,
            std::string avatarUrl)
         : social_(HV::Models::Social(platform, std::move(uid), std::move(firstName), std::move(lastName),
-                         std::move(avatarUrl))) {}
+                                     std::move(avatarUrl))) {}
     // Always with a social identity, also for no network and an empty uid.
     Player(int32_t id, std::string nickName, int32_t score, SocialPlatform platform, std::string uid,
            int64_t lastActivityTimestamp, bool isVip, std::optional<HV::Models::Clan> clan);
@@ -119,7 +125,9 @@ public:
     explicit RequestToAddAsFriend(const JsonPrefs& request);
     const Player& Sender() const { return sender_; }
     bool Equals(const RequestToAddAsFriend& other) const { return sender_.Id() == other.sender_.Id(); }
-    friend bool operator==(const RequestToAddAsFriend& a, const RequestToAddAsFriend& b) { return a.Equals(b); }
+    friend bool operator==(const RequestToAddAsFriend& a, const RequestToAddAsFriend& b) {
+        return a.Equals(b);
+    }
     size_t GetHashCode() const;
 
 private:

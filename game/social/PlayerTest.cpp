@@ -8,8 +8,8 @@
 #include "engine/base/ClientState.h"
 #include "engine/object/GameObject.h"
 #include "engine/testing/TestEngine.h"
-#include "game/core/text/Conversions.h"
 #include "game/core/json/JsonPrefs.h"
+#include "game/core/text/Conversions.h"
 #include "game/data/GameData.h"
 
 namespace {
@@ -46,7 +46,8 @@ TEST(PlayerTest, UnreadableValuesTakeTheirDefaults) {
     EXPECT_EQ(player.Score(), 0);
     EXPECT_FALSE(player.IsVip());
     EXPECT_FALSE(player.Clan());
-    EXPECT_EQ(Player::Create(JsonPrefs(R"({"id": "17", "score": "9"})")).Id(), 17) << "numbers as decimal text";
+    EXPECT_EQ(Player::Create(JsonPrefs(R"({"id": "17", "score": "9"})")).Id(), 17)
+        << "numbers as decimal text";
 }
 
 // The first network, in the networks' order, with a non-empty uid names the identity.
@@ -93,7 +94,8 @@ TEST(PlayerTest, OnlineIsActivityWithinFiveMinutesOfTheServerClock) {
 }
 
 TEST(PlayerTest, AFriendRowCarriesItsStatusAndRequestsCompareBySender) {
-    const ScoresFriend row(JsonPrefs(R"({"id": 12, "nickName": "Skate", "status": 1, "odnoklassniki": "9"})"));
+    const ScoresFriend row(
+        JsonPrefs(R"({"id": 12, "nickName": "Skate", "status": 1, "odnoklassniki": "9"})"));
     EXPECT_EQ(row.Status(), FriendStatus::STATUS_ACCEPTED);
     EXPECT_EQ(row.Id(), 12);
     EXPECT_EQ(ScoresFriend(JsonPrefs(R"({"id": 12})")).Status(), FriendStatus::STATUS_PENDING);

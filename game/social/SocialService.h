@@ -23,6 +23,8 @@ public:
     std::vector<std::string> GetFriendsAppUsersIds() const override { return {}; }
     void UpdateSocialActivity() override {}
     void JoinGroup(const std::string&) override {}
-    const std::vector<std::shared_ptr<SocialNetworkGroup>>* AllSocialGroups() const override { return nullptr; }
+    const std::vector<std::shared_ptr<SocialNetworkGroup>>* AllSocialGroups() const override {
+        return nullptr;
+    }
     void OpenSettingsSocialTab();
 };

@@ -101,7 +101,8 @@ void SocialSettings::Start() {
     platform = SocialPlatform::Undefined;
     DontDestroyOnLoad(gameObject());
     sceneChanged_ = engine::SceneManager::activeSceneChanged().Subscribe(
-        engine::Delegate<void(engine::Scene*, engine::Scene*)>::Bind(this, &SocialSettings::OnActiveSceneChanged));
+        engine::Delegate<void(engine::Scene*, engine::Scene*)>::Bind(this,
+                                                                     &SocialSettings::OnActiveSceneChanged));
     AddServices();
     for (ISocialService* adapter : services_) {
         adapter->InitializationFinished += engine::MakeDelegate(this, &SocialSettings::OnSocialInitialized);

@@ -124,7 +124,8 @@ TEST_F(SocialSettingsTest, WithoutAnyNetworkTheStartUpIsSignalledAtOnceAndOnlyOn
     EXPECT_EQ(listener->sent, 1) << "the fallback timer finds it sent";
     ASSERT_NE(SocialSettings::GetSocialService(), nullptr);
     EXPECT_EQ(SocialSettings::Platform(), SocialPlatform::Undefined);
-    EXPECT_TRUE(SocialSettings::GetSocialService()->GetAuthParams().empty()) << "no network, no social fields";
+    EXPECT_TRUE(SocialSettings::GetSocialService()->GetAuthParams().empty())
+        << "no network, no social fields";
 }
 
 TEST_F(SocialSettingsTest, NetworksThatNeverReportDelayTheSignalToFifteenSeconds) {
@@ -144,7 +145,8 @@ TEST_F(SocialSettingsTest, TheSignalComesWhenEveryNetworkIsReadyAndNoneLoggedIn)
     FakeNetwork* fb = AddNetwork(ownerObject, SocialPlatform::Facebook);
     FakeNetwork* ok = AddNetwork(ownerObject, SocialPlatform::Odnoklassniki);
     SocialSettings* owner = Start();
-    EXPECT_TRUE(log.Contains("[SocialSettings] social services started with Vkontakte, Facebook, Odnoklassniki"))
+    EXPECT_TRUE(
+        log.Contains("[SocialSettings] social services started with Vkontakte, Facebook, Odnoklassniki"))
         << log.Text();
     vk->initialized = true;  // it never reports; another report counts it
     fb->ReportInitialized(SocialInitializationState::Success);
@@ -165,8 +167,9 @@ TEST_F(SocialSettingsTest, AFailedNetworkLeavesTheOfferAndNoLongerCounts) {
     vk->initialized = true;
     fb->initialized = true;
     ok->ReportInitialized(SocialInitializationState::Error);
-    EXPECT_EQ(SocialSettings::AvailableSocialServices(),
-              (std::vector<ISocialService*>{static_cast<ISocialService*>(vk), static_cast<ISocialService*>(fb)}));
+    EXPECT_EQ(
+        SocialSettings::AvailableSocialServices(),
+        (std::vector<ISocialService*>{static_cast<ISocialService*>(vk), static_cast<ISocialService*>(fb)}));
     EXPECT_EQ(listener->sent, 1) << "the others were ready, so the failure settles the start-up";
 }
 
@@ -192,7 +195,8 @@ TEST_F(SocialSettingsTest, StoredLoginsAtStartUpSwitchTheIdentityWithoutSaveOrRe
     EXPECT_EQ(ownerLogins, 2);
     EXPECT_EQ(SocialSettings::GetSocialService(), ok) << "the later login is the active one";
     EXPECT_TRUE(SocialSettings::PlatformOdnoklassniki());
-    EXPECT_EQ(SocialSettings::GetSocialService()->GetAuthParams(), (SocialAuthParams{{"odnoklassniki", "777"}}))
+    EXPECT_EQ(SocialSettings::GetSocialService()->GetAuthParams(),
+              (SocialAuthParams{{"odnoklassniki", "777"}}))
         << "no token, no token field";
     t.Tick(3);
     EXPECT_FALSE(SocialSettings::IsHangarReloadRequired());
@@ -266,10 +270,12 @@ TEST_F(SocialSettingsTest, ASecondOwnerRemovesItselfAndAddsNoNetworkTwice) {
 TEST_F(SocialSettingsTest, LogosAndTheInviteBonusFollowThePlatform) {
     FakeNetwork* fb = AddNetwork(ownerObject, SocialPlatform::Facebook);
     Start();
-    EXPECT_EQ(SocialSettings::GetSocialNetworkLogo(SocialPlatform::Odnoklassniki, SocialNetworkIconType::linkPanel),
-              "linkPanel_odnoklassniki");
-    EXPECT_EQ(SocialSettings::GetSocialNetworkLogo(SocialPlatform::Vkontakte, SocialNetworkIconType::socialButton),
-              "socialButton_vkontakte");
+    EXPECT_EQ(
+        SocialSettings::GetSocialNetworkLogo(SocialPlatform::Odnoklassniki, SocialNetworkIconType::linkPanel),
+        "linkPanel_odnoklassniki");
+    EXPECT_EQ(
+        SocialSettings::GetSocialNetworkLogo(SocialPlatform::Vkontakte, SocialNetworkIconType::socialButton),
+        "socialButton_vkontakte");
     EXPECT_EQ(SocialSettings::GetCurPlatformSocialNetworkLogo(SocialNetworkIconType::socialButton),
               "socialButton_undefined");
     EXPECT_EQ(SocialSettings::PlatformName(SocialPlatform::Vkontakte), "ВКонтакте");

@@ -37,7 +37,8 @@ public:
 
     // Made on the main thread; the engine log is written there, so the listener's lines go to it
     // through the client's queue.
-    explicit VKRequestListener(std::shared_ptr<CallbackProcessor::Queue> mainThread = CallbackProcessor::ClientQueue())
+    explicit VKRequestListener(
+        std::shared_ptr<CallbackProcessor::Queue> mainThread = CallbackProcessor::ClientQueue())
         : mainThread_(std::move(mainThread)) {}
 
     std::function<void()> OnComplete;

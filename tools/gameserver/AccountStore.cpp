@@ -34,9 +34,10 @@ bool AccountStore::Prepare(std::string& error) {
                "passwordHash TEXT NOT NULL)",
                {}, error) &&
            database_.Run("CREATE TABLE IF NOT EXISTS rated (device TEXT PRIMARY KEY)", {}, error) &&
-           database_.Run("CREATE TABLE IF NOT EXISTS socialActivity (device TEXT NOT NULL, action TEXT NOT NULL, "
-                         "PRIMARY KEY (device, action))",
-                         {}, error);
+           database_.Run(
+               "CREATE TABLE IF NOT EXISTS socialActivity (device TEXT NOT NULL, action TEXT NOT NULL, "
+               "PRIMARY KEY (device, action))",
+               {}, error);
 }
 
 bool AccountStore::Import(const std::filesystem::path& file, std::string& error) {
@@ -117,8 +118,8 @@ bool AccountStore::MarkRated(const std::string& device, std::string& error) {
 bool AccountStore::SocialActionRewarded(const std::string& device, const std::string& action) const {
     std::vector<Database::Row> rows;
     std::string error;
-    return database_.Run("SELECT 1 FROM socialActivity WHERE device = ? AND action = ?", {device, action}, &rows,
-                         error) &&
+    return database_.Run("SELECT 1 FROM socialActivity WHERE device = ? AND action = ?", {device, action},
+                         &rows, error) &&
            !rows.empty();
 }
 

@@ -1227,8 +1227,9 @@ struct GameServer::State {
             return Refusal(invalidParameters);
         }
         return PayOnce("bonusForSocialActivity", "/player/socialActivity", device,
-                       accounts.SocialActionRewarded(device, action),
-                       [&](std::string& error) { return accounts.MarkSocialActionRewarded(device, action, error); });
+                       accounts.SocialActionRewarded(device, action), [&](std::string& error) {
+                           return accounts.MarkSocialActionRewarded(device, action, error);
+                       });
     }
 
     Json Acknowledge(const SignedForm&, const std::string&) { return Json{{"status", 1}}; }

@@ -1404,7 +1404,8 @@ TEST_F(GameServerTest, EachSocialActionIsPaidOnceWhateverTheProfileSays) {
     ASSERT_EQ(Post("/player/save", Save("dev-a", Json{{"LaunchesCount", 1}}, clientNow, clientNow)).json,
               Json::parse(R"({"status":1})"));
     for (const char* action : {"", "Joined", "joined ", "likedPage"})
-        EXPECT_EQ(Post("/player/socialActivity", {{"device", "dev-a"}, {"action", action}}).json, refusedParameters)
+        EXPECT_EQ(Post("/player/socialActivity", {{"device", "dev-a"}, {"action", action}}).json,
+                  refusedParameters)
             << action;
     EXPECT_TRUE(logLines.Contains("refused /player/socialActivity: no such action"));
     EXPECT_EQ(Post("/player/socialActivity", {{"device", "dev-a"}, {"action", "joined"}}).json,

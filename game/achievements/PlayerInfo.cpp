@@ -140,7 +140,8 @@ void PlayerInfo::Fill(const core::JsonNode& answer, const core::JsonNode& card, 
     player_ = HV::Models::Player(playerId, playerName);
     const HV::Models::Player fromCard =
         HV::Models::Player::Create(JsonPrefs(std::make_shared<const core::JsonNode>(card)));
-    player_.SetActivity(fromCard.LastActivityTimestamp(), fromCard.IsVip());
+    player_.SetLastActivityTimestamp(fromCard.LastActivityTimestamp());
+    player_.SetIsVip(fromCard.IsVip());
     player_.SetSocial(fromCard.Social());
 
     // The server's card gives the level itself where it keeps the experience to itself.

@@ -18,6 +18,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
+#include "engine/base/EnumNames.h"
 #include "engine/loop/Time.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/object/Transform.h"
@@ -92,6 +93,7 @@
 #include "game/data/ConsumableInfo.h"
 #include "game/data/CrewInfo.h"
 #include "game/data/GameData.h"
+#include "game/data/InviteBonusLink.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/UserCrew.h"
 #include "game/data/UserVehicle.h"
@@ -157,6 +159,7 @@
 
 #include "game/services/Loading.h"
 #include "game/social/FriendsManager.h"
+#include "game/social/SocialSettings.h"
 
 #include "game/net/loading/ServerChooser.h"
 #include "game/ui/ButtonsPanel.h"
@@ -650,11 +653,8 @@ void ConnectVehicleShop() {
 // network, no analytics, no ads, no shop page to open, no bank, no voice-overs, no music player, no input,
 // no clans, no leaderboard, no fuel refill timer, no battle.
 void ConnectAbsentSubsystems() {
-    // Without social network adapters there is nothing to wait for: the web platform is defined at once.
-    Halvo::Loading::ServerChooser::webPlatformDefined = [] { return true; };
     // The page after a battle: no social network is logged in here and none takes a post; no bank or advert
     // service is built, so its VIP and video do nothing.
-    AfterBattleStatistic::isSocialLoggedIn = [] { return false; };
     AfterBattleStatistic::postToSocial = [](const std::string&) {};
     AfterBattleStatistic::openVipBank = [] {};
     AfterBattleStatistic::showRewardedVideo = [](const std::function<void(bool)>&) {};
@@ -698,7 +698,6 @@ void ConnectAbsentSubsystems() {
     Localizer::isRussianSocialNetwork = [] { return false; };
 
     ProfileInfo::hasRewardedVideo = [](const std::string&) { return false; };
-    ProfileInfo::availableSocialServicesCount = [] { return 0; };
 
     // The row shows the hangar's slots; reading the loadout first empties a slot the profile or the
     // catalogue no longer has.
@@ -814,7 +813,6 @@ void ConnectAbsentSubsystems() {
     AnalyticsErrorParameters::logError = [](const AnalyticsErrorParameters&) {};
     Http::Manager::refreshAnalyticsUser = [] {};
     Http::Manager::platformGameServiceUserId = [] { return std::optional<std::string>(); };
-    Http::Manager::socialAuthParams = [] { return std::vector<std::pair<std::string, std::string>>(); };
     Http::Manager::mailRuData = [] { return std::optional<Http::Manager::MailRuData>(); };
 }
 
@@ -933,7 +931,36 @@ void ConnectSounds() {
     };
 }
 
+// The social services owner: the start-up waits for its signal, and every request names the identity of
+// its active service.
+void ConnectSocial() {
+    Halvo::Loading::ServerChooser::webPlatformDefined = [] {
+        const SocialSettings* owner = SocialSettings::Instance();
+        return owner != nullptr && owner->AfterWebPlatformDefinedSended();
+    };
+    Http::Manager::socialAuthParams = [] {
+        const ISocialService* active = SocialSettings::GetSocialService();
+        return active != nullptr ? active->GetAuthParams() : SocialAuthParams();
+    };
+    AfterBattleStatistic::isSocialLoggedIn = [] { return SocialSettings::IsLoggedIn(); };
+    ProfileInfo::availableSocialServicesCount = [] {
+        return static_cast<int32_t>(SocialSettings::AvailableSocialServices().size());
+    };
+    InviteBonusLink::lastInviteChanged = [] {
+        const engine::Event<>& changed = SocialSettings::OnLastInviteChanged();
+        if (changed.Empty())
+            return false;
+        changed.Invoke();
+        return true;
+    };
+    // No game-analytics service runs in this build: the connected network is only logged.
+    SocialSettings::logSocial = [](SocialPlatform platform) {
+        engine::Debug::Log("[Analytics] social network connected: " + engine::EnumName(platform));
+    };
+}
+
 void ConnectHooks() {
+    ConnectSocial();
     ConnectAppearance();
     ConnectFuel();
     ConnectQualityAndNotifications();

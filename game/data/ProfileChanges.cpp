@@ -7,6 +7,7 @@
 #include "game/core/text/Conversions.h"
 #include "game/data/BroadcastMessenger.h"
 #include "game/data/CrewUpgrades.h"
+#include "game/data/InviteBonusLink.h"
 #include "game/data/JsonView.h"
 #include "game/data/League.h"
 #include "game/data/ProfileInfo.h"
@@ -51,8 +52,14 @@ void ProfileInfo::ApplyProfileChanges(const JsonNode& changes) {
         lastVisit = ReadAmount(prefs, "LastVisit").value_or(lastVisit);
     ReadFlashSale(prefs);
     broadcastMessenger->ParseBroadcastMessages(prefs);
-    if (present("IsFuelForInviteAvailable", false))
+    if (present("IsFuelForInviteAvailable", false)) {
+        const bool was = isFuelForInviteAvailable;
         isFuelForInviteAvailable = prefs.ValueBool("IsFuelForInviteAvailable", true);
+        // A bonus used up is an invitation that succeeded, for whoever shows the bonus.
+        if (isFuelForInviteAvailable != was && InviteBonusLink::lastInviteChanged &&
+            InviteBonusLink::lastInviteChanged() && !isFuelForInviteAvailable)
+            Dispatcher::Send<EventId::FriendInviteSuccess>();
+    }
     const bool tanks = present("Tanks");
     if (tanks)
         GetVehiclesFromDict(prefs.ValueObjectDict("Tanks", nullptr));

@@ -25,6 +25,7 @@
 #include "game/data/GameDataCatalogues.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/HalvoProduct.h"
+#include "game/data/InviteBonusLink.h"
 #include "game/data/League.h"
 #include "game/data/OrderedMap.h"
 #include "game/data/ProfileInfo.h"
@@ -261,6 +262,35 @@ TEST_F(ProfileDocumentTest, CrewsAndBroadcastMessagesOfAChangeReachTheirReaders)
     EXPECT_TRUE(events.empty()) << "messages are not a tracked change";
     ProfileInfo::ApplyProfileChanges(Parse(R"({"Crews": [1]})"));
     EXPECT_EQ(ProfileInfo::crewUpgrades->size(), 1U) << "crews that are no object change nothing";
+}
+
+// A flip of the invite bonus is told to the social layer when it listens, and a bonus used up is a
+// successful invitation; nothing is sent without a listener or without a flip.
+TEST_F(ProfileDocumentTest, AFlipOfTheInviteBonusIsToldToTheSocialLayer) {
+    int told = 0;
+    bool listening = true;
+    InviteBonusLink::lastInviteChanged = [&] {
+        ++told;
+        return listening;
+    };
+    int successes = 0;
+    Dispatcher::Subscribe(EventId::FriendInviteSuccess,
+                          Dispatcher::EventSubscribeHandler([&](EventId, EventInfo*) { ++successes; }));
+    ProfileInfo::isFuelForInviteAvailable = false;
+    ProfileInfo::ApplyProfileChanges(Parse(R"({"IsFuelForInviteAvailable": true})"));
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(successes, 0) << "the bonus came back";
+    ProfileInfo::ApplyProfileChanges(Parse(R"({"IsFuelForInviteAvailable": true})"));
+    EXPECT_EQ(told, 1) << "no flip";
+    ProfileInfo::ApplyProfileChanges(Parse(R"({"IsFuelForInviteAvailable": false})"));
+    EXPECT_EQ(told, 2);
+    EXPECT_EQ(successes, 1);
+    listening = false;
+    ProfileInfo::ApplyProfileChanges(Parse(R"({"IsFuelForInviteAvailable": true})"));
+    ProfileInfo::ApplyProfileChanges(Parse(R"({"IsFuelForInviteAvailable": false})"));
+    EXPECT_EQ(successes, 1) << "nobody listens";
+    EXPECT_FALSE(ProfileInfo::isFuelForInviteAvailable);
+    InviteBonusLink::lastInviteChanged = nullptr;
 }
 
 TEST_F(ProfileDocumentTest, TheLeaguesTheServerSetsInAChangeAreHeld) {

@@ -52,6 +52,7 @@
 #include "game/net/loading/HalvoSplashScreen.h"
 #include "game/services/Loading.h"
 #include "game/services/PushNotifications.h"
+#include "game/social/SocialSettings.h"
 #include "game/ui/ButtonsPanel.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/Localizer.h"
@@ -230,10 +231,12 @@ void HangarController::FinishStart() {
 }
 
 // A return from battle shows the battle's result, unless the battle failed to connect: that one comes back
-// to the main menu, as does a hangar loaded again for a VIP change, whose pages of the start were shown.
+// to the main menu, as does a hangar loaded again for a VIP change or a new social identity, whose pages of
+// the start were shown.
 void HangarController::CloseStart() {
-    if (ProfileInfo::IsHangarReloadRequired()) {
+    if (ProfileInfo::IsHangarReloadRequired() || SocialSettings::IsHangarReloadRequired()) {
         ProfileInfo::SetIsHangarReloadRequired(false);
+        SocialSettings::SetIsHangarReloadRequired(false);
         OpenPage("MainMenu", true);
     } else if (FirstEnter) {
         if (!ProfileInfo::nickRejected && !ProfileInfo::nickEntered && ProfileInfo::TutorialIndex() == 1)

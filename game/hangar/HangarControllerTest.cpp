@@ -43,6 +43,7 @@
 #include "game/net/loading/HalvoSplashScreen.h"
 #include "game/services/Loading.h"
 #include "game/services/PushNotifications.h"
+#include "game/social/SocialSettings.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/SaleSticker.h"
@@ -440,21 +441,28 @@ TEST_F(HangarControllerStart, AReturnFromBattleOpensTheMainMenu) {
     }
 }
 
-// A hangar loaded again for a VIP change skips the start's own first page (here the nickname page of a first
-// visit) for the main menu, clears the flag and still lets the page queue start.
+// A hangar loaded again for a VIP change or a new social identity skips the start's own first page (here the
+// nickname page of a first visit) for the main menu, clears both flags and still lets the page queue start.
 TEST_F(HangarControllerStart, AHangarLoadedAgainForAVipChangeOpensTheMainMenuAndClearsTheFlag) {
     ProfileInfo::SetInstalledVehicle(3);
     ProfileInfo::nickEntered = false;
     ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = true;
     ASSERT_EQ(ProfileInfo::TutorialIndex(), 1);
-    for (const bool reload : {false, true}) {
-        SCOPED_TRACE(reload);
+    struct Case {
+        bool vip;
+        bool social;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(::testing::Message() << "vip " << c.vip << ", social " << c.social);
+        const bool reload = c.vip || c.social;
         queueStarts = 0;
-        ProfileInfo::SetIsHangarReloadRequired(reload);
+        ProfileInfo::SetIsHangarReloadRequired(c.vip);
+        SocialSettings::SetIsHangarReloadRequired(c.social);
         Enter();
         FinishStart();
         EXPECT_EQ(GUIPager::ActivePageName(), reload ? "MainMenu" : "EnterName");
         EXPECT_FALSE(ProfileInfo::IsHangarReloadRequired());
+        EXPECT_FALSE(SocialSettings::IsHangarReloadRequired());
         EXPECT_EQ(queueStarts, 1);
         engine::Object::DestroyImmediate(GameObject::Find("HangarController"));
         HangarController::FirstEnter = true;

@@ -131,7 +131,8 @@ ScoresItemPlayer* ScoresItemPlayer::Init(HV::Models::Player player, int32_t valu
 }
 
 void ScoresItemPlayer::UpdateData(const HV::Models::Player& player) {
-    player_.SetActivity(player.LastActivityTimestamp(), player.IsVip());
+    player_.SetLastActivityTimestamp(player.LastActivityTimestamp());
+    player_.SetIsVip(player.IsVip());
     player_.SetSocial(player.Social());
     ShowPlayerState();
     if (!IsHighlightedItem() || SocialSettings::IsLoggedIn())

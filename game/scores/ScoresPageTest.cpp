@@ -212,7 +212,7 @@ TEST_F(ScoresPageTest, TheCreateClanRowLeavesTheWindowWithTheRows) {
 
 // A social network's friends can be invited from a row below the friends; without one there is none.
 TEST_F(ScoresPageTest, TheFriendsPageInvitesOnlyWithASocialNetwork) {
-    struct Network : ISocialService {
+    struct Network : SocialService {
         SocialPlatform Platform() const override { return SocialPlatform::Vkontakte; }
     } network;
     engine::GameObject* templates = engine::GameObject::Create("InviteTemplates");

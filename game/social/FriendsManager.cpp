@@ -110,7 +110,7 @@ void FriendsManager::SetFriendsScoresData(const core::JsonNode& rows) {
             !status->is_number_integer())
             continue;
         const int64_t value = status->get<int64_t>();
-        if (value < 0 || value > static_cast<int64_t>(HV::Models::FriendStatus::Blocked))
+        if (value < 0 || value > static_cast<int64_t>(HV::Models::FriendStatus::STATUS_BLOCKED))
             continue;
         (*friends_)[static_cast<int32_t>(id->get<int64_t>())] = static_cast<HV::Models::FriendStatus>(value);
     }
@@ -120,14 +120,14 @@ bool FriendsManager::CanShowAddToFriendsButton(int32_t playerId) const {
     if (!friends_ || playerId == ProfileInfo::profileId)
         return false;
     const auto found = friends_->find(playerId);
-    return found == friends_->end() || found->second == HV::Models::FriendStatus::Blocked;
+    return found == friends_->end() || found->second == HV::Models::FriendStatus::STATUS_BLOCKED;
 }
 
 bool FriendsManager::CanShowRemoveFromFriendsButton(int32_t playerId) const {
     if (!friends_ || playerId == ProfileInfo::profileId)
         return false;
     const auto found = friends_->find(playerId);
-    return found != friends_->end() && found->second != HV::Models::FriendStatus::Blocked;
+    return found != friends_->end() && found->second != HV::Models::FriendStatus::STATUS_BLOCKED;
 }
 
 void FriendsManager::AddToFriends(const HV::Models::Player& player, std::function<void()> onSuccess) {

@@ -13,16 +13,11 @@
 #include "game/core/bus/fwd.h"
 #include "game/core/json/JsonFwd.h"
 #include "game/core/tools/Hook.h"
+#include "game/social/Player.h"
 
 namespace Http {
 class Response;
 }
-namespace HV::Models {
-class Player;
-
-// Where another player stands on the friend list.
-enum class FriendStatus : int32_t { Pending = 0, Accepted = 1, Declined = 2, Blocked = 3 };
-}  // namespace HV::Models
 
 // The player's friends as the game server knows them: loaded at every arrival in the hangar and again while
 // it stays open once the interval has passed; each list also fills the leaderboard's friends page.

@@ -33,7 +33,11 @@ bool AccountStore::Prepare(std::string& error) {
                "CREATE TABLE IF NOT EXISTS accounts (email TEXT PRIMARY KEY, device TEXT NOT NULL, "
                "passwordHash TEXT NOT NULL)",
                {}, error) &&
-           database_.Run("CREATE TABLE IF NOT EXISTS rated (device TEXT PRIMARY KEY)", {}, error);
+           database_.Run("CREATE TABLE IF NOT EXISTS rated (device TEXT PRIMARY KEY)", {}, error) &&
+           database_.Run(
+               "CREATE TABLE IF NOT EXISTS socialActivity (device TEXT NOT NULL, action TEXT NOT NULL, "
+               "PRIMARY KEY (device, action))",
+               {}, error);
 }
 
 bool AccountStore::Import(const std::filesystem::path& file, std::string& error) {
@@ -109,6 +113,19 @@ bool AccountStore::Rated(const std::string& device) const {
 
 bool AccountStore::MarkRated(const std::string& device, std::string& error) {
     return database_.Run("INSERT OR IGNORE INTO rated VALUES (?)", {device}, error);
+}
+
+bool AccountStore::SocialActionRewarded(const std::string& device, const std::string& action) const {
+    std::vector<Database::Row> rows;
+    std::string error;
+    return database_.Run("SELECT 1 FROM socialActivity WHERE device = ? AND action = ?", {device, action},
+                         &rows, error) &&
+           !rows.empty();
+}
+
+bool AccountStore::MarkSocialActionRewarded(const std::string& device, const std::string& action,
+                                            std::string& error) {
+    return database_.Run("INSERT OR IGNORE INTO socialActivity VALUES (?, ?)", {device, action}, error);
 }
 
 }  // namespace gameserver

@@ -40,6 +40,9 @@ public:
              std::string& error);
     bool Rated(const std::string& device) const;
     bool MarkRated(const std::string& device, std::string& error);
+    // Whether a social action of the player's was paid for already.
+    bool SocialActionRewarded(const std::string& device, const std::string& action) const;
+    bool MarkSocialActionRewarded(const std::string& device, const std::string& action, std::string& error);
 
 private:
     Database& database_;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <exception>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -1222,12 +1223,13 @@ struct GameServer::State {
                     {"profile", store.Envelope(account->device)}};
     }
 
-    // The options' "rateGame/price" is paid once per player while "rateGame/enabled" holds.
-    Json RateGame(const SignedForm&, const std::string& device) {
-        const Json rateGame = GameOption("rateGame");
-        const Json price = rateGame.is_object() ? rateGame.value("price", Json()) : Json();
-        if (!rateGame.is_object() || !rateGame.value("enabled", false) || !price.is_object() ||
-            accounts.Rated(device))
+    // The options' "<option>/price" paid once while "<option>/enabled" holds: nothing when `paid` says it
+    // was, else the award with the server's own mark, which no save of the player's can undo.
+    Json PayOnce(const char* option, const char* route, const std::string& device, bool paid,
+                 const std::function<bool(std::string&)>& mark) {
+        const Json offer = GameOption(option);
+        const Json price = offer.is_object() ? offer.value("price", Json()) : Json();
+        if (!offer.is_object() || !offer.value("enabled", false) || !price.is_object() || paid)
             return Json{{"status", 1}};
         const std::string currency = price.value("currency", "Gold") == "Silver" ? "Silver" : "Gold";
         const std::int64_t award =
@@ -1236,12 +1238,31 @@ struct GameServer::State {
         const Json changes{{currency, std::min(Balance(profile, currency) + award, maxBalance)}};
         // The mark and the award are stored in the request's one change, or neither is.
         std::string error;
-        if (!accounts.MarkRated(device, error) ||
-            !store.Take(device, changes, store.Timestamp(device), error)) {
-            Log("refused /player/rateGame: " + error);
+        if (!mark(error) || !store.Take(device, changes, store.Timestamp(device), error)) {
+            Log(std::string("refused ") + route + ": " + error);
             return Refusal(internalServerError);
         }
         return Json{{"status", 1}, {"profileChanges", changes}};
+    }
+
+    Json RateGame(const SignedForm&, const std::string& device) {
+        return PayOnce("rateGame", "/player/rateGame", device, accounts.Rated(device),
+                       [&](std::string& error) { return accounts.MarkRated(device, error); });
+    }
+
+    // Each social action ("action", one of the client's action names) earns the social-activity bonus once.
+    Json SocialActivity(const SignedForm& form, const std::string& device) {
+        static constexpr std::array<std::string_view, 5> actions{"bookmarked", "joined", "shared", "invited",
+                                                                 "activated"};
+        const std::string& action = Field(form, "action");
+        if (std::find(actions.begin(), actions.end(), action) == actions.end()) {
+            Log("refused /player/socialActivity: no such action");
+            return Refusal(invalidParameters);
+        }
+        return PayOnce("bonusForSocialActivity", "/player/socialActivity", device,
+                       accounts.SocialActionRewarded(device, action), [&](std::string& error) {
+                           return accounts.MarkSocialActionRewarded(device, action, error);
+                       });
     }
 
     Json Acknowledge(const SignedForm&, const std::string&) { return Json{{"status", 1}}; }
@@ -1852,6 +1873,7 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/player/registration/register", route({&State::Register, false}));
     s.http.Post("/player/login", route({&State::Login, false}));
     s.http.Post("/player/rateGame", route({&State::RateGame, false}));
+    s.http.Post("/player/socialActivity", route({&State::SocialActivity, false}));
     s.http.Post("/player/rateGameCancel", route({&State::Acknowledge, false}));
     s.http.Post(std::string("/halvo/offers/click/") + game_offers::idPattern,
                 route({&State::GameOfferClick, false}));

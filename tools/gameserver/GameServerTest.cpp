@@ -1395,6 +1395,34 @@ TEST_F(GameServerTest, RatingPaysOnceAndAnInviteRewardIsTakenOnceUpToTheTanksCap
     EXPECT_EQ(StoredDevices()["dev-a"]["data"]["Fuel"], 10.0);
 }
 
+// Each social action earns the bonus once; the server keeps the mark, so a save that drops the action from
+// the profile's list does not earn it again, and only the client's action names are taken.
+TEST_F(GameServerTest, EachSocialActionIsPaidOnceWhateverTheProfileSays) {
+    std::ofstream(folder.path() / "options.json")
+        << R"({"GameData": {"bonusForSocialActivity": {"enabled": true, "price": {"currency": "Gold", "value": 50}}}})";
+    StartWith(Json{{"Gold", 10}});
+    ASSERT_EQ(Post("/player/save", Save("dev-a", Json{{"LaunchesCount", 1}}, clientNow, clientNow)).json,
+              Json::parse(R"({"status":1})"));
+    for (const char* action : {"", "Joined", "joined ", "likedPage"})
+        EXPECT_EQ(Post("/player/socialActivity", {{"device", "dev-a"}, {"action", action}}).json,
+                  refusedParameters)
+            << action;
+    EXPECT_TRUE(logLines.Contains("refused /player/socialActivity: no such action"));
+    EXPECT_EQ(Post("/player/socialActivity", {{"device", "dev-a"}, {"action", "joined"}}).json,
+              Json::parse(R"({"status":1,"profileChanges":{"Gold":60}})"));
+    EXPECT_EQ(Post("/player/socialActivity", {{"device", "dev-a"}, {"action", "joined"}}).json,
+              Json::parse(R"({"status":1})"));
+    ASSERT_EQ(Post("/player/save", Save("dev-a", Json{{"SocialActivity", Json::array()}}, clientNow + 1,
+                                        StoredDevices()["dev-a"]["timestamp"].get<std::int64_t>()))
+                  .json,
+              Json::parse(R"({"status":1})"));
+    EXPECT_EQ(Post("/player/socialActivity", {{"device", "dev-a"}, {"action", "joined"}}).json,
+              Json::parse(R"({"status":1})"));
+    EXPECT_EQ(Post("/player/socialActivity", {{"device", "dev-a"}, {"action", "shared"}}).json,
+              Json::parse(R"({"status":1,"profileChanges":{"Gold":110}})"));
+    EXPECT_EQ(StoredDevices()["dev-a"]["data"]["Gold"], 110);
+}
+
 TEST_F(GameServerTest, AGameOfferPaysOnceAfterItsClickAndPathsOfNoPlainIdAreNotServed) {
     std::ofstream(folder.path() / "options.json") << R"({"HalvoOffer": {"games": {
         "novaridge": {"enabled": true, "price": {"currency": "Gold", "value": 20}}}}})";

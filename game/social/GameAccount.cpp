@@ -17,6 +17,7 @@
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpResponse.h"
+#include "game/social/SocialSettings.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
@@ -132,7 +133,8 @@ void GameAccount::OnLoginClick(engine::GameObject*) {
             PlayTween(passTween);
         return;
     }
-    logoutSocialService();
+    if (ISocialService* active = SocialSettings::GetSocialService())
+        active->Logout();
     Http::Manager::Login(address, secret, engine::MakeDelegate(this, &GameAccount::OnLoginAnswered));
 }
 

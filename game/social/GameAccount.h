@@ -8,7 +8,6 @@
 #include "engine/object/fwd.h"
 #include "engine/ui/fwd.h"
 #include "game/core/bus/fwd.h"
-#include "game/core/tools/Hook.h"
 #include "game/ui/fwd.h"
 
 namespace Http {
@@ -23,10 +22,6 @@ public:
     static constexpr const char* PAGE_NAME = "GameAccount";
     static constexpr const char* emailRegexString = ".@.";
     static constexpr const char* passRegexString = ".";
-
-    // Logs the active social service out before a login replaces the profile; the social layer is above
-    // the page.
-    static inline core::Hook<void()> logoutSocialService{"GameAccount::logoutSocialService", [] {}};
 
     engine::Color header_gameNameColor = engine::Color::white();
     engine::Color header_textColor = engine::Color::white();

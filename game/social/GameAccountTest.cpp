@@ -22,6 +22,8 @@
 #include "game/core/tasks/CoroutineHelper.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
+#include "game/social/SocialService.h"
+#include "game/social/SocialSettings.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/HangarPage.h"
 #include "game/ui/Localizer.h"
@@ -35,6 +37,15 @@
 namespace {
 
 using engine::GameObject;
+
+class RecordingService : public SocialService {
+public:
+    explicit RecordingService(std::vector<std::string>& order) : order_(order) {}
+    void Logout() override { order_.push_back("logout"); }
+
+private:
+    std::vector<std::string>& order_;
+};
 
 class CountingTween : public TweenBase {
 public:
@@ -55,6 +66,7 @@ protected:
     CountingTween* emailTween = nullptr;
     CountingTween* passTween = nullptr;
     std::vector<std::string> order;
+    RecordingService network{order};
 
     void SetUp() override {
         Http::Manager::ResetForTests();
@@ -65,7 +77,7 @@ protected:
         GUIPager::logScreen = [](const std::string&, const std::string&) {};
         GUIPager::reportVisit = [](const std::string&, const std::string&) {};
         HangarPage::isHangarControllerInitialized = [] { return true; };
-        GameAccount::logoutSocialService = [this] { order.push_back("logout"); };
+        SocialSettings::service = &network;
         std::string error;
         ASSERT_TRUE(server.Start({.clock = [] { return std::int64_t{1'700'000'000}; }}, error)) << error;
         content.Write(std::string(Localizer::LOCALIZATION_FOLDER) + "English.txt",
@@ -122,7 +134,7 @@ protected:
         ASSERT_EQ(GUIPager::ActivePageName(), GameAccount::PAGE_NAME);
     }
     void TearDown() override {
-        GameAccount::logoutSocialService = [] {};
+        SocialSettings::service = nullptr;
         GUIPager::hangarControllerExists = nullptr;
         GUIPager::logScreen = nullptr;
         GUIPager::reportVisit = nullptr;

@@ -35,6 +35,7 @@
 #include "tools/gameserver/Fault.h"
 #include "tools/gameserver/GameServer.h"
 #include "tools/gameserver/LocalServer.h"
+#include "tools/gameserver/LocalServerTesting.h"
 
 namespace {
 
@@ -156,23 +157,9 @@ protected:
         MessageBox::hideSplash = [] {};
         testing_support::MakeMessageBox();
     }
-    int Requests(const std::string& path) const {
-        int count = 0;
-        for (const auto& request : server.Server()->Received())
-            count += request.path == path ? 1 : 0;
-        return count;
-    }
-    // Frames until the server has answered `count` requests of the path; transfers take real time.
+    int Requests(const std::string& path) const { return gameserver::testing::RequestCount(server, path); }
     bool TickUntilAnswered(const std::string& path, int count) {
-        for (long i = 0; i < 5'000'000 && Requests(path) < count; ++i) {
-            t.Tick();
-            std::this_thread::yield();
-        }
-        for (int i = 0; i < 200 && Requests(path) >= count; ++i) {
-            t.Tick();
-            std::this_thread::yield();
-        }
-        return Requests(path) >= count;
+        return gameserver::testing::TickUntilAnswered(t, server, path, count);
     }
 };
 

@@ -32,6 +32,7 @@
 #include "tools/gameserver/Fault.h"
 #include "tools/gameserver/GameServer.h"
 #include "tools/gameserver/LocalServer.h"
+#include "tools/gameserver/LocalServerTesting.h"
 
 namespace {
 
@@ -80,12 +81,7 @@ protected:
         return object->GetComponent<engine::ui::Button>()->Click();
     }
     bool Accept() { return Click(page->btnAccept->gameObject()); }
-    int AcceptRequests() const {
-        int count = 0;
-        for (const auto& request : server.Server()->Received())
-            count += request.path == "/player/eula/accept" ? 1 : 0;
-        return count;
-    }
+    int AcceptRequests() const { return gameserver::testing::RequestCount(server, "/player/eula/accept"); }
     // Frames until the answer is in; transfers need real time, which frames do not measure.
     bool TickUntilAnswered() {
         for (long i = 0; i < 5'000'000 && page->RequestUnderWay(); ++i) {

@@ -33,6 +33,7 @@
 #include "game/ui/UpDownButtons.h"
 #include "tools/gameserver/GameServer.h"
 #include "tools/gameserver/LocalServer.h"
+#include "tools/gameserver/LocalServerTesting.h"
 
 namespace {
 
@@ -148,24 +149,9 @@ protected:
         Dispatcher::ResetForTests();
     }
 
-    int Requests(const std::string& path) const {
-        int count = 0;
-        for (const auto& request : server.Server()->Received())
-            count += request.path == path ? 1 : 0;
-        return count;
-    }
-    // Frames until the server has answered `count` requests of the path and the client has taken the
-    // answer; transfers take real time.
+    int Requests(const std::string& path) const { return gameserver::testing::RequestCount(server, path); }
     bool TickUntilAnswered(const std::string& path, int count) {
-        for (long i = 0; i < 5'000'000 && Requests(path) < count; ++i) {
-            t.Tick();
-            std::this_thread::yield();
-        }
-        for (int i = 0; i < 200; ++i) {
-            t.Tick();
-            std::this_thread::yield();
-        }
-        return Requests(path) >= count;
+        return gameserver::testing::TickUntilAnswered(t, server, path, count);
     }
     void Click(const engine::Ref<ActivatedUpDownButton>& button) {
         ASSERT_TRUE(button->GetComponent<engine::ui::Button>()->Click());

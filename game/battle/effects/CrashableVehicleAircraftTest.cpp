@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/audio/AudioRecord.h"
 #include "engine/object/Renderer.h"
+#include "game/audio/AudioDispatcher.h"
 #include "game/audio/AudioTesting.h"
-#include "game/battle/WreckTesting.h"
+#include "game/battle/effects/WreckTesting.h"
+#include "game/core/tools/HookSwap.h"
 #include "game/effects/EffectPoolDispatcher.h"
 
 namespace {
@@ -22,6 +25,8 @@ protected:
         TitleWrecks::SetUp();
         pool = engine::GameObject::Create("EffectPool")->AddComponent<EffectPoolDispatcher>();
         audio::testing::MakeDispatcher(audio::testing::TitleSounds());
+        ear = engine::GameObject::Create("Ear");
+        listener.emplace(AudioDispatcher::listener, [this] { return ear->transform(); });
         SpawnBoth<VehicleController>("SkyLancer/Vehicles/Aircraft_01");
     }
     static CrashableVehicleAircraft* Crashable(VehicleController* aircraft) {
@@ -40,6 +45,9 @@ protected:
     static int ExplosionSounds() { return Plays("DeepReign/Sounds/ShipExplosion"); }
 
     EffectPoolDispatcher* pool = nullptr;
+    // Sounds are heard only near a listener.
+    engine::GameObject* ear = nullptr;
+    std::optional<core::HookSwap<decltype(AudioDispatcher::listener)>> listener;
 };
 
 TEST_F(CrashableVehicleAircraftTest, AKilledAircraftFallsExplodesOnceWithItsSoundAndTheOwnsDeathEndsAfter) {

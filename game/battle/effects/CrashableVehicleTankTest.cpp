@@ -6,7 +6,7 @@
 
 #include "engine/object/LayerMask.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/battle/WreckTesting.h"
+#include "game/battle/effects/WreckTesting.h"
 #include "game/battle/vehicles/ground/TankControllerGH.h"
 #include "game/data/Layer.h"
 

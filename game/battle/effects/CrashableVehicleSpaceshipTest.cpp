@@ -6,7 +6,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/object/LayerMask.h"
-#include "game/battle/WreckTesting.h"
+#include "game/battle/effects/WreckTesting.h"
 #include "game/battle/vehicles/air/SpaceshipController.h"
 #include "game/data/Layer.h"
 

@@ -22,4 +22,12 @@ inline std::string CutAtCharacter(std::string_view text, std::size_t maxBytes) {
     return std::string(text.substr(0, end));
 }
 
+// The number of characters (code points) of a UTF-8 text.
+inline std::size_t CharacterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text)
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
 }  // namespace engine

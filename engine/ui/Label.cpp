@@ -1,5 +1,6 @@
 #include "engine/ui/Label.h"
 
+#include "engine/base/Utf8.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/Font.h"
@@ -95,10 +96,7 @@ void TextInput::Refresh() {
     if (text_.empty()) {
         shown->SetText(emptyDisplayText_);
     } else if (isPassword_) {
-        std::size_t characters = 0;
-        for (const char c : text_)
-            characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-        shown->SetText(std::string(characters, '*'));
+        shown->SetText(std::string(CharacterCount(text_), '*'));
     } else {
         shown->SetText(text_);
     }

@@ -4,6 +4,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/base/Debug.h"
+#include "engine/base/Utf8.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
@@ -11,7 +12,6 @@
 #include "engine/ui/Label.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/json/Json.h"
-#include "game/core/text/Characters.h"
 #include "game/core/text/Excerpt.h"
 #include "game/core/tools/HelpTools.h"
 #include "game/data/ProfileInfo.h"
@@ -119,7 +119,7 @@ bool GameAccount::IsEmailValid() const {
 
 bool GameAccount::IsPassValid() const {
     const std::string text = TextOf(password);
-    const std::size_t length = core::CharacterCount(text);
+    const std::size_t length = engine::CharacterCount(text);
     return length >= MIN_PASSWORD_LENGTH && length <= MAX_PASSWORD_LENGTH && Matches(text, passRegexString);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/assets/Content.h"
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
+#include "engine/base/Utf8.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Font.h"
 #include "engine/web/WebRequest.h"
@@ -42,8 +43,7 @@ std::string Unescape(std::string_view value) {
 }
 
 size_t CodePoints(std::string_view text) {
-    return static_cast<size_t>(std::count_if(
-        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return engine::CharacterCount(text);
 }
 
 std::string ServerCode(Language language) {

@@ -15,12 +15,4 @@ std::string FirstCharacters(std::string_view text, std::size_t count) {
     return std::string(text);
 }
 
-std::size_t CharacterCount(std::string_view text) {
-    std::size_t count = 0;
-    for (const char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++count;
-    return count;
-}
-
 }  // namespace core

@@ -9,7 +9,5 @@ namespace core {
 // The first `count` characters (code points) of a UTF-8 text, so a cut never splits a sequence; the whole
 // text when it has no more.
 std::string FirstCharacters(std::string_view text, std::size_t count);
-// The number of characters (code points) of a UTF-8 text.
-std::size_t CharacterCount(std::string_view text);
 
 }  // namespace core

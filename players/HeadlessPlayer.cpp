@@ -894,6 +894,12 @@ engine::Routine HeadlessPlayer::HangarRoad() {
             co_return;
         co_yield BackToMainMenu();
     }
+    if (const std::string& social = PlayerScript::Current().social; !social.empty()) {
+        co_yield HangarStep(LinkSocialAccount());
+        if (StepFailed("--social " + social))
+            co_return;
+        co_yield BackToMainMenu();
+    }
     if (const std::optional<int32_t> id = PlayerScript::Current().consumableKit) {
         co_yield HangarStep(BuyConsumableKit(*id));
         if (StepFailed("--kit " + std::to_string(*id)))
@@ -1226,6 +1232,12 @@ engine::Routine HeadlessPlayer::FollowUs() {
                           panels.front()->Promo().Name, engine::Application::OpenedURLs().back()));
     // Long enough on screen for the pictures.
     co_yield engine::WaitForSeconds(1);
+}
+
+engine::Routine HeadlessPlayer::LinkSocialAccount() {
+    whereabouts_ = "in the hangar";
+    refusal_ = "the hangar has no account linking page";
+    co_return;
 }
 
 engine::Routine HeadlessPlayer::ShowKits() {
@@ -2620,6 +2632,8 @@ void HeadlessPlayer::EndAtTimeLimit() {
             add("--kits");
         if (script.followUs)
             add("--follow-us");
+        if (!script.social.empty())
+            add("--social " + script.social);
         if (script.consumableKit)
             add("--kit " + std::to_string(*script.consumableKit));
         if (!script.consumables.empty())

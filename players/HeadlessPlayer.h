@@ -65,6 +65,7 @@ private:
     // The bank opened on its Kits tab, what it lists read, and the first kit's details page opened and read.
     engine::Routine ShowKits();
     engine::Routine FollowUs();
+    engine::Routine LinkSocialAccount();
     // The consumable kit bought on its page for the silver or gold of its price.
     engine::Routine BuyConsumableKit(int32_t id);
     // One package of each consumable bought on the consumables page, opened from the main menu, and each put

@@ -52,6 +52,10 @@ struct PlayerScript {
     bool showKits = false;
     // Whether the player opens the social network links from the settings and taps the first panel.
     bool followUs = false;
+    // The social network ("vk", "ok" or "fb") the player is logged into on the device and links on the
+    // account linking page; none when empty.
+    std::string social;
+    static constexpr std::array<std::string_view, 3> SOCIAL_NAMES{"vk", "ok", "fb"};
     // Whether the player spins the fortune wheel once and collects its prize.
     bool spinWheel = false;
     // Whether the player reads the daily quests page at each arrival in the hangar and takes the rewards due.

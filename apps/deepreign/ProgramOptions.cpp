@@ -292,6 +292,16 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
     app.add_flag("--follow-us", script.followUs,
                  "then open the settings page's Follow us button, read the social network link panels\n"
                  "and tap the first one (its address opens in the browser)");
+    cli::Add(app, "--social", "NETWORK",
+             "be logged into social network NETWORK (vk, ok or fb) on the device, link the\n"
+             "account to it on the account linking page and show its name and picture in the hangar",
+             "one of vk, ok, fb", [&](const std::string& text) {
+                 const auto& names = PlayerScript::SOCIAL_NAMES;
+                 if (std::find(names.begin(), names.end(), text) == names.end())
+                     return false;
+                 script.social = text;
+                 return true;
+             });
     app.add_flag("--leaderboard", script.leaderboard,
                  "at each arrival in the hangar, read the leaderboard: each board's first rows and\n"
                  "the player's own place");

@@ -218,17 +218,19 @@ bool IsOpaqueImage(const std::string& path) {
     return Image(path) != nullptr && Live<State>().opaque.contains(path);
 }
 
-// A texture's pixels as a picture, rows from the top.
-Surface TexturePicture(const Texture2D& texture) {
-    Surface picture(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, texture.width(), texture.height()),
+// A part of a texture's pixels as a picture, rows from the top; the region counts from the top-left corner.
+Surface TexturePicture(const Texture2D& texture, const ui::SpriteRegion& region) {
+    if (region.width <= 0 || region.height <= 0)
+        return nullptr;
+    Surface picture(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, region.width, region.height),
                     &cairo_surface_destroy);
     if (cairo_surface_status(picture.get()) != CAIRO_STATUS_SUCCESS)
         return nullptr;
     unsigned char* data = cairo_image_surface_get_data(picture.get());
     const int stride = cairo_image_surface_get_stride(picture.get());
-    for (int y = 0; y < texture.height(); ++y) {
-        for (int x = 0; x < texture.width(); ++x) {
-            const Color c = texture.GetPixel(x, texture.height() - 1 - y);
+    for (int y = 0; y < region.height; ++y) {
+        for (int x = 0; x < region.width; ++x) {
+            const Color c = texture.GetPixel(region.x + x, texture.height() - 1 - (region.y + y));
             const double a = Clamp01(c.a);
             const auto channel = [a](float v) { return static_cast<uint32_t>(std::lround(Clamp01(v) * a * 255)); };
             const uint32_t pixel = static_cast<uint32_t>(std::lround(a * 255)) << 24U | channel(c.r) << 16U |
@@ -239,6 +241,10 @@ Surface TexturePicture(const Texture2D& texture) {
     }
     cairo_surface_mark_dirty(picture.get());
     return picture;
+}
+
+Surface TexturePicture(const Texture2D& texture) {
+    return TexturePicture(texture, ui::SpriteRegion{0, 0, texture.width(), texture.height()});
 }
 
 // Each widget is drawn through the interface camera that renders its layer; widgets of layers that no
@@ -305,6 +311,14 @@ public:
                 return;
             }
             const ui::SpriteDefinition* definition = sprite->CurrentSprite();
+            const ui::SpriteCollection* collection = sprite->Collection();
+            if (const Texture2D* texture = collection ? collection->texture() : nullptr;
+                texture != nullptr && definition != nullptr && definition->region) {
+                if (const Surface picture = TexturePicture(*texture, *definition->region))
+                    Picture(picture.get(), box, sprite->color(), QuarterTurns(*widget.transform()));
+                Record("sprite", *widget.transform(), {}, box, true, std::nullopt, sprite->spriteName());
+                return;
+            }
             const ui::SpriteArt* art = definition && definition->art ? &*definition->art : nullptr;
             const bool frame = !art && dynamic_cast<const ui::SlicedSprite*>(sprite) != nullptr;
             if (art)

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/Texture2D.h"
+#include "engine/base/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 
@@ -22,12 +24,22 @@ struct SpriteArt {
     std::string image{};
 };
 
+// Where a sprite lies in its collection's texture, in pixels counted from the texture's top-left corner.
+struct SpriteRegion {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 // One sprite of a collection; size is its texture's untrimmed size in pixels; art, when the atlas gives
-// one, what a picture of the interface draws for it.
+// one, what a picture of the interface draws for it; region, in a collection made at run time from a
+// texture, its part of that texture.
 struct SpriteDefinition {
     std::string name;
     Vector2 size;
     std::optional<SpriteArt> art{};
+    std::optional<SpriteRegion> region{};
 };
 
 // A named set of sprites; a sprite's id is its index.
@@ -35,8 +47,13 @@ class SpriteCollection {
 public:
     SpriteCollection(std::string name, std::vector<SpriteDefinition> sprites)
         : name_(std::move(name)), sprites_(std::move(sprites)) {}
+    // Sprites cut from a texture the caller keeps; they draw their regions of it for as long as it lives.
+    SpriteCollection(std::string name, std::vector<SpriteDefinition> sprites, Texture2D* texture)
+        : name_(std::move(name)), sprites_(std::move(sprites)), texture_(texture) {}
 
     const std::string& name() const { return name_; }
+    // The texture the regions are cut from; null for an atlas of art, or once the texture is gone.
+    Texture2D* texture() const { return texture_.get(); }
     const std::vector<SpriteDefinition>& sprites() const { return sprites_; }
     // The first sprite of that name; -1 when there is none.
     int GetSpriteIdByName(std::string_view name) const;
@@ -46,6 +63,7 @@ public:
 private:
     std::string name_;
     std::vector<SpriteDefinition> sprites_;
+    Ref<Texture2D> texture_;
 };
 
 // The sprite collections sprites name, registered by code or from JSON texts:

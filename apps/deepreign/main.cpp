@@ -112,18 +112,7 @@ int main(int argc, char** argv) {
     }
     engine::Application::SetPersistentDataPath(runData.ClientFolder());
 
-    gameserver::LocalServer localServer;
-    if (options.client.server.empty()) {
-        const auto optionsFile = std::filesystem::path(engine::Content::Root()) / "server" / "options.json";
-        if (!localServer.Start({.optionsFile = optionsFile, .dataDir = runData.ServerFolder()}, error)) {
-            engine::Debug::LogError("The game server did not start: " + error);
-            return 1;
-        }
-        options.client.server = localServer.Url();
-        options.client.authKey = localServer.Key();
-        if (options.client.storeKeyFile.empty())
-            options.client.storeKey = localServer.StoreKey();
-    }
+    // The social service first: the embedded game server answers its players' pictures from it.
     socialserver::SocialServer socialServer;
     if (options.client.socialServer.empty()) {
         if (!socialServer.Start(error)) {
@@ -134,6 +123,20 @@ int main(int argc, char** argv) {
         engine::Debug::Log("The social networks' stand-in serves " +
                            std::to_string(socialServer.Network().UserCount()) + " users of VK, OK and Facebook on " +
                            socialServer.Url() + ".");
+    }
+    gameserver::LocalServer localServer;
+    if (options.client.server.empty()) {
+        const auto optionsFile = std::filesystem::path(engine::Content::Root()) / "server" / "options.json";
+        if (!localServer.Start({.optionsFile = optionsFile, .dataDir = runData.ServerFolder(),
+                                .socialServer = options.client.socialServer},
+                               error)) {
+            engine::Debug::LogError("The game server did not start: " + error);
+            return 1;
+        }
+        options.client.server = localServer.Url();
+        options.client.authKey = localServer.Key();
+        if (options.client.storeKeyFile.empty())
+            options.client.storeKey = localServer.StoreKey();
     }
     engine::Application::SetTargetFrameRate(kFrameRate);
     engine::Application::SetIsPlaying(true);

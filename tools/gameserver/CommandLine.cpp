@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "tools/cli/CommandLine.h"
+#include "tools/gameserver/Avatars.h"
 
 namespace gameserver {
 namespace {
@@ -122,6 +123,15 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, Comman
            },
            "the bundle store served under /bundles/")
         ->type_name("STORE");
+    app.add_option_function<std::string>(
+           "--social-server",
+           [&](const std::string& text) {
+               if (!avatars::IsServiceAddress(text))
+                   cli::Refuse("--social-server", "an http:// or https:// address", text);
+               line.options.socialServer = text;
+           },
+           "the social networks' service, where the players' pictures are")
+        ->type_name("URL");
     CLI::Option* fault = app.add_option_function<std::string>(
                                 "--fault",
                                 [&](const std::string& text) {

@@ -22,6 +22,7 @@
 
 #include "tools/gameserver/AccountStore.h"
 #include "tools/gameserver/AddressShares.h"
+#include "tools/gameserver/Avatars.h"
 #include "tools/gameserver/Awards.h"
 #include "tools/gameserver/BankShop.h"
 #include "tools/gameserver/BundleStore.h"
@@ -1922,6 +1923,17 @@ bool GameServer::Start(std::string& error) {
     // separators or dots of its own, so a request cannot reach outside the folder.
     s.http.Get("/options/photon", [&s](const httplib::Request&, httplib::Response& res) {
         State::SendUnsigned(res, 200, Json{{"region", s.options.roomRegion}}.dump());
+    });
+    // A player's picture address, as a network's image host would give it; never from the client's text.
+    s.http.Get(avatars::routePattern, [&s](const httplib::Request& req, httplib::Response& res) {
+        const std::optional<std::string> address =
+            avatars::PictureAddress(s.options.socialServer, req.matches[1].str(), req.matches[2].str());
+        if (!address) {
+            res.status = 404;
+            res.set_content("no picture", "text/plain");
+            return;
+        }
+        res.set_content(*address, "text/plain");
     });
     s.http.Get(R"(/translations/([0-9A-Za-z_-]{1,64})/client\.([a-z]{0,8})\.json)",
                [&s](const httplib::Request& req, httplib::Response& res) { s.Translations(req, res); });

@@ -36,6 +36,8 @@ struct ServerOptions {
     std::filesystem::path bundlesDir;
     // The room service's region of this server's players, told unsigned at "/options/photon".
     std::string roomRegion = "eu";
+    // The social networks' service ("http://host:port"): where the players' pictures are; none when empty.
+    std::string socialServer;
     std::string host = "127.0.0.1";
     // 0 takes a free port.
     int port = 0;

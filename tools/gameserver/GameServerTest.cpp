@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/testing/TempFolder.h"
+#include "tools/gameserver/Avatars.h"
 #include "tools/gameserver/CommandLine.h"
 #include "tools/gameserver/GameServer.h"
 #include "tools/gameserver/LocalServer.h"
@@ -1139,10 +1140,11 @@ TEST(CommandLineTest, ReadsTheOptionsAndRefusesBadOnes) {
     std::ostringstream err;
     ASSERT_FALSE(gameserver::ParseCommandLine(
         {"--data", "/tmp/d", "--port", "0", "--content", content, "--bundles", bundles, "--fault", "503",
-         "--fault-count", "2", "--clock-ahead", "172800"},
+         "--fault-count", "2", "--clock-ahead", "172800", "--social-server", "http://127.0.0.1:8090"},
         line, out, err))
         << err.str();
     EXPECT_EQ(line.options.clockAhead, 172'800);
+    EXPECT_EQ(line.options.socialServer, "http://127.0.0.1:8090");
     gameserver::CommandLine plain;
     ASSERT_FALSE(gameserver::ParseCommandLine({"--data", "/tmp/d"}, plain, out, err));
     EXPECT_EQ(plain.options.clockAhead, 0) << "the system's clock unless a test asks";
@@ -1185,6 +1187,7 @@ TEST(CommandLineTest, ReadsTheOptionsAndRefusesBadOnes) {
         {{"--data", "d", "--content", file}, "--content takes a folder that exists, not '" + file + "'"},
         {{"--data", "d", "--bundles", file}, "--bundles takes a folder that exists"},
         {{"--data", "d", "--bundles", bundles + "/missing"}, "--bundles takes a folder that exists"},
+        {{"--data", "d", "--social-server", "127.0.0.1:8090"}, "--social-server takes an http:// or https://"},
     };
     for (const auto& c : cases) {
         gameserver::CommandLine refused;
@@ -2348,4 +2351,50 @@ TEST_F(GameServerTest, PlayerInfoAnswersThePublicCardOnly) {
                                     {"region", "Bavaria"}}));
     for (const char* bad : {"", "0", "-1", "1x", "99999"})
         EXPECT_EQ(Post("/player/info", {{"playerId", bad}, {"device", "dev-b"}}).json, refusedParameters) << bad;
+}
+
+TEST_F(GameServerTest, APictureAddressIsMadeOnlyFromTheSocialServiceAndACheckedUid) {
+    gameserver::ServerOptions options = Options();
+    options.dataDir = folder.path() / "pictures";
+    options.socialServer = "http://127.0.0.1:8090/";
+    GameServer pictures(std::move(options));
+    std::string error;
+    ASSERT_TRUE(pictures.Start(error)) << error;
+    auto get = [](const GameServer& answering, const std::string& path) {
+        httplib::Client client("127.0.0.1", answering.Port());
+        client.set_read_timeout(5, 0);
+        return client.Get(path);
+    };
+    const std::pair<std::string, std::string> answered[] = {
+        {"/billing/vk/avatar/1001", "http://127.0.0.1:8090/avatars/vk/1001.png"},
+        {"/billing/ok/avatar/5001", "http://127.0.0.1:8090/avatars/ok/5001.png"},
+        {"/billing/fb/avatar/9001", "http://127.0.0.1:8090/avatars/fb/9001.png"},
+    };
+    for (const auto& [path, address] : answered) {
+        auto reply = get(pictures, path);
+        ASSERT_TRUE(reply) << path;
+        EXPECT_EQ(reply->status, 200) << path;
+        EXPECT_EQ(reply->body, address) << path;
+    }
+    // No Mail.Ru service, no uid that is not digits, no path of the client's making.
+    for (const char* path : {"/billing/mailru/avatar/1", "/billing/vk/avatar/abc", "/billing/vk/avatar/",
+                             "/billing/vk/avatar/123456789012345678901", "/billing/vk/avatar/1/../../options.json",
+                             "/billing/vk/avatar/1%2F..%2F..", "/billing/xx/avatar/1"}) {
+        auto reply = get(pictures, path);
+        ASSERT_TRUE(reply) << path;
+        EXPECT_EQ(reply->status, 404) << path;
+        EXPECT_EQ(reply->body.find("avatars"), std::string::npos) << path;
+    }
+    // A server told of no social service has no pictures.
+    auto reply = get(*server, "/billing/vk/avatar/1001");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 404);
+}
+
+TEST(GameServerAvatars, OnlyAWebAddressNamesTheSocialService) {
+    for (const char* good : {"http://127.0.0.1:8090", "https://social.example", "http://[::1]:80/"})
+        EXPECT_TRUE(gameserver::avatars::IsServiceAddress(good)) << good;
+    for (const char* bad : {"", "127.0.0.1:8090", "file:///etc", "http://", "http:///x", "http://a b", "ftp://x"})
+        EXPECT_FALSE(gameserver::avatars::IsServiceAddress(bad)) << bad;
+    EXPECT_EQ(gameserver::avatars::PictureAddress("", "vk", "1"), std::nullopt);
 }

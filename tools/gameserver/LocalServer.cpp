@@ -64,6 +64,7 @@ bool LocalServer::Start(LocalServerOptions local, std::string& error) {
         error = "cannot make a key for the store";
         return false;
     }
+    options.socialServer = std::move(local.socialServer);
     options.clock = std::move(local.clock);
     options.log = std::move(local.log);
     server = std::make_unique<GameServer>(std::move(options));

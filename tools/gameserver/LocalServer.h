@@ -25,6 +25,8 @@ struct LocalServerOptions {
     std::string storePublicKey{};
     // Unix seconds; the system clock when unset.
     std::function<std::int64_t()> clock{};
+    // The social networks' service (see ServerOptions); none when empty.
+    std::string socialServer{};
     // The server's own lines; dropped when unset. Called from the server's threads.
     std::function<void(const std::string&)> log{};
 };

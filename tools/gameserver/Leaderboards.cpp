@@ -176,6 +176,21 @@ bool Leaderboards::Seed(const Json& seed, std::string& error) {
         player.city = PlainText(city, 32) ? city.get<std::string>() : StandInLocation().city;
         player.isVip = entry.value("isVip", Json(false)) == true;
         player.lastActiveTime = *active;
+        // A seeded player may show a picture of the social networks' stand-in: a uid of digits only.
+        for (const char* key : {"vkontakte", "odnoklassniki", "facebook"}) {
+            const Json uid = entry.value(key, Json());
+            if (!uid.is_string())
+                continue;
+            const auto& text = uid.get_ref<const std::string&>();
+            if (text.empty() || text.size() > 20 ||
+                !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+                error = "a seeded player's " + std::string(key) + " uid is not 1 to 20 digits: " + entry.dump();
+                return false;
+            }
+            player.socialKey = key;
+            player.socialUid = text;
+            break;
+        }
         readPlayers.push_back(std::move(player));
     }
     seededPlayers_ = std::move(readPlayers);
@@ -323,17 +338,20 @@ std::optional<Json> Leaderboards::Stats(const Contender& asking, const std::vect
                                 {"lastActiveTime", player.lastActiveTime}}});
     }
     for (const Seeded& player : seededPlayers_) {
+        Json record{{"id", player.id},
+                    {"nickName", player.nickName},
+                    {"countryCode", player.countryCode},
+                    {"isVip", player.isVip},
+                    {"lastActiveTime", player.lastActiveTime}};
+        if (!player.socialKey.empty())
+            record[player.socialKey] = player.socialUid;
         entries.push_back({player.id,
                            {player.day, player.week, player.allTime},
                            player.region,
                            player.city,
                            leagues ? LeagueOf(playerLeagues, player.allTime) : "none",
                            false,
-                           Json{{"id", player.id},
-                                {"nickName", player.nickName},
-                                {"countryCode", player.countryCode},
-                                {"isVip", player.isVip},
-                                {"lastActiveTime", player.lastActiveTime}}});
+                           std::move(record)});
     }
 
     Json stats = Json::object();

@@ -59,6 +59,9 @@ public:
         bool isVip = false;
         std::int64_t lastActiveTime = 0;
         std::int64_t day = 0, week = 0, allTime = 0;
+        // The player's network ("vkontakte", "odnoklassniki" or "facebook") and uid there; none when empty.
+        std::string socialKey;
+        std::string socialUid;
     };
     const std::vector<Seeded>& Seeds() const { return seededPlayers_; }
 

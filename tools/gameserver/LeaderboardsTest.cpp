@@ -75,6 +75,19 @@ TEST_F(LeaderboardsTest, RanksRealAndSeededPlayersByScoreWithTheirPlaces) {
         "lastActiveTime": 0, "score": 500, "place": 1})"));
 }
 
+TEST_F(LeaderboardsTest, ASeededPlayersNetworkIdentityReachesHisRow) {
+    Json social = SeedPlayer(1000000, 300);
+    social["odnoklassniki"] = "5002";
+    ASSERT_TRUE(boards.Seed(Json{{"players", {social, SeedPlayer(1000001, 100)}}, {"clans", Json::array()}}, error))
+        << error;
+    const Json stats = Stats(leaguesOff, wednesday);
+    const Json& rows = stats["allTime"]["world"]["leaderBoard"];
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[1]["odnoklassniki"], "5002");
+    EXPECT_FALSE(rows[3].contains("odnoklassniki"));
+    EXPECT_FALSE(rows[3].contains("vkontakte"));
+}
+
 TEST_F(LeaderboardsTest, APeriodCountsTheExperienceGainedSinceItsStart) {
     Json stats = Stats(leaguesOff, wednesday);
     EXPECT_EQ(stats["week"]["world"]["leaderBoard"][0]["score"], 0);
@@ -134,7 +147,9 @@ TEST_F(LeaderboardsTest, ASeedOutOfShapeIsRefusedWhole) {
     control["nickName"] = "Bad\nName";
     Json negative = SeedPlayer(1000004, 5);
     negative["scores"]["week"] = -1;
-    for (const Json& bad : {SeedPlayer(999999, 5), tooLong, control, negative, Json("player")}) {
+    Json foreignUid = SeedPlayer(1000005, 5);
+    foreignUid["vkontakte"] = "../1001";
+    for (const Json& bad : {SeedPlayer(999999, 5), tooLong, control, negative, foreignUid, Json("player")}) {
         EXPECT_FALSE(boards.Seed(Json{{"players", {SeedPlayer(1000001, 5), bad}}}, error)) << bad.dump();
         EXPECT_EQ(boards.SeededPlayers(), 1u) << bad.dump();
     }

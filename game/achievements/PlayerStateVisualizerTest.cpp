@@ -1,4 +1,4 @@
-#include "game/achievements/PlayerStateVisualizer.h"
+#include "game/ui/PlayerStateVisualizer.h"
 
 #include <gtest/gtest.h>
 

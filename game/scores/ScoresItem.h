@@ -10,7 +10,7 @@
 #include "engine/object/Script.h"
 #include "engine/object/fwd.h"
 #include "engine/ui/fwd.h"
-#include "game/achievements/PlayerStateVisualizer.h"
+#include "game/ui/PlayerStateVisualizer.h"
 #include "game/core/bus/fwd.h"
 #include "game/data/Clan.h"
 #include "game/data/League.h"

@@ -314,6 +314,20 @@ TEST_F(AvatarTest, AFullAtlasRefusesANewPlayerUntilItsHoldersAreGone) {
     EXPECT_EQ(later->record->Index(), 99);
 }
 
+TEST_F(AvatarTest, ASpriteAvatarPaintsItsUidOnTheSpriteOfItsObject) {
+    server.Picture("ok", "5001", picture);
+    auto* none = GameObject::Create("none")->AddComponent<SocialNetworks::Avatars::SpriteAvatar>();
+    none->LoadAvatar();
+    EXPECT_EQ(none->Sprite(), nullptr) << "no network, no request and no sprite";
+
+    auto* avatar = GameObject::Create("sprite avatar")->AddComponent<SocialNetworks::Avatars::SpriteAvatar>();
+    avatar->LoadAvatar(SocialPlatform::Odnoklassniki, "5001");
+    EXPECT_TRUE(log.Contains("SpriteAvatar - Missing sprite object. Creating."));
+    ASSERT_NE(avatar->Sprite(), nullptr);
+    ASSERT_TRUE(t.TickUntil([&] { return avatar->Sprite()->spriteName() == "10_10"; }, 3000)) << log.Text();
+    EXPECT_EQ(avatar->Sprite()->collectionName(), Registry::kCollectionName);
+}
+
 TEST_F(AvatarTest, TheLookShowsTheOwnPlayerOnlineAndVipAndOthersByTheirActivity) {
     Avatar* avatar = MakeWidget();
     auto* look = avatar->gameObject()->AddComponent<PlayerStateVisualizer>();

@@ -9,6 +9,15 @@ namespace socialserver {
 
 namespace {
 
+engine::sdk::OkSdk::Account OkAccount(const Grant& grant) {
+    return {grant.userId, grant.accessToken, grant.refreshToken, grant.expiresAt, grant.refreshExpiresAt};
+}
+
+// The person grants whatever the game asks of these.
+engine::sdk::FacebookSdk::AccessToken FacebookToken(const Grant& grant) {
+    return {grant.userId, grant.accessToken, {"public_profile", "email", "user_friends", "user_likes"}};
+}
+
 void GrantNextLogin(Network network, const Grant& grant) {
     switch (network) {
         case Network::Vk:
@@ -16,13 +25,10 @@ void GrantNextLogin(Network network, const Grant& grant) {
                 {.grants = true, .account = {grant.accessToken, grant.userId}});
             break;
         case Network::Ok:
-            engine::sdk::OkSdk::SetAccount({grant.userId, grant.accessToken, grant.refreshToken,
-                                            grant.expiresAt, grant.refreshExpiresAt});
+            engine::sdk::OkSdk::SetAccount(OkAccount(grant));
             break;
         case Network::Fb:
-            // The person grants whatever the game asks of these.
-            engine::sdk::FacebookSdk::SetAccount(
-                {grant.userId, grant.accessToken, {"public_profile", "email", "user_friends", "user_likes"}});
+            engine::sdk::FacebookSdk::SetAccount(FacebookToken(grant));
             break;
     }
 }
@@ -48,12 +54,10 @@ void StoreLoginOnDevice(Network network, const Grant& grant) {
             engine::sdk::VkAndroid::SetStoredLogin({grant.accessToken, grant.userId});
             break;
         case Network::Ok:
-            engine::sdk::OkSdk::SetStoredLogin({grant.userId, grant.accessToken, grant.refreshToken,
-                                                grant.expiresAt, grant.refreshExpiresAt});
+            engine::sdk::OkSdk::SetStoredLogin(OkAccount(grant));
             break;
         case Network::Fb:
-            engine::sdk::FacebookSdk::SetStoredLogin(
-                {grant.userId, grant.accessToken, {"public_profile", "email", "user_friends", "user_likes"}});
+            engine::sdk::FacebookSdk::SetStoredLogin(FacebookToken(grant));
             break;
     }
 }

@@ -12,6 +12,8 @@
 #include "engine/sdk/SocialHosts.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/data/GameData.h"
 #include "tools/socialserver/SocialServer.h"
 
 namespace {
@@ -146,6 +148,34 @@ TEST_F(OkMobileTest, AnExpiredTokenIsRefreshedFirstAndAFailedRefreshBacksOff) {
         << "a refused refresh is not asked again at every frame";
     EXPECT_TRUE(log.Contains("RefreshAccessToken success:False"));
     EXPECT_FALSE(ok->IsTokenRefreshing());
+}
+
+// The device's clock is an hour behind: by the game server's clock, which the network's follows, the
+// token has run out, and the login refreshes it first.
+class OkMobileOnTheServersClockTest : public OkMobileTest {
+protected:
+    static std::int64_t ServerNow() { return DeviceNow() + 3600; }
+    socialserver::SocialServer ownClockServer{{.clock = [] { return ServerNow(); }}};
+};
+
+TEST_F(OkMobileOnTheServersClockTest, ATokenThatRanOutByTheServersClockIsRefreshed) {
+    std::string error;
+    ASSERT_TRUE(ownClockServer.Start(error)) << error;
+    engine::sdk::SocialHosts::SetService(ownClockServer.Url());
+    engine::GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
+    auto* gameData = engine::GameObject::Create("GameData")->AddComponent<GameData>();
+    GameData::ReceiveServerTime(ServerNow());
+    gameData->InitTime();
+    ASSERT_NEAR(GameData::CorrectedCurrentTimeStamp(), static_cast<double>(ServerNow()), 5);
+
+    const socialserver::Grant grant = ownClockServer.Network().Issue(Network::Ok, "5001").value();
+    OkSdk::SetStoredLogin(
+        {grant.userId, grant.accessToken, grant.refreshToken, DeviceNow() + 60, grant.refreshExpiresAt});
+    Add();
+    ASSERT_TRUE(t.TickUntil([&] { return reports.size() >= 2; })) << log.Text();
+    EXPECT_EQ(reports.back(), "logged in");
+    EXPECT_EQ(CallsOf("RefreshAccessToken"), 1) << "the device's clock would call the token live";
+    EXPECT_GT(OkSdk::AccessTokenExpiresAt(), ServerNow());
 }
 
 TEST_F(OkMobileTest, PostsNeedTheValuableAccessExceptTheLevelPost) {

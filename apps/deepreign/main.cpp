@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,9 +25,11 @@
 #include "game/controls/settings/UserRemapKeyboard.h"
 #include "game/core/json/Json.h"
 #include "game/data/GameDataOptions.h"
+#include "game/social/SocialSettings.h"
 #include "players/HeadlessPlayer.h"
 #include "players/Road.h"
 #include "tools/gameserver/LocalServer.h"
+#include "tools/socialserver/DeviceLogin.h"
 #include "tools/socialserver/SocialServer.h"
 
 namespace {
@@ -114,7 +117,8 @@ int main(int argc, char** argv) {
 
     // The social service first: the embedded game server answers its players' pictures from it.
     socialserver::SocialServer socialServer;
-    if (options.client.socialServer.empty()) {
+    const bool ownSocialService = options.client.socialServer.empty();
+    if (ownSocialService) {
         if (!socialServer.Start(error)) {
             engine::Debug::LogError("The social networks' stand-in did not start: " + error);
             return 1;
@@ -123,6 +127,31 @@ int main(int argc, char** argv) {
         engine::Debug::Log("The social networks' stand-in serves " +
                            std::to_string(socialServer.Network().UserCount()) + " users of VK, OK and Facebook on " +
                            socialServer.Url() + ".");
+    }
+    if (const std::string& social = options.client.script.social; !social.empty()) {
+        // The person at the device is logged into that network's application already; the game finds it.
+        if (!ownSocialService) {
+            std::cerr
+                << "deepreign: --social logs the device in at the program's own social networks' stand-in; "
+                   "leave out --social-server\n";
+            return 2;
+        }
+        const socialserver::Network network = socialserver::NetworkNamed(social).value();
+        const std::string user(socialserver::DeviceUser(network));
+        const std::optional<socialserver::Grant> grant = socialServer.Network().Issue(network, user);
+        if (!grant) {
+            engine::Debug::LogError("The device could not log into " + social + " as user " + user + ".");
+            return 1;
+        }
+        socialserver::StoreLoginOnDevice(network, *grant);
+        constexpr std::array<std::pair<socialserver::Network, SocialPlatform>, 3> PLATFORMS{
+            {{socialserver::Network::Vk, SocialPlatform::Vkontakte},
+             {socialserver::Network::Ok, SocialPlatform::Odnoklassniki},
+             {socialserver::Network::Fb, SocialPlatform::Facebook}}};
+        for (const auto& [named, platform] : PLATFORMS)
+            if (named == network)
+                SocialSettings::deviceNetworks = {platform};
+        engine::Debug::Log("The device is logged into " + social + " as user " + user + ".");
     }
     gameserver::LocalServer localServer;
     if (options.client.server.empty()) {

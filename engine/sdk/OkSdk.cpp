@@ -117,6 +117,11 @@ std::int64_t OkSdk::AccessTokenExpiresAt() {
     return s.session ? s.session->expiresAt : 0;
 }
 
+std::string OkSdk::AccessToken() {
+    const State& s = Library();
+    return s.session ? s.session->accessToken : std::string();
+}
+
 bool OkSdk::IsRefreshTokenValid(std::int64_t now) {
     const State& s = Library();
     return s.session && !s.session->refreshToken.empty() && s.session->refreshExpiresAt > now;

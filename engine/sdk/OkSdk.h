@@ -68,6 +68,8 @@ public:
     static void Auth(Done callback);
     static void Logout();
     static std::int64_t AccessTokenExpiresAt();
+    // The logged-in user's access token; empty without one.
+    static std::string AccessToken();
     static bool IsRefreshTokenValid(std::int64_t now);
     static void RefreshAccessToken(Done callback);
     // A renewed full authorisation: the person logs in again.

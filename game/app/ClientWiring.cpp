@@ -31,6 +31,7 @@
 #include "engine/ui/Widget.h"
 
 #include "game/achievements/Achievements.h"
+#include "game/achievements/AchievementsIds.h"
 #include "game/achievements/Statistics.h"
 #include "game/app/ClientRoot.h"
 #include "game/appearance/AppearanceManager.h"
@@ -956,6 +957,9 @@ void ConnectSocial() {
     // No game-analytics service runs in this build: the connected network is only logged.
     SocialSettings::logSocial = [](SocialPlatform platform) {
         engine::Debug::Log("[Analytics] social network connected: " + engine::EnumName(platform));
+    };
+    SocialSettings::achievementName = [](AchievementId achievement) {
+        return std::string(engine::EnumName(achievement));
     };
 }
 

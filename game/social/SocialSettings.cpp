@@ -1,5 +1,6 @@
 #include "game/social/SocialSettings.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -23,7 +24,9 @@
 #include "game/services/Loading.h"
 #include "game/social/CallbackProcessor.h"
 #include "game/social/FriendsManager.h"
+#include "game/social/OkMobile.h"
 #include "game/social/Player.h"
+#include "game/social/VkMobile.h"
 #include "game/ui/GUIPager.h"
 
 ENGINE_REGISTER_COMPONENT(SocialSettings, "SocialSettings");
@@ -42,6 +45,17 @@ struct OwnerState {
 OwnerState& Owner() {
     return engine::Live<OwnerState>();
 }
+
+template <class Adapter>
+void AddAdapter(engine::GameObject* owner) {
+    owner->AddComponent<Adapter>();
+}
+
+// An adapter of this build and the network it serves.
+struct AdapterEntry {
+    SocialPlatform platform;
+    void (*add)(engine::GameObject* owner);
+};
 
 }  // namespace
 
@@ -121,6 +135,15 @@ void SocialSettings::Start() {
 
 void SocialSettings::AddServices() {
     gameObject()->AddComponent<CallbackProcessor>();
+    // The adapters by the network each serves, in the order the owner makes them.
+    constexpr std::array ADAPTERS{
+        AdapterEntry{SocialPlatform::Vkontakte, &AddAdapter<VkMobile>},
+        AdapterEntry{SocialPlatform::Odnoklassniki, &AddAdapter<SocialNetworks::OkMobile>}};
+    // Only the networks the device holds: an adapter without its network's library would never report.
+    const std::vector<SocialPlatform>& networks = deviceNetworks;
+    for (const AdapterEntry& entry : ADAPTERS)
+        if (std::find(networks.begin(), networks.end(), entry.platform) != networks.end())
+            entry.add(gameObject());
     StartTimerUnconditionalInitialization();
     // The adapters are components of the owner's object, in the order they were added.
     for (ISocialService* adapter : gameObject()->GetComponents<ISocialService>())

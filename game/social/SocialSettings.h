@@ -28,13 +28,19 @@ public:
         // The live owner's active service; none before the owner has run.
         ISocialService* service = nullptr;
         bool isHangarReloadRequired = false;
+        // The networks whose applications and libraries this device holds; the owner makes their adapters.
+        std::vector<SocialPlatform> deviceNetworks;
     };
     static constexpr auto platform = engine::LiveField{&State::platform};
     static constexpr auto service = engine::LiveField{&State::service};
     static constexpr auto isHangarReloadRequired = engine::LiveField{&State::isHangarReloadRequired};
+    static constexpr auto deviceNetworks = engine::LiveField{&State::deviceNetworks};
 
     // Where the owner reports a connected network to the game analytics.
     static inline core::Hook<void(SocialPlatform platform)> logSocial{"SocialSettings::logSocial"};
+    // An achievement's member name, by which the options name its post picture.
+    static inline core::Hook<std::string(AchievementId achievement)> achievementName{
+        "SocialSettings::achievementName"};
 
     // Raised after the owner has switched the active service.
     engine::Event<> LoginSucceed;

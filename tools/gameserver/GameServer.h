@@ -36,6 +36,8 @@ struct ServerOptions {
     std::filesystem::path bundlesDir;
     // The room service's region of this server's players, told unsigned at "/options/photon".
     std::string roomRegion = "eu";
+    // The host of the pages the server makes of the pictures players share.
+    std::string shareHost = "share.deepreign.example";
     std::string host = "127.0.0.1";
     // 0 takes a free port.
     int port = 0;

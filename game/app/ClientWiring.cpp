@@ -158,6 +158,7 @@
 #include "game/services/PushNotifications.h"
 
 #include "game/services/Loading.h"
+#include "game/social/Facebook.h"
 #include "game/social/FriendsManager.h"
 #include "game/social/SocialSettings.h"
 
@@ -956,6 +957,10 @@ void ConnectSocial() {
     // No game-analytics service runs in this build: the connected network is only logged.
     SocialSettings::logSocial = [](SocialPlatform platform) {
         engine::Debug::Log("[Analytics] social network connected: " + engine::EnumName(platform));
+    };
+    SocialNetworks::Facebook::logFuelViaInvitation = [](int32_t level, int32_t gold) {
+        engine::Debug::Log(core::Format("[Analytics] FuelBuying GotViaFacebookInvitation PlayerLevel {0}, gold {1}",
+                                        level, gold));
     };
 }
 

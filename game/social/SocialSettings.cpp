@@ -22,6 +22,7 @@
 #include "game/net/HttpResponse.h"
 #include "game/services/Loading.h"
 #include "game/social/CallbackProcessor.h"
+#include "game/social/Facebook.h"
 #include "game/social/FriendsManager.h"
 #include "game/social/Player.h"
 #include "game/ui/GUIPager.h"
@@ -121,6 +122,8 @@ void SocialSettings::Start() {
 
 void SocialSettings::AddServices() {
     gameObject()->AddComponent<CallbackProcessor>();
+    if (makesAdapters)
+        gameObject()->AddComponent<SocialNetworks::Facebook>();
     StartTimerUnconditionalInitialization();
     // The adapters are components of the owner's object, in the order they were added.
     for (ISocialService* adapter : gameObject()->GetComponents<ISocialService>())

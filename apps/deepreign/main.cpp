@@ -27,6 +27,8 @@
 #include "players/HeadlessPlayer.h"
 #include "players/Road.h"
 #include "tools/gameserver/LocalServer.h"
+#include "tools/socialserver/DeviceLogin.h"
+#include "tools/socialserver/SocialClient.h"
 #include "tools/socialserver/SocialServer.h"
 
 namespace {
@@ -34,6 +36,36 @@ constexpr int kFrameRate = 60;
 // A player whose time is up in battle still leaves through the battle's exit; the player's own waits for
 // the ship and for the hangar end sooner, so this only stops a run whose road itself hangs.
 constexpr double kBattleLeaveGraceSeconds = 180;
+
+// The person logs into the network on the device, with the login the content keeps for it, so the
+// network's library holds that user when the client starts.
+bool LogInToSocialOnDevice(const std::string& name, const std::string& serviceUrl, std::string& error) {
+    constexpr std::streamsize kMaxLoginsBytes = 16 * 1024;
+    const auto file = std::filesystem::path(engine::Content::Root()) / "social" / "device.json";
+    std::ifstream in(file, std::ios::binary);
+    std::string text(kMaxLoginsBytes + 1, '\0');
+    in.read(text.data(), kMaxLoginsBytes + 1);
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    core::JsonNode logins;
+    if (text.size() > static_cast<std::size_t>(kMaxLoginsBytes) || !core::ParseJson(text, logins, error) ||
+        !logins.is_object()) {
+        error = "the device's logins " + file.string() + " cannot be read" + (error.empty() ? "" : ": " + error);
+        return false;
+    }
+    const std::optional<socialserver::Network> network = socialserver::NetworkNamed(name);
+    const auto login = logins.find(name);
+    if (!network || login == logins.end() || !login->is_object() || !(*login)["user_id"].is_string() ||
+        !(*login)["password"].is_string()) {
+        error = "the device keeps no login of " + name;
+        return false;
+    }
+    const std::string userId = (*login)["user_id"].get<std::string>();
+    if (!socialserver::LogInOnDevice(socialserver::SocialClient(serviceUrl), *network, userId,
+                                     (*login)["password"].get<std::string>(), error))
+        return false;
+    engine::Debug::Log("The device is logged into " + name + " as user " + userId + ".");
+    return true;
+}
 
 std::string SecondsText(double seconds) {
     std::ostringstream text;
@@ -134,6 +166,12 @@ int main(int argc, char** argv) {
         engine::Debug::Log("The social networks' stand-in serves " +
                            std::to_string(socialServer.Network().UserCount()) + " users of VK, OK and Facebook on " +
                            socialServer.Url() + ".");
+    }
+    if (const std::string& network = options.client.script.social; !network.empty()) {
+        if (!LogInToSocialOnDevice(network, options.client.socialServer, error)) {
+            engine::Debug::LogError("The device could not log into " + network + ": " + error);
+            return 1;
+        }
     }
     engine::Application::SetTargetFrameRate(kFrameRate);
     engine::Application::SetIsPlaying(true);

@@ -21,8 +21,9 @@ bool LogInOnDevice(const SocialClient& client, Network network, const std::strin
             {grant->userId, grant->accessToken, grant->refreshToken, grant->expiresAt, grant->refreshExpiresAt});
         break;
     case Network::Fb:
-        // The person grants whatever the game asks of these.
-        engine::sdk::FacebookSdk::SetAccount(
+        // The person logged into the game with Facebook before, granting whatever it asks of these: the
+        // library keeps that login.
+        engine::sdk::FacebookSdk::SetStoredLogin(
             {grant->userId, grant->accessToken, {"public_profile", "email", "user_friends", "user_likes"}});
         break;
     }

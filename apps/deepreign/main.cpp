@@ -49,7 +49,8 @@ bool LogInToSocialOnDevice(const std::string& name, const std::string& serviceUr
     core::JsonNode logins;
     if (text.size() > static_cast<std::size_t>(kMaxLoginsBytes) || !core::ParseJson(text, logins, error) ||
         !logins.is_object()) {
-        error = "the device's logins " + file.string() + " cannot be read" + (error.empty() ? "" : ": " + error);
+        error =
+            "the device's logins " + file.string() + " cannot be read" + (error.empty() ? "" : ": " + error);
         return false;
     }
     const std::optional<socialserver::Network> network = socialserver::NetworkNamed(name);

@@ -959,8 +959,8 @@ void ConnectSocial() {
         engine::Debug::Log("[Analytics] social network connected: " + engine::EnumName(platform));
     };
     SocialNetworks::Facebook::logFuelViaInvitation = [](int32_t level, int32_t gold) {
-        engine::Debug::Log(core::Format("[Analytics] FuelBuying GotViaFacebookInvitation PlayerLevel {0}, gold {1}",
-                                        level, gold));
+        engine::Debug::Log(core::Format(
+            "[Analytics] FuelBuying GotViaFacebookInvitation PlayerLevel {0}, gold {1}", level, gold));
     };
 }
 

@@ -106,8 +106,10 @@ void Facebook::OnInitComplete() {
         return;
     const std::optional<FacebookSdk::AccessToken> token = FacebookSdk::CurrentAccessToken();
     const bool granted =
-        token && std::all_of(requiredPermissions_.begin(), requiredPermissions_.end(), [&](const std::string& p) {
-            return std::find(token->permissions.begin(), token->permissions.end(), p) != token->permissions.end();
+        token &&
+        std::all_of(requiredPermissions_.begin(), requiredPermissions_.end(), [&](const std::string& p) {
+            return std::find(token->permissions.begin(), token->permissions.end(), p) !=
+                   token->permissions.end();
         });
     if (granted)
         LoginCallback();
@@ -166,8 +168,8 @@ void Facebook::LoginCallback() {
     // One check when the options come, however many logins come before them.
     if (!pageCheckSubscribed_) {
         pageCheckSubscribed_ = true;
-        Dispatcher::Subscribe<EventId::ServerDataReceived, &Facebook::OnServerDataReceived>(this,
-                                                                                             SERVER_DATA_PRIORITY);
+        Dispatcher::Subscribe<EventId::ServerDataReceived, &Facebook::OnServerDataReceived>(
+            this, SERVER_DATA_PRIORITY);
     }
     LoginSucceed(this);
 }
@@ -197,7 +199,8 @@ void Facebook::CheckAppPage(std::function<void(bool)> completion) {
                                         engine::Application::productName() + " App Page",
                                         std::string(PAGE_ADDRESS) + engine::web::WWWForm::Escape(pageId));
             adapter->allSocialGroups_.emplace();
-            adapter->allSocialGroups_->push_back(std::make_shared<SocialNetworkGroup>(info, isMember, adapter));
+            adapter->allSocialGroups_->push_back(
+                std::make_shared<SocialNetworkGroup>(info, isMember, adapter));
             Log("the game's page " + pageId + (isMember ? " is liked" : " is not liked"));
         } else if (!result.error.empty()) {
             engine::Debug::LogError("Facebook.CheckAppPage Error: " + result.error);
@@ -221,7 +224,8 @@ std::string Facebook::AvatarUrl() const {
     const std::string uid = Uid();
     if (uid.empty())
         return {};
-    return engine::sdk::SocialHosts::Graph() + "/" + engine::web::WWWForm::Escape(uid) + "/picture?type=square";
+    return engine::sdk::SocialHosts::Graph() + "/" + engine::web::WWWForm::Escape(uid) +
+           "/picture?type=square";
 }
 
 SocialAuthParams Facebook::GetAuthParams() const {
@@ -284,7 +288,8 @@ void Facebook::OnInviteAnswer(const std::string& error, const std::string& rawRe
             engine::Debug::LogWarning("The fuel for the friends invite was not given");
             return;
         }
-        engine::Debug::Log("Fuel inreased by " + std::to_string(static_cast<int32_t>(GameDataOptions::fuelForInvite)) +
+        engine::Debug::Log("Fuel inreased by " +
+                           std::to_string(static_cast<int32_t>(GameDataOptions::fuelForInvite)) +
                            " for friends invite");
         logFuelViaInvitation(ProfileInfo::Level(), ProfileInfo::Gold());
     }));
@@ -298,7 +303,8 @@ void Facebook::Post(const std::string&, engine::Texture2D* img) {
         return;
     }
     std::string error = "no picture";
-    const std::optional<std::string> jpeg = img ? engine::EncodeToJPG(*img, JPEG_QUALITY, error) : std::nullopt;
+    const std::optional<std::string> jpeg =
+        img ? engine::EncodeToJPG(*img, JPEG_QUALITY, error) : std::nullopt;
     if (!jpeg) {
         engine::Debug::LogError("Facebook.Post: screenshot upload to server failed: " + error);
         return;
@@ -308,7 +314,8 @@ void Facebook::Post(const std::string&, engine::Texture2D* img) {
     request->Form().AddField("image", MiscTools::Base64Encode(*jpeg));
     Log("uploading a picture of " + std::to_string(jpeg->size()) + " bytes to share");
     Http::Manager::StartAsyncRequest(
-        request, Http::ResponseCallback::Owned(this, [this](Http::Response& response) { OnUploaded(response); }),
+        request,
+        Http::ResponseCallback::Owned(this, [this](Http::Response& response) { OnUploaded(response); }),
         Http::ResponseCallback::Owned(this, [](Http::Response& response) {
             engine::Debug::LogError("Facebook.Post: screenshot upload to server failed: " + response.error());
         }));
@@ -355,7 +362,8 @@ std::vector<std::string> Facebook::GetFriendsAppUsersIds() const {
             return;
         friends->clear();
         for (const core::JsonNode& entry : *data)
-            if (const std::optional<std::string> id = entry.is_object() ? TextMember(entry, "id") : std::nullopt)
+            if (const std::optional<std::string> id =
+                    entry.is_object() ? TextMember(entry, "id") : std::nullopt)
                 friends->push_back(*id);
     });
     return known;

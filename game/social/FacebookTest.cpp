@@ -40,7 +40,8 @@ int CountCalls(const std::string& method, const std::string& argumentPrefix = {}
     int count = 0;
     for (const FacebookSdk::Call& call : FacebookSdk::Calls())
         count += call.method == method &&
-                 (argumentPrefix.empty() || (!call.arguments.empty() && call.arguments[0].starts_with(argumentPrefix)));
+                 (argumentPrefix.empty() ||
+                  (!call.arguments.empty() && call.arguments[0].starts_with(argumentPrefix)));
     return count;
 }
 
@@ -72,9 +73,8 @@ protected:
 
     Facebook* MakeAdapter() {
         adapter = GameObject::Create("SocialSettings")->AddComponent<Facebook>();
-        adapter->InitializationFinished += [this](ISocialService*, SocialInitializationState state) {
-            initialised.push_back(state);
-        };
+        adapter->InitializationFinished +=
+            [this](ISocialService*, SocialInitializationState state) { initialised.push_back(state); };
         adapter->LoginSucceed += [this](ISocialService*) {
             ++loginsSucceeded;
             playerAtLogin = adapter->Player() != nullptr;
@@ -125,8 +125,9 @@ TEST_F(FacebookTest, AStoredLoginLackingAPermissionAsksForTheLoginAgain) {
     ASSERT_EQ(CountCalls("LogInWithReadPermissions"), 1);
     EXPECT_EQ(FacebookSdk::Calls().back().method, "API") << "the granted login then reads the user";
     const std::vector<FacebookSdk::Call> calls = FacebookSdk::Calls();
-    const auto asked = std::find_if(calls.begin(), calls.end(),
-                                    [](const auto& call) { return call.method == "LogInWithReadPermissions"; });
+    const auto asked = std::find_if(calls.begin(), calls.end(), [](const auto& call) {
+        return call.method == "LogInWithReadPermissions";
+    });
     EXPECT_EQ(asked->arguments, (std::vector<std::string>{"public_profile", "email"}));
 }
 
@@ -231,7 +232,8 @@ TEST_F(FacebookTest, TheFriendsWhoPlayAreReadFromTheGraph) {
     FacebookSdk::SetStoredLogin({"9001", "forged", {"public_profile", "email"}});
     adapter->GetFriendsAppUsersIds();
     ASSERT_TRUE(t.TickUntil([&] { return log.Contains("Facebook: getting friends failed: "); }));
-    EXPECT_EQ(adapter->GetFriendsAppUsersIds(), std::vector<std::string>{"9002"}) << "a failure keeps the list";
+    EXPECT_EQ(adapter->GetFriendsAppUsersIds(), std::vector<std::string>{"9002"})
+        << "a failure keeps the list";
 }
 
 TEST_F(FacebookTest, OpeningThePageCountsAsJoiningOnTheReturn) {
@@ -258,8 +260,10 @@ protected:
         Http::Manager::ResetForTests();
         ::unsetenv(Http::Manager::authKeyVariable);
         std::string error;
-        dataDir = std::filesystem::temp_directory_path() / ("fb-test-" + gameserver::RandomKey().substr(0, 12));
-        ASSERT_TRUE(server.Start({.dataDir = dataDir, .clock = [] { return std::int64_t{1'700'000'000}; }}, error))
+        dataDir =
+            std::filesystem::temp_directory_path() / ("fb-test-" + gameserver::RandomKey().substr(0, 12));
+        ASSERT_TRUE(
+            server.Start({.dataDir = dataDir, .clock = [] { return std::int64_t{1'700'000'000}; }}, error))
             << error;
         auto* loggers = GameObject::Create("Loggers");
         loggers->SetActive(false);
@@ -308,8 +312,8 @@ TEST_F(FacebookOnServerTest, TheInvitationBonusIsToldOnlyWhenTheServerGaveIt) {
     const std::vector<Case> cases{
         {R"({"to":"9002,9003"})", gameserver::Fault{gameserver::Fault::Kind::Body, 0, R"({"status":1})"},
          "2 friends invited", true, true},
-        {R"({"to":["9002"]})", gameserver::Fault{gameserver::Fault::Kind::Refuse, 100}, "1 friends invited", true,
-         false},
+        {R"({"to":["9002"]})", gameserver::Fault{gameserver::Fault::Kind::Refuse, 100}, "1 friends invited",
+         true, false},
         {R"({"request":"1"})", std::nullopt, "Key 'to' not found in answer", false, false},
         {R"({"to":[]})", std::nullopt, "No one friend invited, cancel", false, false},
         {R"({"to":7})", std::nullopt, "No one friend invited, cancel", false, false},
@@ -353,8 +357,8 @@ TEST_F(FacebookOnServerTest, APostSharesThePageTheServerMadeOfTheSignedUpload) {
     EXPECT_EQ(link, "https://share.deepreign.example/shared/" + kept[0]);
     ASSERT_TRUE(t.TickUntil([&] { return log.Contains("FB.FeedShare postId: 9001_1"); }));
     const std::vector<gameserver::ReceivedRequest> received = server.Server()->Received();
-    const auto upload = std::find_if(received.begin(), received.end(),
-                                     [](const auto& r) { return r.path == "/upload/fb"; });
+    const auto upload =
+        std::find_if(received.begin(), received.end(), [](const auto& r) { return r.path == "/upload/fb"; });
     ASSERT_NE(upload, received.end());
     EXPECT_TRUE(upload->signatureValid) << "the upload goes through the signed pipeline";
     EXPECT_NE(upload->body.find("facebook=9001"), std::string::npos) << "with the common fields";
@@ -364,7 +368,8 @@ TEST_F(FacebookOnServerTest, APostSharesThePageTheServerMadeOfTheSignedUpload) {
 TEST_F(FacebookOnServerTest, AReplyNamingAnotherPageSharesNothing) {
     auto picture = engine::Texture2D::Create(8, 8, engine::TextureFormat::RGBA32, false);
     const std::vector<std::pair<std::string, const char*>> replies{
-        {R"({"status":1,"url":"http://share.deepreign.example/shared/a.jpg"})", "server returned incorrect URL"},
+        {R"({"status":1,"url":"http://share.deepreign.example/shared/a.jpg"})",
+         "server returned incorrect URL"},
         {R"({"status":1,"url":"https://elsewhere.example/shared/a.jpg"})", "server returned incorrect URL"},
         {R"({"status":1,"url":"https://share.deepreign.example.elsewhere.example/a"})",
          "server returned incorrect URL"},
@@ -379,7 +384,8 @@ TEST_F(FacebookOnServerTest, AReplyNamingAnotherPageSharesNothing) {
     }
     server.Server()->SetFault({gameserver::Fault::Kind::Refuse, 100, {}, 1});
     adapter->Post("", picture.get());
-    ASSERT_TRUE(t.TickUntil([&] { return log.Contains("Facebook.Post: screenshot upload to server failed: "); }));
+    ASSERT_TRUE(
+        t.TickUntil([&] { return log.Contains("Facebook.Post: screenshot upload to server failed: "); }));
     t.Tick(10);
     EXPECT_EQ(CountCalls("FeedShare"), 0);
 }
@@ -392,9 +398,11 @@ TEST_F(FacebookOnServerTest, APostWithoutAUserOpensTheLoginAndUploadsNothing) {
     t.Tick(10);
     ASSERT_EQ(CountCalls("LogInWithReadPermissions"), 1);
     const std::vector<FacebookSdk::Call> calls = FacebookSdk::Calls();
-    const auto asked = std::find_if(calls.begin(), calls.end(),
-                                    [](const auto& call) { return call.method == "LogInWithReadPermissions"; });
-    EXPECT_EQ(asked->arguments, (std::vector<std::string>{"public_profile", "email", "user_friends", "user_likes"}));
+    const auto asked = std::find_if(calls.begin(), calls.end(), [](const auto& call) {
+        return call.method == "LogInWithReadPermissions";
+    });
+    EXPECT_EQ(asked->arguments,
+              (std::vector<std::string>{"public_profile", "email", "user_friends", "user_likes"}));
     for (const auto& r : server.Server()->Received())
         EXPECT_NE(r.path, "/upload/fb");
     EXPECT_GE(server.Server()->Received().size(), before);

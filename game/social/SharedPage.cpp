@@ -8,7 +8,8 @@ bool IsSharedPageAddress(std::string_view url, std::string_view host) {
     constexpr std::string_view scheme = "https://";
     if (host.empty() || !url.starts_with(scheme))
         return false;
-    if (std::any_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7f; }))
+    if (std::any_of(url.begin(), url.end(),
+                    [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == 0x7f; }))
         return false;
     const std::string_view rest = url.substr(scheme.size());
     const std::size_t end = rest.find('/');

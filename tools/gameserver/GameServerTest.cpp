@@ -20,8 +20,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/testing/TempFolder.h"
-#include "tools/gameserver/SharedPictures.h"
-#include "tools/gameserver/TestPicture.h"
 #include "tools/gameserver/CommandLine.h"
 #include "tools/gameserver/GameServer.h"
 #include "tools/gameserver/LocalServer.h"
@@ -29,8 +27,10 @@
 #include "tools/gameserver/RateLimit.h"
 #include "tools/gameserver/RawConnection.h"
 #include "tools/gameserver/Sessions.h"
+#include "tools/gameserver/SharedPictures.h"
 #include "tools/gameserver/Signature.h"
 #include "tools/gameserver/SignedForm.h"
+#include "tools/gameserver/TestPicture.h"
 
 namespace {
 
@@ -2022,10 +2022,12 @@ TEST_F(GameServerTest, SharedPicturesAreKeptOnlyFromSignedUploadsOfRealJpegs) {
     for (const char* path : {"/upload/fb", "/upload/screenshot"}) {
         const std::string unsigned_ = Encode({{"device", "dev-a"}, {"image", picture}, {"requestNum", "1"}});
         EXPECT_EQ(PostBody(path, unsigned_, std::nullopt).json.value("status", -1), 0) << path;
-        EXPECT_EQ(PostBody(path, unsigned_, Sign(unsigned_, "other-key")).json.value("status", -1), 0) << path;
+        EXPECT_EQ(PostBody(path, unsigned_, Sign(unsigned_, "other-key")).json.value("status", -1), 0)
+            << path;
         for (const std::string& refused :
              {gameserver::testing_picture::Base64("\x89PNG\r\n\x1a\n not a jpeg"),
-              gameserver::testing_picture::Base64(oversize), std::string("../../etc/passwd"), std::string()}) {
+              gameserver::testing_picture::Base64(oversize), std::string("../../etc/passwd"),
+              std::string()}) {
             const Reply reply = Post(path, {{"device", "dev-a"}, {"image", refused}, {"name", "../x.jpg"}});
             EXPECT_EQ(reply.json.value("status", -1), 0) << path << " " << reply.body;
         }

@@ -90,9 +90,11 @@ bool IsJpeg(std::string_view bytes, int maxSide, std::string& reason) {
         return false;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()),
+                 static_cast<unsigned long>(bytes.size()));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || info.image_width == 0 || info.image_height == 0 ||
-        info.image_width > static_cast<JDIMENSION>(maxSide) || info.image_height > static_cast<JDIMENSION>(maxSide)) {
+        info.image_width > static_cast<JDIMENSION>(maxSide) ||
+        info.image_height > static_cast<JDIMENSION>(maxSide)) {
         jpeg_destroy_decompress(&info);
         reason = "not a JPEG picture of at most " + std::to_string(maxSide) + " pixels a side";
         return false;

@@ -30,9 +30,12 @@ TEST(SharedPicturesTest, OnlyAWholeJpegWithinTheBoundsIsAPicture) {
     std::string damaged = jpeg;
     damaged[damaged.size() / 2] = '\xFF';
     damaged[damaged.size() / 2 + 1] = '\xD9';
-    const std::vector<std::pair<std::string, bool>> cases{
-        {jpeg, true}, {png, false}, {cut, false}, {damaged, false}, {std::string("\xFF\xD8\xFF\xD9", 4), false},
-        {std::string(), false}};
+    const std::vector<std::pair<std::string, bool>> cases{{jpeg, true},
+                                                          {png, false},
+                                                          {cut, false},
+                                                          {damaged, false},
+                                                          {std::string("\xFF\xD8\xFF\xD9", 4), false},
+                                                          {std::string(), false}};
     for (const auto& [bytes, picture] : cases) {
         std::string reason;
         EXPECT_EQ(IsJpeg(bytes, 4096, reason), picture) << bytes.size() << " bytes: " << reason;
@@ -48,8 +51,8 @@ TEST(SharedPicturesTest, APictureIsKeptUnderTheServersOwnNameAndARefusalKeepsNot
     std::string refusal;
     std::string error;
     for (const std::string& refused :
-         {std::string("not base64!"), std::string("iVBORw0KGgo="), Base64(jpeg.substr(0, 100)),
-          std::string(), std::string((SharedPictures::maxPictureBytes / 3 + 2) * 4, 'A')}) {
+         {std::string("not base64!"), std::string("iVBORw0KGgo="), Base64(jpeg.substr(0, 100)), std::string(),
+          std::string((SharedPictures::maxPictureBytes / 3 + 2) * 4, 'A')}) {
         refusal.clear();
         EXPECT_FALSE(pictures.Keep(refused, refusal, error)) << refused.substr(0, 20);
         EXPECT_FALSE(refusal.empty());

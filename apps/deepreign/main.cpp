@@ -30,6 +30,7 @@
 #include "players/Road.h"
 #include "tools/gameserver/LocalServer.h"
 #include "tools/socialserver/DeviceLogin.h"
+#include "tools/socialserver/SocialClient.h"
 #include "tools/socialserver/SocialServer.h"
 
 namespace {
@@ -37,6 +38,47 @@ constexpr int kFrameRate = 60;
 // A player whose time is up in battle still leaves through the battle's exit; the player's own waits for
 // the ship and for the hangar end sooner, so this only stops a run whose road itself hangs.
 constexpr double kBattleLeaveGraceSeconds = 180;
+
+// The person logs into the network on the device, with the login the content keeps for it, so the
+// network's library holds that user when the client starts.
+bool LogInToSocialOnDevice(const std::string& name, const std::string& serviceUrl, std::string& error) {
+    constexpr std::streamsize kMaxLoginsBytes = 16 * 1024;
+    const auto file = std::filesystem::path(engine::Content::Root()) / "social" / "device.json";
+    std::ifstream in(file, std::ios::binary);
+    std::string text(kMaxLoginsBytes + 1, '\0');
+    in.read(text.data(), kMaxLoginsBytes + 1);
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    core::JsonNode logins;
+    if (text.size() > static_cast<std::size_t>(kMaxLoginsBytes) || !core::ParseJson(text, logins, error) ||
+        !logins.is_object()) {
+        error =
+            "the device's logins " + file.string() + " cannot be read" + (error.empty() ? "" : ": " + error);
+        return false;
+    }
+    const std::optional<socialserver::Network> network = socialserver::NetworkNamed(name);
+    const auto login = logins.find(name);
+    if (!network || login == logins.end() || !login->is_object() || !(*login)["user_id"].is_string() ||
+        !(*login)["password"].is_string()) {
+        error = "the device keeps no login of " + name;
+        return false;
+    }
+    const std::string userId = (*login)["user_id"].get<std::string>();
+    const std::optional<socialserver::Grant> grant = socialserver::SocialClient(serviceUrl).Login(
+        *network, userId, (*login)["password"].get<std::string>(), error);
+    if (!grant)
+        return false;
+    // The network's application on the device keeps the login; the game finds it at start-up.
+    socialserver::StoreLoginOnDevice(*network, *grant);
+    constexpr std::array<std::pair<socialserver::Network, SocialPlatform>, 3> PLATFORMS{
+        {{socialserver::Network::Vk, SocialPlatform::Vkontakte},
+         {socialserver::Network::Ok, SocialPlatform::Odnoklassniki},
+         {socialserver::Network::Fb, SocialPlatform::Facebook}}};
+    for (const auto& [named, platform] : PLATFORMS)
+        if (named == *network)
+            SocialSettings::deviceNetworks = {platform};
+    engine::Debug::Log("The device is logged into " + name + " as user " + userId + ".");
+    return true;
+}
 
 std::string SecondsText(double seconds) {
     std::ostringstream text;
@@ -128,30 +170,11 @@ int main(int argc, char** argv) {
                            std::to_string(socialServer.Network().UserCount()) + " users of VK, OK and Facebook on " +
                            socialServer.Url() + ".");
     }
-    if (const std::string& social = options.client.script.social; !social.empty()) {
-        // The person at the device is logged into that network's application already; the game finds it.
-        if (!ownSocialService) {
-            std::cerr
-                << "deepreign: --social logs the device in at the program's own social networks' stand-in; "
-                   "leave out --social-server\n";
-            return 2;
-        }
-        const socialserver::Network network = socialserver::NetworkNamed(social).value();
-        const std::string user(socialserver::DeviceUser(network));
-        const std::optional<socialserver::Grant> grant = socialServer.Network().Issue(network, user);
-        if (!grant) {
-            engine::Debug::LogError("The device could not log into " + social + " as user " + user + ".");
+    if (const std::string& network = options.client.script.social; !network.empty()) {
+        if (!LogInToSocialOnDevice(network, options.client.socialServer, error)) {
+            engine::Debug::LogError("The device could not log into " + network + ": " + error);
             return 1;
         }
-        socialserver::StoreLoginOnDevice(network, *grant);
-        constexpr std::array<std::pair<socialserver::Network, SocialPlatform>, 3> PLATFORMS{
-            {{socialserver::Network::Vk, SocialPlatform::Vkontakte},
-             {socialserver::Network::Ok, SocialPlatform::Odnoklassniki},
-             {socialserver::Network::Fb, SocialPlatform::Facebook}}};
-        for (const auto& [named, platform] : PLATFORMS)
-            if (named == network)
-                SocialSettings::deviceNetworks = {platform};
-        engine::Debug::Log("The device is logged into " + social + " as user " + user + ".");
     }
     gameserver::LocalServer localServer;
     if (options.client.server.empty()) {

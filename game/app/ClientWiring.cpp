@@ -159,6 +159,7 @@
 #include "game/services/PushNotifications.h"
 
 #include "game/services/Loading.h"
+#include "game/social/Facebook.h"
 #include "game/social/FriendsManager.h"
 #include "game/social/SocialSettings.h"
 
@@ -960,6 +961,10 @@ void ConnectSocial() {
     };
     SocialSettings::achievementName = [](AchievementId achievement) {
         return std::string(engine::EnumName(achievement));
+    };
+    SocialNetworks::Facebook::logFuelViaInvitation = [](int32_t level, int32_t gold) {
+        engine::Debug::Log(core::Format(
+            "[Analytics] FuelBuying GotViaFacebookInvitation PlayerLevel {0}, gold {1}", level, gold));
     };
 }
 

@@ -23,6 +23,7 @@
 #include "game/net/HttpResponse.h"
 #include "game/services/Loading.h"
 #include "game/social/CallbackProcessor.h"
+#include "game/social/Facebook.h"
 #include "game/social/FriendsManager.h"
 #include "game/social/OkMobile.h"
 #include "game/social/Player.h"
@@ -138,11 +139,12 @@ void SocialSettings::AddServices() {
     // The adapters by the network each serves, in the order the owner makes them.
     constexpr std::array ADAPTERS{
         AdapterEntry{SocialPlatform::Vkontakte, &AddAdapter<VkMobile>},
-        AdapterEntry{SocialPlatform::Odnoklassniki, &AddAdapter<SocialNetworks::OkMobile>}};
+        AdapterEntry{SocialPlatform::Odnoklassniki, &AddAdapter<SocialNetworks::OkMobile>},
+        AdapterEntry{SocialPlatform::Facebook, &AddAdapter<SocialNetworks::Facebook>}};
     // Only the networks the device holds: an adapter without its network's library would never report.
     const std::vector<SocialPlatform>& networks = deviceNetworks;
     for (const AdapterEntry& entry : ADAPTERS)
-        if (std::find(networks.begin(), networks.end(), entry.platform) != networks.end())
+        if (makesAdapters && std::find(networks.begin(), networks.end(), entry.platform) != networks.end())
             entry.add(gameObject());
     StartTimerUnconditionalInitialization();
     // The adapters are components of the owner's object, in the order they were added.

@@ -45,6 +45,7 @@
 #include "tools/gameserver/ProfileStore.h"
 #include "tools/gameserver/RateLimit.h"
 #include "tools/gameserver/Sessions.h"
+#include "tools/gameserver/SharedPictures.h"
 #include "tools/gameserver/ShopRules.h"
 #include "tools/gameserver/Signature.h"
 #include "tools/gameserver/SignedForm.h"
@@ -298,6 +299,7 @@ struct GameServer::State {
     AccountStore accounts{database};
     Leaderboards boards{database};
     SocialRequests social{database};
+    SharedPictures sharedPictures{options.dataDir, options.shareHost};
     WeeklyTournament tournament{database, boards};
     bank_shop::Transactions storeTransactions{database};
     // The passwords mailed since the start, by address: the stand-in of the mail itself.
@@ -1268,6 +1270,19 @@ struct GameServer::State {
 
     Json Acknowledge(const SignedForm&, const std::string&) { return Json{{"status", 1}}; }
 
+    // A picture to share ("image", a JPEG in base64) is kept, and its page address answered in "url".
+    Json UploadPicture(const SignedForm& form, const std::string&) {
+        std::string refusal;
+        std::string error;
+        const std::optional<std::string> url = sharedPictures.Keep(Field(form, "image"), refusal, error);
+        if (!url) {
+            Log("refused " + requestPath + ": " + (refusal.empty() ? error : refusal));
+            return Refusal(refusal.empty() ? internalServerError : invalidParameters);
+        }
+        Log("kept a picture to share at " + *url);
+        return Json{{"status", 1}, {"url", *url}};
+    }
+
     // The offer id is the path's last part, which the route's pattern bounds.
     Json GameOfferClick(const SignedForm&, const std::string& device) {
         const std::string id = requestPath.substr(requestPath.rfind('/') + 1);
@@ -1876,6 +1891,8 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/player/rateGame", route({&State::RateGame, false}));
     s.http.Post("/player/socialActivity", route({&State::SocialActivity, false}));
     s.http.Post("/player/rateGameCancel", route({&State::Acknowledge, false}));
+    s.http.Post("/upload/fb", route({&State::UploadPicture, false}));
+    s.http.Post("/upload/screenshot", route({&State::UploadPicture, false}));
     s.http.Post(std::string("/halvo/offers/click/") + game_offers::idPattern,
                 route({&State::GameOfferClick, false}));
     s.http.Post(std::string("/halvo/offers/install/") + game_offers::idPattern,

@@ -38,6 +38,8 @@ struct ServerOptions {
     std::string roomRegion = "eu";
     // The social networks' service ("http://host:port"): where the players' pictures are; none when empty.
     std::string socialServer;
+    // The host of the pages the server makes of the pictures players share.
+    std::string shareHost = "share.deepreign.example";
     std::string host = "127.0.0.1";
     // 0 takes a free port.
     int port = 0;

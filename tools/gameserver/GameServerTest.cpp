@@ -28,8 +28,10 @@
 #include "tools/gameserver/RateLimit.h"
 #include "tools/gameserver/RawConnection.h"
 #include "tools/gameserver/Sessions.h"
+#include "tools/gameserver/SharedPictures.h"
 #include "tools/gameserver/Signature.h"
 #include "tools/gameserver/SignedForm.h"
+#include "tools/gameserver/TestPicture.h"
 
 namespace {
 
@@ -2004,6 +2006,47 @@ TEST_F(GameServerTest, AVipPlayerIsPaidTheVipColumnUntilTheServersClockPassesThe
     EXPECT_EQ(after["stats"]["isBattleAsVip"], false) << "the expiry is past on the server's clock";
     EXPECT_EQ(after["profileChanges"]["Silver"], asVip["profileChanges"]["Silver"].get<std::int64_t>() +
                                                      after["stats"]["silverBase"].get<std::int64_t>());
+}
+
+// A picture to share is taken only signed, only as a whole JPEG within the bound, and kept by the server's
+// own name; every refusal keeps nothing.
+TEST_F(GameServerTest, SharedPicturesAreKeptOnlyFromSignedUploadsOfRealJpegs) {
+    const std::filesystem::path shared = folder.path() / "data" / gameserver::SharedPictures::folderName;
+    const auto keptCount = [&] {
+        std::size_t count = 0;
+        if (std::filesystem::exists(shared))
+            for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(shared))
+                ++count;
+        return count;
+    };
+    const std::string picture = gameserver::testing_picture::Base64(gameserver::testing_picture::jpeg);
+    std::string oversize = gameserver::testing_picture::jpeg;
+    oversize.resize(gameserver::SharedPictures::maxPictureBytes + 1, '\0');
+    for (const char* path : {"/upload/fb", "/upload/screenshot"}) {
+        const std::string unsigned_ = Encode({{"device", "dev-a"}, {"image", picture}, {"requestNum", "1"}});
+        EXPECT_EQ(PostBody(path, unsigned_, std::nullopt).json.value("status", -1), 0) << path;
+        EXPECT_EQ(PostBody(path, unsigned_, Sign(unsigned_, "other-key")).json.value("status", -1), 0)
+            << path;
+        for (const std::string& refused :
+             {gameserver::testing_picture::Base64("\x89PNG\r\n\x1a\n not a jpeg"),
+              gameserver::testing_picture::Base64(oversize), std::string("../../etc/passwd"),
+              std::string()}) {
+            const Reply reply = Post(path, {{"device", "dev-a"}, {"image", refused}, {"name", "../x.jpg"}});
+            EXPECT_EQ(reply.json.value("status", -1), 0) << path << " " << reply.body;
+        }
+        EXPECT_EQ(keptCount(), 0u) << path;
+    }
+
+    const Reply kept = Post("/upload/fb", {{"device", "dev-a"}, {"image", picture}, {"name", "../x.jpg"}});
+    ASSERT_EQ(kept.json.value("status", 0), 1) << kept.body;
+    EXPECT_TRUE(kept.hasSignature);
+    const std::string url = kept.json.value("url", "");
+    EXPECT_TRUE(url.starts_with("https://share.deepreign.example/shared/")) << url;
+    ASSERT_EQ(keptCount(), 1u);
+    const std::filesystem::path file = *std::filesystem::directory_iterator(shared);
+    EXPECT_EQ(url.substr(url.rfind('/') + 1), file.filename().string());
+    EXPECT_EQ(std::filesystem::file_size(file), gameserver::testing_picture::jpeg.size());
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "x.jpg"));
 }
 
 }  // namespace

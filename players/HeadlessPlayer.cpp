@@ -2068,6 +2068,31 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
         if (StepFailed("--leaderboard"))
             co_return;
     }
+    // Once, back from the first battle, when the boards hold every player of the server.
+    if (counts_ != nullptr && !friendsDone_) {
+        friendsDone_ = true;
+        const PlayerScript& script = PlayerScript::Current();
+        whereabouts_ = "at the leaderboard's friends";
+        refusal_.clear();
+        if (!script.addFriend.empty()) {
+            co_yield AddFriend(script.addFriend, refusal_);
+            if (StepFailed("--add-friend " + script.addFriend))
+                co_return;
+        }
+        for (const auto& [nick, accept] :
+             {std::pair{script.acceptFriend, true}, {script.declineFriend, false}}) {
+            if (nick.empty())
+                continue;
+            co_yield AnswerFriend(nick, accept, refusal_);
+            if (StepFailed((accept ? "--accept-friend " : "--decline-friend ") + nick))
+                co_return;
+        }
+        if (script.readFriends) {
+            co_yield ReadFriends(refusal_);
+            if (StepFailed("--friends"))
+                co_return;
+        }
+    }
     if (PlayerScript::Current().readQuests) {
         whereabouts_ = "on the daily quests page";
         refusal_.clear();

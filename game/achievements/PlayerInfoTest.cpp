@@ -107,9 +107,15 @@ TEST_F(PlayerInfoTest, TheWindowShowsTheCardAndTheFriendButtonsFollowTheList) {
     ASSERT_TRUE(Answered("/player/removeFriend", 1));
     EXPECT_TRUE(Active(window->btnFriend)) << "off the list again";
 
+    friends->SetFriendsScoresData(
+        core::JsonNode::parse(R"([{"id": )" + std::to_string(idA) + R"(, "status": 1}])"));
+    ShowA(3);
+    EXPECT_FALSE(Active(window->btnFriend)) << "a friend";
+    EXPECT_TRUE(Active(window->btnUnfriend));
+
     As("dev-a", idA);
     window->Show(idA, "Alpha");
-    ASSERT_TRUE(Answered("/player/info", 3));
+    ASSERT_TRUE(Answered("/player/info", 4));
     EXPECT_FALSE(Active(window->btnFriend)) << "the own player";
     EXPECT_FALSE(Active(window->btnUnfriend));
 }

@@ -2,10 +2,10 @@
 # Two players of one game server become friends, each with a data folder of its own: Pike plays first, so that
 # Sturgeon finds it on the leaderboard; Sturgeon opens Pike's window from its row and taps add; Pike accepts the
 # request; then each one's friends' board shows the other as accepted, online, with its picture's place, and the
-# server keeps the one friendship both ways:
-#   RunFriends.sh GAMESERVER PROGRAM CONTENT START_PROFILE DATA
+# server keeps the one friendship both ways. The pictures show the window's rows and buttons clear of each other:
+#   RunFriends.sh GAMESERVER PROGRAM PICTURE_CHECK CONTENT START_PROFILE DATA
 set -uo pipefail
-gameserver="$1" program="$2" content="$3" profile="$4" data="$5"
+gameserver="$1" program="$2" checker="$3" content="$4" profile="$5" data="$6"
 source "$(dirname "$0")/StartServer.sh"
 prepare_game_server_data "$profile"
 status=0
@@ -52,6 +52,10 @@ expect pike 2 "^The player accepts the friend request of Sturgeon: the server ta
 expect pike 2 "^Friend Sturgeon: accepted, online, avatar [a-z]+\.$" "Pike's board must show Sturgeon, online"
 run sturgeon 2 --friends
 expect sturgeon 2 "^Friend Pike: accepted, online, avatar [a-z]+\.$" "Sturgeon's board must show Pike, online"
+if ! "$checker" "$data/sturgeon-1-shots" "Page: PlayerInfo=PlayerInfo/*btnFriend,PlayerInfo/*btnUnfriend,PlayerInfo/*btnClose,label:PlayerInfo/*lblNickname~Pike,label:PlayerInfo/*status~Online,label:PlayerInfo/*tanks"; then
+  echo "the window of Pike must show its rows and buttons, none over another"
+  status=1
+fi
 rows="$(sqlite3 "$data/server/gameserver.db" "SELECT COUNT(*) FROM friendships WHERE status = 1")"
 if [ "$rows" != 2 ]; then
   echo "the server must keep the friendship on both players' lists, not $rows rows"

@@ -2637,10 +2637,8 @@ engine::Routine HeadlessPlayer::ReadEndTable() {
 void HeadlessPlayer::EndAtTimeLimit() {
     const PlayerScript& script = PlayerScript::Current();
     std::string undone;
+    const auto add = [&undone](const std::string& step) { undone += (undone.empty() ? "" : ", ") + step; };
     if (trainingFirst_) {
-        const auto add = [&undone](const std::string& step) {
-            undone += (undone.empty() ? "" : ", ") + step;
-        };
         if (script.buyVehicle)
             add("--buy " + std::to_string(*script.buyVehicle));
         if (script.upgradeModule)
@@ -2677,6 +2675,16 @@ void HeadlessPlayer::EndAtTimeLimit() {
             add("--map " + script.map);
         if (script.refuel && !refuelled_)
             add("--refuel");
+    }
+    // The friends' steps wait for the hangar after a battle.
+    if (!friendsDone_) {
+        for (const auto& [option, nick] : {std::pair{"--add-friend ", script.addFriend},
+                                           {"--accept-friend ", script.acceptFriend},
+                                           {"--decline-friend ", script.declineFriend}})
+            if (!nick.empty())
+                add(option + nick);
+        if (script.readFriends)
+            add("--friends");
     }
     if (!undone.empty()) {
         Fail("The run's time was up before the steps asked for: " + undone);

@@ -2068,6 +2068,31 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
         if (StepFailed("--leaderboard"))
             co_return;
     }
+    // Once, back from the first battle, when the boards hold every player of the server.
+    if (counts_ != nullptr && !friendsDone_) {
+        friendsDone_ = true;
+        const PlayerScript& script = PlayerScript::Current();
+        whereabouts_ = "at the leaderboard's friends";
+        refusal_.clear();
+        if (!script.addFriend.empty()) {
+            co_yield AddFriend(script.addFriend, refusal_);
+            if (StepFailed("--add-friend " + script.addFriend))
+                co_return;
+        }
+        for (const auto& [nick, accept] :
+             {std::pair{script.acceptFriend, true}, {script.declineFriend, false}}) {
+            if (nick.empty())
+                continue;
+            co_yield AnswerFriend(nick, accept, refusal_);
+            if (StepFailed((accept ? "--accept-friend " : "--decline-friend ") + nick))
+                co_return;
+        }
+        if (script.readFriends) {
+            co_yield ReadFriends(refusal_);
+            if (StepFailed("--friends"))
+                co_return;
+        }
+    }
     if (PlayerScript::Current().readQuests) {
         whereabouts_ = "on the daily quests page";
         refusal_.clear();
@@ -2612,10 +2637,8 @@ engine::Routine HeadlessPlayer::ReadEndTable() {
 void HeadlessPlayer::EndAtTimeLimit() {
     const PlayerScript& script = PlayerScript::Current();
     std::string undone;
+    const auto add = [&undone](const std::string& step) { undone += (undone.empty() ? "" : ", ") + step; };
     if (trainingFirst_) {
-        const auto add = [&undone](const std::string& step) {
-            undone += (undone.empty() ? "" : ", ") + step;
-        };
         if (script.buyVehicle)
             add("--buy " + std::to_string(*script.buyVehicle));
         if (script.upgradeModule)
@@ -2652,6 +2675,16 @@ void HeadlessPlayer::EndAtTimeLimit() {
             add("--map " + script.map);
         if (script.refuel && !refuelled_)
             add("--refuel");
+    }
+    // The friends' steps wait for the hangar after a battle.
+    if (!friendsDone_) {
+        for (const auto& [option, nick] : {std::pair{"--add-friend ", script.addFriend},
+                                           {"--accept-friend ", script.acceptFriend},
+                                           {"--decline-friend ", script.declineFriend}})
+            if (!nick.empty())
+                add(option + nick);
+        if (script.readFriends)
+            add("--friends");
     }
     if (!undone.empty()) {
         Fail("The run's time was up before the steps asked for: " + undone);

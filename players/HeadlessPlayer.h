@@ -136,6 +136,8 @@ private:
     bool training_ = false;
     engine::Ref<EULAInfoPage> answeredPage_;
     engine::Ref<BattleCounts> counts_;
+    // The friends' steps are taken once, back from the first battle.
+    bool friendsDone_ = false;
     // The hangar the road's steps are taken in.
     engine::Ref<HangarController> hangar_;
     const char* whereabouts_ = "starting the client";

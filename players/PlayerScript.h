@@ -56,6 +56,13 @@ struct PlayerScript {
     // account linking page; none when empty.
     std::string social;
     static constexpr std::array<std::string_view, 3> SOCIAL_NAMES{"vk", "ok", "fb"};
+    // Back from a battle: the player of this name whom the player asks to be friends from its window; the
+    // players whose friend requests the player accepts and declines; whether it reads the friends' board.
+    // None when empty or unset.
+    std::string addFriend;
+    std::string acceptFriend;
+    std::string declineFriend;
+    bool readFriends = false;
     // Whether the player spins the fortune wheel once and collects its prize.
     bool spinWheel = false;
     // Whether the player reads the daily quests page at each arrival in the hangar and takes the rewards due.

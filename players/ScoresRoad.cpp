@@ -19,10 +19,13 @@
 #include "game/scores/ScoresItem.h"
 #include "game/scores/ScoresMenuBehaviour.h"
 #include "game/scores/ScoresPage.h"
+#include "game/social/Avatar.h"
+#include "game/social/FriendsManager.h"
 #include "game/ui/ContextMenu.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/PanelSwitch.h"
+#include "game/ui/UpDownButtons.h"
 #include "players/Road.h"
 
 namespace deepreign {
@@ -31,6 +34,7 @@ namespace {
 constexpr double ANSWER_SECONDS = 20;
 constexpr std::size_t FIRST_ROWS = 3;
 constexpr double NOTICE_SECONDS = 6;
+constexpr char ALL_TIME_WORLD[] = "allTime_world";
 
 std::string RowText(const ScoresItem& row) {
     if (const auto* player = dynamic_cast<const ScoresItemPlayer*>(&row))
@@ -128,6 +132,122 @@ engine::Routine LogMessages(std::string before, std::vector<std::string> whats, 
         [&] { return !MessageBox::IsShown() || engine::Time::realtimeSinceStartupAsDouble() >= until; });
 }
 
+// The row's click opens its menu, whose card entry opens the player's window; refused when it does not open.
+engine::Routine OpenPlayerCard(ScoresItemPlayer& row, ScoresMenuBehaviourPlayer& menu, std::string& refusal) {
+    const HV::Models::Player player = row.Player();
+    const engine::Ref<ScoresMenuBehaviourPlayer> live(&menu);
+    row.UiItem()->Click();
+    co_yield nullptr;
+    if (!live) {
+        refusal = "the player menu went with the hangar";
+        co_return;
+    }
+    Road.Log(core::Format("The player clicks the row of {0}: the menu offers {1}.", player.NickName(),
+                          Entries(*live)));
+    if (!Press(*live, ScoresMenuBehaviourPlayer::INFO_ENTRY)) {
+        refusal = "the player menu has no entry for the player's card";
+        co_return;
+    }
+    const double until = engine::Time::realtimeSinceStartupAsDouble() + ANSWER_SECONDS;
+    co_yield engine::WaitUntil([&] {
+        return GUIPager::ActivePageName() == PlayerInfo::PAGE_NAME || MessageBox::IsShown() ||
+               engine::Time::realtimeSinceStartupAsDouble() >= until;
+    });
+    if (PlayerInfo::Instance() == nullptr || GUIPager::ActivePageName() != PlayerInfo::PAGE_NAME)
+        refusal = "the player's card did not open";
+}
+
+// Waits, bounded, for the hangar's leaderboard to hold the server's boards; refused when none come.
+engine::Routine WaitForBoards(std::string& refusal) {
+    const double until = engine::Time::realtimeSinceStartupAsDouble() + ANSWER_SECONDS;
+    co_yield engine::WaitUntil([&] {
+        const ScoresController* controller = ScoresController::Instance();
+        return (controller != nullptr && controller->IsScoresReceived()) ||
+               engine::Time::realtimeSinceStartupAsDouble() >= until;
+    });
+    const ScoresController* controller = ScoresController::Instance();
+    if (controller == nullptr || !controller->IsScoresReceived())
+        refusal = "the leaderboard shows no boards: the server's answer has not come";
+}
+
+// The row of the player of that name on the all-time world board, which holds every player of the server.
+ScoresItemPlayer* WorldRow(const std::string& nick) {
+    const ScoresController* controller = ScoresController::Instance();
+    const ScoresPage* world = controller != nullptr ? controller->Page(ALL_TIME_WORLD) : nullptr;
+    if (world != nullptr)
+        for (const engine::Ref<ScoresItem>& ref : world->PageItems())
+            if (auto* row = dynamic_cast<ScoresItemPlayer*>(ref.get());
+                row != nullptr && ScoresItem::PlainName(row->Player().NickName()) == nick)
+                return row;
+    return nullptr;
+}
+
+std::string StatusName(HV::Models::FriendStatus status) {
+    switch (status) {
+        case HV::Models::FriendStatus::STATUS_PENDING:
+            return "pending";
+        case HV::Models::FriendStatus::STATUS_ACCEPTED:
+            return "accepted";
+        case HV::Models::FriendStatus::STATUS_DECLINED:
+            return "declined";
+        case HV::Models::FriendStatus::STATUS_BLOCKED:
+            return "blocked";
+    }
+    return "unknown";
+}
+
+// Waits, bounded, until the friends manager is taking no answer, so that the list read is the last one.
+engine::Routine FriendListSettled() {
+    const double until = engine::Time::realtimeSinceStartupAsDouble() + ANSWER_SECONDS;
+    co_yield nullptr;
+    co_yield engine::WaitUntil([&] {
+        const FriendsManager* friends = FriendsManager::Instance();
+        return (friends != nullptr && friends->Friends().has_value() && !friends->UpdateInProgress()) ||
+               engine::Time::realtimeSinceStartupAsDouble() >= until;
+    });
+}
+
+// Opens the folded panel by its toggle once the windows the hangar queued after a battle (the score change,
+// an award) no longer cover it; `open` says whether the panel is open then. A panel a hangar tutorial hides
+// stays folded, as for a person, without a refusal.
+engine::Routine UnfoldPanel(std::string& refusal, bool& open) {
+    open = false;
+    const engine::Ref<ScoresController> live(ScoresController::Instance());
+    if (!live) {
+        refusal = "the hangar has no leaderboard";
+        co_return;
+    }
+    if (live->IsOpen()) {
+        open = true;
+        co_return;
+    }
+    const double covered = engine::Time::realtimeSinceStartupAsDouble() + ANSWER_SECONDS;
+    co_yield engine::WaitUntil([&] {
+        engine::GameObject* arrow = live ? live->btnToggleArrow.get() : nullptr;
+        return arrow == nullptr || arrow->activeInHierarchy() ||
+               engine::Time::realtimeSinceStartupAsDouble() >= covered;
+    });
+    if (!live) {
+        refusal = "the leaderboard went with the hangar before it could be opened";
+        co_return;
+    }
+    engine::GameObject* toggle = live->btnToggleArrow.get();
+    auto* button = toggle != nullptr ? toggle->GetComponent<engine::ui::Button>() : nullptr;
+    if (button != nullptr && !toggle->activeInHierarchy() && !live->PanelHiders().empty()) {
+        // As for a person: the panel comes back once the tutorial is followed.
+        Road.Log("The leaderboard panel stays hidden while a hangar tutorial shows.");
+        co_return;
+    }
+    if (button == nullptr || !toggle->activeInHierarchy()) {
+        refusal = "the leaderboard panel has no toggle to open it";
+        co_return;
+    }
+    button->Click();
+    co_yield nullptr;
+    open = live && live->IsOpen();
+    Road.Log(core::Format("The player unfolds the leaderboard panel: {0}.", open ? "open" : "still folded"));
+}
+
 }  // namespace
 
 engine::Routine UseRowMenus(std::string& refusal) {
@@ -145,25 +265,11 @@ engine::Routine UseRowMenus(std::string& refusal) {
     if (other == nullptr || !playerMenu) {
         Road.Log("The leaderboard shows no other player's row to click.");
     } else {
-        const HV::Models::Player player = other->Player();
-        other->UiItem()->Click();
-        co_yield nullptr;
-        Road.Log(core::Format("The player clicks the row of {0}: the menu offers {1}.", player.NickName(),
-                              Entries(*playerMenu)));
-        if (!Press(*playerMenu, ScoresMenuBehaviourPlayer::INFO_ENTRY)) {
-            refusal = "the player menu has no entry for the player's card";
-            co_return;
-        }
-        const double until = engine::Time::realtimeSinceStartupAsDouble() + ANSWER_SECONDS;
-        co_yield engine::WaitUntil([&] {
-            return GUIPager::ActivePageName() == PlayerInfo::PAGE_NAME || MessageBox::IsShown() ||
-                   engine::Time::realtimeSinceStartupAsDouble() >= until;
-        });
+        co_yield OpenPlayerCard(*other, *playerMenu, refusal);
         PlayerInfo* card = PlayerInfo::Instance();
-        if (card == nullptr || GUIPager::ActivePageName() != PlayerInfo::PAGE_NAME) {
-            refusal = "the player's card did not open";
+        if (!refusal.empty() || card == nullptr)
             co_return;
-        }
+        const double until = engine::Time::realtimeSinceStartupAsDouble() + ANSWER_SECONDS;
         Road.Log(core::Format("The player info window opens: {0}, {1}, {2}, {3}; battles {4}.",
                               LabelText(card->nicknameValueLabel), LabelText(card->levelValueLabel),
                               LabelText(card->countryValueLabel), LabelText(card->regionValueLabel),
@@ -216,17 +322,10 @@ engine::Routine UseRowMenus(std::string& refusal) {
 }
 
 engine::Routine LogLeaderboard(std::string& refusal, bool unfold) {
-    const double until = engine::Time::realtimeSinceStartupAsDouble() + ANSWER_SECONDS;
-    co_yield engine::WaitUntil([&] {
-        const ScoresController* controller = ScoresController::Instance();
-        return (controller != nullptr && controller->IsScoresReceived()) ||
-               engine::Time::realtimeSinceStartupAsDouble() >= until;
-    });
+    co_yield WaitForBoards(refusal);
     ScoresController* controller = ScoresController::Instance();
-    if (controller == nullptr || !controller->IsScoresReceived()) {
-        refusal = "the leaderboard shows no boards: the server's answer has not come";
+    if (!refusal.empty() || controller == nullptr)
         co_return;
-    }
     for (const auto& [key, ref] : controller->Pages()) {
         const ScoresPage* page = ref.get();
         if (page == nullptr)
@@ -244,7 +343,7 @@ engine::Routine LogLeaderboard(std::string& refusal, bool unfold) {
                               own != nullptr ? std::to_string(own->Place()) : std::string("none")));
     }
     // The board every player shares, whole, so that players on one server can compare their order.
-    if (const ScoresPage* world = controller->Page("allTime_world")) {
+    if (const ScoresPage* world = controller->Page(ALL_TIME_WORLD)) {
         std::string ranks;
         for (const engine::Ref<ScoresItem>& row : world->PageItems())
             if (const auto* player = dynamic_cast<const ScoresItemPlayer*>(row.get()))
@@ -265,39 +364,165 @@ engine::Routine LogLeaderboard(std::string& refusal, bool unfold) {
                           controller->IsOpen() ? "open" : "folded", timer ? timer->text() : std::string()));
     if (!unfold)
         co_return;
-    if (controller->IsOpen()) {
+    bool open = false;
+    co_yield UnfoldPanel(refusal, open);
+    if (open)
         co_yield UseRowMenus(refusal);
+}
+
+engine::Routine AddFriend(std::string nick, std::string& refusal) {
+    co_yield WaitForBoards(refusal);
+    bool open = false;
+    if (refusal.empty())
+        co_yield UnfoldPanel(refusal, open);
+    if (!refusal.empty())
+        co_return;
+    if (!open) {
+        refusal = "the leaderboard panel stays folded";
         co_return;
     }
-    // A window the hangar queued after the battle (the score change, an award) covers the main menu and its
-    // panel until the player closes it.
-    const engine::Ref<ScoresController> live(controller);
-    const double covered = engine::Time::realtimeSinceStartupAsDouble() + ANSWER_SECONDS;
-    co_yield engine::WaitUntil([&] {
-        engine::GameObject* arrow = live ? live->btnToggleArrow.get() : nullptr;
-        return arrow == nullptr || arrow->activeInHierarchy() ||
-               engine::Time::realtimeSinceStartupAsDouble() >= covered;
-    });
-    if (!live) {
-        refusal = "the leaderboard went with the hangar before it could be opened";
-        co_return;
-    }
-    engine::GameObject* toggle = live->btnToggleArrow.get();
-    auto* button = toggle != nullptr ? toggle->GetComponent<engine::ui::Button>() : nullptr;
-    if (button != nullptr && !toggle->activeInHierarchy() && !live->PanelHiders().empty()) {
-        // As for a person: the panel comes back once the tutorial is followed.
-        Road.Log("The leaderboard panel stays hidden while a hangar tutorial shows.");
-        co_return;
-    }
-    if (button == nullptr || !toggle->activeInHierarchy()) {
-        refusal = "the leaderboard panel has no toggle to open it";
-        co_return;
-    }
-    button->Click();
+    const engine::Ref<ScoresController> live(ScoresController::Instance());
+    if (PanelSwitch* periods = live ? live->leftSwitcher.get() : nullptr)
+        periods->SwitchTo("allTime");
+    if (PanelSwitch* areas = live ? live->topSwitcher.get() : nullptr)
+        areas->SwitchTo("world");
     co_yield nullptr;
-    Road.Log(core::Format("The player unfolds the leaderboard panel: {0}.",
-                          live && live->IsOpen() ? "open" : "still folded"));
-    co_yield UseRowMenus(refusal);
+    co_yield nullptr;
+    ScoresItemPlayer* row = nullptr;
+    if (live)
+        co_yield ScrollToRow<ScoresItemPlayer>(
+            live->Page(ALL_TIME_WORLD),
+            [&](const ScoresItemPlayer& item) {
+                return ScoresItem::PlainName(item.Player().NickName()) == nick;
+            },
+            row);
+    const engine::Ref<ScoresMenuBehaviourPlayer> menu = live ? live->playerMenuBehaviour : nullptr;
+    if (row == nullptr || !menu) {
+        refusal = "the all-time world board shows no player " + nick;
+        co_return;
+    }
+    co_yield OpenPlayerCard(*row, *menu, refusal);
+    const engine::Ref<PlayerInfo> card(PlayerInfo::Instance());
+    if (!refusal.empty() || !card)
+        co_return;
+    ActivatedUpDownButton* add = card->btnFriend.get();
+    auto* button = add != nullptr ? add->GetComponent<engine::ui::Button>() : nullptr;
+    if (button == nullptr || !add->Activated()) {
+        refusal = "the window of " + nick + " offers no add-to-friends button";
+        co_return;
+    }
+    const std::string before = MessageText();
+    button->Click();
+    Road.Log(core::Format("The player taps add on the window of {0}: the add button {1}.", nick,
+                          card && card->btnFriend->Activated() ? "stays active" : "greys"));
+    std::vector<std::string> notices{std::string("The friend request notice")};
+    co_yield LogMessages(before, std::move(notices), ANSWER_SECONDS);
+    if (MessageText() == "Failed to add friend" || MessageText() == before) {
+        refusal = "the server does not take the request to befriend " + nick;
+        co_return;
+    }
+    const double until = engine::Time::realtimeSinceStartupAsDouble() + ANSWER_SECONDS;
+    co_yield engine::WaitUntil([&] {
+        return !card || (card->btnUnfriend && card->btnUnfriend->Activated()) ||
+               engine::Time::realtimeSinceStartupAsDouble() >= until;
+    });
+    if (!card)
+        co_return;
+    std::string listed = "none";
+    if (const FriendsManager* friends = FriendsManager::Instance(); friends != nullptr && friends->Friends())
+        if (const auto entry = friends->Friends()->find(card->ShownPlayer().Id());
+            entry != friends->Friends()->end())
+            listed = StatusName(entry->second.Status());
+    Road.Log(
+        core::Format("The window of {0} now offers: add {1}, remove {2}; the friend list holds it as {3}.",
+                     nick, card->btnFriend && card->btnFriend->Activated() ? "active" : "grey",
+                     card->btnUnfriend && card->btnUnfriend->Activated() ? "active" : "grey", listed));
+    // Long enough on screen for the pictures.
+    co_yield engine::WaitForSeconds(1);
+    if (card)
+        card->Close();
+    co_yield engine::WaitUntil([&] {
+        return GUIPager::ActivePageName() == "MainMenu" ||
+               engine::Time::realtimeSinceStartupAsDouble() >= until;
+    });
+}
+
+engine::Routine AnswerFriend(std::string nick, bool accept, std::string& refusal) {
+    co_yield WaitForBoards(refusal);
+    if (!refusal.empty())
+        co_return;
+    const ScoresItemPlayer* row = WorldRow(nick);
+    FriendsManager* friends = FriendsManager::Instance();
+    if (row == nullptr || friends == nullptr) {
+        refusal = "the all-time world board shows no player " + nick;
+        co_return;
+    }
+    const int32_t id = row->Player().Id();
+    // The chat's request item answers here once the chat is built; the manager's request is the same.
+    auto answered = std::make_shared<std::optional<bool>>();
+    auto taken = [answered] { *answered = true; };
+    auto refused = [answered] { *answered = false; };
+    if (accept)
+        friends->AcceptFriendshipRequest(id, taken, refused);
+    else
+        friends->DeclineFriendshipRequest(id, taken, refused);
+    const double until = engine::Time::realtimeSinceStartupAsDouble() + ANSWER_SECONDS;
+    co_yield engine::WaitUntil(
+        [&] { return answered->has_value() || engine::Time::realtimeSinceStartupAsDouble() >= until; });
+    if (!answered->has_value() || !**answered) {
+        refusal = core::Format("the server does not take the answer to the friend request of {0}{1}", nick,
+                               answered->has_value() ? "" : ": no answer came");
+        co_return;
+    }
+    co_yield FriendListSettled();
+    Road.Log(core::Format("The player {0} the friend request of {1}: the server takes it.",
+                          accept ? "accepts" : "declines", nick));
+}
+
+engine::Routine ReadFriends(std::string& refusal) {
+    co_yield WaitForBoards(refusal);
+    if (!refusal.empty())
+        co_return;
+    co_yield FriendListSettled();
+    const FriendsManager* friends = FriendsManager::Instance();
+    if (friends == nullptr || !friends->Friends()) {
+        refusal = "the friend list has not come";
+        co_return;
+    }
+    bool open = false;
+    co_yield UnfoldPanel(refusal, open);
+    if (!refusal.empty())
+        co_return;
+    const engine::Ref<ScoresController> live(ScoresController::Instance());
+    if (PanelSwitch* areas = open && live ? live->topSwitcher.get() : nullptr)
+        areas->SwitchTo(std::string(scores::friendsPageKey));
+    co_yield nullptr;
+    // Each row's avatar and state have been set; the pictures show the board.
+    co_yield engine::WaitForSeconds(1);
+    const FriendsScoresPage* page = live ? live->FriendsScoresPageOf() : nullptr;
+    friends = FriendsManager::Instance();
+    if (page == nullptr || friends == nullptr || !friends->Friends()) {
+        refusal = "the leaderboard has no friends' board";
+        co_return;
+    }
+    std::size_t others = 0;
+    for (const engine::Ref<ScoresItem>& ref : page->PageItems()) {
+        const auto* row = dynamic_cast<const ScoresItemPlayer*>(ref.get());
+        if (row == nullptr || row->IsHighlightedItem())
+            continue;
+        ++others;
+        const HV::Models::Player& player = row->Player();
+        const auto entry = friends->Friends()->find(player.Id());
+        const Avatar* picture = row->avatar.get();
+        Road.Log(
+            core::Format("Friend {0}: {1}, {2}, avatar {3}.", ScoresItem::PlainName(player.NickName()),
+                         entry != friends->Friends()->end() ? StatusName(entry->second.Status())
+                                                            : std::string("not listed"),
+                         player.IsOnline() ? "online" : "offline",
+                         picture == nullptr ? "none" : (picture->HasPicture() ? "picture" : "placeholder")));
+    }
+    Road.Log(core::Format("The friends' board shows {0} other players{1}.", others,
+                          open ? "" : " (the panel stays folded)"));
 }
 
 }  // namespace deepreign

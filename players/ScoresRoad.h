@@ -15,4 +15,13 @@ engine::Routine LogLeaderboard(std::string& refusal, bool unfold);
 // then a seeded clan's row opens the clan menu, which asks the clan in when the player may join.
 engine::Routine UseRowMenus(std::string& refusal);
 
+// The player opens the window of the player named `nick` from its row on the all-time world board and taps
+// add there; refused when the row, the window or its add button is missing, or the server refuses.
+engine::Routine AddFriend(std::string nick, std::string& refusal);
+// The player accepts, or declines, the friend request of the player named `nick`; refused when the server
+// does not take it.
+engine::Routine AnswerFriend(std::string nick, bool accept, std::string& refusal);
+// A line per other player of the friends' board: its status on the list, its online state and its picture.
+engine::Routine ReadFriends(std::string& refusal);
+
 }  // namespace deepreign

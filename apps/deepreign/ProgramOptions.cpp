@@ -302,6 +302,29 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
                  script.social = text;
                  return true;
              });
+    const auto nick = [](std::string& field) {
+        return [&field](const std::string& text) {
+            if (text.empty() || text.size() > 64 || text.find_first_of("\r\n") != std::string::npos)
+                return false;
+            field = text;
+            return true;
+        };
+    };
+    cli::Add(app, "--add-friend", "NICK",
+             "back from a battle, open the window of player NICK from the leaderboard's all-time\n"
+             "world board and tap its add-to-friends button (exit 1 when that is not done)",
+             "a player's name of 1 to 64 characters", nick(script.addFriend));
+    cli::Add(app, "--accept-friend", "NICK",
+             "back from a battle, accept the friend request of player NICK (exit 1 when the server\n"
+             "does not take it)",
+             "a player's name of 1 to 64 characters", nick(script.acceptFriend));
+    cli::Add(app, "--decline-friend", "NICK",
+             "back from a battle, decline the friend request of player NICK (exit 1 when the server\n"
+             "does not take it)",
+             "a player's name of 1 to 64 characters", nick(script.declineFriend));
+    app.add_flag("--friends", script.readFriends,
+                 "back from a battle, read the leaderboard's friends' board: each friend's status,\n"
+                 "online state and picture");
     app.add_flag("--leaderboard", script.leaderboard,
                  "at each arrival in the hangar, read the leaderboard: each board's first rows and\n"
                  "the player's own place");

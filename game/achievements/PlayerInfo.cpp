@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/app/Clipboard.h"
 #include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -13,20 +14,26 @@
 #include "engine/ui/Sprite.h"
 #include "game/achievements/Statistics.h"
 #include "game/chat/ClansManager.h"
+#include "game/core/collections/CollectionExtensions.h"
 #include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"
 #include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/StringFormat.h"
+#include "game/data/CrewInfo.h"
+#include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
+#include "game/data/VehicleInfo.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
 #include "game/scores/ScoresController.h"
 #include "game/scores/ScoresItem.h"
 #include "game/social/Avatar.h"
+#include "game/social/FriendsManager.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
+#include "game/ui/UpDownButtons.h"
 
 ENGINE_REGISTER_COMPONENT(PlayerInfo, "PlayerInfo");
 
@@ -45,6 +52,43 @@ std::string StatText(const core::JsonNode& stats, const char* key) {
     if (value == stats.end())
         return "0";
     return value->is_string() ? value->get<std::string>() : value->dump();
+}
+
+// The card's member, or the answer's beside it where an older server put it there.
+const core::JsonNode* Member(const core::JsonNode& card, const core::JsonNode& answer, const char* key) {
+    if (const auto found = card.find(key); found != card.end())
+        return &*found;
+    if (const auto found = answer.find(key); found != answer.end())
+        return &*found;
+    return nullptr;
+}
+
+// The catalogue entries' names whose ids, written out, equal the list's elements, in the list's order.
+template <class Info>
+std::string NamesOf(const core::JsonNode* list, const std::vector<const Info*>& catalogue,
+                    std::string Info::*name, const std::string& noData) {
+    if (list == nullptr || !list->is_array() || list->empty())
+        return noData;
+    std::string names;
+    bool first = true;
+    for (const core::JsonNode& element : *list) {
+        const std::string text = element.is_string() ? element.get<std::string>() : element.dump();
+        for (const Info* info : catalogue)
+            if (info != nullptr && std::to_string(info->Id()) == text) {
+                names += (first ? "" : ",") + info->*name;
+                first = false;
+            }
+    }
+    return names;
+}
+
+template <class Page>
+void Bind(const engine::Ref<ActivatedUpDownButton>& button, Page* page,
+          void (Page::*handler)(engine::GameObject*), bool add) {
+    if (ActivatedUpDownButton* target = button.get())
+        if (auto* click = target->GetComponent<engine::ui::Button>())
+            add ? click->clicked().Add(engine::MakeDelegate(page, handler))
+                : click->clicked().Remove(engine::MakeDelegate(page, handler));
 }
 
 }  // namespace
@@ -71,6 +115,8 @@ void PlayerInfo::Create() {
     if (clanInfoBtn)
         if (auto* button = clanInfoBtn->GetComponent<engine::ui::Button>())
             button->clicked().Add(engine::MakeDelegate(this, &PlayerInfo::ShowClanInfo));
+    Bind(btnFriend, this, &PlayerInfo::Friend, true);
+    Bind(btnUnfriend, this, &PlayerInfo::Unfriend, true);
 }
 
 void PlayerInfo::Destroy() {
@@ -80,6 +126,8 @@ void PlayerInfo::Destroy() {
     if (clanInfoBtn)
         if (auto* button = clanInfoBtn->GetComponent<engine::ui::Button>())
             button->clicked().Remove(engine::MakeDelegate(this, &PlayerInfo::ShowClanInfo));
+    Bind(btnFriend, this, &PlayerInfo::Friend, false);
+    Bind(btnUnfriend, this, &PlayerInfo::Unfriend, false);
     HangarPage::Destroy();
 }
 
@@ -90,6 +138,7 @@ void PlayerInfo::Fields(engine::FieldVisitor& f) {
     f("statusValueLabel", statusValueLabel);
     f("countryValueLabel", countryValueLabel);
     f("regionValueLabel", regionValueLabel);
+    f("tanksValueLabel", tanksValueLabel);
     f("battlesCountValueLabel", battlesCountValueLabel);
     f("maxKillsInARowValueLabel", maxKillsInARowValueLabel);
     f("shootsValueLabel", shootsValueLabel);
@@ -101,8 +150,21 @@ void PlayerInfo::Fields(engine::FieldVisitor& f) {
     f("clanName", clanName);
     f("clanIco", clanIco);
     f("avatar", avatar);
+    f("btnFriend", btnFriend);
+    f("btnUnfriend", btnUnfriend);
     f("clanInfoBtn", clanInfoBtn);
+    f("crewValueLabel", crewValueLabel);
+    f("sprStatus", sprStatus);
     f("btnClose", btnClose);
+}
+
+void PlayerInfo::Inject(engine::di::Container& container) {
+    friendsManager = container.TryResolve<FriendsManager>();
+    scoresController = container.TryResolve<IScoresController>();
+}
+
+FriendsManager* PlayerInfo::Friends() const {
+    return friendsManager != nullptr ? friendsManager : FriendsManager::Instance();
 }
 
 void PlayerInfo::Show(int32_t playerId, const std::string& playerName) {
@@ -130,28 +192,31 @@ void PlayerInfo::OnPlayerInfo(int32_t playerId, const std::string& playerName, H
         return;
     }
     Fill(*data, *card, playerId, playerName);
-    if (ScoresController* scores = ScoresController::Instance())
-        static_cast<IScoresController*>(scores)->UpdatePlayer(player_);
+    IScoresController* scores = scoresController;
+    if (scores == nullptr)
+        scores = ScoresController::Instance();
+    if (scores != nullptr)
+        scores->UpdatePlayer(player_);
 }
 
 void PlayerInfo::Fill(const core::JsonNode& answer, const core::JsonNode& card, int32_t playerId,
                       const std::string& playerName) {
     GUIPager::SetActivePage(PAGE_NAME, true, -1);
-    player_ = HV::Models::Player(playerId, playerName);
-    const HV::Models::Player fromCard =
-        HV::Models::Player::Create(JsonPrefs(std::make_shared<const core::JsonNode>(card)));
-    player_.SetLastActivityTimestamp(fromCard.LastActivityTimestamp());
-    player_.SetIsVip(fromCard.IsVip());
-    player_.SetSocial(fromCard.Social());
+    engine::Clipboard::SetText(CollectionExtensions::ToJsonString(core::JsonNode(core::WriteJson(card))));
+    const JsonPrefs prefs(std::make_shared<const core::JsonNode>(card));
+    player_ = HV::Models::Player::Create(prefs);
+    player_.SetId(playerId);
+    player_.SetNickName(playerName);
 
     // The server's card gives the level itself where it keeps the experience to itself.
     std::string level;
-    const auto experience = answer.find("experience");
+    experience_ = -1;
+    const core::JsonNode* experience = Member(card, answer, EXPERIENCE_KEY);
     const auto cardLevel = card.find("level");
-    if (experience != answer.end() && experience->is_number_integer()) {
-        const int64_t points = std::clamp<int64_t>(experience->get<int64_t>(), 0, INT32_MAX);
-        level =
-            std::to_string(std::clamp(ProfileInfo::LevelForExperience(static_cast<int32_t>(points)), 1, 50));
+    if (experience != nullptr && experience->is_number_integer()) {
+        experience_ = static_cast<int32_t>(std::clamp<int64_t>(experience->get<int64_t>(), -1, INT32_MAX));
+        if (experience_ >= 0)
+            level = std::to_string(std::clamp(ProfileInfo::LevelForExperience(experience_), 1, 50));
     } else if (cardLevel != card.end() && cardLevel->is_number_integer()) {
         level = std::to_string(std::clamp<int64_t>(cardLevel->get<int64_t>(), 1, 50));
     }
@@ -159,7 +224,7 @@ void PlayerInfo::Fill(const core::JsonNode& answer, const core::JsonNode& card, 
     // A name from the server is shown as plain text, as the leaderboard's rows show it.
     SetText(nicknameValueLabel, ScoresItem::PlainName(player_.NickName()));
 
-    clan_ = fromCard.Clan();
+    clan_ = player_.Clan();
     const std::optional<HV::Models::Clan>& clan = clan_;
     if (clanInfoBtn)
         clanInfoBtn->SetActive(clan.has_value());
@@ -168,17 +233,35 @@ void PlayerInfo::Fill(const core::JsonNode& answer, const core::JsonNode& card, 
         if (engine::ui::Sprite* icon = clanIco.get())
             icon->SetSprite(clan->image);
     }
-    const std::string country = Statistics::CardText(card, "country");
-    const std::string region = Statistics::CardText(card, "region");
+    const bool online = player_.IsOnline();
+    SetText(statusValueLabel, Localizer::GetText(online ? "OnlineStatus" : "OfflineStatus"));
+    if (engine::ui::Sprite* mark = sprStatus.get())
+        mark->SetSprite(online ? "online" : "offline");
+    const std::string country = Statistics::CardText(card, COUNTRY_KEY);
+    const std::string region = Statistics::CardText(card, REGION_KEY);
     SetText(countryValueLabel, country);
     SetText(regionValueLabel, region);
+    const std::string vehicles = BuildVehiclesList(prefs);
+    SetText(tanksValueLabel, vehicles);
+    if (crewValueLabel) {
+        const core::JsonNode* crew = Member(card, answer, "currentCrew");
+        const int64_t crewId = crew != nullptr && crew->is_number_integer() ? crew->get<int64_t>() : 0;
+        if (crewId != 0 && GameData::crewInfos.live()) {
+            const auto& crews = *GameData::crewInfos.live();
+            const auto found = crewId >= INT32_MIN && crewId <= INT32_MAX
+                                   ? crews.find(static_cast<int>(crewId))
+                                   : crews.end();
+            SetText(crewValueLabel, found != crews.end() ? found->second.crewName : noDataCaption_);
+        }
+    }
+    ShowFriendButtons();
     if (Avatar* picture = avatar.get()) {
         picture->Init(player_);
         picture->DownloadAvatar();
     }
 
-    const auto stats = answer.find("battleStats");
-    const bool hasStats = stats != answer.end() && stats->is_object();
+    const core::JsonNode* stats = Member(card, answer, BATTLE_STATS_KEY);
+    const bool hasStats = stats != nullptr && stats->is_object();
     const std::pair<const engine::Ref<engine::ui::Label>*, const char*> labels[] = {
         {&battlesCountValueLabel, "battlesCount"}, {&maxKillsInARowValueLabel, "maxKillsInARow"},
         {&shootsValueLabel, "totalShoots"},        {&hitsValueLabel, "totalHits"},
@@ -187,10 +270,65 @@ void PlayerInfo::Fill(const core::JsonNode& answer, const core::JsonNode& card, 
     for (const auto& [label, key] : labels)
         SetText(*label, hasStats ? StatText(*stats, key) : noDataCaption_);
 
-    engine::Debug::Log(
-        core::Format("[PlayerInfo] The window shows player {0} '{1}': level {2}, {3}, {4}; {5}", playerId,
-                     ScoresItem::PlainName(player_.NickName()), level.empty() ? std::string("-") : level,
-                     country, region, hasStats ? "battle statistics" : "no battle statistics"));
+    const FriendsManager* friends = Friends();
+    engine::Debug::Log(core::Format(
+        "[PlayerInfo] The window shows player {0} '{1}': level {2}, {3}, {4}, {5}; ships {6}; {7}; add {8}, "
+        "remove {9}",
+        playerId, ScoresItem::PlainName(player_.NickName()), level.empty() ? std::string("-") : level,
+        online ? "online" : "offline", country, region, vehicles,
+        hasStats ? "battle statistics" : "no battle statistics",
+        friends != nullptr && friends->CanShowAddToFriendsButton(playerId) ? "shown" : "hidden",
+        friends != nullptr && friends->CanShowRemoveFromFriendsButton(playerId) ? "shown" : "hidden"));
+}
+
+void PlayerInfo::ShowFriendButtons() {
+    const FriendsManager* friends = Friends();
+    if (ActivatedUpDownButton* add = btnFriend.get())
+        add->SetActivated(friends != nullptr && friends->CanShowAddToFriendsButton(player_.Id()));
+    if (ActivatedUpDownButton* remove = btnUnfriend.get())
+        remove->SetActivated(friends != nullptr && friends->CanShowRemoveFromFriendsButton(player_.Id()));
+}
+
+void PlayerInfo::Friend(engine::GameObject*) {
+    ChangeFriendship(true);
+}
+
+void PlayerInfo::Unfriend(engine::GameObject*) {
+    ChangeFriendship(false);
+}
+
+void PlayerInfo::ChangeFriendship(bool add) {
+    if (ActivatedUpDownButton* pressed = (add ? btnFriend : btnUnfriend).get())
+        pressed->SetActivated(false);
+    FriendsManager* friends = Friends();
+    if (friends == nullptr)
+        return;
+    const engine::Ref<PlayerInfo> self(this);
+    auto answered = [self, add] {
+        PlayerInfo* window = self.get();
+        const FriendsManager* manager = window != nullptr ? window->Friends() : nullptr;
+        ActivatedUpDownButton* other =
+            window != nullptr ? (add ? window->btnUnfriend : window->btnFriend).get() : nullptr;
+        if (manager == nullptr || other == nullptr)
+            return;
+        const int32_t id = window->player_.Id();
+        other->SetActivated(add ? manager->CanShowRemoveFromFriendsButton(id)
+                                : manager->CanShowAddToFriendsButton(id));
+    };
+    if (add)
+        friends->AddToFriends(player_, std::move(answered));
+    else
+        friends->RemoveFromFriends(player_.Id(), std::move(answered));
+}
+
+std::string PlayerInfo::BuildVehiclesList(const JsonPrefs& playerInfo) const {
+    return NamesOf(playerInfo.Value(VEHICLES_KEY), GameData::vehiclesSortedByPosition.live(),
+                   &VehicleInfo::vehicleName, noDataCaption_);
+}
+
+std::string PlayerInfo::BuildCrewList(const JsonPrefs& playerInfo) const {
+    return NamesOf(playerInfo.Value(CREWS_KEY), GameData::crewSortedByPosition.live(), &CrewInfo::crewName,
+                   noDataCaption_);
 }
 
 void PlayerInfo::Close(engine::GameObject*) {

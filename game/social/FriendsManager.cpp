@@ -1,5 +1,6 @@
 #include "game/social/FriendsManager.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/json/Json.h"
+#include "game/core/json/JsonPrefs.h"
 #include "game/core/tasks/CoroutineHelper.h"
 #include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/StringFormat.h"
@@ -112,27 +114,67 @@ void FriendsManager::SetFriendsScoresData(const core::JsonNode& rows) {
         const int64_t value = status->get<int64_t>();
         if (value < 0 || value > static_cast<int64_t>(HV::Models::FriendStatus::STATUS_BLOCKED))
             continue;
-        (*friends_)[static_cast<int32_t>(id->get<int64_t>())] = static_cast<HV::Models::FriendStatus>(value);
+        friends_->insert_or_assign(
+            static_cast<int32_t>(id->get<int64_t>()),
+            HV::Models::ScoresFriend(JsonPrefs(std::make_shared<const core::JsonNode>(row))));
     }
 }
 
-bool FriendsManager::CanShowAddToFriendsButton(int32_t playerId) const {
-    if (!friends_ || playerId == ProfileInfo::profileId)
+bool FriendsManager::CheckIfAlreadyFriends(int32_t playerId) const {
+    if (!friends_)
         return false;
     const auto found = friends_->find(playerId);
-    return found == friends_->end() || found->second == HV::Models::FriendStatus::STATUS_BLOCKED;
+    return found != friends_->end() && found->second.Status() == HV::Models::FriendStatus::STATUS_ACCEPTED;
+}
+
+bool FriendsManager::IsSocialFriend(int32_t playerId) const {
+    if (!friends_)
+        return false;
+    const auto found = friends_->find(playerId);
+    if (found == friends_->end() || !found->second.Social())
+        return false;
+    const std::string& uid = found->second.Social()->Uid();
+    return std::find(socialFriendsUids.begin(), socialFriendsUids.end(), uid) != socialFriendsUids.end();
+}
+
+bool FriendsManager::HasAcceptedFriends() const {
+    if (!friends_)
+        return false;
+    return std::any_of(friends_->begin(), friends_->end(), [](const auto& entry) {
+        return entry.second.Status() == HV::Models::FriendStatus::STATUS_ACCEPTED;
+    });
+}
+
+bool FriendsManager::CanShowAddToFriendsButton(int32_t playerId) const {
+    if (!friends_ || playerId == ProfileInfo::profileId || IsSocialFriend(playerId))
+        return false;
+    const auto found = friends_->find(playerId);
+    return found == friends_->end() || found->second.Status() == HV::Models::FriendStatus::STATUS_BLOCKED;
 }
 
 bool FriendsManager::CanShowRemoveFromFriendsButton(int32_t playerId) const {
-    if (!friends_ || playerId == ProfileInfo::profileId)
+    if (!friends_ || playerId == ProfileInfo::profileId || IsSocialFriend(playerId))
         return false;
     const auto found = friends_->find(playerId);
-    return found != friends_->end() && found->second != HV::Models::FriendStatus::STATUS_BLOCKED;
+    return found != friends_->end() && found->second.Status() != HV::Models::FriendStatus::STATUS_BLOCKED;
+}
+
+void FriendsManager::AddSocialFriendsToRequest(Http::Request& request) const {
+    if (social.empty() || socialFriendsUids.empty())
+        return;
+    request.Form().AddField("friends", core::JsonNode(socialFriendsUids).dump());
+    request.Form().AddField("social", social);
+}
+
+std::shared_ptr<Http::Request> FriendsManager::FriendRequest(const char* path, int32_t playerId) const {
+    std::shared_ptr<Http::Request> request = Http::Manager::CreateRequest(path);
+    request->Form().AddField("playerId", std::to_string(playerId));
+    AddSocialFriendsToRequest(*request);
+    return request;
 }
 
 void FriendsManager::AddToFriends(const HV::Models::Player& player, std::function<void()> onSuccess) {
-    std::shared_ptr<Http::Request> request = Http::Manager::CreateRequest("/player/addFriend");
-    request->Form().AddField("playerId", std::to_string(player.Id()));
+    std::shared_ptr<Http::Request> request = FriendRequest("/player/addFriend", player.Id());
     const engine::Ref<FriendsManager> self(this);
     Http::Manager::StartAsyncRequest(
         std::move(request),
@@ -150,18 +192,42 @@ void FriendsManager::AddToFriends(const HV::Models::Player& player, std::functio
 }
 
 void FriendsManager::RemoveFromFriends(int32_t playerId, std::function<void()> onSuccess) {
-    std::shared_ptr<Http::Request> request = Http::Manager::CreateRequest("/player/removeFriend");
-    request->Form().AddField("playerId", std::to_string(playerId));
-    const engine::Ref<FriendsManager> self(this);
+    std::shared_ptr<Http::Request> request = FriendRequest("/player/removeFriend", playerId);
     Http::Manager::StartAsyncRequest(
-        std::move(request),
-        [self, onSuccess = std::move(onSuccess)](Http::Response& response) {
-            if (FriendsManager* manager = self.get())
-                manager->OnFriendsList(response);
-            if (onSuccess)
-                onSuccess();
-        },
+        std::move(request), TakeListThen(std::move(onSuccess)),
         [](Http::Response&) { MessageBox::Show(MessageBox::Type::Info, "Failed to remove friend"); });
+}
+
+std::function<void(Http::Response&)> FriendsManager::TakeListThen(std::function<void()> onSuccess) {
+    const engine::Ref<FriendsManager> self(this);
+    return [self, onSuccess = std::move(onSuccess)](Http::Response& response) {
+        if (FriendsManager* manager = self.get())
+            manager->OnFriendsList(response);
+        if (onSuccess)
+            onSuccess();
+    };
+}
+
+void FriendsManager::AcceptFriendshipRequest(int32_t playerId, std::function<void()> onSuccess,
+                                             std::function<void()> onFail) {
+    AnswerRequest("/player/acceptFriend", "Can't accept request to add as friend. Error: ", playerId,
+                  std::move(onSuccess), std::move(onFail));
+}
+
+void FriendsManager::DeclineFriendshipRequest(int32_t playerId, std::function<void()> onSuccess,
+                                              std::function<void()> onFail) {
+    AnswerRequest("/player/declineFriend", "Can't reject request to add as friend. Error: ", playerId,
+                  std::move(onSuccess), std::move(onFail));
+}
+
+void FriendsManager::AnswerRequest(const char* path, const char* errorText, int32_t playerId,
+                                   std::function<void()> onSuccess, std::function<void()> onFail) {
+    Http::Manager::StartAsyncRequest(FriendRequest(path, playerId), TakeListThen(std::move(onSuccess)),
+                                     [errorText, onFail = std::move(onFail)](Http::Response& response) {
+                                         engine::Debug::LogError(errorText + response.error());
+                                         if (onFail)
+                                             onFail();
+                                     });
 }
 
 engine::Routine FriendsManager::TakeAnswer(core::JsonNode answer) {

@@ -1172,8 +1172,10 @@ struct GameServer::State {
         for (const std::string& other : store.Devices())
             if (store.PlayerId(other) == *id)
                 return Json{{"status", 1},
-                            {"player", player_info::PublicCard(*id, store.Envelope(other).value("data", Json::object()),
-                                                               StandInLocation(), UnixNow())}};
+                            {"player",
+                             player_info::PublicCard(*id, store.Envelope(other).value("data", Json::object()),
+                                                     StandInLocation(), UnixNow(),
+                                                     store.Timestamp(other) + clientClockOffset)}};
         // A board-only player has the card its board row gives.
         if (const Leaderboards::Seeded* seeded = SeededPlayer(*id))
             return Json{{"status", 1},
@@ -1182,7 +1184,8 @@ struct GameServer::State {
                                         {"level", shop::Level(Json{{"Experience", seeded->allTime}})},
                                         {"isVip", seeded->isVip},
                                         {"country", seeded->countryCode},
-                                        {"region", seeded->region}}}};
+                                        {"region", seeded->region},
+                                        {"lastActiveTime", seeded->lastActiveTime}}}};
         Log("refused /player/info: no player " + std::to_string(*id));
         return Refusal(invalidParameters);
     }

@@ -2378,9 +2378,14 @@ TEST_F(GameServerTest, AnAcceptedFriendRequestShowsOnBothLists) {
                 << path << " " << bad;
 }
 
-// Another player's card carries only what any player may see; a bad or unknown id is refused.
+// Another player's card carries only what any player may see, with when it was last active and the ships
+// it owns; a bad or unknown id is refused.
 TEST_F(GameServerTest, PlayerInfoAnswersThePublicCardOnly) {
-    StartWith(Json{{"Silver", 1234}, {"Gold", 56}, {"Experience", 300}, {"NickName", "Skipper"}});
+    StartWith(Json{{"Silver", 1234},
+                   {"Gold", 56},
+                   {"Experience", 300},
+                   {"NickName", "Skipper"},
+                   {"Tanks", Json{{"3", Json::object()}, {"1", Json::object()}, {"x", Json::object()}}}});
     ASSERT_EQ(Post("/options/load", {{"device", "dev-a"}}).json.value("status", 0), 1);
     ASSERT_EQ(Post("/options/load", {{"device", "dev-b"}}).json.value("status", 0), 1);
     const std::string id = std::to_string(StoredDevices()["dev-a"]["playerId"].get<std::int64_t>());
@@ -2391,7 +2396,10 @@ TEST_F(GameServerTest, PlayerInfoAnswersThePublicCardOnly) {
                                     {"level", card["player"]["level"]},
                                     {"isVip", false},
                                     {"country", "DE"},
-                                    {"region", "Bavaria"}}));
+                                    {"region", "Bavaria"},
+                                    {"lastActiveTime", card["player"]["lastActiveTime"]},
+                                    {"tanks", Json::array({3, 1})}}));
+    EXPECT_GT(card["player"]["lastActiveTime"].get<std::int64_t>(), 1'000'000'000) << "a time on the clock";
     for (const char* bad : {"", "0", "-1", "1x", "99999"})
         EXPECT_EQ(Post("/player/info", {{"playerId", bad}, {"device", "dev-b"}}).json, refusedParameters) << bad;
 }

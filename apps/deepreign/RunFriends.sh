@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Two players of one game server become friends, each with a data folder of its own: Pike plays first, so that
+# Sturgeon finds it on the leaderboard; Sturgeon opens Pike's window from its row and taps add; Pike accepts the
+# request; then each one's friends' board shows the other as accepted, online, with its picture's place, and the
+# server keeps the one friendship both ways. The pictures show the window's rows and buttons clear of each other:
+#   RunFriends.sh GAMESERVER PROGRAM PICTURE_CHECK CONTENT START_PROFILE DATA
+set -uo pipefail
+gameserver="$1" program="$2" checker="$3" content="$4" profile="$5" data="$6"
+source "$(dirname "$0")/StartServer.sh"
+prepare_game_server_data "$profile"
+status=0
+start_game_server "$data/server.log"
+server=(--server "http://127.0.0.1:$port" --auth-key-file "$data/server.key")
+
+# run PLAYER RUN OPTIONS...: one run of the player, its log in DATA/PLAYER-RUN.log; fails the test on an exit
+# code other than 0.
+run() {
+  local player="$1" round="$2"
+  shift 2
+  timeout 180 "$program" --content "$content" --data "$data/$player" "${server[@]}" --seconds 60 \
+    --battle-seconds 2 --screenshots "$data/$player-$round-shots" --log-file "$data/$player-$round.log" "$@" \
+    >"$data/$player-$round.console" 2>&1
+  local code=$?
+  shown_logs+=("$data/$player-$round.log" "$data/$player-$round.console")
+  if [ "$code" -ne 0 ]; then
+    echo "player $player's run $round ended with $code, expected 0"
+    status=1
+  fi
+}
+
+# expect PLAYER RUN PATTERN WHAT: the run's log holds a line matching PATTERN, else WHAT is reported.
+expect() {
+  if ! grep -Eq "$3" "$data/$1-$2.log"; then
+    echo "player $1's run $2: $4"
+    status=1
+  fi
+}
+
+run pike 1 --name Pike
+run sturgeon 1 --name Sturgeon --add-friend Pike --friends
+expect sturgeon 1 "^The player clicks the row of Pike: the menu offers PlayerInfo, AddToFriends\.$" \
+  "Pike's row must offer the card and the request"
+expect sturgeon 1 "^The player taps add on the window of Pike: the add button greys\.$" \
+  "the add button must grey at once"
+expect sturgeon 1 "^The friend request notice: 'Your friend request to Pike is sent\. Friends update within [0-9a-z ]+\.'\.$" \
+  "the request must be noticed with the time to the next update"
+expect sturgeon 1 "^The window of Pike now offers: add grey, remove active; the friend list holds it as pending\.$" \
+  "the window must offer the removal of the pending request"
+expect sturgeon 1 "^Friend Pike: pending, (online|offline), avatar [a-z]+\.$" "the friends' board must show Pike pending"
+run pike 2 --accept-friend Sturgeon --friends
+expect pike 2 "^The player accepts the friend request of Sturgeon: the server takes it\.$" "Pike must accept"
+expect pike 2 "^Friend Sturgeon: accepted, online, avatar [a-z]+\.$" "Pike's board must show Sturgeon, online"
+run sturgeon 2 --friends
+expect sturgeon 2 "^Friend Pike: accepted, online, avatar [a-z]+\.$" "Sturgeon's board must show Pike, online"
+if ! "$checker" "$data/sturgeon-1-shots" "Page: PlayerInfo=PlayerInfo/*btnFriend,PlayerInfo/*btnUnfriend,PlayerInfo/*btnClose,label:PlayerInfo/*lblNickname~Pike,label:PlayerInfo/*status~Online,label:PlayerInfo/*tanks"; then
+  echo "the window of Pike must show its rows and buttons, none over another"
+  status=1
+fi
+rows="$(sqlite3 "$data/server/gameserver.db" "SELECT COUNT(*) FROM friendships WHERE status = 1")"
+if [ "$rows" != 2 ]; then
+  echo "the server must keep the friendship on both players' lists, not $rows rows"
+  status=1
+fi
+exit "$status"

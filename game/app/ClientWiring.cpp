@@ -159,6 +159,7 @@
 
 #include "game/services/Loading.h"
 #include "game/social/FriendsManager.h"
+#include "game/social/SocialInviteBonus.h"
 #include "game/social/SocialSettings.h"
 
 #include "game/net/loading/ServerChooser.h"
@@ -956,6 +957,11 @@ void ConnectSocial() {
     // No game-analytics service runs in this build: the connected network is only logged.
     SocialSettings::logSocial = [](SocialPlatform platform) {
         engine::Debug::Log("[Analytics] social network connected: " + engine::EnumName(platform));
+    };
+    SocialInviteBonus::logEvent = [](const InviteBonusEvent& event) {
+        engine::Debug::Log(core::Format("[Analytics] {0} {1} {2} {3}, value {4}", InviteBonusEvent::CATEGORY,
+                                        engine::EnumName(event.action), InviteBonusEvent::LABEL_SUBJECT,
+                                        event.playerLevel, event.gold));
     };
 }
 

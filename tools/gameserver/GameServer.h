@@ -36,6 +36,10 @@ struct ServerOptions {
     std::filesystem::path bundlesDir;
     // The room service's region of this server's players, told unsigned at "/options/photon".
     std::string roomRegion = "eu";
+    // The origins ("https://host[:port]") of the networks' photo upload hosts that wall pictures go on to; a
+    // network without one takes no wall pictures.
+    std::string vkUploadHost;
+    std::string okUploadHost;
     std::string host = "127.0.0.1";
     // 0 takes a free port.
     int port = 0;

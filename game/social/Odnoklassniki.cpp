@@ -143,25 +143,17 @@ void Odnoklassniki::GetProfileInfo() {
     engine::sdk::PageScript::CallFunction("GetProfileInfo", "{}");
 }
 
-// The page answers with the list of the friends who use the application, each with its "uid".
 void Odnoklassniki::GetFriendsAppUsers() {
     friends_loaded = false;
-    ::Callback* callback = callbackPool ? callbackPool->getCallback(CallbackType::DISPOSABLE) : nullptr;
-    if (!callback)
+    if (!callbackPool)
         return;
     engine::Ref<Odnoklassniki> self(this);
-    callback->action = [self](const core::JsonNode& object, ::Callback&) {
+    PageHosted::AskFriends(*callbackPool, [self](core::JsonNode list) {
         if (!self)
             return;
-        core::JsonNode list = core::JsonNode::array();
-        if (object.is_array())
-            for (const core::JsonNode& entry : object)
-                if (entry.is_object() && entry.contains("uid"))
-                    list.push_back(entry);
         self->friends = std::move(list);
         self->friends_loaded = true;
-    };
-    engine::sdk::PageScript::CallFunction("GetFriendsAppUsers", "{}", callback->id());
+    });
 }
 
 void Odnoklassniki::GetAppParametersCallback(const std::string& text) {
@@ -333,10 +325,7 @@ SocialAuthParams Odnoklassniki::GetAuthParams() const {
 }
 
 std::vector<std::string> Odnoklassniki::GetFriendsAppUsersIds() const {
-    std::vector<std::string> ids;
-    for (const core::JsonNode& entry : friends)
-        ids.push_back(PageHosted::Text(entry["uid"]));
-    return ids;
+    return PageHosted::Uids(friends);
 }
 
 const std::vector<std::shared_ptr<SocialNetworkGroup>>* Odnoklassniki::AllSocialGroups() const {

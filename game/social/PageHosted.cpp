@@ -3,6 +3,8 @@
 #include "engine/assets/ImageConversion.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/object/Script.h"
+#include "engine/sdk/PageScript.h"
+#include "game/social/CallbackPool.h"
 #include "game/core/json/Json.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/net/HttpManager.h"
@@ -21,6 +23,28 @@ JsonPrefs Answer(const std::string& text) {
     if (!core::ParseJson(text, *tree, error))
         tree.reset();
     return JsonPrefs(std::move(tree));
+}
+
+void AskFriends(CallbackPool& pool, std::function<void(core::JsonNode friends)> done) {
+    ::Callback* callback = pool.getCallback(CallbackType::DISPOSABLE);
+    if (!callback)
+        return;
+    callback->action = [done = std::move(done)](const core::JsonNode& object, ::Callback&) {
+        core::JsonNode list = core::JsonNode::array();
+        if (object.is_array())
+            for (const core::JsonNode& entry : object)
+                if (entry.is_object() && entry.contains("uid"))
+                    list.push_back(entry);
+        done(std::move(list));
+    };
+    engine::sdk::PageScript::CallFunction("GetFriendsAppUsers", "{}", callback->id());
+}
+
+std::vector<std::string> Uids(const core::JsonNode& friends) {
+    std::vector<std::string> ids;
+    for (const core::JsonNode& entry : friends)
+        ids.push_back(Text(entry["uid"]));
+    return ids;
 }
 
 void PostPicture(engine::Script* owner, const char* path, const std::optional<std::string>& uploadUrl,

@@ -1,7 +1,8 @@
 #include "game/social/PageHosted.h"
 
-#include "engine/assets/ImageConversion.h"
+#include "engine/assets/JpegWriter.h"
 #include "engine/assets/Texture2D.h"
+#include "engine/base/Debug.h"
 #include "engine/object/Script.h"
 #include "engine/sdk/PageScript.h"
 #include "game/social/CallbackPool.h"
@@ -52,8 +53,12 @@ void PostPicture(engine::Script* owner, const char* path, const std::optional<st
     std::shared_ptr<Http::Request> request = Http::Manager::CreateRequest(path);
     if (uploadUrl)
         request->Form().AddField("uploadUrl", *uploadUrl);
-    const std::string jpeg = picture ? engine::ImageConversion::EncodeToJPG(*picture) : std::string();
-    request->Form().AddField("image", MiscTools::Base64Encode(jpeg));
+    std::string error;
+    const std::optional<std::string> jpeg =
+        picture ? engine::EncodeToJPG(*picture, 75, error) : std::optional<std::string>();
+    if (picture && !jpeg)
+        engine::Debug::LogError("The picture for " + std::string(path) + " is lost: " + error);
+    request->Form().AddField("image", MiscTools::Base64Encode(jpeg.value_or("")));
     auto shared = std::make_shared<std::function<void(bool, const std::string&)>>(std::move(done));
     Http::Manager::StartAsyncRequest(
         request,

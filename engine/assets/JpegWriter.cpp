@@ -1,4 +1,4 @@
-#include "engine/assets/ImageConversion.h"
+#include "engine/assets/JpegWriter.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -8,7 +8,6 @@
 #include <jpeglib.h>
 
 #include "engine/assets/Texture2D.h"
-#include "engine/base/Debug.h"
 
 namespace engine {
 namespace {
@@ -37,7 +36,7 @@ std::vector<unsigned char> RgbRows(const Texture2D& texture) {
 
 }  // namespace
 
-std::string ImageConversion::EncodeToJPG(const Texture2D& texture, int quality) {
+std::optional<std::string> EncodeToJPG(const Texture2D& texture, int quality, std::string& error) {
     std::vector<unsigned char> rows = RgbRows(texture);
     jpeg_compress_struct info{};
     ErrorManager errors{};
@@ -48,8 +47,8 @@ std::string ImageConversion::EncodeToJPG(const Texture2D& texture, int quality) 
     if (setjmp(errors.jump) != 0) {
         jpeg_destroy_compress(&info);
         std::free(buffer);
-        Debug::LogError("The picture could not be encoded as JPEG");
-        return {};
+        error = "the picture could not be encoded as JPEG";
+        return std::nullopt;
     }
     jpeg_create_compress(&info);
     jpeg_mem_dest(&info, &buffer, &size);

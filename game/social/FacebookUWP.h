@@ -13,14 +13,14 @@
 #include "game/core/bus/EventInfo.h"
 #include "game/core/json/JsonFwd.h"
 #include "game/data/Titles.h"
-#include "game/social/ISocialService.h"
+#include "game/social/PageHosted.h"
 
 namespace SocialNetworks {
 
 // The Facebook adapter of the Windows-store client. It is initialised from its first frame; the Windows
 // Facebook library behind the login, the user and the friends is not part of this client, so those
 // routines end at once and no login is reported by the adapter itself.
-class FacebookUWP : public engine::Script, public ISocialService {
+class FacebookUWP : public engine::Script, public HostedSocialService {
 public:
     // The store application's package identifier of each title; nothing reads them here.
     static constexpr std::array<std::pair<Game, std::string_view>, 7> WinAppIDs{{
@@ -77,23 +77,16 @@ public:
     void FriendsInviteCallback(const core::JsonNode* result);
     void InviteSuccess();
 
-    bool IsLoggedIn() const override { return false; }
     bool IsInitialized() const override { return true; }
     bool CustomLinkAccountPageGroupItemPrefab() const override { return true; }
     SocialPlatform Platform() const override { return SocialPlatform::Facebook; }
-    const HV::Models::Player* Player() const override { return nullptr; }
     void Login() override;
     void Logout() override;
     std::string Uid() const override { return {}; }
     std::string AvatarUrl() const override;
-    void InviteFriend() override {}
     SocialAuthParams GetAuthParams() const override;
-    void PostNewLevelToWall() override {}
-    void Post(const std::string&, engine::Texture2D*) override {}
-    void PostAchievement(AchievementId, const std::string&) override {}
     std::vector<std::string> GetFriendsAppUsersIds() const override { return friendUids; }
-    void UpdateSocialActivity() override {}
-    void JoinGroup(const std::string&) override {}
+    // The stored list: none before the first frame.
     const std::vector<std::shared_ptr<SocialNetworkGroup>>* AllSocialGroups() const override;
 
 private:

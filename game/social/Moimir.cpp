@@ -65,11 +65,6 @@ void Moimir::OnMessage(const std::string& operation, const std::string& text) {
         engine::Debug::LogWarning("Moimir has no page operation " + operation);
 }
 
-std::string Moimir::AppParam(const char* key) const {
-    const auto found = app_params.find(key);
-    return found == app_params.end() ? std::string() : PageHosted::Text(*found);
-}
-
 int64_t Moimir::callByCallbackAndParams(const std::string& function, Answer action, const core::JsonNode& parameters) {
     ::Callback* callback = callbackPool ? callbackPool->getCallback(CallbackType::DISPOSABLE) : nullptr;
     if (!callback)
@@ -100,33 +95,9 @@ void Moimir::InstallEventListener(const std::string& event, const std::string& o
     engine::sdk::PageScript::CallFunction("InstallEventListener", core::WriteJson(call));
 }
 
-void Moimir::GetAppParameters() {
-    engine::sdk::PageScript::CallFunction("GetAppParameters", "{}");
-}
-
-void Moimir::GetProfileInfo() {
-    engine::sdk::PageScript::CallFunction("GetProfileInfo", "{}");
-}
-
-void Moimir::GetFriendsAppUsers() {
-    friends_loaded = false;
-    if (!callbackPool)
-        return;
-    engine::Ref<Moimir> self(this);
-    PageHosted::AskFriends(*callbackPool, [self](core::JsonNode list) {
-        if (!self)
-            return;
-        self->friends = std::move(list);
-        self->friends_loaded = true;
-    });
-}
-
 void Moimir::GetAppParametersCallback(const std::string& text) {
     WebTools::LogToConsole("GetAppParametersCallback result\n" + text);
-    const JsonPrefs parsed = PageHosted::Answer(text);
-    const core::JsonNode* params = parsed.GetDataAsDictionary();
-    app_params = params ? *params : core::JsonNode::object();
-    app_parameters_loaded = true;
+    TakeAppParameters(text);
 }
 
 void Moimir::GetProfileInfoCallback(const std::string& text) {
@@ -286,11 +257,6 @@ void Moimir::JoinGroup(const std::string&) {
     NotAvailable("JoinGroup");
 }
 
-std::string Moimir::AvatarUrl() const {
-    const auto found = profile_info.find("pic_small");
-    return found == profile_info.end() ? std::string() : PageHosted::Text(*found);
-}
-
 SocialAuthParams Moimir::GetAuthParams() const {
     // The signature's text: every launch parameter but "sig", by key, with nothing between them.
     std::map<std::string, std::string> sorted;
@@ -301,13 +267,4 @@ SocialAuthParams Moimir::GetAuthParams() const {
     for (const auto& [key, value] : sorted)
         params += key + "=" + value;
     return {{"mailru", UserId()}, {"signature", AuthSig()}, {"params", params}};
-}
-
-std::vector<std::string> Moimir::GetFriendsAppUsersIds() const {
-    return PageHosted::Uids(friends);
-}
-
-const std::vector<std::shared_ptr<SocialNetworkGroup>>* Moimir::AllSocialGroups() const {
-    noGroups_.clear();
-    return &noGroups_;
 }

@@ -9,26 +9,20 @@
 #include "engine/object/Script.h"
 #include "engine/routine/Routine.h"
 #include "game/core/json/Json.h"
-#include "game/social/ISocialService.h"
+#include "game/social/PageHosted.h"
 
 class Callback;
 class CallbackPool;
 
 // The adapter of a client hosted in a Mail.Ru page: the page hands it the launch parameters, the profile
 // and the friends, and posts pictures to the player's stream for it.
-class Moimir : public engine::Script, public ISocialService {
+class Moimir : public engine::Script, public HostedSocialService, public PageLaunchData {
 public:
     using Answer = std::function<void(const core::JsonNode& answer)>;
     using EventAction = std::function<void(const core::JsonNode& event, ::Callback& callback)>;
     using Outcome = std::function<void(const std::string& text)>;
 
     engine::Ref<CallbackPool> callbackPool;
-    core::JsonNode app_params = core::JsonNode::object();
-    core::JsonNode profile_info = core::JsonNode::object();
-    core::JsonNode friends = core::JsonNode::array();
-    bool app_parameters_loaded = false;
-    bool profile_loaded = false;
-    bool friends_loaded = false;
 
     std::string UserId() const { return AppParam("vid"); }
     std::string SessionKey() const { return AppParam("session_key"); }
@@ -44,9 +38,7 @@ public:
     int64_t callMailruByObjectMailruListenerAndCallback(const std::string& function, const core::JsonNode& parameters,
                                                         const std::string& event, EventAction action);
     void InstallEventListener(const std::string& event, const std::string& operation);
-    void GetAppParameters();
-    void GetProfileInfo();
-    void GetFriendsAppUsers();
+    void GetFriendsAppUsers() { PageLaunchData::GetFriendsAppUsers(callbackPool); }
 
     void GetAppParametersCallback(const std::string& text);
     void GetProfileInfoCallback(const std::string& text);
@@ -56,31 +48,19 @@ public:
     // Ends when the page has told the outcome, or its wait has ended.
     engine::Routine UploadImage(const engine::Texture2D* picture, Outcome success, Outcome failure);
 
-    bool IsLoggedIn() const override { return false; }
-    bool IsInitialized() const override { return false; }
-    bool CustomLinkAccountPageGroupItemPrefab() const override { return false; }
     SocialPlatform Platform() const override { return SocialPlatform::Mail; }
-    const HV::Models::Player* Player() const override { return nullptr; }
     // Not available on this network: each fails with a not-implemented error.
     void Login() override;
     void Logout() override;
     void JoinGroup(const std::string& id) override;
     std::string Uid() const override { return UserId(); }
-    std::string AvatarUrl() const override;
-    void InviteFriend() override {}
+    std::string AvatarUrl() const override { return ProfileValue("pic_small"); }
     SocialAuthParams GetAuthParams() const override;
-    void PostNewLevelToWall() override {}
     void Post(const std::string& text, engine::Texture2D* img) override;
-    void PostAchievement(AchievementId, const std::string&) override {}
-    std::vector<std::string> GetFriendsAppUsersIds() const override;
-    void UpdateSocialActivity() override {}
-    const std::vector<std::shared_ptr<SocialNetworkGroup>>* AllSocialGroups() const override;
+    std::vector<std::string> GetFriendsAppUsersIds() const override { return FriendUids(); }
 
 private:
-    std::string AppParam(const char* key) const;
     void OnMessage(const std::string& operation, const std::string& text);
     engine::Routine PostRoutine(std::string text, const engine::Texture2D* picture);
     void StreamPost(const std::string& text, const std::string& imageUrl);
-
-    mutable std::vector<std::shared_ptr<SocialNetworkGroup>> noGroups_;
 };

@@ -103,11 +103,6 @@ void Odnoklassniki::OnMessage(const std::string& operation, const std::string& t
         engine::Debug::LogWarning("Odnoklassniki has no page operation " + operation);
 }
 
-std::string Odnoklassniki::AppParam(const char* key) const {
-    const auto found = app_params.find(key);
-    return found == app_params.end() ? std::string() : PageHosted::Text(*found);
-}
-
 int64_t Odnoklassniki::CallByCallbackAndParams(const std::string& parameters, Completion action) {
     ::Callback* callback = callbackPool ? callbackPool->getCallback(CallbackType::DISPOSABLE) : nullptr;
     if (!callback) {
@@ -135,33 +130,9 @@ engine::Routine Odnoklassniki::Call(Parameters parameters, std::shared_ptr<std::
     co_yield std::move(wait);
 }
 
-void Odnoklassniki::GetAppParameters() {
-    engine::sdk::PageScript::CallFunction("GetAppParameters", "{}");
-}
-
-void Odnoklassniki::GetProfileInfo() {
-    engine::sdk::PageScript::CallFunction("GetProfileInfo", "{}");
-}
-
-void Odnoklassniki::GetFriendsAppUsers() {
-    friends_loaded = false;
-    if (!callbackPool)
-        return;
-    engine::Ref<Odnoklassniki> self(this);
-    PageHosted::AskFriends(*callbackPool, [self](core::JsonNode list) {
-        if (!self)
-            return;
-        self->friends = std::move(list);
-        self->friends_loaded = true;
-    });
-}
-
 void Odnoklassniki::GetAppParametersCallback(const std::string& text) {
     WebTools::LogToConsole("GetAppParametersCallback response: " + text);
-    const JsonPrefs parsed = PageHosted::Answer(text);
-    const core::JsonNode* params = parsed.GetDataAsDictionary();
-    app_params = params ? *params : core::JsonNode::object();
-    app_parameters_loaded = true;
+    TakeAppParameters(text);
 }
 
 void Odnoklassniki::GetProfileInfoCallback(const std::string& text) {
@@ -315,22 +286,8 @@ std::string Odnoklassniki::PhotoToken(const std::string& response) {
     return token;
 }
 
-std::string Odnoklassniki::AvatarUrl() const {
-    const auto found = profile_info.find("pic_1");
-    return found == profile_info.end() ? std::string() : PageHosted::Text(*found);
-}
-
 SocialAuthParams Odnoklassniki::GetAuthParams() const {
     return {{"odnoklassniki", UserId()}, {"session_key", SessionKey()}, {"signature", AuthSig()}};
-}
-
-std::vector<std::string> Odnoklassniki::GetFriendsAppUsersIds() const {
-    return PageHosted::Uids(friends);
-}
-
-const std::vector<std::shared_ptr<SocialNetworkGroup>>* Odnoklassniki::AllSocialGroups() const {
-    noGroups_.clear();
-    return &noGroups_;
 }
 
 }  // namespace SocialNetworks

@@ -10,7 +10,7 @@
 #include "engine/object/Script.h"
 #include "engine/routine/Routine.h"
 #include "game/core/json/Json.h"
-#include "game/social/ISocialService.h"
+#include "game/social/PageHosted.h"
 
 class CallbackPool;
 
@@ -28,18 +28,12 @@ namespace SocialNetworks {
 
 // The adapter of a client hosted in an OK page: the page hands it the launch parameters, the profile and the
 // friends, and calls the OK API for it.
-class Odnoklassniki : public OdnoklassnikiWebGLPlayerAPI, public ISocialService {
+class Odnoklassniki : public OdnoklassnikiWebGLPlayerAPI, public HostedSocialService, public PageLaunchData {
 public:
     using Parameters = std::vector<std::pair<std::string, std::string>>;
     using Completion = std::function<void(const std::string& answer)>;
 
     engine::Ref<CallbackPool> callbackPool;
-    core::JsonNode app_params = core::JsonNode::object();
-    core::JsonNode profile_info = core::JsonNode::object();
-    core::JsonNode friends = core::JsonNode::array();
-    bool app_parameters_loaded = false;
-    bool profile_loaded = false;
-    bool friends_loaded = false;
 
     std::string UserId() const { return AppParam("logged_user_id"); }
     std::string SessionKey() const { return AppParam("session_key"); }
@@ -51,9 +45,7 @@ public:
 
     // The OK call-out; the action gets the reply as JSON text. The callback's id, -1 when none was free.
     int64_t CallByCallbackAndParams(const std::string& parameters, Completion action);
-    void GetAppParameters();
-    void GetProfileInfo();
-    void GetFriendsAppUsers();
+    void GetFriendsAppUsers() { PageLaunchData::GetFriendsAppUsers(callbackPool); }
 
     void GetAppParametersCallback(const std::string& text);
     void GetProfileInfoCallback(const std::string& text);
@@ -72,32 +64,17 @@ public:
     // The token of the last photo of the upload host's answer; empty when that one has none.
     static std::string PhotoToken(const std::string& response);
 
-    bool IsLoggedIn() const override { return false; }
-    bool IsInitialized() const override { return false; }
-    bool CustomLinkAccountPageGroupItemPrefab() const override { return false; }
     SocialPlatform Platform() const override { return SocialPlatform::Odnoklassniki; }
-    const HV::Models::Player* Player() const override { return nullptr; }
-    void Login() override {}
-    void Logout() override {}
     std::string Uid() const override { return UserId(); }
-    std::string AvatarUrl() const override;
-    void InviteFriend() override {}
+    std::string AvatarUrl() const override { return ProfileValue("pic_1"); }
     SocialAuthParams GetAuthParams() const override;
-    void PostNewLevelToWall() override {}
-    void Post(const std::string&, engine::Texture2D*) override {}
-    void PostAchievement(AchievementId, const std::string&) override {}
-    std::vector<std::string> GetFriendsAppUsersIds() const override;
+    std::vector<std::string> GetFriendsAppUsersIds() const override { return FriendUids(); }
     void UpdateSocialActivity() override;
-    void JoinGroup(const std::string&) override {}
-    const std::vector<std::shared_ptr<SocialNetworkGroup>>* AllSocialGroups() const override;
 
 private:
-    std::string AppParam(const char* key) const;
     // One call a routine waits for; the reply as JSON text, empty when it did not come.
     engine::Routine Call(Parameters parameters, std::shared_ptr<std::string> reply, float pollSeconds = 0);
     void OnMessage(const std::string& operation, const std::string& text);
-
-    mutable std::vector<std::shared_ptr<SocialNetworkGroup>> noGroups_;
 };
 
 }  // namespace SocialNetworks

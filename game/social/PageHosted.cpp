@@ -26,28 +26,6 @@ JsonPrefs Answer(const std::string& text) {
     return JsonPrefs(std::move(tree));
 }
 
-void AskFriends(CallbackPool& pool, std::function<void(core::JsonNode friends)> done) {
-    ::Callback* callback = pool.getCallback(CallbackType::DISPOSABLE);
-    if (!callback)
-        return;
-    callback->action = [done = std::move(done)](const core::JsonNode& object, ::Callback&) {
-        core::JsonNode list = core::JsonNode::array();
-        if (object.is_array())
-            for (const core::JsonNode& entry : object)
-                if (entry.is_object() && entry.contains("uid"))
-                    list.push_back(entry);
-        done(std::move(list));
-    };
-    engine::sdk::PageScript::CallFunction("GetFriendsAppUsers", "{}", callback->id());
-}
-
-std::vector<std::string> Uids(const core::JsonNode& friends) {
-    std::vector<std::string> ids;
-    for (const core::JsonNode& entry : friends)
-        ids.push_back(Text(entry["uid"]));
-    return ids;
-}
-
 void PostPicture(engine::Script* owner, const char* path, const std::optional<std::string>& uploadUrl,
                  const engine::Texture2D* picture, std::function<void(bool success, const std::string& text)> done) {
     std::shared_ptr<Http::Request> request = Http::Manager::CreateRequest(path);
@@ -69,3 +47,54 @@ void PostPicture(engine::Script* owner, const char* path, const std::optional<st
 }
 
 }  // namespace PageHosted
+
+const std::vector<std::shared_ptr<SocialNetworkGroup>>* HostedSocialService::AllSocialGroups() const {
+    noGroups_.clear();
+    return &noGroups_;
+}
+
+std::string PageLaunchData::Member(const core::JsonNode& object, const char* key) {
+    const auto found = object.find(key);
+    return found == object.end() ? std::string() : PageHosted::Text(*found);
+}
+
+void PageLaunchData::GetAppParameters() {
+    engine::sdk::PageScript::CallFunction("GetAppParameters", "{}");
+}
+
+void PageLaunchData::GetProfileInfo() {
+    engine::sdk::PageScript::CallFunction("GetProfileInfo", "{}");
+}
+
+void PageLaunchData::GetFriendsAppUsers(CallbackPool* pool) {
+    friends_loaded = false;
+    ::Callback* callback = pool ? pool->getCallback(CallbackType::DISPOSABLE) : nullptr;
+    if (!callback)
+        return;
+    callback->action = [this, life = std::weak_ptr<int>(life_)](const core::JsonNode& object, ::Callback&) {
+        if (life.expired())
+            return;
+        core::JsonNode list = core::JsonNode::array();
+        if (object.is_array())
+            for (const core::JsonNode& entry : object)
+                if (entry.is_object() && entry.contains("uid"))
+                    list.push_back(entry);
+        friends = std::move(list);
+        friends_loaded = true;
+    };
+    engine::sdk::PageScript::CallFunction("GetFriendsAppUsers", "{}", callback->id());
+}
+
+std::vector<std::string> PageLaunchData::FriendUids() const {
+    std::vector<std::string> ids;
+    for (const core::JsonNode& entry : friends)
+        ids.push_back(PageHosted::Text(entry["uid"]));
+    return ids;
+}
+
+void PageLaunchData::TakeAppParameters(const std::string& text) {
+    const JsonPrefs parsed = PageHosted::Answer(text);
+    const core::JsonNode* params = parsed.GetDataAsDictionary();
+    app_params = params ? *params : core::JsonNode::object();
+    app_parameters_loaded = true;
+}

@@ -281,11 +281,6 @@ SocialAuthParams VKManager::GetAuthParams() const {
     return {{"vkontakte", UserId()}, {"api_id", API_id()}, {"signature", AuthKey()}};
 }
 
-const std::vector<std::shared_ptr<SocialNetworkGroup>>* VKManager::AllSocialGroups() const {
-    noGroups_.clear();
-    return &noGroups_;
-}
-
 void VKManager::FriendInviteCallback() {
     SocialInviteBonus::Grant(this, InviteAnalyticsAction::GotViaVKWebGLInvitation,
                              {.afterEvent = [] { GUIPager::Back(); }});

@@ -14,7 +14,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/fwd.h"
 #include "game/core/json/JsonFwd.h"
-#include "game/social/ISocialService.h"
+#include "game/social/PageHosted.h"
 
 class CallbackPool;
 
@@ -34,7 +34,7 @@ struct VKData {
 
 // The adapter of a client hosted in a VK page: the launch parameters come in the page's address, and the
 // VK API is called through the page's script.
-class VKManager : public VKWebGLPlayerAPI, public ISocialService {
+class VKManager : public VKWebGLPlayerAPI, public HostedSocialService {
 public:
     // The VK access rights to friends, photos and the wall.
     static constexpr int32_t NEEDED_PERMISSIONS = 2 + 4 + 8192;
@@ -83,24 +83,12 @@ public:
                                 std::function<void(const std::string&)> failure);
     engine::Routine PostToWall(std::string text, const engine::Texture2D* picture);
 
-    bool IsLoggedIn() const override { return false; }
-    bool IsInitialized() const override { return false; }
-    bool CustomLinkAccountPageGroupItemPrefab() const override { return false; }
     SocialPlatform Platform() const override { return SocialPlatform::Vkontakte; }
-    const HV::Models::Player* Player() const override { return nullptr; }
-    void Login() override {}
-    void Logout() override {}
     std::string Uid() const override { return UserId(); }
     std::string AvatarUrl() const override;
-    void InviteFriend() override {}
     SocialAuthParams GetAuthParams() const override;
-    void PostNewLevelToWall() override {}
     void Post(const std::string& text, engine::Texture2D* img) override;
-    void PostAchievement(AchievementId, const std::string&) override {}
     std::vector<std::string> GetFriendsAppUsersIds() const override { return friends_app_users; }
-    void UpdateSocialActivity() override {}
-    void JoinGroup(const std::string&) override {}
-    const std::vector<std::shared_ptr<SocialNetworkGroup>>* AllSocialGroups() const override;
 
 private:
     std::string UrlVar(const std::string& key) const;
@@ -110,6 +98,4 @@ private:
     void OnActiveSceneChanged(engine::Scene*, engine::Scene*);
 
     engine::Connection sceneChanged_;
-    // A new empty list on each read, as the page serves no groups.
-    mutable std::vector<std::shared_ptr<SocialNetworkGroup>> noGroups_;
 };

@@ -159,6 +159,24 @@ void CallbackPool::enqueCallback(::Callback* callback) {
     return found == callbackDict_.end() ? nullptr : found->second.get();
 }
 
+CallbackPool* CallbackPool::Join(engine::Script& adapter, MessageHandler handler) {
+    CallbackPool* pool = instance();
+    if (!pool)
+        return nullptr;
+    pool->initialize();
+    engine::Ref<engine::Script> alive(&adapter);
+    pool->AddMessageTarget(adapter.gameObject()->name(),
+                           [alive, handler = std::move(handler)](const std::string& operation, const std::string& text) {
+                               if (alive)
+                                   handler(operation, text);
+                           });
+    return pool;
+}
+
+void CallbackPool::Leave(const engine::Script& adapter) {
+    RemoveMessageTarget(adapter.gameObject()->name());
+}
+
 void CallbackPool::AddMessageTarget(const std::string& name, MessageHandler handler) {
     messageTargets_[name] = std::move(handler);
 }

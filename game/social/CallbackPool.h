@@ -95,6 +95,11 @@ public:
     const std::vector<::Callback*>& disposableCallbacks() const { return disposableCallbacks_; }
     const std::vector<::Callback*>& permanentCallback() const { return permanentCallback_; }
 
+    // What a page-hosted adapter does when it is made: takes the registry, initialises it, and routes the
+    // page's messages for the adapter's object to `handler` while the adapter lives. Null without a registry.
+    static CallbackPool* Join(engine::Script& adapter, MessageHandler handler);
+    // The adapter is gone: the page's messages for its object reach nothing more.
+    void Leave(const engine::Script& adapter);
     // Routes the page's messages for the object `name` to `handler`; one handler per name.
     void AddMessageTarget(const std::string& name, MessageHandler handler);
     void RemoveMessageTarget(const std::string& name);

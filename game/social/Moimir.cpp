@@ -34,14 +34,8 @@ bool OnGameServer(const std::string& url) {
 }  // namespace
 
 void Moimir::Awake() {
-    callbackPool = CallbackPool::instance();
-    if (!callbackPool)
-        return;
-    callbackPool->initialize();
-    engine::Ref<Moimir> self(this);
-    callbackPool->AddMessageTarget(gameObject()->name(), [self](const std::string& operation, const std::string& text) {
-        if (self)
-            self->OnMessage(operation, text);
+    callbackPool = CallbackPool::Join(*this, [this](const std::string& operation, const std::string& text) {
+        OnMessage(operation, text);
     });
 }
 
@@ -51,7 +45,7 @@ void Moimir::Start() {
 
 void Moimir::OnDestroy() {
     if (callbackPool)
-        callbackPool->RemoveMessageTarget(gameObject()->name());
+        callbackPool->Leave(*this);
 }
 
 void Moimir::OnMessage(const std::string& operation, const std::string& text) {

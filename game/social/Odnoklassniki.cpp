@@ -66,14 +66,8 @@ std::string OdnoklassnikiWebGLPlayerAPI::StringDictionaryToJSON(
 namespace SocialNetworks {
 
 void Odnoklassniki::Awake() {
-    callbackPool = CallbackPool::instance();
-    if (!callbackPool)
-        return;
-    callbackPool->initialize();
-    engine::Ref<Odnoklassniki> self(this);
-    callbackPool->AddMessageTarget(gameObject()->name(), [self](const std::string& operation, const std::string& text) {
-        if (self)
-            self->OnMessage(operation, text);
+    callbackPool = CallbackPool::Join(*this, [this](const std::string& operation, const std::string& text) {
+        OnMessage(operation, text);
     });
 }
 
@@ -83,7 +77,7 @@ void Odnoklassniki::Start() {
 
 void Odnoklassniki::OnDestroy() {
     if (callbackPool)
-        callbackPool->RemoveMessageTarget(gameObject()->name());
+        callbackPool->Leave(*this);
 }
 
 void Odnoklassniki::OnMessage(const std::string& operation, const std::string& text) {

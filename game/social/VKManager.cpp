@@ -33,15 +33,10 @@ const std::string& VKData::FormatName() {
 
 void VKManager::Awake() {
     Instance.Take(this);
-    callbackPool = CallbackPool::instance();
-    if (callbackPool)
-        callbackPool->initialize();
-    engine::Ref<VKManager> self(this);
-    if (callbackPool)
-        callbackPool->AddMessageTarget(gameObject()->name(), [self](const std::string& operation, const std::string&) {
-            if (self && operation == "FriendInviteCallback")
-                self->FriendInviteCallback();
-        });
+    callbackPool = CallbackPool::Join(*this, [this](const std::string& operation, const std::string&) {
+        if (operation == "FriendInviteCallback")
+            FriendInviteCallback();
+    });
     sceneChanged_ = engine::SceneManager::activeSceneChanged().Subscribe(
         engine::Delegate<void(engine::Scene*, engine::Scene*)>::Bind(this, &VKManager::OnActiveSceneChanged));
 }
@@ -53,7 +48,7 @@ void VKManager::Start() {
 void VKManager::OnDestroy() {
     sceneChanged_.Disconnect();
     if (callbackPool)
-        callbackPool->RemoveMessageTarget(gameObject()->name());
+        callbackPool->Leave(*this);
 }
 
 void VKManager::OnActiveSceneChanged(engine::Scene*, engine::Scene*) {

@@ -35,6 +35,14 @@ struct InviteBonusEvent {
     int32_t gold = 0;
 };
 
+// What an adapter adds to the bonus.
+struct InviteBonusSteps {
+    // Every answer of the bonus request, before the event; told whether it succeeded.
+    std::function<void(bool success)> onAnswer{};
+    // After the event of a paid bonus.
+    std::function<void()> afterEvent{};
+};
+
 // The fuel a network's report of a finished invitation earns, while the profile offers it.
 class SocialInviteBonus {
 public:
@@ -43,12 +51,7 @@ public:
     // Where the analytics connect: sends the event to the analytics services.
     static inline core::Hook<void(const InviteBonusEvent&)> logEvent{"SocialInviteBonus::logEvent"};
 
-    struct Steps {
-        // Every answer of the bonus request, before the event; told whether it succeeded.
-        std::function<void(bool success)> onAnswer;
-        // After the event of a paid bonus.
-        std::function<void()> afterEvent;
-    };
+    using Steps = InviteBonusSteps;
     // Asks the server for the bonus when it is available and sends the event once it is paid; `owner`'s
     // death drops the answer.
     static void Grant(engine::Script* owner, InviteAnalyticsAction action, Steps steps = {});

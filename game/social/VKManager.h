@@ -22,11 +22,11 @@ class VKWebGLPlayerAPI : public engine::Script {};
 
 // The player's VK data.
 struct VKData {
-    std::string ViewerId;
-    std::string FirstName;
-    std::string LastName;
-    std::string Photo;
-    std::string _formatNameCache;
+    std::string ViewerId{};
+    std::string FirstName{};
+    std::string LastName{};
+    std::string Photo{};
+    std::string _formatNameCache{};
 
     // First and last name, cut to 17 characters and "..." beyond 20; computed once.
     const std::string& FormatName();

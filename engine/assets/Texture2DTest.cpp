@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/assets/Content.h"
+#include "engine/assets/JpegWriter.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempContent.h"
 
@@ -147,3 +148,22 @@ TEST(Texture2DTest, APictureDecodedOnceIsCopiedAndAChangedFileIsDecodedAnew) {
 
 }  // namespace
 }  // namespace engine
+
+namespace {
+
+TEST(JpegWriterTest, EncodeToJPGWritesABaselineJpegOfThePicturesSize) {
+    std::unique_ptr<engine::Texture2D> texture = engine::Texture2D::Create(5, 3, engine::TextureFormat::RGB24, false);
+    ASSERT_TRUE(texture);
+    texture->SetPixel(0, 0, engine::Color(1, 0, 0, 1));
+    std::string error;
+    const std::string jpeg = engine::EncodeToJPG(*texture, 75, error).value_or("");
+    ASSERT_GT(jpeg.size(), 4U) << error;
+    EXPECT_EQ(jpeg.substr(0, 2), "\xFF\xD8");
+    EXPECT_EQ(jpeg.substr(jpeg.size() - 2), "\xFF\xD9");
+    const std::size_t frame = jpeg.find("\xFF\xC0");
+    ASSERT_NE(frame, std::string::npos);
+    // Precision, then height and width, big-endian.
+    EXPECT_EQ(jpeg.substr(frame + 5, 4), std::string("\x00\x03\x00\x05", 4));
+}
+
+}  // namespace

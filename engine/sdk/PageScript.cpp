@@ -14,7 +14,12 @@ struct State {
     std::map<std::string, PageScript::Answer> answers;
     std::map<std::string, std::string> launchParameters;
     std::vector<PageScript::Call> calls;
+    std::string pageAddress;
+    std::vector<std::string> console;
 };
+
+// The console keeps the latest lines only, so a long run holds no growing log.
+constexpr std::size_t maxConsoleLines = 256;
 
 State& Page() {
     return Live<State>();
@@ -54,6 +59,25 @@ std::optional<std::string> PageScript::LaunchParameter(const std::string& name) 
     if (found == parameters.end())
         return std::nullopt;
     return found->second;
+}
+
+const std::string& PageScript::PageAddress() {
+    return Page().pageAddress;
+}
+
+void PageScript::SetPageAddress(std::string address) {
+    Page().pageAddress = std::move(address);
+}
+
+void PageScript::LogToConsole(const std::string& text) {
+    std::vector<std::string>& console = Page().console;
+    if (console.size() >= maxConsoleLines)
+        console.erase(console.begin());
+    console.push_back(text);
+}
+
+std::vector<std::string> PageScript::ConsoleLines() {
+    return Page().console;
 }
 
 void PageScript::SetReceiver(Receiver receiver) {

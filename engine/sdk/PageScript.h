@@ -43,10 +43,16 @@ public:
     static void CallFunction(const std::string& function, const std::string& parameters,
                              std::optional<std::int64_t> callbackId = std::nullopt);
     static std::optional<std::string> LaunchParameter(const std::string& name);
+    // The address the page was opened with, its query included; empty when no page hosts the client.
+    static const std::string& PageAddress();
+    // A line for the page's console, kept for whoever reads it.
+    static void LogToConsole(const std::string& text);
+    static std::vector<std::string> ConsoleLines();
 
     static void SetReceiver(Receiver receiver);
     static void SetAnswer(const std::string& function, Answer answer);
     static void SetLaunchParameters(std::map<std::string, std::string> parameters);
+    static void SetPageAddress(std::string address);
     // A message the page sends of its own accord (a page event), delivered on the next frame.
     static void Send(const std::string& target, const std::string& operation, const std::string& text);
     static std::vector<Call> Calls();

@@ -43,6 +43,10 @@ std::string SocialHosts::Graph() {
     return Service() + "/fb";
 }
 
+std::string SocialHosts::Site(const std::string& network) {
+    return Service() + "/site/" + network;
+}
+
 void AfterFrames(int frames, std::function<void()> work) {
     if (frames > maxFrames)
         frames = maxFrames;

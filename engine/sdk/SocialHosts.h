@@ -21,6 +21,8 @@ public:
     static std::string OkToken();
     // The Graph API's base: a path is appended as it stands ("/me", "/UID/picture").
     static std::string Graph();
+    // A network's web site ("mailru", "facebook"), where its pages for people are: this followed by a path.
+    static std::string Site(const std::string& network);
 };
 
 // Runs `work` on the main thread `frames` frames from now (at least the next), as the libraries that

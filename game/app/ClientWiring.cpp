@@ -161,6 +161,7 @@
 #include "game/services/Loading.h"
 #include "game/social/Facebook.h"
 #include "game/social/FriendsManager.h"
+#include "game/social/SocialInviteBonus.h"
 #include "game/social/SocialSettings.h"
 
 #include "game/net/loading/ServerChooser.h"
@@ -965,6 +966,11 @@ void ConnectSocial() {
     SocialNetworks::Facebook::logFuelViaInvitation = [](int32_t level, int32_t gold) {
         engine::Debug::Log(core::Format(
             "[Analytics] FuelBuying GotViaFacebookInvitation PlayerLevel {0}, gold {1}", level, gold));
+    };
+    SocialInviteBonus::logEvent = [](const InviteBonusEvent& event) {
+        engine::Debug::Log(core::Format("[Analytics] {0} {1} {2} {3}, value {4}", InviteBonusEvent::CATEGORY,
+                                        engine::EnumName(event.action), InviteBonusEvent::LABEL_SUBJECT,
+                                        event.playerLevel, event.gold));
     };
 }
 

@@ -50,6 +50,7 @@
 #include "tools/gameserver/Signature.h"
 #include "tools/gameserver/SignedForm.h"
 #include "tools/gameserver/SocialRequests.h"
+#include "tools/gameserver/WallUploads.h"
 #include "tools/gameserver/StoredFile.h"
 #include "tools/gameserver/TankShop.h"
 #include "tools/gameserver/WeeklyTournament.h"
@@ -1285,6 +1286,39 @@ struct GameServer::State {
         Log("kept a picture to share at " + *url);
         return Json{{"status", 1}, {"url", *url}};
     }
+    // The picture goes on to the network's upload host, at the path of the client's upload address when that
+    // address is on the host; the host's answer is the reply.
+    Json WallUpload(const SignedForm& form, const std::string& path, const std::string& origin,
+                    const std::string& field) {
+        const std::optional<std::string> target = wall_uploads::PathOnHost(Field(form, "uploadUrl"), origin);
+        if (!target) {
+            Log("refused " + path + ": the upload address is not on the network's upload host");
+            return Refusal(invalidParameters);
+        }
+        const std::optional<std::string> picture = wall_uploads::Picture(Field(form, "image"));
+        if (!picture) {
+            Log("refused " + path + ": the image is no JPEG of at most " +
+                std::to_string(wall_uploads::maxPictureBytes) + " bytes");
+            return Refusal(invalidParameters);
+        }
+        std::string error;
+        const std::optional<Json> answer = wall_uploads::Post(origin, *target, field, *picture, error);
+        if (!answer) {
+            Log("refused " + path + ": " + error);
+            return Refusal(internalServerError);
+        }
+        Json reply{{"status", 1}};
+        for (const auto& [key, value] : answer->items())
+            if (key != "status")
+                reply[key] = value;
+        return reply;
+    }
+    Json VkWallUpload(const SignedForm& form, const std::string&) {
+        return WallUpload(form, "/upload/vk/wall", options.vkUploadHost, "photo");
+    }
+    Json OkWallUpload(const SignedForm& form, const std::string&) {
+        return WallUpload(form, "/upload/ok/wall", options.okUploadHost, "pic1");
+    }
 
     // The offer id is the path's last part, which the route's pattern bounds.
     Json GameOfferClick(const SignedForm&, const std::string& device) {
@@ -1896,6 +1930,8 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/player/rateGameCancel", route({&State::Acknowledge, false}));
     s.http.Post("/upload/fb", route({&State::UploadPicture, false}));
     s.http.Post("/upload/screenshot", route({&State::UploadPicture, false}));
+    s.http.Post("/upload/vk/wall", route({&State::VkWallUpload, false}));
+    s.http.Post("/upload/ok/wall", route({&State::OkWallUpload, false}));
     s.http.Post(std::string("/halvo/offers/click/") + game_offers::idPattern,
                 route({&State::GameOfferClick, false}));
     s.http.Post(std::string("/halvo/offers/install/") + game_offers::idPattern,

@@ -40,6 +40,10 @@ struct ServerOptions {
     std::string socialServer;
     // The host of the pages the server makes of the pictures players share.
     std::string shareHost = "share.deepreign.example";
+    // The origins ("https://host[:port]") of the networks' photo upload hosts that wall pictures go on to; a
+    // network without one takes no wall pictures.
+    std::string vkUploadHost;
+    std::string okUploadHost;
     std::string host = "127.0.0.1";
     // 0 takes a free port.
     int port = 0;

@@ -2449,3 +2449,52 @@ TEST(GameServerAvatars, OnlyAWebAddressNamesTheSocialService) {
         EXPECT_FALSE(gameserver::avatars::IsServiceAddress(bad)) << bad;
     EXPECT_EQ(gameserver::avatars::PictureAddress("", "vk", "1"), std::nullopt);
 }
+
+namespace {
+
+TEST_F(GameServerTest, AWallPictureGoesOnlyToTheConfiguredUploadHost) {
+    httplib::Server host;
+    std::string received;
+    host.Post("/upload.php", [&received](const httplib::Request& request, httplib::Response& response) {
+        received = request.has_file("photo") ? request.get_file_value("photo").content : "";
+        response.set_content(R"({"server":7,"photo":"p1","hash":"h1"})", "application/json");
+    });
+    const int port = host.bind_to_any_port("127.0.0.1");
+    std::thread thread([&host] { host.listen_after_bind(); });
+    while (!host.is_running())
+        std::this_thread::yield();
+    const std::string origin = "http://127.0.0.1:" + std::to_string(port);
+    server.reset();
+    gameserver::ServerOptions options = Options();
+    options.vkUploadHost = origin;
+    server = std::make_unique<GameServer>(std::move(options));
+    std::string error;
+    ASSERT_TRUE(server->Start(error)) << error;
+
+    const std::string& jpeg = gameserver::testing_picture::jpeg;
+    const std::string image = gameserver::testing_picture::Base64(jpeg);
+    const Reply sent = Post("/upload/vk/wall", {{"device", "dev-a"}, {"uploadUrl", origin + "/upload.php?mid=4"},
+                                                {"image", image}});
+    EXPECT_EQ(sent.json.value("status", 0), 1) << sent.body;
+    EXPECT_EQ(sent.json.value("photo", ""), "p1");
+    EXPECT_EQ(received, jpeg);
+
+    received.clear();
+    for (const Fields& refused : {Fields{{"device", "dev-a"}, {"uploadUrl", "http://127.0.0.1:9/upload.php"},
+                                         {"image", image}},
+                                  Fields{{"device", "dev-a"}, {"uploadUrl", origin + "/upload.php"},
+                                         {"image", "R0lGODlh"}}}) {
+        const Reply reply = Post("/upload/vk/wall", refused);
+        EXPECT_EQ(reply.json.value("status", 0), 0) << reply.body;
+    }
+    EXPECT_EQ(Post("/upload/ok/wall", {{"device", "dev-a"}, {"uploadUrl", origin + "/upload.php"}, {"image", image}})
+                  .json.value("status", 0),
+              0)
+        << "no OK upload host is configured";
+    EXPECT_TRUE(received.empty()) << "nothing refused reached the host";
+    EXPECT_TRUE(logLines.Contains("refused /upload/vk/wall: the upload address is not on the network's upload host"));
+    host.stop();
+    thread.join();
+}
+
+}  // namespace

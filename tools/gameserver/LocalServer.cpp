@@ -67,6 +67,8 @@ bool LocalServer::Start(LocalServerOptions local, std::string& error) {
     options.socialServer = std::move(local.socialServer);
     options.clock = std::move(local.clock);
     options.log = std::move(local.log);
+    options.vkUploadHost = std::move(local.vkUploadHost);
+    options.okUploadHost = std::move(local.okUploadHost);
     server = std::make_unique<GameServer>(std::move(options));
     return server->Start(error);
 }

@@ -29,6 +29,9 @@ struct LocalServerOptions {
     std::string socialServer{};
     // The server's own lines; dropped when unset. Called from the server's threads.
     std::function<void(const std::string&)> log{};
+    // The networks' photo upload hosts (see ServerOptions); none when empty.
+    std::string vkUploadHost{};
+    std::string okUploadHost{};
 };
 
 // A fresh secret of 32 random bytes in hexadecimal, for a server and the clients that share it.

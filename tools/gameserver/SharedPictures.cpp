@@ -118,14 +118,22 @@ bool IsJpeg(std::string_view bytes, int maxSide, std::string& reason) {
 SharedPictures::SharedPictures(std::filesystem::path dataDir, std::string host)
     : dataDir_(std::move(dataDir)), host_(std::move(host)) {}
 
-std::optional<std::string> SharedPictures::Keep(std::string_view base64, std::string& refusal,
-                                                std::string& error) const {
-    const std::optional<std::string> picture = DecodeBase64(base64, maxPictureBytes);
+std::optional<std::string> SentPicture(std::string_view base64, std::string& refusal) {
+    std::optional<std::string> picture = DecodeBase64(base64, SharedPictures::maxPictureBytes);
     if (!picture || picture->empty()) {
-        refusal = "the image is not base64 of at most " + std::to_string(maxPictureBytes) + " bytes";
+        refusal = "the image is not base64 of at most " + std::to_string(SharedPictures::maxPictureBytes) +
+                  " bytes";
         return std::nullopt;
     }
-    if (!IsJpeg(*picture, maxSide, refusal))
+    if (!IsJpeg(*picture, SharedPictures::maxSide, refusal))
+        return std::nullopt;
+    return picture;
+}
+
+std::optional<std::string> SharedPictures::Keep(std::string_view base64, std::string& refusal,
+                                                std::string& error) const {
+    const std::optional<std::string> picture = SentPicture(base64, refusal);
+    if (!picture)
         return std::nullopt;
     std::error_code failed;
     std::filesystem::create_directories(Folder(), failed);

@@ -11,6 +11,10 @@ namespace gameserver {
 // Whether `bytes` decode whole as a JPEG picture of at most `maxSide` pixels a side; else why not.
 bool IsJpeg(std::string_view bytes, int maxSide, std::string& reason);
 
+// The JPEG bytes a player sends as "image" (standard base64) when they are a whole picture within the
+// bounds of SharedPictures; else none, with why not.
+std::optional<std::string> SentPicture(std::string_view base64, std::string& refusal);
+
 // The pictures players send for the networks to share ("image": the JPEG bytes in standard base64), kept
 // in a folder of the server's data folder under names the server makes, and the page address of each.
 class SharedPictures {

@@ -6,7 +6,7 @@
 
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
-#include "engine/ui/fwd.h"
+#include "engine/ui/Sprite.h"
 #include "game/core/bus/fwd.h"
 #include "game/data/SocialPlatform.h"
 #include "game/social/Player.h"

@@ -159,6 +159,7 @@
 
 #include "game/services/Loading.h"
 #include "game/social/FriendsManager.h"
+#include "game/social/SocialButtons.h"
 #include "game/social/SocialSettings.h"
 
 #include "game/net/loading/ServerChooser.h"
@@ -501,6 +502,7 @@ void ConnectBuiltSubsystems() {
         return hangar && hangar->IsInitialized();
     };
     GUIPager::hangarControllerExists = [] { return HangarController::Instance() != nullptr; };
+    SocialLoginButton::rightPanelSwiping = &RightPanel::IsSwipeScrolling;
     BattleInterfaceHangarPage::hangarBack = [] {
         if (HangarController* hangar = HangarController::Instance())
             hangar->OnBackClick();

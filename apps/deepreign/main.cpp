@@ -27,6 +27,7 @@
 #include "players/HeadlessPlayer.h"
 #include "players/Road.h"
 #include "tools/gameserver/LocalServer.h"
+#include "tools/socialserver/SocialClient.h"
 #include "tools/socialserver/SocialServer.h"
 
 namespace {
@@ -112,18 +113,6 @@ int main(int argc, char** argv) {
     }
     engine::Application::SetPersistentDataPath(runData.ClientFolder());
 
-    gameserver::LocalServer localServer;
-    if (options.client.server.empty()) {
-        const auto optionsFile = std::filesystem::path(engine::Content::Root()) / "server" / "options.json";
-        if (!localServer.Start({.optionsFile = optionsFile, .dataDir = runData.ServerFolder()}, error)) {
-            engine::Debug::LogError("The game server did not start: " + error);
-            return 1;
-        }
-        options.client.server = localServer.Url();
-        options.client.authKey = localServer.Key();
-        if (options.client.storeKeyFile.empty())
-            options.client.storeKey = localServer.StoreKey();
-    }
     socialserver::SocialServer socialServer;
     if (options.client.socialServer.empty()) {
         if (!socialServer.Start(error)) {
@@ -134,6 +123,23 @@ int main(int argc, char** argv) {
         engine::Debug::Log("The social networks' stand-in serves " +
                            std::to_string(socialServer.Network().UserCount()) + " users of VK, OK and Facebook on " +
                            socialServer.Url() + ".");
+    }
+    gameserver::LocalServer localServer;
+    if (options.client.server.empty()) {
+        // The embedded server checks players' network tokens with the service the client logs in to.
+        const auto optionsFile = std::filesystem::path(engine::Content::Root()) / "server" / "options.json";
+        if (!localServer.Start(
+                {.optionsFile = optionsFile,
+                 .dataDir = runData.ServerFolder(),
+                 .verifySocialToken = socialserver::TokenVerifier(options.client.socialServer)},
+                error)) {
+            engine::Debug::LogError("The game server did not start: " + error);
+            return 1;
+        }
+        options.client.server = localServer.Url();
+        options.client.authKey = localServer.Key();
+        if (options.client.storeKeyFile.empty())
+            options.client.storeKey = localServer.StoreKey();
     }
     engine::Application::SetTargetFrameRate(kFrameRate);
     engine::Application::SetIsPlaying(true);

@@ -99,6 +99,16 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, Comman
         ->type_name("CONTENT");
     app.add_option("--auth-key-file", line.authKeyFile, "the file of the signing key")->type_name("PATH");
     app.add_option_function<std::string>(
+           "--social-server",
+           [&](const std::string& text) {
+               if (!text.starts_with("http://") || text.size() == 7)
+                   cli::Refuse("--social-server", "an http:// address", text);
+               line.socialServer = text;
+           },
+           "the social networks' service that players' network tokens are checked with (else no\n"
+           "player's network identity is trusted)")
+        ->type_name("URL");
+    app.add_option_function<std::string>(
            "--store-public-key-file",
            [&](const std::string& text) {
                std::error_code failure;

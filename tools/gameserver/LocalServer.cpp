@@ -66,6 +66,7 @@ bool LocalServer::Start(LocalServerOptions local, std::string& error) {
     }
     options.clock = std::move(local.clock);
     options.log = std::move(local.log);
+    options.verifySocialToken = std::move(local.verifySocialToken);
     server = std::make_unique<GameServer>(std::move(options));
     return server->Start(error);
 }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "tools/gameserver/SocialIdentity.h"
+
 namespace gameserver {
 
 class GameServer;
@@ -27,6 +29,8 @@ struct LocalServerOptions {
     std::function<std::int64_t()> clock{};
     // The server's own lines; dropped when unset. Called from the server's threads.
     std::function<void(const std::string&)> log{};
+    // The check of players' network tokens (see ServerOptions); none trusted when unset.
+    SocialTokenVerifier verifySocialToken{};
 };
 
 // A fresh secret of 32 random bytes in hexadecimal, for a server and the clients that share it.

@@ -111,6 +111,7 @@
 #include "players/AwardRoad.h"
 #include "players/BattleCounts.h"
 #include "players/HudLayoutEditing.h"
+#include "players/LinkRoad.h"
 #include "players/OfferRoad.h"
 #include "players/PlayerScript.h"
 #include "players/QuestsRoad.h"
@@ -898,6 +899,9 @@ engine::Routine HeadlessPlayer::HangarRoad() {
         co_yield HangarStep(LinkSocialAccount());
         if (StepFailed("--social " + social))
             co_return;
+        co_yield HangarStep(JoinGameGroup());
+        if (StepFailed("--social " + social))
+            co_return;
         co_yield BackToMainMenu();
     }
     if (const std::optional<int32_t> id = PlayerScript::Current().consumableKit) {
@@ -1235,9 +1239,15 @@ engine::Routine HeadlessPlayer::FollowUs() {
 }
 
 engine::Routine HeadlessPlayer::LinkSocialAccount() {
-    whereabouts_ = "in the hangar";
-    refusal_ = "the hangar has no account linking page";
-    co_return;
+    whereabouts_ = "on the account linking page";
+    refusal_.clear();
+    co_yield LogInOnLinkAccountPage(PlayerScript::Current().social, refusal_);
+}
+
+engine::Routine HeadlessPlayer::JoinGameGroup() {
+    whereabouts_ = "on the account linking page";
+    refusal_.clear();
+    co_yield JoinGameGroupOnLinkAccountPage(PlayerScript::Current().social, refusal_);
 }
 
 engine::Routine HeadlessPlayer::ShowKits() {

@@ -527,14 +527,18 @@ void LinkAccountPage::UpdateRewardAndInstructions(bool forceHide) {
     SetShown(goInstruction, shown);
     if (!shown)
         return;
+    ShowLinkReward(rewardMoneyValue.get(), rewardMoneyIcon.get());
+}
+
+void LinkAccountPage::ShowLinkReward(engine::ui::Label* value, engine::ui::SlicedSprite* icon) {
     const std::optional<ProfileInfo::Price>& reward = GameDataOptions::socialActivationReward;
     if (!reward)
         return;
-    if (engine::ui::Label* label = rewardMoneyValue.get()) {
-        label->SetText(reward->LocalizedValue());
-        MiscTools::SetMoneySpecificColorIfCan(label, &*reward, -1);
+    if (value) {
+        value->SetText(reward->LocalizedValue());
+        MiscTools::SetMoneySpecificColorIfCan(value, &*reward, -1);
     }
-    if (engine::ui::SlicedSprite* icon = rewardMoneyIcon.get())
+    if (icon)
         icon->SetSprite(reward->SpriteName());
 }
 

@@ -131,6 +131,8 @@ public:
     void OnBtnOpenGameAccountPageClick(engine::GameObject* pressed = nullptr);
     void Initialize();
     void UpdateRewardAndInstructions(bool forceHide);
+    // The reward that linking earns, in its currency's colour, and the currency's icon; either may be null.
+    static void ShowLinkReward(engine::ui::Label* value, engine::ui::SlicedSprite* icon);
     // The resource a network may give its group items in place of the default template.
     static std::string CustomGroupItemPath(SocialPlatform platform);
 

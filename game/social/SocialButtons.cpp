@@ -1,7 +1,5 @@
 #include "game/social/SocialButtons.h"
 
-#include <optional>
-
 #include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
@@ -9,9 +7,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/SpriteCollection.h"
-#include "game/core/tools/MiscTools.h"
 #include "game/data/GameData.h"
-#include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
 #include "game/social/LinkAccountPage.h"
 #include "game/social/SocialSettings.h"
@@ -72,18 +68,10 @@ void SocialLoginButton::ApplyMode() {
         login->SetActive(!rewarded);
     if (engine::GameObject* activate = activateGO.get())
         activate->SetActive(rewarded);
-    const std::optional<ProfileInfo::Price>& reward = GameDataOptions::socialActivationReward;
-    if (!reward)
-        return;
-    if (engine::ui::Label* label = lActivationRewardMoney.get()) {
-        label->SetText(reward->LocalizedValue());
-        MiscTools::SetMoneySpecificColorIfCan(label, &*reward, -1);
-    }
-    if (engine::ui::SlicedSprite* icon = moneyIcon.get()) {
-        icon->SetSprite(reward->SpriteName());
+    LinkAccountPage::ShowLinkReward(lActivationRewardMoney.get(), moneyIcon.get());
+    if (engine::ui::SlicedSprite* icon = moneyIcon.get())
         if (const engine::ui::SpriteDefinition* sprite = icon->CurrentSprite())
             icon->SetDimensions(sprite->size);
-    }
 }
 
 void SocialButton::Fields(engine::FieldVisitor& f) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/assets/Resources.h"
 #include "engine/assets/Asset.h"
 #include "engine/base/ClientState.h"
 #include "engine/object/GameObject.h"
@@ -22,6 +23,7 @@
 #include "game/core/json/Json.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
+#include "game/social/Avatar.h"
 #include "game/social/Player.h"
 #include "game/social/SocialButtons.h"
 #include "game/social/SocialNetworkGroup.h"
@@ -382,6 +384,45 @@ TEST_F(LinkAccountPageTest, AGroupJoinErrorLeavesTheItemAsItWas) {
     EXPECT_EQ(failures, 1);
     EXPECT_FALSE(group->IsMember()) << "a late answer after the failure is not heard";
     EXPECT_TRUE(page->groupItemViews[0]->joinGroupRoot->activeSelf());
+}
+
+// The title's own item templates: every part they name is there, and the items fill them.
+TEST_F(LinkAccountPageTest, TheTitlesItemTemplatesMakeWholeItems) {
+    FakeNetwork* fb = AddNetwork(SocialPlatform::Facebook);
+    fb->player = HV::Models::Player(SocialPlatform::Facebook, "9001", "Nora", "Quill", "");
+    fb->groups.push_back(std::make_shared<SocialNetworkGroup>(
+        SocialNetworkGroupInfo(SocialPlatform::Facebook, "90501", "Deep Reign", "https://fb.example/deepreign"),
+        true, fb));
+    StartOwner();
+    const std::string folder = "DeepReign/GUIPrefabs/Hangar/";
+    for (const char* name : {"LinkAccountPageLoginItem", "LinkAccountPageLogoutItem", "LinkAccountPageGroupItem"})
+        ASSERT_NE(engine::Resources::LoadTemplate(folder + name), nullptr) << name;
+    MakePage();
+    page->loginItemViewPrefab = engine::Resources::LoadTemplate(folder + "LinkAccountPageLoginItem");
+    page->logoutItemViewPrefab = engine::Resources::LoadTemplate(folder + "LinkAccountPageLogoutItem");
+    page->groupItemViewPrefab = engine::Resources::LoadTemplate(folder + "LinkAccountPageGroupItem");
+    page->Initialize();
+    t.Tick();
+    LinkAccountPageLoginItem* login = page->loginItemViews.at(0).get();
+    ASSERT_TRUE(login->loginGroup && login->loginButton && login->lblLoginSocial);
+    ASSERT_EQ(login->socialNetworkIcons.size(), 1u);
+    EXPECT_EQ(login->socialNetworkIcons[0]->spriteName(), "linkPanel_facebook");
+    EXPECT_EQ(login->LoginItemHeight(), 110);
+    EXPECT_EQ(login->LoginItemWidth(), 140);
+
+    fb->ReportLogin();
+    t.Tick();
+    const LinkAccountPageLogoutItem* logout = page->logoutItemView.get();
+    ASSERT_NE(logout, nullptr);
+    ASSERT_TRUE(logout->logoutGroup && logout->logoutButton && logout->socialUserInfoView);
+    EXPECT_EQ(logout->socialUserInfoView->nameLabel->text(), "Nora Quill");
+    EXPECT_NE(logout->socialUserInfoView->avatar.get(), nullptr);
+    const LinkAccountPageGroupItem* group = page->groupItemViews.at(0).get();
+    ASSERT_TRUE(group->joinGroupButton && group->joinGroupRoot && group->linkGroupRoot && group->linkButton);
+    EXPECT_EQ(group->nameLabels.at(0)->text(), "Deep Reign");
+    EXPECT_FALSE(group->joinGroupRoot->activeSelf()) << "a member opens the group";
+    EXPECT_TRUE(group->linkGroupRoot->activeSelf());
+    EXPECT_FALSE(log.Contains(engine::LogType::Error, "Missing")) << log.Text();
 }
 
 TEST_F(LinkAccountPageTest, SocialButtonsOutsideTheHangarNeedALoggedInNetwork) {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/app/Application.h"
-#include "engine/assets/Resources.h"
 #include "engine/assets/Asset.h"
+#include "engine/assets/Resources.h"
 #include "engine/base/ClientState.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -391,11 +391,13 @@ TEST_F(LinkAccountPageTest, TheTitlesItemTemplatesMakeWholeItems) {
     FakeNetwork* fb = AddNetwork(SocialPlatform::Facebook);
     fb->player = HV::Models::Player(SocialPlatform::Facebook, "9001", "Nora", "Quill", "");
     fb->groups.push_back(std::make_shared<SocialNetworkGroup>(
-        SocialNetworkGroupInfo(SocialPlatform::Facebook, "90501", "Deep Reign", "https://fb.example/deepreign"),
+        SocialNetworkGroupInfo(SocialPlatform::Facebook, "90501", "Deep Reign",
+                               "https://fb.example/deepreign"),
         true, fb));
     StartOwner();
     const std::string folder = "DeepReign/GUIPrefabs/Hangar/";
-    for (const char* name : {"LinkAccountPageLoginItem", "LinkAccountPageLogoutItem", "LinkAccountPageGroupItem"})
+    for (const char* name :
+         {"LinkAccountPageLoginItem", "LinkAccountPageLogoutItem", "LinkAccountPageGroupItem"})
         ASSERT_NE(engine::Resources::LoadTemplate(folder + name), nullptr) << name;
     MakePage();
     page->loginItemViewPrefab = engine::Resources::LoadTemplate(folder + "LinkAccountPageLoginItem");

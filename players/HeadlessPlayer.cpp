@@ -142,6 +142,7 @@
 #include "game/hud/panels/StatTable.h"
 #include "game/hud/panels/StatTableRow.h"
 #include "game/services/Loading.h"
+#include "game/social/LinkAccountPage.h"
 #include "game/social/SocialNetworkPage.h"
 #include "game/social/SocialPromo.h"
 #include "game/ui/Aligners.h"
@@ -2020,11 +2021,19 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
     };
     const double until = engine::Time::realtimeSinceStartupAsDouble() + FIRST_PAGE_LIMIT;
     const auto late = [until] { return engine::Time::realtimeSinceStartupAsDouble() >= until; };
+    const auto linkingOffered = [] { return GUIPager::ActivePageName() == LinkAccountPage::PAGE_NAME; };
     co_yield engine::WaitUntil([&] {
         return (!HalvoSplashScreen::IsShowed() &&
-                (MainMenuOpen() || nicknameAsked() || FlashSalePageShown())) ||
+                (MainMenuOpen() || nicknameAsked() || FlashSalePageShown() || linkingOffered())) ||
                late();
     });
+    // After the third battle the hangar offers to link an account; the player goes back to the main menu.
+    if (linkingOffered()) {
+        Road.Log("The hangar opens the account linking page after the battle; the player goes back.");
+        if (HangarController* hangar = HangarController::Instance())
+            hangar->OnBackClick();
+        co_yield engine::WaitUntil([&] { return MainMenuOpen() || late(); });
+    }
     if (FlashSalePageShown()) {
         co_yield LookAtFlashSale();
         co_yield engine::WaitUntil([&] { return MainMenuOpen() || late(); });

@@ -25,6 +25,13 @@ void SocialLoginButton::Fields(engine::FieldVisitor& f) {
 void SocialLoginButton::Awake() {
     if (engine::ui::Button* button = GetComponent<engine::ui::Button>())
         button->clicked().Add(engine::MakeDelegate(this, &SocialLoginButton::OpenSettingsSocialTab));
+    // Start comes a frame after the menu shows: no frame shows a button that is not offered.
+    if (NotOffered())
+        gameObject()->SetActive(false);
+}
+
+bool SocialLoginButton::NotOffered() {
+    return SocialSettings::IsLoggedIn() || SocialSettings::AvailableSocialServices().empty();
 }
 
 void SocialLoginButton::Start() {
@@ -34,7 +41,7 @@ void SocialLoginButton::Start() {
         owner->LogoutSucceed += engine::MakeDelegate(this, &SocialLoginButton::OnLogout);
         listening_ = true;
     }
-    if (SocialSettings::IsLoggedIn() || SocialSettings::AvailableSocialServices().empty())
+    if (NotOffered())
         gameObject()->SetActive(false);
 }
 

@@ -29,6 +29,8 @@ public:
     void Fields(engine::FieldVisitor& f) override;
 
 private:
+    // While a network is logged in, or no network is offered.
+    static bool NotOffered();
     void OnLogin();
     void OnLogout();
 

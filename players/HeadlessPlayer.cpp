@@ -111,6 +111,7 @@
 #include "players/AwardRoad.h"
 #include "players/BattleCounts.h"
 #include "players/HudLayoutEditing.h"
+#include "players/LinkRoad.h"
 #include "players/OfferRoad.h"
 #include "players/PlayerScript.h"
 #include "players/QuestsRoad.h"
@@ -141,6 +142,7 @@
 #include "game/hud/panels/StatTable.h"
 #include "game/hud/panels/StatTableRow.h"
 #include "game/services/Loading.h"
+#include "game/social/LinkAccountPage.h"
 #include "game/social/SocialNetworkPage.h"
 #include "game/social/SocialPromo.h"
 #include "game/ui/Aligners.h"
@@ -898,6 +900,9 @@ engine::Routine HeadlessPlayer::HangarRoad() {
         co_yield HangarStep(LinkSocialAccount());
         if (StepFailed("--social " + social))
             co_return;
+        co_yield HangarStep(JoinGameGroup());
+        if (StepFailed("--social " + social))
+            co_return;
         co_yield BackToMainMenu();
     }
     if (const std::optional<int32_t> id = PlayerScript::Current().consumableKit) {
@@ -1235,9 +1240,15 @@ engine::Routine HeadlessPlayer::FollowUs() {
 }
 
 engine::Routine HeadlessPlayer::LinkSocialAccount() {
-    whereabouts_ = "in the hangar";
-    refusal_ = "the hangar has no account linking page";
-    co_return;
+    whereabouts_ = "on the account linking page";
+    refusal_.clear();
+    co_yield LogInOnLinkAccountPage(PlayerScript::Current().social, refusal_);
+}
+
+engine::Routine HeadlessPlayer::JoinGameGroup() {
+    whereabouts_ = "on the account linking page";
+    refusal_.clear();
+    co_yield JoinGameGroupOnLinkAccountPage(PlayerScript::Current().social, refusal_);
 }
 
 engine::Routine HeadlessPlayer::ShowKits() {
@@ -2010,11 +2021,19 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
     };
     const double until = engine::Time::realtimeSinceStartupAsDouble() + FIRST_PAGE_LIMIT;
     const auto late = [until] { return engine::Time::realtimeSinceStartupAsDouble() >= until; };
+    const auto linkingOffered = [] { return GUIPager::ActivePageName() == LinkAccountPage::PAGE_NAME; };
     co_yield engine::WaitUntil([&] {
         return (!HalvoSplashScreen::IsShowed() &&
-                (MainMenuOpen() || nicknameAsked() || FlashSalePageShown())) ||
+                (MainMenuOpen() || nicknameAsked() || FlashSalePageShown() || linkingOffered())) ||
                late();
     });
+    // After the third battle the hangar offers to link an account; the player goes back to the main menu.
+    if (linkingOffered()) {
+        Road.Log("The hangar opens the account linking page after the battle; the player goes back.");
+        if (HangarController* hangar = HangarController::Instance())
+            hangar->OnBackClick();
+        co_yield engine::WaitUntil([&] { return MainMenuOpen() || late(); });
+    }
     if (FlashSalePageShown()) {
         co_yield LookAtFlashSale();
         co_yield engine::WaitUntil([&] { return MainMenuOpen() || late(); });

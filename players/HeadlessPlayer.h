@@ -66,6 +66,7 @@ private:
     engine::Routine ShowKits();
     engine::Routine FollowUs();
     engine::Routine LinkSocialAccount();
+    engine::Routine JoinGameGroup();
     // The consumable kit bought on its page for the silver or gold of its price.
     engine::Routine BuyConsumableKit(int32_t id);
     // One package of each consumable bought on the consumables page, opened from the main menu, and each put

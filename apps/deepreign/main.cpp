@@ -178,9 +178,11 @@ int main(int argc, char** argv) {
     }
     gameserver::LocalServer localServer;
     if (options.client.server.empty()) {
+        // The embedded server checks players' network tokens with the service the client logs in to.
         const auto optionsFile = std::filesystem::path(engine::Content::Root()) / "server" / "options.json";
         if (!localServer.Start({.optionsFile = optionsFile, .dataDir = runData.ServerFolder(),
-                                .socialServer = options.client.socialServer},
+                                .socialServer = options.client.socialServer,
+                                .verifySocialToken = socialserver::TokenVerifier(options.client.socialServer)},
                                error)) {
             engine::Debug::LogError("The game server did not start: " + error);
             return 1;

@@ -162,6 +162,7 @@
 #include "game/social/Facebook.h"
 #include "game/social/FriendsManager.h"
 #include "game/social/SocialInviteBonus.h"
+#include "game/social/SocialButtons.h"
 #include "game/social/SocialSettings.h"
 
 #include "game/net/loading/ServerChooser.h"
@@ -504,6 +505,7 @@ void ConnectBuiltSubsystems() {
         return hangar && hangar->IsInitialized();
     };
     GUIPager::hangarControllerExists = [] { return HangarController::Instance() != nullptr; };
+    SocialLoginButton::rightPanelSwiping = &RightPanel::IsSwipeScrolling;
     BattleInterfaceHangarPage::hangarBack = [] {
         if (HangarController* hangar = HangarController::Instance())
             hangar->OnBackClick();

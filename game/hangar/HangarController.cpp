@@ -547,10 +547,7 @@ void HangarController::QuitGame(MessageBox::Answer answer) {
 
 void HangarController::NavigateToVipShop(bool showMessageBox, std::function<void()> negative,
                                          std::function<void()> positive) {
-    const RightPanel* panel = RightPanel::Instance();
-    const ScrollableVerticalPanel* column = panel ? panel->rightPanel.get() : nullptr;
-    const engine::ui::ScrollArea* area = column ? column->scrollableArea.get() : nullptr;
-    if (area && area->IsSwipeScrollingInProgress())
+    if (RightPanel::IsSwipeScrolling())
         return;
     const auto passEnterToVipShop = [] { Settings::goToBank(BANK_VIP_TAB, true, false); };
     if (!showMessageBox) {

@@ -49,6 +49,13 @@ void RightPanel::OnDestroy() {
     instance.Release(this);
 }
 
+bool RightPanel::IsSwipeScrolling() {
+    const RightPanel* panel = Instance();
+    const ScrollableVerticalPanel* column = panel ? panel->rightPanel.get() : nullptr;
+    const engine::ui::ScrollArea* area = column ? column->scrollableArea.get() : nullptr;
+    return area && area->IsSwipeScrollingInProgress();
+}
+
 void RightPanel::UpdateVisibility() {
     state = !MessageBox::IsShown() && panelHiders.empty();
     if (gameObject()->activeSelf() != state)

@@ -29,6 +29,8 @@ public:
     engine::Ref<ScrollableVerticalPanel> rightPanel;
 
     static RightPanel* Instance() { return instance; }
+    // Whether the column is being scrolled by a swipe, so that a tap ending it opens nothing.
+    static bool IsSwipeScrolling();
     bool VisibleState() const { return state; }
     const std::vector<engine::ObjectId>& PanelHiders() const { return panelHiders; }
     void UpdateVisibility();

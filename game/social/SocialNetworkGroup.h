@@ -1,14 +1,14 @@
 #pragma once
 
 #include <string>
-#include <utility>
+#include <string_view>
 
 #include "engine/base/Event.h"
 #include "game/data/SocialPlatform.h"
 
 class ISocialService;
 
-// One of the game's groups on a social network.
+// Where one of the game's groups on a social network is and what it is called.
 class SocialNetworkGroupInfo {
 public:
     SocialNetworkGroupInfo() = default;
@@ -23,6 +23,7 @@ public:
     void SetName(std::string value) { name_ = std::move(value); }
     const std::string& Url() const { return url_; }
     void SetUrl(std::string value) { url_ = std::move(value); }
+
     std::string ToString() const;
 
 private:
@@ -32,24 +33,37 @@ private:
     std::string url_;
 };
 
-// A game group as a network adapter lists it, with the player's membership and the adapter that joins it.
+// One of the game's groups on a network with the player's membership, as the network's adapter made it.
+// Joining asks the player first and then the adapter; the adapter's answer names the group it joined.
 class SocialNetworkGroup {
 public:
-    SocialNetworkGroup(SocialNetworkGroupInfo groupInfo, bool isMember, ISocialService* socialService)
-        : info_(std::move(groupInfo)), socialService_(socialService), isMember_(isMember) {}
-
     engine::Event<std::string> Joined;
     engine::Event<> JoinFailed;
 
+    SocialNetworkGroup(SocialNetworkGroupInfo groupInfo, bool isMember, ISocialService* socialService);
+    ~SocialNetworkGroup();
+    SocialNetworkGroup(const SocialNetworkGroup&) = delete;
+    SocialNetworkGroup& operator=(const SocialNetworkGroup&) = delete;
+
     const SocialNetworkGroupInfo& Info() const { return info_; }
     void SetInfo(SocialNetworkGroupInfo value) { info_ = std::move(value); }
-    ISocialService* SocialService() const { return socialService_; }
-    void SetSocialService(ISocialService* value) { socialService_ = value; }
+    ISocialService* SocialService() const { return service_; }
+    void SetSocialService(ISocialService* value);
     bool IsMember() const { return isMember_; }
     void SetIsMember(bool value) { isMember_ = value; }
 
+    void Join();
+    // Whether the id is the game's own group on the network of the options' group map under `networkKey`
+    // ("vk", "ok", "fb"); a missing or mistyped entry matches no id.
+    static bool IsGameGroup(std::string_view networkKey, const std::string& id);
+
 private:
+    void Listen(bool listen);
+    void OnGroupJoined(std::string id);
+    void OnGroupJoinError();
+
     SocialNetworkGroupInfo info_;
-    ISocialService* socialService_ = nullptr;
+    ISocialService* service_ = nullptr;
     bool isMember_ = false;
+    bool listening_ = false;
 };

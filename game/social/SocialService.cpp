@@ -1,11 +1,11 @@
 #include "game/social/SocialService.h"
 
+#include "game/social/LinkAccountPage.h"
 #include "game/social/Player.h"
-#include "game/ui/GUIPager.h"
 
 namespace {
 void OpenLinkAccountPage() {
-    GUIPager::SetActivePage("LinkAccountPage", false, -1);
+    LinkAccountPage::OpenPageStatic();
 }
 }  // namespace
 

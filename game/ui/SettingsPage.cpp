@@ -170,7 +170,8 @@ void Settings::BindButtons(bool bind) {
                                              {"btnChooseServer", &Settings::OnChooseServerClick},
                                              {"btnOpenAdvancedInputSettings", &Settings::OnClick},
                                              {"btnOpenBattleInterfacePage", &Settings::OnClick},
-                                             {"btnSocial", &Settings::OnClick}};
+                                             {"btnSocial", &Settings::OnClick},
+                                             {"btnOpenLinkAccountPage", &Settings::OnClick}};
     BindNamedButtons(*transform(), this, buttons, bind);
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -37,6 +38,10 @@ bool AccountStore::Prepare(std::string& error) {
            database_.Run(
                "CREATE TABLE IF NOT EXISTS socialActivity (device TEXT NOT NULL, action TEXT NOT NULL, "
                "PRIMARY KEY (device, action))",
+               {}, error) &&
+           database_.Run(
+               "CREATE TABLE IF NOT EXISTS socialLinks (network TEXT NOT NULL, uid TEXT NOT NULL, "
+               "device TEXT NOT NULL, PRIMARY KEY (network, uid))",
                {}, error);
 }
 
@@ -126,6 +131,23 @@ bool AccountStore::SocialActionRewarded(const std::string& device, const std::st
 bool AccountStore::MarkSocialActionRewarded(const std::string& device, const std::string& action,
                                             std::string& error) {
     return database_.Run("INSERT OR IGNORE INTO socialActivity VALUES (?, ?)", {device, action}, error);
+}
+
+std::optional<std::string> AccountStore::LinkedDevice(const std::string& network,
+                                                      const std::string& uid) const {
+    std::vector<Database::Row> rows;
+    std::string error;
+    if (!database_.Run("SELECT device FROM socialLinks WHERE network = ? AND uid = ?", {network, uid}, &rows,
+                       error) ||
+        rows.empty() || rows.front().empty())
+        return std::nullopt;
+    const std::string* device = std::get_if<std::string>(&rows.front().front());
+    return device ? std::optional<std::string>(*device) : std::nullopt;
+}
+
+bool AccountStore::LinkSocial(const std::string& network, const std::string& uid, const std::string& device,
+                              std::string& error) {
+    return database_.Run("INSERT OR IGNORE INTO socialLinks VALUES (?, ?, ?)", {network, uid, device}, error);
 }
 
 }  // namespace gameserver

@@ -43,6 +43,11 @@ public:
     // Whether a social action of the player's was paid for already.
     bool SocialActionRewarded(const std::string& device, const std::string& action) const;
     bool MarkSocialActionRewarded(const std::string& device, const std::string& action, std::string& error);
+    // The player a network's user is linked to; none while the user is linked to none.
+    std::optional<std::string> LinkedDevice(const std::string& network, const std::string& uid) const;
+    // Links the user to the player; a user linked already keeps the player it has.
+    bool LinkSocial(const std::string& network, const std::string& uid, const std::string& device,
+                    std::string& error);
 
 private:
     Database& database_;

@@ -100,6 +100,17 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, Comman
         ->type_name("CONTENT");
     app.add_option("--auth-key-file", line.authKeyFile, "the file of the signing key")->type_name("PATH");
     app.add_option_function<std::string>(
+           "--social-server",
+           [&](const std::string& text) {
+               if (!text.starts_with("http://") || text.size() == 7)
+                   cli::Refuse("--social-server", "an http:// address", text);
+               line.socialServer = text;
+               line.options.socialServer = text;
+           },
+           "the social networks' service that players' network tokens are checked with and where\n"
+           "their pictures are (else no player's network identity is trusted and no picture found)")
+        ->type_name("URL");
+    app.add_option_function<std::string>(
            "--store-public-key-file",
            [&](const std::string& text) {
                std::error_code failure;
@@ -123,15 +134,6 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, Comman
            },
            "the bundle store served under /bundles/")
         ->type_name("STORE");
-    app.add_option_function<std::string>(
-           "--social-server",
-           [&](const std::string& text) {
-               if (!avatars::IsServiceAddress(text))
-                   cli::Refuse("--social-server", "an http:// or https:// address", text);
-               line.options.socialServer = text;
-           },
-           "the social networks' service, where the players' pictures are")
-        ->type_name("URL");
     CLI::Option* fault = app.add_option_function<std::string>(
                                 "--fault",
                                 [&](const std::string& text) {

@@ -298,6 +298,7 @@ struct GameServer::State {
     std::vector<PlayerReport> reports;
     BattleStore battles{database};
     AccountStore accounts{database};
+    SocialTokenCheck socialTokens{options.verifySocialToken};
     Leaderboards boards{database};
     SocialRequests social{database};
     SharedPictures sharedPictures{options.dataDir, options.shareHost};
@@ -655,6 +656,12 @@ struct GameServer::State {
         const std::optional<SignedForm> form =
             signatureValid ? ReadSignedForm(*body, reason) : std::optional<SignedForm>();
 
+        // The social service is asked before the lock, so that its answer holds up no other request.
+        std::string identityRefusal, distrust;
+        const std::optional<SocialIdentity> identity =
+            form ? SocialIdentity::Claimed(*form, identityRefusal) : std::nullopt;
+        const bool identityTrusted = identity && socialTokens.Trusted(*identity, distrust);
+
         std::lock_guard lock(mutex);
         requestPath = req.path;
         Remember(req.path, *body, signature, signatureValid);
@@ -684,6 +691,10 @@ struct GameServer::State {
                 res.set_header("Retry-After", std::to_string(std::max<std::int64_t>(busy->count(), 1)));
             return;
         }
+        if (!identityRefusal.empty())
+            Log("no social identity is taken from " + req.path + ": " + identityRefusal);
+        else if (identity)
+            LinkSocialIdentity(req.path, *identity, identityTrusted, distrust, *device);
         std::string error;
         // The tournament's week is paid whatever the request then comes to.
         {
@@ -746,6 +757,33 @@ struct GameServer::State {
             }
         }
         SendSigned(res, 200, reply.dump(), signature);
+    }
+
+    // A network's user is linked to the player of the device that proved it with the network's token, and to
+    // one player only: a claim without a proof, or of a user linked to another player, links nothing.
+    void LinkSocialIdentity(const std::string& path, const SocialIdentity& identity, bool trusted,
+                            const std::string& distrust, const std::string& device) {
+        const std::string who = identity.network + " user " + identity.uid;
+        if (!trusted) {
+            Log("the " + who + " named by " + path + " is not trusted: " + distrust + "; nothing is linked");
+            return;
+        }
+        const std::optional<std::string> linked = accounts.LinkedDevice(identity.network, identity.uid);
+        if (linked) {
+            if (*linked != device)
+                Log("the " + who + " is linked to player " + std::to_string(store.PlayerId(*linked)) +
+                    "; player " + std::to_string(store.PlayerId(device)) + " is not linked to it");
+            return;
+        }
+        std::string error;
+        Database::Transaction transaction(database);
+        if (!transaction.Begun(error) ||
+            !accounts.LinkSocial(identity.network, identity.uid, device, error) ||
+            !transaction.Commit(error)) {
+            Log("the " + who + " is not linked: " + error);
+            return;
+        }
+        Log("the " + who + " is linked to player " + std::to_string(store.PlayerId(device)));
     }
 
     // A week that has ended is paid before anyone's request is judged, so the winners' next profile holds
@@ -2063,6 +2101,12 @@ std::optional<std::string> GameServer::MailedPassword(const std::string& email) 
     if (mailed == state_->mailbox.end())
         return std::nullopt;
     return mailed->second;
+}
+
+std::optional<std::string> GameServer::LinkedDevice(const std::string& network,
+                                                    const std::string& uid) const {
+    std::lock_guard lock(state_->mutex);
+    return state_->accounts.LinkedDevice(network, uid);
 }
 
 std::vector<PlayerReport> GameServer::Reports() const {

@@ -14,6 +14,7 @@
 #include "tools/gameserver/BattleStore.h"
 #include "tools/gameserver/Fault.h"
 #include "tools/gameserver/GuardedHttpServer.h"
+#include "tools/gameserver/SocialIdentity.h"
 
 namespace gameserver {
 
@@ -56,6 +57,9 @@ struct ServerOptions {
     // The server's own lines, with control characters escaped; dropped when unset. Called from the server's
     // threads, one line at a time.
     std::function<void(const std::string&)> log;
+    // Checks a request's social network token with the social networks' service, bounded in time; without
+    // it no social identity is trusted or linked.
+    SocialTokenVerifier verifySocialToken;
     ConnectionLimits limits;
 };
 
@@ -135,6 +139,8 @@ public:
     std::vector<std::string> StoredDevices() const;
     // The password the server mailed to an address since it started; none for an address it mailed none.
     std::optional<std::string> MailedPassword(const std::string& email) const;
+    // The device a network's user is linked to; none while the user is linked to none.
+    std::optional<std::string> LinkedDevice(const std::string& network, const std::string& uid) const;
 
 private:
     struct State;

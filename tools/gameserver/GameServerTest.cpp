@@ -1189,7 +1189,7 @@ TEST(CommandLineTest, ReadsTheOptionsAndRefusesBadOnes) {
         {{"--data", "d", "--content", file}, "--content takes a folder that exists, not '" + file + "'"},
         {{"--data", "d", "--bundles", file}, "--bundles takes a folder that exists"},
         {{"--data", "d", "--bundles", bundles + "/missing"}, "--bundles takes a folder that exists"},
-        {{"--data", "d", "--social-server", "127.0.0.1:8090"}, "--social-server takes an http:// or https://"},
+        {{"--data", "d", "--social-server", "127.0.0.1:8090"}, "--social-server takes an http:// address"},
     };
     for (const auto& c : cases) {
         gameserver::CommandLine refused;
@@ -2401,7 +2401,82 @@ TEST_F(GameServerTest, PlayerInfoAnswersThePublicCardOnly) {
                                     {"tanks", Json::array({3, 1})}}));
     EXPECT_GT(card["player"]["lastActiveTime"].get<std::int64_t>(), 1'000'000'000) << "a time on the clock";
     for (const char* bad : {"", "0", "-1", "1x", "99999"})
-        EXPECT_EQ(Post("/player/info", {{"playerId", bad}, {"device", "dev-b"}}).json, refusedParameters) << bad;
+        EXPECT_EQ(Post("/player/info", {{"playerId", bad}, {"device", "dev-b"}}).json, refusedParameters)
+            << bad;
+}
+
+// A network's user is linked to the player whose request proves it with a token the social service
+// confirms, and to that one player only. A claim of another player's user without the token, with a wrong
+// one, or while the service is down, links nothing and leaves both players as they were.
+TEST_F(GameServerTest, ASocialIdentityIsLinkedOnlyWithAConfirmedTokenAndToOnePlayer) {
+    std::atomic<int> asked{0};
+    std::atomic<bool> serviceDown{false};
+    gameserver::ServerOptions options = Options();
+    options.verifySocialToken = [&](const std::string& network, const std::string& uid,
+                                    const std::string& token, std::string& error) -> std::optional<bool> {
+        ++asked;
+        if (serviceDown) {
+            error = "connection refused";
+            return std::nullopt;
+        }
+        return network == "vkontakte" && uid == "1001" && token == "token-of-1001";
+    };
+    server.reset();
+    server = std::make_unique<GameServer>(std::move(options));
+    std::string error;
+    ASSERT_TRUE(server->Start(error)) << error;
+    const Json ok = Json::parse(R"({"status":1})");
+    ASSERT_EQ(Post("/player/rateGameCancel", {{"device", "dev-b"}}).json, ok);
+
+    ASSERT_EQ(Post("/player/rateGameCancel",
+                   {{"device", "dev-a"}, {"vkontakte", "1001"}, {"socialToken", "token-of-1001"}})
+                  .json,
+              ok);
+    EXPECT_EQ(server->LinkedDevice("vkontakte", "1001"), "dev-a");
+    EXPECT_TRUE(logLines.Contains("the vkontakte user 1001 is linked to player"));
+    ASSERT_EQ(Post("/player/rateGameCancel",
+                   {{"device", "dev-a"}, {"vkontakte", "1001"}, {"socialToken", "token-of-1001"}})
+                  .json,
+              ok);
+    EXPECT_EQ(asked.load(), 1) << "a confirmed token is not asked about again";
+    const Json before = StoredDevices();
+
+    const struct Claim {
+        const char* why;
+        Fields fields;
+        bool down;
+        const char* logged;
+    } claims[] = {
+        {"no token", {{"device", "dev-b"}, {"vkontakte", "1002"}}, false, "it carries no token"},
+        {"a wrong token",
+         {{"device", "dev-b"}, {"vkontakte", "1002"}, {"socialToken", "token-of-1001"}},
+         false,
+         "its token is not that user's"},
+        {"the service down",
+         {{"device", "dev-b"}, {"vkontakte", "1002"}, {"socialToken", "token-of-1002"}},
+         true,
+         "gave no verdict on its token (connection refused)"},
+        {"another's user, no token",
+         {{"device", "dev-b"}, {"vkontakte", "1001"}},
+         false,
+         "it carries no token"},
+        {"another's user, its token",
+         {{"device", "dev-b"}, {"vkontakte", "1001"}, {"socialToken", "token-of-1001"}},
+         false,
+         "is linked to player"},
+        {"an id that is not one",
+         {{"device", "dev-b"}, {"vkontakte", "10 01"}, {"socialToken", "x"}},
+         false,
+         "no social identity is taken from /player/rateGameCancel"},
+    };
+    for (const Claim& claim : claims) {
+        serviceDown = claim.down;
+        EXPECT_EQ(Post("/player/rateGameCancel", claim.fields).json, ok) << claim.why;
+        EXPECT_TRUE(logLines.Contains(claim.logged)) << claim.why;
+    }
+    EXPECT_EQ(server->LinkedDevice("vkontakte", "1001"), "dev-a");
+    EXPECT_FALSE(server->LinkedDevice("vkontakte", "1002").has_value());
+    EXPECT_EQ(StoredDevices(), before) << "no claim changed a player";
 }
 
 TEST_F(GameServerTest, APictureAddressIsMadeOnlyFromTheSocialServiceAndACheckedUid) {

@@ -69,6 +69,7 @@ bool LocalServer::Start(LocalServerOptions local, std::string& error) {
     options.log = std::move(local.log);
     options.vkUploadHost = std::move(local.vkUploadHost);
     options.okUploadHost = std::move(local.okUploadHost);
+    options.verifySocialToken = std::move(local.verifySocialToken);
     server = std::make_unique<GameServer>(std::move(options));
     return server->Start(error);
 }

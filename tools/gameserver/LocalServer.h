@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "tools/gameserver/SocialIdentity.h"
+
 namespace gameserver {
 
 class GameServer;
@@ -32,6 +34,8 @@ struct LocalServerOptions {
     // The networks' photo upload hosts (see ServerOptions); none when empty.
     std::string vkUploadHost{};
     std::string okUploadHost{};
+    // The check of players' network tokens (see ServerOptions); none trusted when unset.
+    SocialTokenVerifier verifySocialToken{};
 };
 
 // A fresh secret of 32 random bytes in hexadecimal, for a server and the clients that share it.

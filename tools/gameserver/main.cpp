@@ -4,6 +4,7 @@
 
 #include "tools/gameserver/CommandLine.h"
 #include "tools/gameserver/GameServer.h"
+#include "tools/socialserver/SocialClient.h"
 
 int main(int argc, char** argv) {
     gameserver::CommandLine line;
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
     gameserver::ServerOptions options = line.options;
     options.authKey = std::move(*key);
     options.log = [](const std::string& message) { std::cerr << "gameserver: " << message << std::endl; };
+    if (!line.socialServer.empty())
+        options.verifySocialToken = socialserver::TokenVerifier(line.socialServer);
     gameserver::GameServer server(std::move(options));
     if (line.fault)
         server.SetFault(*line.fault);

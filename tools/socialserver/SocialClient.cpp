@@ -3,6 +3,9 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <string_view>
+#include <utility>
+
 namespace socialserver {
 
 SocialClient::SocialClient(std::string url, std::chrono::seconds timeout)
@@ -74,6 +77,20 @@ std::optional<bool> SocialClient::Verify(Network network, const std::string& use
         return std::nullopt;
     }
     return answer["valid"].get<bool>();
+}
+
+gameserver::SocialTokenVerifier TokenVerifier(std::string url, std::chrono::seconds timeout) {
+    return [client = SocialClient(std::move(url), timeout)](const std::string& network,
+                                                            const std::string& uid, const std::string& token,
+                                                            std::string& error) -> std::optional<bool> {
+        constexpr std::pair<std::string_view, Network> GAME_KEYS[] = {
+            {"vkontakte", Network::Vk}, {"odnoklassniki", Network::Ok}, {"facebook", Network::Fb}};
+        for (const auto& [key, served] : GAME_KEYS)
+            if (key == network)
+                return client.Verify(served, uid, token, error);
+        error = "the social service serves no network '" + network + "'";
+        return std::nullopt;
+    };
 }
 
 }  // namespace socialserver

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "tools/gameserver/SocialIdentity.h"
 #include "tools/socialserver/SocialNetwork.h"
 
 namespace socialserver {
@@ -32,5 +33,10 @@ private:
     std::string url_;
     std::chrono::seconds timeout_;
 };
+
+// A game server's check of a player's network token with the service at `url`, for the game's network keys
+// ("vkontakte", "odnoklassniki", "facebook"), each question bounded by `timeout`.
+gameserver::SocialTokenVerifier TokenVerifier(std::string url,
+                                              std::chrono::seconds timeout = std::chrono::seconds{3});
 
 }  // namespace socialserver

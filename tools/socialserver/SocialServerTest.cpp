@@ -4,6 +4,10 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <memory>
+#include <optional>
+
 #include "tools/socialserver/SocialClient.h"
 
 namespace socialserver {
@@ -38,6 +42,28 @@ TEST(SocialServerTest, ServesLoginsTokenChecksAndPicturesOverHttp) {
     EXPECT_TRUE(!oversize || oversize->status >= 400);
     server.Stop();
     EXPECT_FALSE(client.Verify(Network::Vk, "1001", grant->accessToken, error)) << "a stopped service";
+    EXPECT_FALSE(error.empty());
+}
+
+// A game server's check speaks the game's network keys: a live token of the user is his, another user's is
+// not, and a network the service does not serve, or a service that is gone, gives no verdict.
+TEST(SocialServerTest, AGameServersTokenCheckTakesTheGamesNetworkKeys) {
+    auto server = std::make_unique<SocialServer>();
+    std::string error;
+    ASSERT_TRUE(server->Start(error)) << error;
+    const std::optional<Grant> grant = SocialClient(server->Url()).Login(Network::Ok, "5001", "sea-5001", error);
+    ASSERT_TRUE(grant) << error;
+    const gameserver::SocialTokenVerifier verify = TokenVerifier(server->Url(), std::chrono::seconds{1});
+    EXPECT_EQ(verify("odnoklassniki", "5001", grant->accessToken, error), true);
+    EXPECT_EQ(verify("odnoklassniki", "5002", grant->accessToken, error), false);
+    EXPECT_EQ(verify("vkontakte", "5001", grant->accessToken, error), false);
+    EXPECT_EQ(verify("mail", "5001", grant->accessToken, error), std::nullopt);
+    EXPECT_NE(error.find("'mail'"), std::string::npos) << error;
+    const std::string url = server->Url();
+    server.reset();
+    error.clear();
+    EXPECT_EQ(TokenVerifier(url, std::chrono::seconds{1})("odnoklassniki", "5001", grant->accessToken, error),
+              std::nullopt);
     EXPECT_FALSE(error.empty());
 }
 

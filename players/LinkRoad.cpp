@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/app/Application.h"
+#include "engine/loop/Engine.h"
 #include "engine/loop/Time.h"
 #include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
@@ -208,6 +210,7 @@ engine::Routine JoinGameGroupOnLinkAccountPage(const std::string& network, std::
         co_return;
     }
     // The player tapped Join meaning it: the page's question is answered yes whatever --answer says.
+    const std::size_t opened = engine::Application::OpenedURLs().size();
     MessageBox* box = MessageBox::Instance();
     engine::GameObject* yes = box && MessageBox::IsShown() ? box->yesButton.get() : nullptr;
     engine::ui::Button* yesButton = yes ? yes->GetComponent<engine::ui::Button>() : nullptr;
@@ -216,6 +219,16 @@ engine::Routine JoinGameGroupOnLinkAccountPage(const std::string& network, std::
         co_return;
     }
     Road.Log("The player taps Join on the game's group " + name + " and answers the question yes.");
+    if (engine::Application::OpenedURLs().size() > opened) {
+        // The network's page opened in the browser: the player joins there and comes back to the game.
+        Road.Log("The browser opens " + engine::Application::OpenedURLs().back() +
+                 "; the player joins there and comes back to the game.");
+        engine::Application::SetIsFocused(false);
+        engine::Engine::Current().Focus(false);
+        co_yield nullptr;
+        engine::Application::SetIsFocused(true);
+        engine::Engine::Current().Focus(true);
+    }
     const engine::Ref<LinkAccountPageGroupItem> item(gameGroup);
     const double until = engine::Time::realtimeSinceStartupAsDouble() + JOIN_SECONDS;
     co_yield engine::WaitUntil([item, until] {

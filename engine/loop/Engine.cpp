@@ -203,6 +203,13 @@ void Engine::Pause(bool paused) {
     }
 }
 
+void Engine::Focus(bool focused) {
+    for (ObjectId id : AllScripts()) {
+        auto* s = static_cast<Script*>(ObjectTable::Find(id));
+        if (s && s->enableCalled_) Debug::Guard([&] { s->OnApplicationFocus(focused); });
+    }
+}
+
 void Engine::Post(std::function<void()> work) {
     std::lock_guard lock(postedMutex_);
     posted_.push_back(std::move(work));

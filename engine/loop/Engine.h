@@ -49,6 +49,8 @@ public:
     void Frame(double realDeltaSeconds);
     void Quit();
     void Pause(bool paused);
+    // The program loses or regains the foreground (another application, the browser, took it).
+    void Focus(bool focused);
 
     // Thread-safe: runs `work` on the main thread during the next frame.
     void Post(std::function<void()> work);

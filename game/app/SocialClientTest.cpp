@@ -67,7 +67,7 @@ TEST(SocialClientTest, ALoginInTheHangarSavesUnderTheNewIdentityAndALogoutReload
     clients.Add();
     ASSERT_TRUE(clients.Clients().TickUntil([&] { return clients.Root(0).RoadCompleted(); }, kFrames))
         << log.Text();
-    EXPECT_TRUE(log.Contains("[SocialSettings] social services started with Facebook")) << log.Text();
+    EXPECT_TRUE(log.Contains("[SocialSettings] social services started with no network")) << log.Text();
     EXPECT_EQ(CountLines(log, "[SocialSettings] web platform defined"), 1) << "once per run";
     SocialSettings* owner = SocialSettings::Instance();
     ASSERT_NE(owner, nullptr);

@@ -29,6 +29,7 @@
 #include "game/net/HttpManager.h"
 #include "game/social/AvatarRegistry.h"
 #include "game/social/SocialService.h"
+#include "game/social/SocialServiceForTests.h"
 #include "game/social/SocialSettings.h"
 #include "game/ui/PlayerStateVisualizer.h"
 #include "tools/gameserver/LocalServer.h"
@@ -348,23 +349,7 @@ TEST_F(AvatarTest, TheLookShowsTheOwnPlayerOnlineAndVipAndOthersByTheirActivity)
     EXPECT_EQ(static_cast<int>(look->PlayerState()), 16 + 1 + 8);
 }
 
-// A network adapter logged in as the test says.
-class FakeNetwork : public engine::Script, public SocialService {
-public:
-    bool loggedIn = false;
-    bool IsLoggedIn() const override { return loggedIn; }
-    bool IsInitialized() const override { return true; }
-    SocialPlatform Platform() const override { return SocialPlatform::Vkontakte; }
-    std::string Uid() const override { return "1001"; }
-    void ReportLogin() {
-        loggedIn = true;
-        LoginSucceed(this);
-    }
-    void ReportLogout() {
-        loggedIn = false;
-        LogoutSucceed();
-    }
-};
+using social::testing::FakeNetwork;
 
 TEST_F(AvatarTest, TheOwnPictureFollowsTheLoginThroughTheGameServerAndTheNetwork) {
     socialserver::SocialServer social;
@@ -376,6 +361,9 @@ TEST_F(AvatarTest, TheOwnPictureFollowsTheLoginThroughTheGameServerAndTheNetwork
 
     GameObject* ownerObject = GameObject::Create("SocialSettings");
     FakeNetwork* network = ownerObject->AddComponent<FakeNetwork>();
+    network->initialized = true;
+    network->uid = "1001";
+    network->token.clear();
     ownerObject->AddComponent<SocialSettings>();
     t.Tick();
     Avatar* avatar = MakeWidget();

@@ -28,6 +28,7 @@
 #include "game/social/SocialButtons.h"
 #include "game/social/SocialNetworkGroup.h"
 #include "game/social/SocialService.h"
+#include "game/social/SocialServiceForTests.h"
 #include "game/social/SocialSettings.h"
 #include "game/social/SocialUserInfoView.h"
 #include "game/ui/Aligners.h"
@@ -42,37 +43,7 @@ namespace {
 
 using engine::GameObject;
 
-// A network adapter that counts what the page asks of it and reports what the test makes it report.
-class FakeNetwork : public engine::Script, public SocialService {
-public:
-    SocialPlatform platform = SocialPlatform::Facebook;
-    bool loggedIn = false;
-    int logins = 0;
-    int logouts = 0;
-    std::vector<std::string> joins;
-    std::optional<HV::Models::Player> player;
-    std::vector<std::shared_ptr<SocialNetworkGroup>> groups;
-
-    bool IsLoggedIn() const override { return loggedIn; }
-    bool IsInitialized() const override { return true; }
-    SocialPlatform Platform() const override { return platform; }
-    const HV::Models::Player* Player() const override { return player ? &*player : nullptr; }
-    void Login() override { ++logins; }
-    void Logout() override { ++logouts; }
-    void JoinGroup(const std::string& id) override { joins.push_back(id); }
-    const std::vector<std::shared_ptr<SocialNetworkGroup>>* AllSocialGroups() const override {
-        return loggedIn ? &groups : nullptr;
-    }
-
-    void ReportLogin() {
-        loggedIn = true;
-        LoginSucceed(this);
-    }
-    void ReportLogout() {
-        loggedIn = false;
-        LogoutSucceed();
-    }
-};
+using social::testing::FakeNetwork;
 
 // The page as the hangar holds it: its wrapper, two aligners, the game account button and the reward,
 // with item templates that name their parts.
@@ -149,6 +120,7 @@ protected:
     FakeNetwork* AddNetwork(SocialPlatform platform) {
         auto* network = ownerObject->AddComponent<FakeNetwork>();
         network->platform = platform;
+        network->initialized = true;
         return network;
     }
     void StartOwner() {

@@ -16,42 +16,14 @@
 #include "game/data/ProfileInfo.h"
 #include "game/services/Loading.h"
 #include "game/social/CallbackProcessor.h"
+#include "game/social/SocialServiceForTests.h"
 #include "game/ui/GUIPager.h"
 
 namespace {
 
 using engine::GameObject;
 
-// A network adapter whose reports the test makes.
-class FakeNetwork : public engine::Script, public SocialService {
-public:
-    SocialPlatform platform = SocialPlatform::Vkontakte;
-    bool initialized = false;
-    bool loggedIn = false;
-    std::string uid = "4242";
-    std::string token = "vk-token-4242";
-    int socialActivityChecks = 0;
-
-    bool IsLoggedIn() const override { return loggedIn; }
-    bool IsInitialized() const override { return initialized; }
-    SocialPlatform Platform() const override { return platform; }
-    std::string Uid() const override { return uid; }
-    SocialAuthParams GetAuthParams() const override { return IdentityParams(platform, uid, token); }
-    void UpdateSocialActivity() override { ++socialActivityChecks; }
-
-    void ReportInitialized(SocialInitializationState state) {
-        initialized = state == SocialInitializationState::Success;
-        InitializationFinished(this, state);
-    }
-    void ReportLogin() {
-        loggedIn = true;
-        LoginSucceed(this);
-    }
-    void ReportLogout() {
-        loggedIn = false;
-        LogoutSucceed();
-    }
-};
+using social::testing::FakeNetwork;
 
 class WebPlatformListener : public engine::Script {
 public:

@@ -37,10 +37,6 @@ void Log(const std::string& line) {
     engine::Debug::Log(std::string(Facebook::LOG_PREFIX) + line);
 }
 
-void LogWarning(const std::string& line) {
-    engine::Debug::LogWarning(std::string(Facebook::LOG_PREFIX) + line);
-}
-
 std::vector<std::string> Texts(auto list) {
     return {list.begin(), list.end()};
 }

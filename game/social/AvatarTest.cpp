@@ -167,8 +167,9 @@ TEST_F(AvatarTest, EachNetworkAsksItsOwnAddressAndTheOthersAskNone) {
         auto outcome = Ask(platform, "77");
         ASSERT_TRUE(Wait(outcome)) << path;
         EXPECT_FALSE(outcome->success) << path;
-        if (!path.empty())
+        if (!path.empty()) {
             EXPECT_EQ(server.Hits(path + "77"), 1) << path;
+        }
     }
     // A player with no network leaves his slot free for the next one.
     for (const auto& slot : Registry::Instance()->Slots())

@@ -312,7 +312,7 @@ TEST_F(FacebookOnServerTest, TheInvitationBonusIsToldOnlyWhenTheServerGaveIt) {
     const std::vector<Case> cases{
         {R"({"to":"9002,9003"})", gameserver::Fault{gameserver::Fault::Kind::Body, 0, R"({"status":1})"},
          "2 friends invited", true, true},
-        {R"({"to":["9002"]})", gameserver::Fault{gameserver::Fault::Kind::Refuse, 100}, "1 friends invited",
+        {R"({"to":["9002"]})", gameserver::Fault{gameserver::Fault::Kind::Refuse, 100, {}}, "1 friends invited",
          true, false},
         {R"({"request":"1"})", std::nullopt, "Key 'to' not found in answer", false, false},
         {R"({"to":[]})", std::nullopt, "No one friend invited, cancel", false, false},
@@ -331,8 +331,9 @@ TEST_F(FacebookOnServerTest, TheInvitationBonusIsToldOnlyWhenTheServerGaveIt) {
         const std::size_t before = server.Server()->Received().size();
         adapter->InviteFriend();
         ASSERT_TRUE(t.TickUntil([&] { return caseLog.Contains(c.logged); })) << c.answer << caseLog.Text();
-        if (c.fuelAsked)
+        if (c.fuelAsked) {
             ASSERT_TRUE(t.TickUntil([&] { return server.Server()->Received().size() > before; }));
+        }
         t.Tick(30);
         const std::vector<gameserver::ReceivedRequest> received = server.Server()->Received();
         const bool asked = std::any_of(received.begin() + static_cast<std::ptrdiff_t>(before), received.end(),

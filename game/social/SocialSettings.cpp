@@ -144,7 +144,7 @@ void SocialSettings::AddServices() {
     // Only the networks the device holds: an adapter without its network's library would never report.
     const std::vector<SocialPlatform>& networks = deviceNetworks;
     for (const AdapterEntry& entry : ADAPTERS)
-        if (makesAdapters && std::find(networks.begin(), networks.end(), entry.platform) != networks.end())
+        if (std::find(networks.begin(), networks.end(), entry.platform) != networks.end())
             entry.add(gameObject());
     StartTimerUnconditionalInitialization();
     // The adapters are components of the owner's object, in the order they were added.

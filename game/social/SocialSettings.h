@@ -30,15 +30,11 @@ public:
         bool isHangarReloadRequired = false;
         // The networks whose applications and libraries this device holds; the owner makes their adapters.
         std::vector<SocialPlatform> deviceNetworks;
-        // Whether an owner makes this build's adapters on its object; a test that brings its own networks
-        // turns it off.
-        bool makesAdapters = true;
     };
     static constexpr auto platform = engine::LiveField{&State::platform};
     static constexpr auto service = engine::LiveField{&State::service};
     static constexpr auto isHangarReloadRequired = engine::LiveField{&State::isHangarReloadRequired};
     static constexpr auto deviceNetworks = engine::LiveField{&State::deviceNetworks};
-    static constexpr auto makesAdapters = engine::LiveField{&State::makesAdapters};
 
     // Where the owner reports a connected network to the game analytics.
     static inline core::Hook<void(SocialPlatform platform)> logSocial{"SocialSettings::logSocial"};

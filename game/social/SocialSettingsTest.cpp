@@ -49,7 +49,6 @@ FakeNetwork* AddNetwork(GameObject* owner, SocialPlatform platform) {
 class SocialSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SocialSettings::makesAdapters = false;
         GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
         listener = GameObject::Create("Listener")->AddComponent<WebPlatformListener>();
         ownerObject = GameObject::Create("SocialSettings");

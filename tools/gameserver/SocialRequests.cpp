@@ -63,6 +63,18 @@ bool SocialRequests::AddClanRequest(const std::string& device, const Json& profi
     return database_.Run("INSERT INTO clan_requests (device, clanId) VALUES (?, ?)", {device, clanId}, error);
 }
 
+std::optional<std::vector<SocialRequests::ClanRequest>> SocialRequests::ClanRequests(std::int64_t clanId,
+                                                                                    std::string& error) {
+    std::vector<Database::Row> rows;
+    if (!database_.Run("SELECT rowid, device FROM clan_requests WHERE clanId = ? ORDER BY rowid LIMIT ?",
+                       {clanId, maxClanRequests}, &rows, error))
+        return std::nullopt;
+    std::vector<ClanRequest> requests;
+    for (const Database::Row& row : rows)
+        requests.push_back({IntegerOf(row.at(0)), TextOf(row.at(1))});
+    return requests;
+}
+
 std::optional<int> SocialRequests::StatusOf(const std::string& device, std::int64_t id, bool& found,
                                             std::string& error) {
     std::vector<Database::Row> rows;

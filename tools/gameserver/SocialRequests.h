@@ -40,6 +40,12 @@ public:
         std::int64_t membersCount = 0;
     };
 
+    // A request waiting for the clan's answer: its row's id and the asking device.
+    struct ClanRequest {
+        std::int64_t id = 0;
+        std::string device;
+    };
+
     explicit SocialRequests(Database& database);
 
     bool Prepare(std::string& error);
@@ -67,6 +73,8 @@ public:
                       std::string& error);
     // The player's list, in the order its rows were made.
     std::optional<std::vector<Listed>> Friends(const std::string& device, std::string& error);
+    // The requests to join `clanId`, oldest first, at most maxClanRequests.
+    std::optional<std::vector<ClanRequest>> ClanRequests(std::int64_t clanId, std::string& error);
     // The devices whose requests to the player wait for its answer, oldest first.
     std::optional<std::vector<std::string>> Requesters(std::int64_t ownId, std::string& error);
 

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InlineText.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollArea.h"
@@ -93,6 +96,8 @@
 #include "game/hangar/DeltaBarsModule.h"
 #include "game/hangar/DeltaProgressBar.h"
 #include "game/hangar/EnterNickName.h"
+#include "game/chat/ChatController.h"
+#include "game/chat/ChatManager.h"
 #include "game/hangar/HangarController.h"
 #include "game/hangar/HangarCrew.h"
 #include "game/hangar/HangarModuleWindow.h"
@@ -444,6 +449,9 @@ constexpr double LESSON_PATIENCE = 180;
 // Frames the podium's model may take to load from its bundle.
 constexpr int PODIUM_FRAMES = 120;
 constexpr int PAGE_FRAMES = 30;
+// Real seconds the chat has for a reply, and the country room's lines read back.
+constexpr double CHAT_WAIT_SECONDS = 15;
+constexpr int32_t CHAT_LINES_LOGGED = 10;
 constexpr const auto& GRAPHICS_NAMES = PlayerScript::GRAPHICS_NAMES;
 // Real seconds the map selection may take to have the room list its counts come from.
 constexpr double ROOM_LIST_LIMIT = 10;
@@ -922,6 +930,12 @@ engine::Routine HeadlessPlayer::HangarRoad() {
         if (StepFailed("--spin"))
             co_return;
     }
+    if (const std::optional<std::string>& text = PlayerScript::Current().chat) {
+        co_yield HangarStep(ChatInCountryRoom(*text));
+        if (StepFailed("--chat"))
+            co_return;
+        co_yield BackToMainMenu();
+    }
     if (const std::string& card = PlayerScript::Current().specialOffer; !card.empty()) {
         whereabouts_ = "on the special offers page";
         refusal_.clear();
@@ -1249,6 +1263,63 @@ engine::Routine HeadlessPlayer::JoinGameGroup() {
     whereabouts_ = "on the account linking page";
     refusal_.clear();
     co_yield JoinGameGroupOnLinkAccountPage(PlayerScript::Current().social, refusal_);
+}
+
+// Opens the chat as its button does, sends the text to the country room once the room shows, and reads what
+// the room shows after the next poll.
+engine::Routine HeadlessPlayer::ChatInCountryRoom(std::string text) {
+    whereabouts_ = "in the chat";
+    refusal_.clear();
+    ChatManager* manager = ChatManager::Instance();
+    ChatController* window = manager ? manager->Controller() : nullptr;
+    if (!window) {
+        refusal_ = "the hangar has no chat";
+        co_return;
+    }
+    manager->OnChatButtonClicked();
+    const auto waitFor = [](double seconds, std::function<bool()> done) -> engine::Routine {
+        const double until = engine::Time::realtimeSinceStartupAsDouble() + seconds;
+        while (!done() && engine::Time::realtimeSinceStartupAsDouble() < until)
+            co_yield nullptr;
+    };
+    co_yield waitFor(CHAT_WAIT_SECONDS, [&] {
+        return ChatManager::Instance() && window->gameObject()->activeInHierarchy() &&
+               window->PageOf(HV::Models::ChatRoom::Country) &&
+               window->CurrentChatPage() == window->PageOf(HV::Models::ChatRoom::Country);
+    });
+    ChatPage* country = ChatManager::Instance() ? window->PageOf(HV::Models::ChatRoom::Country) : nullptr;
+    if (!country || window->CurrentChatPage() != country) {
+        refusal_ = "the chat shows no country room";
+        co_return;
+    }
+    Road.Log(core::Format("The chat opens on the country room with {0} message(s).", country->ItemCount()));
+    const int64_t sentBefore = manager->Sent();
+    if (engine::ui::TextInput* input = window->messageInput.get())
+        input->SetText(text);
+    window->OnMessageChanged();
+    window->SendChatMessage();
+    if (manager->Sent() == sentBefore) {
+        refusal_ = core::Format("the chat sent nothing (the player's level {0}, the chat's {1})", ProfileInfo::Level(),
+                                static_cast<int32_t>(GameData::chatMinAccessLevel));
+        co_return;
+    }
+    Road.Log("The player sends '" + text + "' to the chat's country room.");
+    const std::string own = ProfileInfo::PlayerName() + ": " + engine::ui::WithoutColorCodes(text);
+    co_yield waitFor(CHAT_WAIT_SECONDS, [&] {
+        return ChatManager::Instance() && window->Transcript(HV::Models::ChatRoom::Country, 1) == own;
+    });
+    if (!ChatManager::Instance() || window->Transcript(HV::Models::ChatRoom::Country, 1) != own) {
+        refusal_ = "the country room does not show the message sent";
+        co_return;
+    }
+    // One more poll brings what the others wrote meanwhile.
+    co_yield waitFor(manager->downloadInvocationRepeatRate + 1, [] { return false; });
+    if (!ChatManager::Instance())
+        co_return;
+    std::istringstream lines(window->Transcript(HV::Models::ChatRoom::Country, CHAT_LINES_LOGGED));
+    for (std::string line; std::getline(lines, line);)
+        Road.Log("Chat country: " + line);
+    co_yield LookAtStep();
 }
 
 engine::Routine HeadlessPlayer::ShowKits() {
@@ -2684,6 +2755,8 @@ void HeadlessPlayer::EndAtTimeLimit() {
             add("--spin");
         if (!script.specialOffer.empty())
             add("--special-offer " + script.specialOffer);
+        if (script.chat)
+            add("--chat");
         if (script.remapKey)
             add("--remap-key " + script.remapKey->action + "=" + engine::EnumName(script.remapKey->key));
         if (script.graphicsLevel)

@@ -64,6 +64,7 @@ private:
     engine::Routine BuyDecoration(int32_t id);
     // The bank opened on its Kits tab, what it lists read, and the first kit's details page opened and read.
     engine::Routine ShowKits();
+    engine::Routine ChatInCountryRoom(std::string text);
     engine::Routine FollowUs();
     engine::Routine LinkSocialAccount();
     engine::Routine JoinGameGroup();

@@ -63,6 +63,8 @@ struct PlayerScript {
     std::string acceptFriend;
     std::string declineFriend;
     bool readFriends = false;
+    // The text the player sends to the chat's country room, reading the room's last messages; none when unset.
+    std::optional<std::string> chat;
     // Whether the player spins the fortune wheel once and collects its prize.
     bool spinWheel = false;
     // Whether the player reads the daily quests page at each arrival in the hangar and takes the rewards due.

@@ -19,6 +19,8 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/Widget.h"
+#include "game/chat/ChatController.h"
+#include "game/chat/ChatManager.h"
 #include "game/appearance/decorations/DecorationShops.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/effects/CrashTransformVehicle.h"
@@ -94,11 +96,12 @@ bool PanelMoving() {
     return false;
 }
 
-// A workshop's list is rebuilt a frame after its page opens.
+// A workshop's list is rebuilt a frame after its page opens, the chat's lists a frame after they show.
 bool ListFilling() {
     const auto filling = [](const auto* shop) { return shop && shop->IsFilling(); };
+    const ChatManager* chat = ChatManager::Instance();
     return filling(CamoWorkShopVehicleDR::Instance()) || filling(DecalWorkShopVehicleDR::Instance()) ||
-           filling(FlagWorkShopVehicleDR::Instance());
+           filling(FlagWorkShopVehicleDR::Instance()) || (chat && chat->Controller() && chat->Controller()->IsLayingOut());
 }
 
 std::optional<float> FieldOfView() {

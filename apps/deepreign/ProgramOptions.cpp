@@ -322,6 +322,15 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
              "back from a battle, decline the friend request of player NICK (exit 1 when the server\n"
              "does not take it)",
              "a player's name of 1 to 64 characters", nick(script.declineFriend));
+    cli::Add(app, "--chat", "TEXT",
+             "open the chat, send TEXT to the country room and log the room's last messages (exit 1\n"
+             "when that is not done)",
+             "a text on one line of 1 to 1024 bytes", [&script](const std::string& text) {
+                 if (text.empty() || text.size() > 1024 || text.find_first_of("\r\n") != std::string::npos)
+                     return false;
+                 script.chat = text;
+                 return true;
+             });
     app.add_flag("--friends", script.readFriends,
                  "back from a battle, read the leaderboard's friends' board: each friend's status,\n"
                  "online state and picture");

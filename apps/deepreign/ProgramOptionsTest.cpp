@@ -155,6 +155,8 @@ TEST(ProgramOptions, TakesTheEdgesOfEveryRangeAndTheLastOfARepeat) {
              return o.client.script.showKits && o.client.script.consumableKit == 1'000'000;
          }},
         {{"--leaderboard"}, [](const ProgramOptions& o) { return o.client.script.leaderboard; }},
+        {{"--chat", "Ahoy <b>all</b>"},
+         [](const ProgramOptions& o) { return o.client.script.chat == "Ahoy <b>all</b>"; }},
         {{"--map", "random_map"},
          [](const ProgramOptions& o) { return o.client.script.map == "random_map"; }},
         {{"--map", "scnb_mars"}, [](const ProgramOptions& o) { return o.client.script.map == "scnb_mars"; }},
@@ -237,6 +239,8 @@ TEST(ProgramOptions, RefusesBadInputWithOneLineAndExitTwo) {
         {{"--decal", "2x"}, "decal's id from 1 to 1000000"},
         {{"--decal", "1000001"}, "decal's id from 1 to 1000000"},
         {{"--kit", "0"}, "consumable kit's id from 1 to 1000000"},
+        {{"--chat", ""}, "--chat takes a text on one line of 1 to 1024 bytes, not ''"},
+        {{"--chat", "two\nlines"}, "--chat takes a text on one line"},
         {{"--kit", "kit"}, "consumable kit's id from 1 to 1000000"},
         {{"--upgrade"}, "--upgrade"},
         {{"--upgrade", "None"}, "Cannon, Reloader, Armor, Engine or Tracks"},

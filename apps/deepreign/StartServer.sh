@@ -120,3 +120,28 @@ run_embedded() {
     status=1
   fi
 }
+
+# For two-program scripts that set $server (the game server's options for the program) and $shown_logs:
+# run PLAYER RUN OPTIONS...: one run of the player, its log in DATA/PLAYER-RUN.log; fails the test on an exit
+# code other than 0.
+run() {
+  local player="$1" round="$2"
+  shift 2
+  timeout 180 "$program" --content "$content" --data "$data/$player" "${server[@]}" --seconds 60 \
+    --battle-seconds 2 --screenshots "$data/$player-$round-shots" --log-file "$data/$player-$round.log" "$@" \
+    >"$data/$player-$round.console" 2>&1
+  local code=$?
+  shown_logs+=("$data/$player-$round.log" "$data/$player-$round.console")
+  if [ "$code" -ne 0 ]; then
+    echo "player $player's run $round ended with $code, expected 0"
+    status=1
+  fi
+}
+
+# expect PLAYER RUN PATTERN WHAT: the run's log holds a line matching PATTERN, else WHAT is reported.
+expect() {
+  if ! grep -Eq "$3" "$data/$1-$2.log"; then
+    echo "player $1's run $2: $4"
+    status=1
+  fi
+}

@@ -57,6 +57,11 @@ void ChatController::Awake() {
     OnMessageChanged();
 }
 
+// Tabs added while the window was hidden took no place in the strip; they take it now.
+void ChatController::OnEnable() {
+    tabsStale_ = true;
+}
+
 void ChatController::OnDestroy() {
     inputChanged_.Disconnect();
     sendClicked_.Disconnect();
@@ -64,6 +69,10 @@ void ChatController::OnDestroy() {
 }
 
 void ChatController::Update() {
+    if (TabControl* strip = tabControl.get(); strip && tabsStale_)
+        if (engine::ui::LayoutContainer* row = strip->tabsContainer.get())
+            row->RefreshLayout();
+    tabsStale_ = false;
     const bool enter = engine::Keyboard::GetKeyDown(engine::KeyCode::Return);
     if (enter && userTyped_)
         SendChatMessage();
@@ -114,8 +123,14 @@ void ChatController::AddTab(ChatRoom room, const engine::Template* prefab, int32
     TabControl* strip = tabControl.get();
     if (!strip || !prefab)
         return;
-    if (Tab* tab = Tab::Create<Tab>(room, prefab))
-        strip->AddTab(index, tab);
+    Tab* tab = Tab::Create<Tab>(room, prefab);
+    if (!tab)
+        return;
+    const auto model = std::string(engine::EnumName(room));
+    for (const auto& label : tab->labels)
+        if (engine::ui::Label* caption = label.get())
+            caption->SetText(Localizer::GetText("Chat" + model));
+    strip->AddTab(index, tab);
 }
 
 void ChatController::EnsureCommonRooms(const HV::Models::Chat& chat) {
@@ -176,7 +191,7 @@ void ChatController::RemoveChatRoom(ChatRoom room) {
 }
 
 void ChatController::OnTabChanged(TabKey key) {
-    if (key.type != typeid(ChatRoom))
+    if (key.type != typeid(ChatRoom) || (currentChatPage_ && currentChatPage_->room == static_cast<ChatRoom>(key.value)))
         return;
     ChangeRoom(static_cast<ChatRoom>(key.value));
 }
@@ -202,6 +217,9 @@ void ChatController::ChangeRoom(ChatRoom room) {
             page->containerSizer->RefreshLayout();
         area->SetValue(0);
     }
+    // The strip shows the page shown, whoever chose it.
+    if (TabControl* strip = tabControl.get(); strip && strip->FindTab(TabKey::Of(room)))
+        strip->SwitchTo(room);
     UpdatePage();
 }
 

@@ -75,10 +75,15 @@ public:
     bool SendEnabled() const { return sendEnabled_; }
     engine::ui::ScrollArea* ScrollArea() const { return scrollArea.get(); }
     // The window's text, one line a message, newest last: what the headless player reads.
+    // Shown again, its tabs or the page's items not yet in their places.
+    bool IsLayingOut() const {
+        return tabsStale_ || (currentChatPage_ && currentChatPage_->IsLayoutStale());
+    }
     std::string Transcript(HV::Models::ChatRoom room, int32_t lastMessages) const;
 
     void Inject(engine::di::Container& container) override;
     void Awake() override;
+    void OnEnable() override;
     void OnDestroy() override;
     void Update() override;
     void Fields(engine::FieldVisitor& f) override;
@@ -102,6 +107,7 @@ private:
     bool userTyped_ = false;
     bool nickClicked_ = false;
     bool sendEnabled_ = false;
+    bool tabsStale_ = false;
     engine::Connection inputChanged_;
     engine::Connection sendClicked_;
     engine::Connection tabChanged_;

@@ -9,6 +9,7 @@
 #include "game/chat/ChatController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/json/Json.h"
+#include "game/core/tasks/InstanceSlot.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
@@ -23,6 +24,7 @@ namespace {
 
 using HV::Models::ChatRoom;
 
+constexpr core::InstanceSlot<ChatManager> instance{};
 constexpr int SUBSCRIPTION_PRIORITY = 3;
 constexpr int32_t CHAT_ENTER_VOICE = 34;
 
@@ -85,7 +87,12 @@ void ChatManager::Inject(engine::di::Container& container) {
     chatController_ = engine::Ref<ChatController>(container.TryResolve<ChatController>());
 }
 
+ChatManager* ChatManager::Instance() {
+    return instance.get();
+}
+
 void ChatManager::Awake() {
+    instance.Take(this);
     Dispatcher::Subscribe<EventId::AfterHangarInit, &ChatManager::Init>(this, SUBSCRIPTION_PRIORITY);
     Dispatcher::Subscribe<EventId::ClanChanged, &ChatManager::OnClanChanged>(this, SUBSCRIPTION_PRIORITY);
     State().friendMessageManager = std::make_shared<FriendMessageManager>();
@@ -98,6 +105,7 @@ void ChatManager::OnDestroy() {
     Dispatcher::Unsubscribe<EventId::AfterHangarInit, &ChatManager::Init>(this);
     Dispatcher::Unsubscribe<EventId::ClanChanged, &ChatManager::OnClanChanged>(this);
     CancelInvoke();
+    instance.Release(this);
 }
 
 void ChatManager::Init(EventInfo_SimpleEvent&) {

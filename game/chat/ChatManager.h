@@ -28,6 +28,9 @@ public:
 
     float downloadInvocationRepeatRate = 5;
 
+    // The hangar's transport while one lives.
+    static ChatManager* Instance();
+
     // Class-wide: they outlive a manager.
     static engine::Event<std::string>& ChatButtonIndicatorUpdated();
     static engine::Event<std::string>& FriendsTabIndicatorUpdated();

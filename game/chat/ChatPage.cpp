@@ -116,7 +116,35 @@ void ChatPage::Clear() {
     }
 }
 
+void ChatPage::ShowVisibleItems() {
+    engine::ui::ScrollArea* area = scrollArea.get();
+    if (!containerSizer || !area || area->VisibleAreaLength() <= 0)
+        return;
+    const float hidden = std::max(0.0F, containerSizer->Size().y - area->VisibleAreaLength());
+    const float top = area->Value() * hidden;
+    for (const auto& item : containerSizer->items()) {
+        engine::ui::Layout* layout = item.layout.get();
+        if (!layout)
+            continue;
+        const float itemTop = -(layout->transform()->localPosition().y + layout->boundsMax().y);
+        const bool visible = itemTop >= top - 0.5F && itemTop + layout->Size().y <= top + area->VisibleAreaLength() + 0.5F;
+        engine::Transform* own = layout->transform();
+        for (int i = 0; i < own->childCount(); ++i)
+            own->GetChild(i)->gameObject()->SetActive(visible);
+    }
+}
+
+// Items added while the page was hidden took no place; they take it now.
+void ChatPage::OnEnable() {
+    layoutStale_ = true;
+}
+
 void ChatPage::Update() {
+    if (layoutStale_ && containerSizer)
+        containerSizer->RefreshLayout();
+    layoutStale_ = false;
+    if (IsShown())
+        ShowVisibleItems();
     if (!scrollToMessage || !scrollArea || scrollArea->Value() != 0)
         return;
     scrollToMessage = false;

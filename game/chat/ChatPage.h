@@ -57,7 +57,13 @@ public:
     void SaveOldContentLength();
     bool IsShown() const;
     int32_t ItemCount() const;
+    // The interface draws no clipping: items beyond the scroll area's visible length hide their looks,
+    // keeping their place in the list.
+    void ShowVisibleItems();
+    // Shown again, its items not yet in their places.
+    bool IsLayoutStale() const { return layoutStale_; }
 
+    void OnEnable() override;
     void Update() override;
     void Inject(engine::di::Container& container) override;
 
@@ -65,6 +71,7 @@ protected:
     // An item from the template, first in the list; null without a template or a factory.
     ChatItem* NewItem(const engine::Template* prefab);
     engine::di::Container* container_ = nullptr;
+    bool layoutStale_ = false;
 };
 
 // The clan's page: its messages and the requests to join, each shown once, or the invitation to join one.

@@ -136,6 +136,24 @@ TEST_F(ChatWindowTest, TheLoadPayloadNamesEachRoomWithItsLastId) {
     EXPECT_EQ(ChatManager::CountText(0), "");
 }
 
+TEST_F(ChatWindowTest, AClanReplysRequestsAreCountedForTheIndicators) {
+    std::vector<std::string> button, clanTab;
+    engine::Connection a = ChatManager::ChatButtonIndicatorUpdated().Subscribe([&](std::string t) { button.push_back(t); });
+    engine::Connection b = ChatManager::ClanTabIndicatorUpdated().Subscribe([&](std::string t) { clanTab.push_back(t); });
+    const core::JsonNode reply = Parse(R"({"name": "Reef", "messages": [],
+        "requests": [{"requestId": 3, "id": 11}, {"requestId": 4, "id": 12}]})");
+    manager->ChatDataLoaded(reply, ChatRoom::Clan);
+    manager->ChatDataLoaded(reply, ChatRoom::Clan);
+    EXPECT_EQ(window->ClanRequests(), 2) << "every request of the reply counts, also those shown";
+    EXPECT_EQ(ChatManager::CachedRequestsNumber(), 2);
+    EXPECT_EQ(button, (std::vector<std::string>{"2", "2"}));
+    EXPECT_EQ(clanTab, (std::vector<std::string>{"2", "2"}));
+    manager->ChatDataLoaded(Parse(R"({"name": "Reef", "messages": [], "requests": []})"), ChatRoom::Clan);
+    EXPECT_EQ(button.back(), "") << "no requests and no new platoon: an empty text";
+    a.Disconnect();
+    b.Disconnect();
+}
+
 TEST_F(ChatWindowTest, NothingIsSentFromTheFriendsPageOrWithoutText) {
     auto* input = engine::GameObject::Create("Input")->AddComponent<engine::ui::TextInput>();
     window->messageInput = engine::Ref<engine::ui::TextInput>(input);

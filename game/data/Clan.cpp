@@ -1,5 +1,6 @@
 #include "game/data/Clan.h"
 
+#include <functional>
 #include <tuple>
 
 #include "game/core/text/EnumText.h"
@@ -20,6 +21,21 @@ Clan Clan::Create(const JsonPrefs& prefs) {
     clan.lastLeague = static_cast<HV::Models::League>(prefs.ValueInt("lastLeague"));
     clan.playerRank = core::ParseEnumText<Rank>(prefs.ValueString("rank"), true).value_or(Rank::None);
     return clan;
+}
+
+size_t Clan::GetHashCode() const {
+    size_t hash = 17;
+    auto mix = [&](size_t value) { hash = hash * 31 + value; };
+    mix(std::hash<int32_t>{}(id));
+    mix(std::hash<std::string>{}(name));
+    mix(std::hash<std::string>{}(slogan));
+    mix(std::hash<std::string>{}(image));
+    mix(std::hash<int32_t>{}(place));
+    mix(std::hash<int32_t>{}(score));
+    mix(std::hash<int32_t>{}(membersCount));
+    mix(static_cast<size_t>(league));
+    mix(static_cast<size_t>(lastLeague));
+    return hash;
 }
 
 bool operator==(const Clan& a, const Clan& b) {

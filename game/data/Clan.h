@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -31,8 +32,9 @@ public:
     // (a rank name in any letter case or its number; None otherwise).
     static Clan Create(const JsonPrefs& prefs);
 
-    // The player's rank does not count.
+    // The player's rank does not count, in equality and in the hash.
     friend bool operator==(const Clan& a, const Clan& b);
+    size_t GetHashCode() const;
 };
 
 constexpr auto EnumNameTable(Clan::Rank) {

@@ -44,9 +44,11 @@ TEST(ClanTest, EqualityIgnoresOnlyTheRank) {
     Clan promoted = base;
     promoted.playerRank = Clan::Rank::Commander;
     EXPECT_EQ(base, promoted);
+    EXPECT_EQ(base.GetHashCode(), promoted.GetHashCode());
     Clan renamed = base;
     renamed.name = "harbour";
     EXPECT_NE(base, renamed);
+    EXPECT_NE(base.GetHashCode(), renamed.GetHashCode());
     Clan relegated = base;
     relegated.lastLeague = League::Gold;
     EXPECT_NE(base, relegated);

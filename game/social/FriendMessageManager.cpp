@@ -99,28 +99,28 @@ void FriendMessageManager::CheckNewMessages(const HV::Models::FriendsChat* frien
 
 void FriendMessageManager::UpdateListIdFriend(const HV::Models::Room* room) {
     const auto* friendRoom = dynamic_cast<const HV::Models::FriendRoom*>(room);
-    if (friendRoom == nullptr || !friendRoom->Messages)
+    if (friendRoom == nullptr)
         return;
     const int32_t key = friendRoom->friendId;
-    lastMessageIds[key] = friendRoom->Messages->empty() ? 0 : friendRoom->Messages->back().Id();
+    lastMessageIds[key] = friendRoom->Messages.empty() ? 0 : friendRoom->Messages.back().Id();
     std::erase(listIdFriend, key);
     SaveLastMessageIds();
     isNewMessage_ = !listIdFriend.empty();
 }
 
 bool FriendMessageManager::IsAnyMessageFromFriend(const HV::Models::Room* room, std::optional<int32_t> lastId) const {
-    if (room == nullptr || !room->Messages || !lastId)
+    if (room == nullptr || !lastId)
         return false;
     const int32_t own = ProfileInfo::profileId;
-    return std::any_of(room->Messages->begin(), room->Messages->end(), [&](const HV::Models::Message& message) {
-        return message.Id() > *lastId && message.Sender() && message.Sender()->Id() != own;
+    return std::any_of(room->Messages.begin(), room->Messages.end(), [&](const HV::Models::Message& message) {
+        return message.Id() > *lastId && message.Sender().Id() != own;
     });
 }
 
 bool FriendMessageManager::ContainsFriendId(const HV::Models::Message* message) const {
-    if (message == nullptr || !message->Sender())
+    if (message == nullptr)
         return false;
-    return std::find(listIdFriend.begin(), listIdFriend.end(), message->Sender()->Id()) != listIdFriend.end();
+    return std::find(listIdFriend.begin(), listIdFriend.end(), message->Sender().Id()) != listIdFriend.end();
 }
 
 void FriendMessageManager::SaveLastMessageIds() {

@@ -108,16 +108,14 @@ TEST_F(FriendMessageManagerTest, AFriendWhoWroteIsMarkedUntilHisPrivatePageIsOpe
     EXPECT_EQ(Stored(), R"({"7":12,"8":0})") << "checking never changes what was seen";
 }
 
-TEST_F(FriendMessageManagerTest, WhatIsNotAFriendRoomOrHasNoMessagesChangesNothing) {
+TEST_F(FriendMessageManagerTest, WhatIsNotAFriendRoomChangesNothing) {
     Store(R"({"7":10})");
     FriendMessageManager tracker;
     const FriendsChat answer = Answer({{7, {12}}});
     tracker.CheckNewMessages(&answer);
     ASSERT_TRUE(tracker.IsNewMessage());
     const HV::Models::Room plain(std::vector<Message>{From(7, 20)});
-    const FriendRoom noList(7, std::nullopt);
     tracker.UpdateListIdFriend(&plain);
-    tracker.UpdateListIdFriend(&noList);
     tracker.UpdateListIdFriend(nullptr);
     EXPECT_TRUE(tracker.IsNewMessage());
     EXPECT_EQ(Stored(), R"({"7":10})");
@@ -151,7 +149,7 @@ TEST_F(FriendMessageManagerTest, OnlyAnotherPlayersLaterMessageSoundsAsNew) {
     HV::Models::Room room(std::vector<Message>{From(7, 4), From(kOwnId, 6)});
     EXPECT_FALSE(tracker.IsAnyMessageFromFriend(&room, std::nullopt));
     EXPECT_FALSE(tracker.IsAnyMessageFromFriend(&room, 5));
-    room.Messages->push_back(From(7, 7));
+    room.Messages.push_back(From(7, 7));
     EXPECT_TRUE(tracker.IsAnyMessageFromFriend(&room, 5));
     EXPECT_FALSE(tracker.IsAnyMessageFromFriend(&room, 7));
     EXPECT_FALSE(tracker.IsAnyMessageFromFriend(nullptr, 0));

@@ -1257,7 +1257,7 @@ struct GameServer::State {
             return Refusal(invalidParameters);
         }
         const std::int64_t id = *named;
-        const Json seconds = GameOption("chatModeratorAvailableBanTime");
+        const Json seconds = ChatOption("moderatorAvailableBanTime");
         const std::int64_t until =
             UnixNow() + std::clamp<std::int64_t>(WholeNumber(seconds).value_or(3600), 1, 365 * 24 * 3600);
         std::string refusal, error;
@@ -1274,14 +1274,13 @@ struct GameServer::State {
     Json ChatComplaint(const SignedForm& form, const std::string& device) {
         std::int64_t id = 0;
         const std::optional<std::int64_t> named = shop::Id(Field(form, "playerId"));
-        const bool enabled = !GameOption("chatIsComplaintsEnabled").is_boolean() ||
-                             GameOption("chatIsComplaintsEnabled").get<bool>();
-        const std::int64_t minLevel = WholeNumber(GameOption("chatMinComplainLevel")).value_or(9);
+        const Json enabled = ChatOption("isComplaintsEnabled");
+        const std::int64_t minLevel = WholeNumber(ChatOption("minComplainLevel")).value_or(9);
         const Json profile = store.Envelope(device).value("data", Json::object());
         std::string refusal, error;
         if (!named) {
             refusal = "\"playerId\" is not a player id";
-        } else if (!enabled) {
+        } else if (enabled.is_boolean() && !enabled.get<bool>()) {
             refusal = "complaints are off";
         } else if (shop::Level(profile) < minLevel) {
             refusal = "the player is below level " + std::to_string(minLevel);
@@ -1334,6 +1333,12 @@ struct GameServer::State {
             return Refusal(internalServerError);
         }
         return Json{{"status", 1}, {"profileChanges", changes}};
+    }
+
+    // The options' "Chat" member of that name, or null.
+    Json ChatOption(const char* name) const {
+        const Json chat = optionsDocument.value("Chat", Json::object());
+        return chat.is_object() ? chat.value(name, Json()) : Json();
     }
 
     // The options' "GameData" member of that name, or null.

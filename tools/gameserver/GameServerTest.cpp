@@ -2431,8 +2431,8 @@ TEST_F(GameServerTest, OnlyTheClanCommanderAnswersAJoinRequestAndBothProfilesSho
 // blacklist entries are taken once per player, never on the own id or an unknown one; no refusal stores
 // anything.
 TEST_F(GameServerTest, ChatBansComplaintsAndBlacklistsKeepTheirRules) {
-    std::ofstream(folder.path() / "options.json") << R"({"GameData":{"chatModeratorAvailableBanTime":600,
-        "chatMinComplainLevel":9}})";
+    std::ofstream(folder.path() / "options.json") << R"({"Chat":{"moderatorAvailableBanTime":600,
+        "minComplainLevel":9}})";
     StartWith(Json{{"Experience", 20000}, {"NickName", "Stored"}});
     for (const char* device : {"mod", "dev-a", "dev-b"})
         ASSERT_EQ(Post("/options/load", {{"device", device}}).json.value("status", 0), 1);

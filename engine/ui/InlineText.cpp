@@ -80,4 +80,14 @@ TextExtent MeasureText(std::string_view text) {
     return extent;
 }
 
+std::string WithoutColorCodes(std::string_view text) {
+    // A code inside a code ("^^CFF0000FFC...") would come back once the outer one is dropped.
+    std::string plain(text);
+    for (std::string before; before != plain;) {
+        before = plain;
+        plain = ParseInlineColors(before, Color::white()).plain;
+    }
+    return plain;
+}
+
 }  // namespace engine::ui

@@ -26,6 +26,8 @@ struct StyledText {
 // code has the label's colour. A "^C" without eight such digits is ordinary text. The runs cover
 // the plain text without gaps; empty ones are left out.
 StyledText ParseInlineColors(std::string_view text, Color labelColor);
+// The text a peer chose, without the labels' colour codes, also those that appear once others are dropped.
+std::string WithoutColorCodes(std::string_view text);
 
 // Characters (UTF-8 code points) of the longest line and the number of lines ('\n' separated);
 // an empty text has no line.

@@ -35,10 +35,6 @@ bool ChatModeration::Prepare(std::string& error) {
                "CREATE TABLE IF NOT EXISTS privileges (device TEXT PRIMARY KEY, privilege INTEGER NOT NULL)",
                {}, error) &&
            database_.Run(
-               "CREATE TABLE IF NOT EXISTS chat_bans (device TEXT PRIMARY KEY, until INTEGER NOT NULL, "
-               "moderator TEXT NOT NULL)",
-               {}, error) &&
-           database_.Run(
                "CREATE TABLE IF NOT EXISTS chat_complaints (device TEXT NOT NULL, playerId INTEGER NOT NULL, "
                "createTime INTEGER NOT NULL, PRIMARY KEY (device, playerId))",
                {}, error) &&
@@ -55,17 +51,8 @@ std::optional<std::int64_t> ChatModeration::Privilege(const std::string& device,
     return rows.empty() ? noPrivilege : IntegerOf(rows.front().at(0));
 }
 
-std::optional<std::int64_t> ChatModeration::BanEnd(const std::string& device, std::int64_t now,
-                                                   std::string& error) {
-    std::vector<Database::Row> rows;
-    if (!database_.Run("SELECT until FROM chat_bans WHERE device = ? AND until > ?", {device, now}, &rows,
-                       error))
-        return std::nullopt;
-    return rows.empty() ? 0 : IntegerOf(rows.front().at(0));
-}
-
-bool ChatModeration::Ban(const std::string& moderator, const std::string& target, std::int64_t until,
-                         std::string& refusal, std::string& error) {
+bool ChatModeration::MayBan(const std::string& moderator, const std::string& target, std::string& refusal,
+                            std::string& error) {
     const std::optional<std::int64_t> privilege = Privilege(moderator, error);
     if (!privilege)
         return false;
@@ -77,10 +64,7 @@ bool ChatModeration::Ban(const std::string& moderator, const std::string& target
         refusal = "a moderator does not ban itself";
         return false;
     }
-    return database_.Run(
-        "INSERT INTO chat_bans (device, until, moderator) VALUES (?, ?, ?) ON CONFLICT (device) DO UPDATE SET "
-        "until = MAX(until, excluded.until), moderator = excluded.moderator",
-        {target, until, moderator}, error);
+    return true;
 }
 
 bool ChatModeration::AddOnce(const PlayerList& list, const std::string& device, std::int64_t ownId,

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-// What the chat's moderators and players keep against other players: bans from writing, complaints and
-// each player's own blacklist. A refusal stores nothing.
+// What the chat's moderators and players may do against other players: who may ban (the bans themselves
+// are the chat rooms'), complaints and each player's own blacklist. A refusal stores nothing.
 namespace gameserver {
 
 class Database;
@@ -27,12 +27,10 @@ public:
 
     // The player's privilege, `noPrivilege` for one the table does not name.
     std::optional<std::int64_t> Privilege(const std::string& device, std::string& error);
-    // The end of the player's ban in Unix seconds; 0 when it is not banned at `now`.
-    std::optional<std::int64_t> BanEnd(const std::string& device, std::int64_t now, std::string& error);
-    // `moderator` bans `target` (a stored player's device) until `until`; a longer ban in force stays.
-    // Refused unless `moderator` holds a privilege and `target` is another player.
-    bool Ban(const std::string& moderator, const std::string& target, std::int64_t until, std::string& refusal,
-             std::string& error);
+    // Whether `moderator` may ban `target` (a stored player's device): it holds a privilege and `target` is
+    // another player. False with `refusal` when not, with `error` when the store fails.
+    bool MayBan(const std::string& moderator, const std::string& target, std::string& refusal,
+                std::string& error);
     // The player complains about player `targetId` once, at `now`; refused for its own id or an unknown one.
     bool Complain(const std::string& device, std::int64_t ownId, std::int64_t targetId, bool known,
                   std::int64_t now, std::string& refusal, std::string& error);

@@ -28,6 +28,7 @@
 #include "tools/gameserver/BundleStore.h"
 #include "tools/gameserver/ChatModeration.h"
 #include "tools/gameserver/CamoShop.h"
+#include "tools/gameserver/ChatRooms.h"
 #include "tools/gameserver/ConsumableKitShop.h"
 #include "tools/gameserver/ConsumableShop.h"
 #include "tools/gameserver/CrewShop.h"
@@ -244,23 +245,8 @@ Json Refusal(int code) {
 // characters is taken.
 bool IsValidNickname(const std::string& nick) {
     constexpr std::size_t maxCharacters = 14;
-    std::size_t characters = 0;
-    for (std::size_t at = 0; at < nick.size();) {
-        const auto lead = static_cast<unsigned char>(nick[at]);
-        const std::size_t length = lead < 0x80           ? 1
-                                   : (lead >> 5) == 0x6  ? 2
-                                   : (lead >> 4) == 0xE  ? 3
-                                   : (lead >> 3) == 0x1E ? 4
-                                                         : 0;
-        if (length == 0 || at + length > nick.size() || lead < 0x20 || lead == 0x7F)
-            return false;
-        for (std::size_t i = 1; i < length; ++i)
-            if ((static_cast<unsigned char>(nick[at + i]) & 0xC0) != 0x80)
-                return false;
-        at += length;
-        ++characters;
-    }
-    return characters >= 1 && characters <= maxCharacters;
+    const std::optional<std::size_t> characters = PrintableCharacters(nick);
+    return characters && *characters >= 1 && *characters <= maxCharacters;
 }
 
 // A whole amount from a number or a decimal text; none otherwise.
@@ -269,6 +255,10 @@ std::optional<std::int64_t> Amount(const Json& value) {
 }
 
 }  // namespace
+
+enum class ChatRoomKind { Country = 0, Clan = 1, Friend = 2 };
+constexpr int chatMessagesAtOnce = 3;
+constexpr std::size_t chatSendersKept = 10000;
 
 struct GameServer::State {
     using Handler = Json (State::*)(const SignedForm& form, const std::string& device);
@@ -304,6 +294,9 @@ struct GameServer::State {
     Leaderboards boards{database};
     SocialRequests social{database};
     ChatModeration moderation{database};
+    ChatRooms chat{database};
+    // A player's chat messages beyond a few a second are refused.
+    KeyedRateLimit chatFlood{chatMessagesAtOnce, std::chrono::seconds(1), chatSendersKept};
     SharedPictures sharedPictures{options.dataDir, options.shareHost};
     WeeklyTournament tournament{database, boards};
     bank_shop::Transactions storeTransactions{database};
@@ -372,7 +365,8 @@ struct GameServer::State {
         return database.Open(options.dataDir / GameServer::databaseFileName, options.maxStoreBytes, error) &&
                store.Prepare(error) && accounts.Prepare(error) && battles.Prepare(error) &&
                shares.Prepare(error) && storeTransactions.Prepare(error) && boards.Prepare(error) &&
-               social.Prepare(error) && moderation.Prepare(error) && tournament.Prepare(error) && store.Issuer(random(), issuer, error) &&
+               social.Prepare(error) && moderation.Prepare(error) && chat.Prepare(error) && tournament.Prepare(error) &&
+               store.Issuer(random(), issuer, error) &&
                store.Import(options.dataDir / GameServer::profilesFileName, error) &&
                accounts.Import(options.dataDir / GameServer::accountsFileName, error);
     }
@@ -1261,13 +1255,18 @@ struct GameServer::State {
         const std::int64_t until =
             UnixNow() + std::clamp<std::int64_t>(WholeNumber(seconds).value_or(3600), 1, 365 * 24 * 3600);
         std::string refusal, error;
-        if (!moderation.Ban(device, *target, until, refusal, error)) {
-            Log("refused /player/chatBan: " + (refusal.empty() ? error : refusal));
-            return Refusal(refusal.empty() ? internalServerError : invalidParameters);
+        std::optional<std::int64_t> running;
+        if (moderation.MayBan(device, *target, refusal, error) && (running = chat.BanEnd(id, error))) {
+            // A longer ban in force stays.
+            const std::int64_t end = std::max(until, *running);
+            if (chat.SetBan(id, end, error)) {
+                Log("player " + std::to_string(store.PlayerId(device)) + " banned player " + std::to_string(id) +
+                    " from the chat until " + std::to_string(end));
+                return Json{{"status", 1}, {"playerId", id}, {"ban", end}};
+            }
         }
-        Log("player " + std::to_string(store.PlayerId(device)) + " banned player " + std::to_string(id) +
-            " from the chat until " + std::to_string(until));
-        return Json{{"status", 1}, {"playerId", id}, {"ban", until}};
+        Log("refused /player/chatBan: " + (refusal.empty() ? error : refusal));
+        return Refusal(refusal.empty() ? internalServerError : invalidParameters);
     }
 
     // A complaint needs the options' complaints on and the complainer at their level.
@@ -1308,6 +1307,266 @@ struct GameServer::State {
         }
         Log("refused /chat/blacklist/add: " + (refusal.empty() ? error : refusal));
         return Refusal(refusal.empty() ? internalServerError : invalidParameters);
+    }
+
+    // The player's clan on this server, from the profile's "ClanInfo"; none outside a clan.
+    std::optional<std::int64_t> ClanIdOf(const std::string& device) const {
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        const std::optional<std::int64_t> id = shop::Whole(shop::At(shop::At(profile, "ClanInfo"), "id"));
+        return id && *id > 0 ? id : std::nullopt;
+    }
+
+    // A chat sender or applicant as the chat shows it; a player this server does not know keeps his id only.
+    Json ChatPlayer(std::int64_t id) const {
+        if (const std::optional<std::string> other = DeviceOf(id)) {
+            const Leaderboards::Contender row = ContenderOf(*other);
+            Json player{{"id", id},
+                        {"nickName", row.nickName},
+                        {"score", row.experience},
+                        {"isVip", row.isVip},
+                        {"lastActiveTime", row.lastActiveTime}};
+            if (const std::optional<std::int64_t> clanId = ClanIdOf(*other))
+                if (const std::optional<Leaderboards::ClanCard> clan = boards.FindClan(*clanId))
+                    player["clan"] = Json{{"id", clan->id}, {"name", clan->name}, {"membersCount", clan->membersCount}};
+            return player;
+        }
+        if (const Leaderboards::Seeded* seeded = SeededPlayer(id))
+            return Json{{"id", id},
+                        {"nickName", seeded->nickName},
+                        {"score", seeded->allTime},
+                        {"isVip", seeded->isVip},
+                        {"lastActiveTime", seeded->lastActiveTime}};
+        return Json{{"id", id}};
+    }
+
+    // A room's messages above `afterId` as message objects, oldest first, or newest first for a friend's
+    // conversation, whose messages also name their sender by "senderId".
+    std::optional<Json> ChatMessages(const std::string& room, std::int64_t afterId, bool conversation,
+                                     std::string& error) {
+        const std::optional<std::vector<ChatRooms::Stored>> stored = chat.Since(room, afterId, error);
+        if (!stored)
+            return std::nullopt;
+        Json list = Json::array();
+        for (const ChatRooms::Stored& message : *stored) {
+            Json item = ChatPlayer(message.senderId);
+            item["messageId"] = message.id;
+            item["message"] = message.text;
+            item["createTime"] = message.createTime;
+            item["isModerator"] = false;
+            if (conversation)
+                item["senderId"] = message.senderId;
+            list.push_back(std::move(item));
+        }
+        if (conversation)
+            std::reverse(list.begin(), list.end());
+        return list;
+    }
+
+    // Lower case, as the flags are named.
+    static std::string CountryCode() {
+        std::string code = StandInLocation().countryCode;
+        std::transform(code.begin(), code.end(), code.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return code;
+    }
+
+    // The country room's chat object with the player's ban.
+    std::optional<Json> CountryChat(const std::string& device, std::int64_t afterId, std::string& error) {
+        const std::optional<std::int64_t> ban = chat.BanEnd(store.PlayerId(device), error);
+        const std::optional<Json> messages = ChatMessages(ChatRooms::CountryRoom(CountryCode()), afterId, false, error);
+        if (!ban || !messages)
+            return std::nullopt;
+        const Json room{{"name", StandInLocation().countryCode}, {"code", CountryCode()}, {"messages", *messages}};
+        return Json{{"ban", *ban > UnixNow() ? *ban : 0}, {"messages", Json{{"country", room}}}};
+    }
+
+    // The clan room of the player's clan with the requests to join it; none outside a clan.
+    std::optional<Json> ClanChat(const std::string& device, std::int64_t afterId, std::string& error) {
+        const std::optional<std::int64_t> clanId = ClanIdOf(device);
+        if (!clanId) {
+            error = "the player is in no clan";
+            return std::nullopt;
+        }
+        const std::optional<Json> messages = ChatMessages(ChatRooms::ClanRoom(*clanId), afterId, false, error);
+        const std::optional<std::vector<SocialRequests::ClanRequest>> asked = social.ClanRequests(*clanId, error);
+        if (!messages || !asked)
+            return std::nullopt;
+        Json requests = Json::array();
+        for (const SocialRequests::ClanRequest& request : *asked) {
+            Json item = ChatPlayer(store.PlayerId(request.device));
+            item["requestId"] = request.id;
+            item["createTime"] = request.createTime;
+            requests.push_back(std::move(item));
+        }
+        const std::optional<Leaderboards::ClanCard> clan = boards.FindClan(*clanId);
+        return Json{{"name", clan ? clan->name : std::string()},
+                    {"code", std::to_string(*clanId)},
+                    {"messages", *messages},
+                    {"requests", std::move(requests)}};
+    }
+
+    // The player's accepted friends in the order they were made.
+    std::optional<std::vector<std::int64_t>> AcceptedFriends(const std::string& device, std::string& error) {
+        const std::optional<std::vector<SocialRequests::Listed>> listed = social.Friends(device, error);
+        if (!listed)
+            return std::nullopt;
+        std::vector<std::int64_t> ids;
+        for (const auto& [id, status] : *listed)
+            if (status == SocialRequests::acceptedStatus)
+                ids.push_back(id);
+        return ids;
+    }
+
+    // The friends room: each friend's conversation keyed by his id, `first` (a friend, else 0) first, and the
+    // friend requests waiting for the player.
+    std::optional<Json> FriendsChat(const std::string& device, std::int64_t first, std::int64_t afterId,
+                                    std::string& error) {
+        const std::int64_t ownId = store.PlayerId(device);
+        std::optional<std::vector<std::int64_t>> friends = AcceptedFriends(device, error);
+        const std::optional<std::vector<std::string>> requesters = social.Requesters(ownId, error);
+        if (!friends || !requesters)
+            return std::nullopt;
+        if (auto named = std::find(friends->begin(), friends->end(), first); named != friends->end())
+            std::rotate(friends->begin(), named, named + 1);
+        Json conversations = Json::object();
+        for (std::int64_t id : *friends) {
+            const std::optional<Json> messages =
+                ChatMessages(ChatRooms::FriendRoom(ownId, id), id == first ? afterId : 0, true, error);
+            if (!messages)
+                return std::nullopt;
+            Json entry = ChatPlayer(id);
+            entry["messages"] = *messages;
+            conversations[std::to_string(id)] = std::move(entry);
+        }
+        Json requests = Json::array();
+        for (const std::string& requester : *requesters)
+            requests.push_back(ChatPlayer(store.PlayerId(requester)));
+        return Json{{"name", ""}, {"code", ""}, {"messages", std::move(conversations)}, {"requests", std::move(requests)}};
+    }
+
+    // Every requested room under its lower-case name; the rooms' last ids come from the client.
+    Json ChatLoad(const SignedForm& form, const std::string& device) {
+        const Json payload = Json::parse(Field(form, "payload"), nullptr, false);
+        if (!payload.is_object()) {
+            Log("refused /chat/load/messages: \"payload\" is not a JSON object");
+            return Refusal(invalidParameters);
+        }
+        auto lastId = [&](const Json& entry, const char* key) {
+            return std::max<std::int64_t>(0, shop::Whole(shop::At(entry, key)).value_or(0));
+        };
+        Json reply{{"status", 1}};
+        std::string error;
+        for (const char* room : {"country", "clan", "friends"}) {
+            const Json& entry = shop::At(payload, room);
+            if (!entry.is_object())
+                continue;
+            std::optional<Json> answer;
+            const std::string name(room);
+            if (name == "country")
+                answer = CountryChat(device, lastId(entry, "lastMessageId"), error);
+            else if (name == "clan")
+                answer = ClanChat(device, lastId(entry, "lastMessageId"), error);
+            else
+                answer = FriendsChat(device, lastId(entry, "playerId"), lastId(entry, "lastMessageId"), error);
+            if (!answer) {
+                Log("refused /chat/load/messages for " + name + ": " + error);
+                return Refusal(error == "the player is in no clan" ? invalidParameters : internalServerError);
+            }
+            reply[name] = std::move(*answer);
+        }
+        return reply;
+    }
+
+    // What keeps the player from writing now: a ban (with its end), a flood, or the text itself.
+    std::optional<Json> ChatSendRefusal(const std::string& path, const std::string& device, const std::string& text) {
+        std::string error;
+        const std::int64_t ownId = store.PlayerId(device);
+        const std::optional<std::int64_t> ban = chat.BanEnd(ownId, error);
+        if (!ban) {
+            Log("refused " + path + ": " + error);
+            return Refusal(internalServerError);
+        }
+        std::string reason;
+        Json refusal = Refusal(invalidParameters);
+        if (*ban > UnixNow()) {
+            reason = "player " + std::to_string(ownId) + " is banned from the chat until " + std::to_string(*ban);
+            refusal["ban"] = *ban;
+        } else if (reason = ChatRooms::TextRefusal(text); reason.empty()) {
+            if (const std::optional<KeyedRateLimit::Clock::duration> wait =
+                    chatFlood.Admit(device, KeyedRateLimit::Clock::now()))
+                reason = "player " + std::to_string(ownId) + " writes too fast; wait " +
+                         std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(*wait).count()) +
+                         " ms";
+        }
+        if (reason.empty())
+            return std::nullopt;
+        Log("refused " + path + ": " + reason);
+        refusal["reason"] = reason;
+        return refusal;
+    }
+
+    // The sender is the signed player; the reply is the room's chat after the client's last id.
+    Json ChatSend(const SignedForm& form, const std::string& device, ChatRoomKind kind) {
+        static constexpr const char* paths[] = {"/chat/setMessage", "/chat/setClanMessage", "/chat/setFriendMessage"};
+        const std::string path = paths[static_cast<int>(kind)];
+        const std::int64_t ownId = store.PlayerId(device);
+        const std::int64_t afterId = std::max<std::int64_t>(0, ParseWhole(Field(form, "lastMessageId")).value_or(0));
+        std::string room, error;
+        std::int64_t friendId = 0;
+        if (kind == ChatRoomKind::Friend) {
+            const std::optional<std::int64_t> id = shop::Id(Field(form, "playerId"));
+            const std::optional<std::vector<std::int64_t>> friends = AcceptedFriends(device, error);
+            if (!friends) {
+                Log("refused " + path + ": " + error);
+                return Refusal(internalServerError);
+            }
+            if (!id || std::find(friends->begin(), friends->end(), *id) == friends->end()) {
+                Log("refused " + path + ": \"playerId\" is not a friend of player " + std::to_string(ownId));
+                return Refusal(invalidParameters);
+            }
+            friendId = *id;
+            room = ChatRooms::FriendRoom(ownId, friendId);
+        } else {
+            const char* expected = kind == ChatRoomKind::Country ? "country" : "clan";
+            if (Field(form, "room") != expected) {
+                Log("refused " + path + ": \"room\" is not \"" + expected + "\"");
+                return Refusal(invalidParameters);
+            }
+            if (kind == ChatRoomKind::Country) {
+                room = ChatRooms::CountryRoom(CountryCode());
+            } else if (const std::optional<std::int64_t> clanId = ClanIdOf(device)) {
+                room = ChatRooms::ClanRoom(*clanId);
+            } else {
+                Log("refused " + path + ": player " + std::to_string(ownId) + " is in no clan");
+                return Refusal(invalidParameters);
+            }
+        }
+        const std::string& text = Field(form, "message");
+        if (std::optional<Json> refusal = ChatSendRefusal(path, device, text))
+            return *refusal;
+        if (!chat.Add(room, ownId, text, UnixNow(), error)) {
+            Log("refused " + path + ": " + error);
+            return Refusal(internalServerError);
+        }
+        Log("player " + std::to_string(ownId) + " wrote in " + room + ": " + text);
+        std::optional<Json> reply = kind == ChatRoomKind::Country ? CountryChat(device, afterId, error)
+                                    : kind == ChatRoomKind::Clan  ? ClanChat(device, afterId, error)
+                                                                  : FriendsChat(device, friendId, afterId, error);
+        if (!reply) {
+            Log("failed " + path + ": " + error);
+            return Refusal(internalServerError);
+        }
+        (*reply)["status"] = 1;
+        return *reply;
+    }
+    Json ChatSetMessage(const SignedForm& form, const std::string& device) {
+        return ChatSend(form, device, ChatRoomKind::Country);
+    }
+    Json ChatSetClanMessage(const SignedForm& form, const std::string& device) {
+        return ChatSend(form, device, ChatRoomKind::Clan);
+    }
+    Json ChatSetFriendMessage(const SignedForm& form, const std::string& device) {
+        return ChatSend(form, device, ChatRoomKind::Friend);
     }
 
     Json TournamentInfo(const SignedForm&, const std::string&) {
@@ -2126,6 +2385,10 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/player/chatBan", route({&State::ChatBan, false}));
     s.http.Post("/player/chatComplaint", route({&State::ChatComplaint, false}));
     s.http.Post("/chat/blacklist/add", route({&State::ChatBlacklistAdd, false}));
+    s.http.Post("/chat/load/messages", route({&State::ChatLoad, false}));
+    s.http.Post("/chat/setMessage", route({&State::ChatSetMessage, false}));
+    s.http.Post("/chat/setClanMessage", route({&State::ChatSetClanMessage, false}));
+    s.http.Post("/chat/setFriendMessage", route({&State::ChatSetFriendMessage, false}));
     s.http.Post("/statistics/setScore", route({&State::SetScore, false}));
     s.http.Post("/tournament/info", route({&State::TournamentInfo, false}));
     s.http.Post("/statistics/friends", route({&State::Friends, false}));

@@ -21,6 +21,8 @@
 
 #include "engine/testing/TempFolder.h"
 #include "tools/gameserver/Avatars.h"
+#include "tools/gameserver/ChatRooms.h"
+#include "tools/gameserver/Database.h"
 #include "tools/gameserver/CommandLine.h"
 #include "tools/gameserver/GameServer.h"
 #include "tools/gameserver/LocalServer.h"
@@ -2450,6 +2452,11 @@ TEST_F(GameServerTest, ChatBansComplaintsAndBlacklistsKeepTheirRules) {
             << device << " bans " << id;
     EXPECT_EQ(Post("/player/chatBan", {{"playerId", a}, {"device", "mod"}}).json,
               (Json{{"status", 1}, {"playerId", std::stoll(a)}, {"ban", unixNow + 600}}));
+    EXPECT_EQ(Post("/chat/setMessage", {{"room", "country"}, {"message", "hi"}, {"lastMessageId", "0"},
+                                        {"device", "dev-a"}})
+                  .json.value("ban", 0),
+              unixNow + 600)
+        << "the banned player's message is refused with the ban's end";
 
     for (const char* path : {"/player/chatComplaint", "/chat/blacklist/add"}) {
         for (const std::string& bad : {a, std::string("99999"), std::string("x")})
@@ -2677,6 +2684,141 @@ TEST_F(GameServerTest, AWallPictureGoesOnlyToTheConfiguredUploadHost) {
     EXPECT_TRUE(logLines.Contains("refused /upload/vk/wall: the upload address is not on the network's upload host"));
     host.stop();
     thread.join();
+}
+
+// The chat's rooms: the country room of every player, the clan room of the clan's members, the private
+// room of two friends. The sender is always the signed player; messages come back oldest first above the
+// client's last id.
+TEST_F(GameServerTest, ChatMessagesAreKeptPerRoomAndComeBackAboveTheLastId) {
+    std::ofstream(folder.path() / GameServer::boardSeedFileName) << R"({"clans": [
+        {"id": 1000100, "name": "Reef Wardens", "membersCount": 7, "scores": {"day": 1, "week": 2, "allTime": 3}}]})";
+    StartWith(Json{{"Experience", 20000}, {"NickName", "Stored"}, {"ClanInfo", Json{{"id", 1000100}}}});
+    for (const char* device : {"dev-a", "dev-b"})
+        ASSERT_EQ(Post("/options/load", {{"device", device}}).json.value("status", 0), 1);
+    const std::int64_t a = StoredDevices()["dev-a"]["playerId"].get<std::int64_t>();
+    const std::int64_t b = StoredDevices()["dev-b"]["playerId"].get<std::int64_t>();
+
+    const Json sent = Post("/chat/setMessage", {{"room", "country"}, {"message", "ahoy <b>all</b>"},
+                                                {"lastMessageId", "0"}, {"senderId", std::to_string(b)},
+                                                {"device", "dev-a"}}).json;
+    ASSERT_EQ(sent.value("status", 0), 1) << sent.dump();
+    const Json& country = sent["messages"]["country"];
+    EXPECT_EQ(country["code"], "de");
+    ASSERT_EQ(country["messages"].size(), 1u);
+    EXPECT_EQ(country["messages"][0]["id"], a) << "the sender is the signed player, not a field";
+    EXPECT_EQ(country["messages"][0]["message"], "ahoy <b>all</b>") << "kept as text";
+    EXPECT_EQ(country["messages"][0]["nickName"], "Stored");
+    EXPECT_EQ(sent["ban"], 0);
+    const std::int64_t first = country["messages"][0]["messageId"].get<std::int64_t>();
+    serverNow += 2;
+    ASSERT_EQ(Post("/chat/setMessage", {{"room", "country"}, {"message", "second"}, {"lastMessageId", "0"},
+                                        {"device", "dev-b"}}).json.value("status", 0), 1);
+
+    const Json load = Post("/chat/load/messages",
+                           {{"payload", Json{{"country", {{"lastMessageId", first}}}, {"clan", {{"lastMessageId", 0}}},
+                                             {"friends", {{"lastMessageId", 0}}}}.dump()},
+                            {"device", "dev-a"}}).json;
+    ASSERT_EQ(load.value("status", 0), 1) << load.dump();
+    const Json& above = load["country"]["messages"]["country"]["messages"];
+    ASSERT_EQ(above.size(), 1u) << "only what is above the last id";
+    EXPECT_EQ(above[0]["message"], "second");
+    EXPECT_EQ(above[0]["id"], b);
+    EXPECT_EQ(load["clan"]["name"], "Reef Wardens");
+    EXPECT_TRUE(load["clan"]["messages"].empty());
+    EXPECT_TRUE(load["friends"]["messages"].empty());
+
+    ASSERT_EQ(Post("/chat/setClanMessage", {{"room", "clan"}, {"message", "wardens"}, {"lastMessageId", "0"},
+                                            {"device", "dev-b"}}).json["messages"].size(), 1u);
+    ASSERT_EQ(Post("/player/addFriend", {{"playerId", std::to_string(b)}, {"device", "dev-a"}}).json.value("status", 0), 1);
+    EXPECT_EQ(Post("/chat/setFriendMessage", {{"playerId", std::to_string(b)}, {"message", "psst"},
+                                              {"lastMessageId", "0"}, {"device", "dev-a"}}).json,
+              refusedParameters) << "only to an accepted friend";
+    ASSERT_EQ(Post("/player/acceptFriend", {{"playerId", std::to_string(a)}, {"device", "dev-b"}}).json.value("status", 0), 1);
+    serverNow += 2;
+    const Json privately = Post("/chat/setFriendMessage", {{"playerId", std::to_string(b)}, {"message", "psst"},
+                                                           {"lastMessageId", "0"}, {"device", "dev-a"}}).json;
+    ASSERT_EQ(privately.value("status", 0), 1) << privately.dump();
+    const Json& conversation = privately["messages"][std::to_string(b)];
+    EXPECT_EQ(conversation["nickName"], "Stored");
+    ASSERT_EQ(conversation["messages"].size(), 1u);
+    EXPECT_EQ(conversation["messages"][0]["senderId"], a);
+    const Json seen = Post("/chat/load/messages", {{"payload", R"({"friends": {"lastMessageId": 0}})"}, {"device", "dev-b"}}).json;
+    EXPECT_EQ(seen["friends"]["messages"][std::to_string(a)]["messages"][0]["message"], "psst");
+    EXPECT_FALSE(seen.contains("country"));
+}
+
+// Refusals store nothing: bad routes' fields, texts that are too long or not text, a banned player (with
+// the ban's end), a flood, a clan message outside a clan, a payload that is not an object.
+TEST_F(GameServerTest, ChatRefusesWhatIsNotAMessageOfThePlayer) {
+    StartWith(Json{{"Experience", 20000}, {"NickName", "Stored"}});
+    for (const char* device : {"dev-a", "dev-b"})
+        ASSERT_EQ(Post("/options/load", {{"device", device}}).json.value("status", 0), 1);
+    const std::int64_t b = StoredDevices()["dev-b"]["playerId"].get<std::int64_t>();
+    auto send = [&](const std::string& text, const char* device = "dev-a", const char* room = "country") {
+        return Post("/chat/setMessage", {{"room", room}, {"message", text}, {"lastMessageId", "0"}, {"device", device}}).json;
+    };
+    auto stored = [&] {
+        return Post("/chat/load/messages", {{"payload", R"({"country": {}})"}, {"device", "dev-b"}})
+            .json["country"]["messages"]["country"]["messages"].size();
+    };
+    const std::string longest(256, 'x');
+    for (const std::string& bad : {std::string(), longest + "x", std::string("bell\a"), std::string("\xff\xfe")}) {
+        const Json refused = send(bad);
+        EXPECT_EQ(refused.value("status", -1), 0) << bad;
+        EXPECT_TRUE(refused.contains("reason")) << bad;
+        serverNow += 2;
+    }
+    EXPECT_EQ(send("x", "dev-a", "clan"), refusedParameters) << "the country route is for the country room";
+    EXPECT_EQ(Post("/chat/setClanMessage", {{"room", "clan"}, {"message", "x"}, {"device", "dev-a"}}).json,
+              refusedParameters);
+    EXPECT_EQ(Post("/chat/load/messages", {{"payload", "[1]"}, {"device", "dev-a"}}).json, refusedParameters);
+    EXPECT_EQ(stored(), 0u);
+    EXPECT_EQ(send(longest).value("status", 0), 1);
+
+    int admitted = 0;
+    Json flooded;
+    for (int i = 0; i < 6; ++i) {
+        flooded = send("flood " + std::to_string(i), "dev-b");
+        admitted += flooded.value("status", 0);
+    }
+    EXPECT_EQ(admitted, 3) << "a few at once, then one a second";
+    EXPECT_NE(flooded.value("reason", std::string()).find("too fast"), std::string::npos) << flooded.dump();
+    EXPECT_EQ(stored(), 4u);
+
+    {
+        gameserver::Database database;
+        std::string error;
+        ASSERT_TRUE(database.Open(StoreFile(), 1 << 24, error)) << error;
+        gameserver::ChatRooms rooms(database);
+        ASSERT_TRUE(rooms.SetBan(b, unixNow + 600, error)) << error;
+    }
+    serverNow += 5;
+    const Json banned = send("let me", "dev-b");
+    EXPECT_EQ(banned.value("status", -1), 0);
+    EXPECT_EQ(banned["ban"], unixNow + 600);
+    EXPECT_TRUE(logLines.Contains("is banned from the chat until")) << "refusals are logged";
+    EXPECT_EQ(Post("/chat/load/messages", {{"payload", R"({"country": {}})"}, {"device", "dev-b"}}).json["country"]["ban"],
+              unixNow + 600);
+    EXPECT_EQ(stored(), 4u);
+}
+
+// A room keeps only its newest messages.
+TEST(ChatRoomsTest, ARoomKeepsItsNewestMessages) {
+    gameserver::Database database;
+    std::string error;
+    ASSERT_TRUE(database.Open(":memory:", 1 << 24, error)) << error;
+    gameserver::ChatRooms rooms(database);
+    ASSERT_TRUE(rooms.Prepare(error)) << error;
+    for (int i = 0; i < gameserver::ChatRooms::keptMessages + 5; ++i)
+        ASSERT_TRUE(rooms.Add("country:de", 1, "m" + std::to_string(i), i, error)) << error;
+    ASSERT_TRUE(rooms.Add("clan:4", 1, "other room", 0, error));
+    const auto kept = rooms.Since("country:de", 0, error);
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->size(), static_cast<std::size_t>(gameserver::ChatRooms::keptMessages));
+    EXPECT_EQ(kept->front().text, "m5");
+    EXPECT_EQ(kept->back().text, "m104");
+    EXPECT_TRUE(std::is_sorted(kept->begin(), kept->end(), [](const auto& x, const auto& y) { return x.id < y.id; }));
+    EXPECT_EQ(gameserver::ChatRooms::FriendRoom(7, 3), gameserver::ChatRooms::FriendRoom(3, 7));
 }
 
 }  // namespace

@@ -27,16 +27,6 @@ void ShowObject(engine::Component* component, bool shown) {
 
 }  // namespace
 
-std::string WithoutColorCodes(const std::string& text) {
-    // A code inside a code ("^^CFF0000FFC...") would come back once the outer one is dropped.
-    std::string plain = text;
-    for (std::string before; before != plain;) {
-        before = plain;
-        plain = engine::ui::ParseInlineColors(before, engine::Color::white()).plain;
-    }
-    return plain;
-}
-
 void StatTableRow::Fields(engine::FieldVisitor& f) {
     f("lblRank", lblRank);
     f("lblPlayerName", lblPlayerName);

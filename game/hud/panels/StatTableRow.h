@@ -6,6 +6,7 @@
 #include "engine/base/Object.h"
 #include "engine/math/Color.h"
 #include "engine/object/Script.h"
+#include "engine/ui/InlineText.h"
 #include "engine/ui/fwd.h"
 
 class ActivatedUpDownButton;
@@ -65,5 +66,4 @@ private:
     bool setUp = false;
 };
 
-// The text a peer chose, without the labels' colour codes.
-std::string WithoutColorCodes(const std::string& text);
+using engine::ui::WithoutColorCodes;

@@ -1,0 +1,52 @@
+#include "game/chat/ChatInstaller.h"
+
+#include "engine/assets/Asset.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Fields.h"
+#include "game/chat/ChatController.h"
+#include "game/chat/ChatManager.h"
+#include "game/chat/ChatPage.h"
+#include "game/data/GameData.h"
+#include "game/ui/TextCase.h"
+
+ENGINE_REGISTER_COMPONENT(HV::DI::ChatInstaller, "HV.DI.ChatInstaller");
+
+namespace HV::DI {
+
+namespace {
+
+template <class Page>
+void BindPageFactory(engine::di::Container& container, const std::string& id) {
+    container.BindInstance(std::make_unique<ChatPage::Factory>(
+                               container, [](engine::GameObject& object) -> ChatPage* { return object.AddComponent<Page>(); }),
+                           id);
+}
+
+}  // namespace
+
+void ChatInstaller::InstallBindings() {
+    // The chat button comes with the chat button's own code, bound from the scene.
+    BindPageFactory<ChatPage>(container(), {});
+    BindPageFactory<ClanChatPage>(container(), "ClanChatPage");
+    BindPageFactory<FriendsChatPage>(container(), "FriendsChatPage");
+    BindPageFactory<FriendChatPage>(container(), "FriendChatPage");
+    container().BindInstance(std::make_unique<ChatItem::Factory>(container()));
+    BindComponentOnNewObject<ChatManager>("ChatManager", nullptr, true);
+    if (!chatTransform) {
+        const std::string path = "/ControllerHangar" + TextCase::ToUpper(GameData::InterfaceShortName()) +
+                                 "/Hangar2D/TopPanel/Anchor (UpperLeft)/Chat";
+        if (engine::GameObject* anchor = engine::GameObject::Find(path))
+            chatTransform = engine::Ref<engine::Transform>(anchor->transform());
+    }
+    BindComponentFromTemplate<ChatController>(chatController.get(), chatTransform.get(), true);
+    // The new-platoon marker, the help-call chat agent and the player menu are bound here by their own code.
+}
+
+void ChatInstaller::Fields(engine::FieldVisitor& f) {
+    f("chatController", chatController);
+    f("chatTransform", chatTransform);
+}
+
+}  // namespace HV::DI

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/assets/Asset.h"
+#include "engine/base/ClientState.h"
+#include "engine/di/Container.h"
+#include "engine/object/GameObject.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/TestEngine.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollArea.h"
+#include "game/chat/ChatController.h"
+#include "game/chat/ChatManager.h"
+#include "game/chat/ChatPage.h"
+#include "game/core/json/Json.h"
+#include "game/data/GameData.h"
+#include "game/data/ProfileInfo.h"
+#include "game/data/Titles.h"
+
+namespace {
+
+using HV::Models::ChatRoom;
+
+constexpr const char* MESSAGE_ITEM = R"({"name": "Message", "components": [
+  {"type": "Layout", "fields": {"boundsMin": [-200, -20], "boundsMax": [200, 20]}},
+  {"type": "ChatItemMessage", "fields": {"nameLabel": "Message/name", "messageLabel": "Message/text"}}],
+ "children": [{"name": "name", "components": [{"type": "Label"}]},
+              {"name": "text", "components": [{"type": "Label"}]}]})";
+
+core::JsonNode Parse(const std::string& text) {
+    core::JsonNode node;
+    std::string error;
+    EXPECT_TRUE(core::ParseJson(text, node, error)) << error;
+    return node;
+}
+
+// A country reply of messages with these ids, each from player 9.
+core::JsonNode CountryReply(std::initializer_list<int> ids, const char* name = "DE") {
+    core::JsonNode messages = core::JsonNode::array();
+    for (int id : ids)
+        messages.push_back({{"messageId", id}, {"message", "m" + std::to_string(id)}, {"id", 9}, {"nickName", "Nine"}});
+    return {{"ban", 0}, {"messages", {{"country", {{"name", name}, {"code", "de"}, {"messages", messages}}}}}};
+}
+
+class ChatWindowTest : public ::testing::Test {
+protected:
+    engine::ClientStates device;
+    engine::ClientStatesScope scope{device};
+    engine::testing::TestEngine t;
+    engine::testing::LogCapture log;
+    engine::di::Container container;
+    engine::Template messageItem{"Message", MESSAGE_ITEM};
+    ChatController* window = nullptr;
+    ChatManager* manager = nullptr;
+
+    void SetUp() override {
+        ProfileInfo::profileId = 1;
+        auto bindPage = [&](auto make, const std::string& id) {
+            container.BindInstance(std::make_unique<ChatPage::Factory>(container, make), id);
+        };
+        bindPage([](engine::GameObject& o) -> ChatPage* { return o.AddComponent<ChatPage>(); }, "");
+        bindPage([](engine::GameObject& o) -> ChatPage* { return o.AddComponent<ClanChatPage>(); }, "ClanChatPage");
+        bindPage([](engine::GameObject& o) -> ChatPage* { return o.AddComponent<FriendsChatPage>(); },
+                 "FriendsChatPage");
+        bindPage([](engine::GameObject& o) -> ChatPage* { return o.AddComponent<FriendChatPage>(); }, "FriendChatPage");
+        container.BindInstance(std::make_unique<ChatItem::Factory>(container));
+        auto* object = engine::GameObject::Create("Chat");
+        window = object->AddComponent<ChatController>();
+        window->chatMessagePrefab = engine::Ref<engine::Template>(&messageItem);
+        window->scrollArea = engine::Ref<engine::ui::ScrollArea>(
+            engine::GameObject::Create("Area", object->transform())->AddComponent<engine::ui::ScrollArea>());
+        container.BindInstance(window);
+        container.Inject(*window);
+        auto* transport = engine::GameObject::Create("ChatManager");
+        transport->SetActive(false);
+        manager = transport->AddComponent<ChatManager>();
+        container.BindInstance(manager);
+        container.Inject(*manager);
+        transport->SetActive(true);
+    }
+
+    std::vector<int32_t> ShownIds(ChatRoom room) const {
+        std::vector<int32_t> ids;
+        for (const auto& item : window->PageOf(room)->containerSizer->items())
+            ids.push_back(item.layout->GetComponent<ChatItemMessage>()->MessageOf().Id());
+        return ids;
+    }
+};
+
+TEST_F(ChatWindowTest, MessagesAreMergedByThePagesLastId) {
+    window->ChatDataReceived(CountryReply({5, 6}), ChatRoom::Country);
+    ASSERT_NE(window->PageOf(ChatRoom::Country), nullptr);
+    EXPECT_EQ(window->CurrentChatPage(), window->PageOf(ChatRoom::Country));
+    EXPECT_EQ(window->PageOf(ChatRoom::Country)->gameObject()->name(), "Content_Country");
+    window->PageOf(ChatRoom::Country)->lastId = 6;
+    window->ChatDataReceived(CountryReply({5, 6, 7}), ChatRoom::Country);
+    EXPECT_EQ(ShownIds(ChatRoom::Country), (std::vector<int32_t>{7, 6, 5})) << "newest first, each once";
+    EXPECT_EQ(window->PageOf(ChatRoom::Country)->lastId, 7);
+    EXPECT_EQ(window->Transcript(ChatRoom::Country, 2), "Nine: m6\nNine: m7");
+
+    // A reply of another shape is dropped and the page keeps what it shows.
+    window->ChatDataReceived(Parse(R"({"messages": [1, 2]})"), ChatRoom::Country);
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "is not the chat's reply")) << log.Text();
+    EXPECT_EQ(ShownIds(ChatRoom::Country).size(), 3u);
+}
+
+TEST_F(ChatWindowTest, AnUnknownCountryGetsNoPageAndAPageKeepsItsNewestHundred) {
+    window->ChatDataReceived(CountryReply({1}, ChatController::UNKNOWN_AREA_NAME), ChatRoom::Country);
+    EXPECT_EQ(window->PageOf(ChatRoom::Country), nullptr);
+    window->ChatDataReceived(CountryReply({1}), ChatRoom::Country);
+    ChatPage* page = window->PageOf(ChatRoom::Country);
+    ASSERT_NE(page, nullptr);
+    for (int id = 2; id <= 101; ++id) {
+        window->ChatDataReceived(CountryReply({id}), ChatRoom::Country);
+        ASSERT_LE(page->ItemCount(), 100);
+    }
+    const std::vector<int32_t> ids = ShownIds(ChatRoom::Country);
+    EXPECT_EQ(ids.front(), 101);
+    EXPECT_EQ(ids.back(), 2) << "the oldest went first";
+}
+
+TEST_F(ChatWindowTest, TheLoadPayloadNamesEachRoomWithItsLastId) {
+    EXPECT_EQ(manager->LoadPayload({}), R"({"country":{"lastMessageId":0},"friends":{"lastMessageId":0}})")
+        << "no clan, no private page";
+    window->ChatDataReceived(CountryReply({4}), ChatRoom::Country);
+    EXPECT_EQ(manager->LoadPayload({ChatRoom::Country}), R"({"country":{"lastMessageId":4}})");
+    window->OpenChatWithFriend(HV::Models::Player(7, "Seven"));
+    window->PageOf(ChatRoom::Friend)->lastId = 12;
+    EXPECT_EQ(manager->LoadPayload({ChatRoom::Friends}), R"({"friends":{"lastMessageId":12,"playerId":7}})");
+    EXPECT_EQ(ChatManager::SendMessageRoute(ChatRoom::Friends), nullptr);
+    EXPECT_STREQ(ChatManager::SendMessageRoute(ChatRoom::Clan), "/chat/setClanMessage");
+    EXPECT_EQ(ChatManager::CountText(3), "3");
+    EXPECT_EQ(ChatManager::CountText(0), "");
+}
+
+TEST_F(ChatWindowTest, NothingIsSentFromTheFriendsPageOrWithoutText) {
+    auto* input = engine::GameObject::Create("Input")->AddComponent<engine::ui::TextInput>();
+    window->messageInput = engine::Ref<engine::ui::TextInput>(input);
+    window->InitFriendsRoom();
+    window->ChangeRoom(ChatRoom::Friends);
+    input->SetText("hello");
+    window->SendChatMessage();
+    EXPECT_EQ(manager->Sent(), 0);
+    EXPECT_EQ(input->text(), "hello") << "the input keeps its text";
+
+    window->ChatDataReceived(CountryReply({1}), ChatRoom::Country);
+    window->ChangeRoom(ChatRoom::Country);
+    input->SetText({});
+    window->InsertNickName("Nine");
+    EXPECT_EQ(input->text(), "Nine, ");
+    EXPECT_FALSE(window->SendEnabled()) << "a nickname alone does not enable sending";
+    input->SetText("Nine, hi");
+    window->OnMessageChanged();
+    EXPECT_TRUE(window->SendEnabled());
+    EXPECT_EQ(window->MaxInputLength(), GameData::IsGame(Game::DeepReign) ? ChatController::MAX_MESSAGE_LENGTH_NAVAL
+                                                                          : ChatController::MAX_MESSAGE_LENGTH);
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include "tools/gameserver/ChatRooms.h"
+
+#include <algorithm>
+
+#include "tools/gameserver/Database.h"
+
+namespace gameserver {
+
+ChatRooms::ChatRooms(Database& database) : database_(database) {}
+
+bool ChatRooms::Prepare(std::string& error) {
+    return database_.Run(
+               "CREATE TABLE IF NOT EXISTS chat_messages (id INTEGER PRIMARY KEY AUTOINCREMENT, room TEXT NOT "
+               "NULL, senderId INTEGER NOT NULL, message TEXT NOT NULL, createTime INTEGER NOT NULL)",
+               {}, error) &&
+           database_.Run("CREATE INDEX IF NOT EXISTS chat_messages_room ON chat_messages (room, id)", {}, error) &&
+           database_.Run(
+               "CREATE TABLE IF NOT EXISTS chat_bans (playerId INTEGER PRIMARY KEY, until INTEGER NOT NULL)", {},
+               error);
+}
+
+std::string ChatRooms::CountryRoom(std::string_view countryCode) {
+    return "country:" + std::string(countryCode);
+}
+
+std::string ChatRooms::ClanRoom(std::int64_t clanId) {
+    return "clan:" + std::to_string(clanId);
+}
+
+std::string ChatRooms::FriendRoom(std::int64_t a, std::int64_t b) {
+    return "friend:" + std::to_string(std::min(a, b)) + ":" + std::to_string(std::max(a, b));
+}
+
+std::optional<std::size_t> PrintableCharacters(std::string_view text) {
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < text.size(); ++characters) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xE  ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
+        if (length == 0 || at + length > text.size() || lead < 0x20 || lead == 0x7F)
+            return std::nullopt;
+        for (std::size_t i = 1; i < length; ++i)
+            if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80)
+                return std::nullopt;
+        at += length;
+    }
+    return characters;
+}
+
+std::string ChatRooms::TextRefusal(std::string_view text) {
+    const std::optional<std::size_t> characters = PrintableCharacters(text);
+    if (!characters)
+        return "the message is not UTF-8 text without control characters";
+    if (*characters == 0)
+        return "the message is empty";
+    if (*characters > maxTextCharacters)
+        return "the message is longer than " + std::to_string(maxTextCharacters) + " characters";
+    return {};
+}
+
+bool ChatRooms::Add(const std::string& room, std::int64_t senderId, const std::string& text, std::int64_t now,
+                    std::string& error) {
+    return database_.Run("INSERT INTO chat_messages (room, senderId, message, createTime) VALUES (?, ?, ?, ?)",
+                         {room, senderId, text, now}, error) &&
+           database_.Run(
+               "DELETE FROM chat_messages WHERE room = ? AND id NOT IN (SELECT id FROM chat_messages WHERE room = "
+               "? ORDER BY id DESC LIMIT ?)",
+               {room, room, keptMessages}, error);
+}
+
+std::optional<std::vector<ChatRooms::Stored>> ChatRooms::Since(const std::string& room, std::int64_t afterId,
+                                                               std::string& error) {
+    std::vector<Database::Row> rows;
+    if (!database_.Run("SELECT id, senderId, message, createTime FROM (SELECT * FROM chat_messages WHERE room = ? "
+                       "AND id > ? ORDER BY id DESC LIMIT ?) ORDER BY id",
+                       {room, afterId, keptMessages}, &rows, error))
+        return std::nullopt;
+    std::vector<Stored> messages;
+    for (const Database::Row& row : rows)
+        messages.push_back({IntegerOf(row.at(0)), IntegerOf(row.at(1)), TextOf(row.at(2)), IntegerOf(row.at(3))});
+    return messages;
+}
+
+std::optional<std::int64_t> ChatRooms::BanEnd(std::int64_t playerId, std::string& error) {
+    std::vector<Database::Row> rows;
+    if (!database_.Run("SELECT until FROM chat_bans WHERE playerId = ?", {playerId}, &rows, error))
+        return std::nullopt;
+    return rows.empty() ? 0 : IntegerOf(rows.front().at(0));
+}
+
+bool ChatRooms::SetBan(std::int64_t playerId, std::int64_t until, std::string& error) {
+    return database_.Run("INSERT OR REPLACE INTO chat_bans (playerId, until) VALUES (?, ?)", {playerId, until},
+                         error);
+}
+
+}  // namespace gameserver

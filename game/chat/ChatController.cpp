@@ -361,6 +361,14 @@ void ChatController::OnMessageChanged() {
     }
 }
 
+engine::ui::Layout* ChatController::ChatScrollAreaUILayout() const {
+    return scrollArea ? scrollArea->GetComponent<engine::ui::Layout>() : nullptr;
+}
+
+bool ChatController::IsClanPageShown() const {
+    return dynamic_cast<const ClanChatPage*>(CurrentChatPage()) != nullptr;
+}
+
 void ChatController::InsertNickName(const std::string& nickName) {
     engine::ui::TextInput* input = messageInput.get();
     if (!input)

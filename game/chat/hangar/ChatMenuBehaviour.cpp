@@ -12,6 +12,7 @@
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/UIItem.h"
 #include "engine/ui/Widget.h"
+#include "game/chat/ChatController.h"
 #include "game/chat/IChatWindow.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/text/StringFormat.h"
@@ -60,7 +61,7 @@ std::string ChatMenuBehaviour::BanDurationText() {
 
 void ChatMenuBehaviour::Inject(engine::di::Container& container) {
     if (chatController == nullptr)
-        chatController = container.TryResolve<IChatWindow>();
+        chatController = container.TryResolve<ChatController>();
     if (friendsManager == nullptr)
         friendsManager = container.TryResolve<FriendsManager>();
 }

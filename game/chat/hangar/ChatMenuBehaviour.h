@@ -8,6 +8,7 @@
 #include "engine/base/Object.h"
 #include "engine/di/Container.h"
 #include "engine/ui/fwd.h"
+#include "game/chat/IChatMenu.h"
 #include "game/core/bus/fwd.h"
 #include "game/social/Player.h"
 #include "game/ui/MenuBehaviour.h"
@@ -17,7 +18,7 @@ class IChatWindow;
 
 // The menu opened on another player's name in the chat: friend requests, the player's card, addressing
 // the player, a complaint, a moderator's ban and the own blacklist.
-class ChatMenuBehaviour : public MenuBehaviour, public engine::di::Injectable {
+class ChatMenuBehaviour : public MenuBehaviour, public engine::di::Injectable, public IChatMenu {
 public:
     static constexpr char BAN_ENTRY[] = "ChatBan";
     static constexpr char COMPLAINT_ENTRY[] = "ChatComplaint";
@@ -27,7 +28,8 @@ public:
     static constexpr const char* COMPLAINT_ROUTE = "/player/chatComplaint";
     static constexpr const char* BLACKLIST_ROUTE = "/chat/blacklist/add";
 
-    // Given by the chat installer; the process-wide friends manager when not.
+    // The chat window and the friends manager of the hangar's container; the process-wide friends manager
+    // when none is bound.
     IChatWindow* chatController = nullptr;
     FriendsManager* friendsManager = nullptr;
     engine::Ref<engine::ui::Layout> chatScrollAreaUILayout;
@@ -38,7 +40,7 @@ public:
     static std::string BanDurationText();
 
     void ShowContextMenu(engine::ui::UIItem* clickedItem, engine::ui::Layout* itemLayout,
-                         const HV::Models::Player& player);
+                         const HV::Models::Player& player) override;
     void SetContextMenuPosition(engine::ui::UIItem* clickedItem, engine::ui::Layout* itemLayout) override;
 
     void OnAddToFriends(engine::GameObject* pressed = nullptr);

@@ -1,5 +1,7 @@
 #include "game/chat/ChatController.h"
 
+#include "game/chat/ChatTabs.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -114,8 +116,11 @@ void ChatController::AddTab(ChatRoom room, const engine::Template* prefab, int32
     TabControl* strip = tabControl.get();
     if (!strip || !prefab)
         return;
-    if (Tab* tab = Tab::Create<Tab>(room, prefab))
+    // A clan tab's template carries a ClanTab, which fills its own labels.
+    if (Tab* tab = Tab::Create<Tab>(room, prefab)) {
+        tab->UpdateLabels();
         strip->AddTab(index, tab);
+    }
 }
 
 void ChatController::EnsureCommonRooms(const HV::Models::Chat& chat) {
@@ -123,9 +128,14 @@ void ChatController::EnsureCommonRooms(const HV::Models::Chat& chat) {
         if (!room || room->Name == UNKNOWN_AREA_NAME || kind == ChatRoom::Clan || kind == ChatRoom::Friends ||
             kind == ChatRoom::Friend || PageOf(kind))
             continue;
-        if (MakePage(kind))
-            AddTab(kind, kind == ChatRoom::Country && countryTabPrefab ? countryTabPrefab.get() : tabsPrefab.get(),
-                   1 << 20);
+        if (!MakePage(kind))
+            continue;
+        if (kind == ChatRoom::Country && countryTabPrefab && tabControl) {
+            if (CountryTab* tab = CountryTab::Create(kind, countryTabPrefab.get(), *room))
+                tabControl->AddTab(1 << 20, tab);
+        } else {
+            AddTab(kind, tabsPrefab.get(), 1 << 20);
+        }
     }
 }
 

@@ -807,12 +807,12 @@ void ConnectAbsentSubsystems() {
     DeltaBarsModuleCrewBQ::crewInViewId = &CrewShop::CrewInViewId;
     DeltaBarsModuleCrewBQ::crewFinalGains = &UserCrew::FinalGains;
 
-    // Without the quests, the fortune wheel's button asks for attention once it exists, and the chat's with it
-    // in the hangars that hold one.
+    // Without the quests, the fortune wheel's button asks for attention once it exists, and the chat's
+    // with it in the hangars that hold one.
     RightPanelController::attentionWanted = [] {
-        return ButtonOpenFortunePage::Instance()
-                   ? std::optional<bool>(ButtonOpenFortunePage::IsRewardAvailable() || ChatButton::HasUnreadMessages())
-                   : std::optional<bool>();
+        if (!ButtonOpenFortunePage::Instance())
+            return std::optional<bool>();
+        return std::optional<bool>(ButtonOpenFortunePage::IsRewardAvailable() || ChatButton::HasUnreadMessages());
     };
     GUIPager::logScreen = [](const std::string&, const std::string&) {};
     GUIPager::reportVisit = [](const std::string&, const std::string&) {};

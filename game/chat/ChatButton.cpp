@@ -38,8 +38,8 @@ void ChatButton::Awake() {
     cachedChatButton_ = GetComponent<engine::ui::UIItem>();
     if (engine::ui::UIItem* button = cachedChatButton_.get())
         click_ = button->onClick().Subscribe([this] { Clicked(); });
-    indicatorText_ =
-        ChatManager::ChatButtonIndicatorUpdated().Subscribe([this](const std::string& text) { OnIndicatorTextUpdated(text); });
+    indicatorText_ = ChatManager::ChatButtonIndicatorUpdated().Subscribe(
+        [this](const std::string& text) { OnIndicatorTextUpdated(text); });
     OnIndicatorTextUpdated(ChatManager::CountText(ChatManager::CachedRequestsNumber()));
 }
 

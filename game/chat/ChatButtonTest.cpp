@@ -26,7 +26,8 @@ protected:
         object->AddComponent<engine::ui::UIItem>();
         GameObject* marker = GameObject::Create("Indicator", object->transform());
         auto* indicator = marker->AddComponent<Indicator>();
-        indicator->lblValue = GameObject::Create("lbl", marker->transform())->AddComponent<engine::ui::Label>();
+        indicator->lblValue =
+            GameObject::Create("lbl", marker->transform())->AddComponent<engine::ui::Label>();
         auto* button = object->AddComponent<ChatButton>();
         button->indicator = indicator;
         object->SetActive(true);

@@ -55,7 +55,8 @@ void ChatItemRequest::RemoveLayout() {
     page->containerSizer->RefreshLayout();
 }
 
-void ChatItemRequest::Confirm(const engine::Ref<ChatItemRequest>& item, const char* key, const std::string& nickName) {
+void ChatItemRequest::Confirm(const engine::Ref<ChatItemRequest>& item, const char* key,
+                              const std::string& nickName) {
     engine::Debug::Log(std::string("[Chat] ") + key + ": " + nickName + ".");
     MessageBox::Show(MessageBox::Type::Info, Localizer::GetText(key, nickName));
     if (ChatItemRequest* alive = item.get()) {
@@ -108,7 +109,8 @@ void ChatItemRequestToJoinClan::Fields(engine::FieldVisitor& f) {
     f("applicantUiItem", applicantUiItem);
 }
 
-ChatItemRequestToAddAsFriend* ChatItemRequestToAddAsFriend::Init(const HV::Models::RequestToAddAsFriend& request) {
+ChatItemRequestToAddAsFriend* ChatItemRequestToAddAsFriend::Init(
+    const HV::Models::RequestToAddAsFriend& request) {
     ChatItem::Init(request.Sender());
     request_ = request;
     return this;
@@ -134,7 +136,8 @@ void ChatItemRequestToAddAsFriend::Answer(bool accept) {
         return;
     networkTransferInProgress_ = true;
     const engine::Ref<ChatItemRequestToAddAsFriend> self(this);
-    const char* confirmation = accept ? "ChatAcceptedRequestToAddAsFriend" : "ChatDeclinedRequestToAddAsFriend";
+    const char* confirmation =
+        accept ? "ChatAcceptedRequestToAddAsFriend" : "ChatDeclinedRequestToAddAsFriend";
     auto done = [self, confirmation, nick = request_->Sender().NickName()] {
         if (ChatItemRequestToAddAsFriend* item = self.get())
             item->networkTransferInProgress_ = false;
@@ -145,7 +148,8 @@ void ChatItemRequestToAddAsFriend::Answer(bool accept) {
             item->networkTransferInProgress_ = false;
     };
     const int32_t id = request_->Sender().Id();
-    accept ? friends->AcceptFriendshipRequest(id, done, failed) : friends->DeclineFriendshipRequest(id, done, failed);
+    accept ? friends->AcceptFriendshipRequest(id, done, failed)
+           : friends->DeclineFriendshipRequest(id, done, failed);
 }
 
 void ChatItemRequestToAddAsFriend::ForgetRequest() {

@@ -35,7 +35,8 @@ protected:
     virtual void ForgetRequest() = 0;
     // Shows the confirmation of `key` with the other player's nickname; then, when the item still
     // exists, takes it away.
-    static void Confirm(const engine::Ref<ChatItemRequest>& item, const char* key, const std::string& nickName);
+    static void Confirm(const engine::Ref<ChatItemRequest>& item, const char* key,
+                        const std::string& nickName);
 
 private:
     // The name's, the approval's and the refusal's clicks.

@@ -20,6 +20,7 @@
 #include "game/core/json/JsonPrefs.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
+#include "game/net/StandInServerForTests.h"
 #include "game/social/FriendsManager.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/MessageBoxForTests.h"
@@ -54,10 +55,10 @@ protected:
         std::filesystem::create_directories(data.path());
         std::ofstream(data.path() / "options.json") << "{}";
         std::string error;
-        ASSERT_TRUE(server.Start({.optionsFile = data.path() / "options.json", .dataDir = data.path()}, error))
+        ASSERT_TRUE(
+            server.Start({.optionsFile = data.path() / "options.json", .dataDir = data.path()}, error))
             << error;
-        Http::Manager::SetCurrentServer(server.Url());
-        Http::Manager::SetAuthenticationKey(server.Key());
+        testing_support::UseServer(server);
         testing_support::MakeMessageBox();
         t.Tick();
     }
@@ -80,21 +81,6 @@ protected:
         item->Init(request);
         return item;
     }
-    std::size_t Sent(const std::string& path) const {
-        std::size_t sent = 0;
-        for (const gameserver::ReceivedRequest& request : server.Server()->Received())
-            sent += request.path == path;
-        return sent;
-    }
-    // Ticks until `done` holds, at most two seconds of real time: the server answers on its own thread.
-    template <class Done>
-    bool Await(Done done) {
-        for (int i = 0; i < 400 && !done(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            t.Tick();
-        }
-        return done();
-    }
 };
 
 // A player who commands no clan is refused: the failure is logged and the item stays for another try; once
@@ -104,11 +90,14 @@ TEST_F(ChatRequestItemsTest, ARefusedApprovalKeepsTheItemAndAGoneItemFreesItsReq
         Prefs(R"({"requestId": 41, "createTime": 5, "id": 7, "nickName": "Wahoo"})"));
     auto* item = ItemOnPage<ChatItemRequestToJoinClan, ClanChatPage>(request);
     item->btnOkUiItem->onClick().Invoke();
-    ASSERT_TRUE(Await([&] { return log.Contains("Can't approve request to join clan. Error: "); }));
-    EXPECT_EQ(Sent("/player/approveClanRequest"), 1u);
-    for (const gameserver::ReceivedRequest& sent : server.Server()->Received())
-        if (sent.path == "/player/approveClanRequest")
+    ASSERT_TRUE(testing_support::TickUntil(
+        t, [&] { return log.Contains("Can't approve request to join clan. Error: "); }));
+    EXPECT_EQ(testing_support::Received(server, "/player/approveClanRequest"), 1u);
+    for (const gameserver::ReceivedRequest& sent : server.Server()->Received()) {
+        if (sent.path == "/player/approveClanRequest") {
             EXPECT_NE(sent.body.find("requestId=41"), std::string::npos) << sent.body;
+        }
+    }
     EXPECT_TRUE(item->gameObject()->activeSelf());
     auto* page = dynamic_cast<ClanChatPage*>(item->parentChatPage.get());
     ASSERT_NE(page, nullptr);
@@ -128,9 +117,9 @@ TEST_F(ChatRequestItemsTest, ASecondAcceptBeforeTheAnswerSendsNothing) {
     EXPECT_TRUE(item->NetworkTransferInProgress());
     item->Accept();
     item->Decline();
-    ASSERT_TRUE(Await([&] { return !item->NetworkTransferInProgress(); }));
-    EXPECT_EQ(Sent("/player/acceptFriend"), 1u);
-    EXPECT_EQ(Sent("/player/declineFriend"), 0u);
+    ASSERT_TRUE(testing_support::TickUntil(t, [&] { return !item->NetworkTransferInProgress(); }));
+    EXPECT_EQ(testing_support::Received(server, "/player/acceptFriend"), 1u);
+    EXPECT_EQ(testing_support::Received(server, "/player/declineFriend"), 0u);
     EXPECT_TRUE(item->gameObject()->activeSelf()) << "a refused answer keeps the item";
 }
 

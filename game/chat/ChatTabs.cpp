@@ -44,8 +44,8 @@ void ClanTab::OnIndicatorTextUpdated(const std::string& text) {
 
 void ClanTab::Awake() {
     Tab::Awake();
-    indicatorText_ =
-        ChatManager::ClanTabIndicatorUpdated().Subscribe([this](const std::string& text) { OnIndicatorTextUpdated(text); });
+    indicatorText_ = ChatManager::ClanTabIndicatorUpdated().Subscribe(
+        [this](const std::string& text) { OnIndicatorTextUpdated(text); });
 }
 
 void ClanTab::OnDestroy() {

@@ -41,10 +41,12 @@ TEST_F(ChatTabsTest, TheClanTabNamesTheClanAndShowsTheRequests) {
     GameObject* object = GameObject::Create("ClanTab");
     object->SetActive(false);
     auto* tab = object->AddComponent<ClanTab>();
-    tab->labels.emplace_back(GameObject::Create("lbl", object->transform())->AddComponent<engine::ui::Label>());
+    tab->labels.emplace_back(
+        GameObject::Create("lbl", object->transform())->AddComponent<engine::ui::Label>());
     GameObject* marker = GameObject::Create("Indicator", object->transform());
     auto* indicator = marker->AddComponent<Indicator>();
-    indicator->lblValue = GameObject::Create("lblValue", marker->transform())->AddComponent<engine::ui::Label>();
+    indicator->lblValue =
+        GameObject::Create("lblValue", marker->transform())->AddComponent<engine::ui::Label>();
     tab->requestsIndicator = indicator;
     object->SetActive(true);
 

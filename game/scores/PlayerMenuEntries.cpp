@@ -15,7 +15,8 @@ void ShowFriendEntries(HV::ContextMenu* menu, const FriendsManager* friends, int
     canRemove ? menu->ShowMenuItem(REMOVE_ENTRY) : menu->HideMenuItem(REMOVE_ENTRY);
 }
 
-void AddToFriends(HV::ContextMenu* menu, FriendsManager* friends, const std::optional<HV::Models::Player>& player) {
+void AddToFriends(HV::ContextMenu* menu, FriendsManager* friends,
+                  const std::optional<HV::Models::Player>& player) {
     if (friends != nullptr && player)
         friends->AddToFriends(*player);
     if (menu != nullptr)

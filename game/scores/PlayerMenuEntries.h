@@ -21,7 +21,8 @@ inline constexpr char INFO_ENTRY[] = "PlayerInfo";
 // Shows the add and remove entries exactly when the friends manager's button rules allow them.
 void ShowFriendEntries(HV::ContextMenu* menu, const FriendsManager* friends, int32_t playerId);
 // Each closes the menu after its request; without a player or a manager only the menu closes.
-void AddToFriends(HV::ContextMenu* menu, FriendsManager* friends, const std::optional<HV::Models::Player>& player);
+void AddToFriends(HV::ContextMenu* menu, FriendsManager* friends,
+                  const std::optional<HV::Models::Player>& player);
 void RemoveFromFriends(HV::ContextMenu* menu, FriendsManager* friends,
                        const std::optional<HV::Models::Player>& player);
 void ShowPlayerInfo(HV::ContextMenu* menu, const std::optional<HV::Models::Player>& player);

@@ -31,6 +31,7 @@
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
+#include "game/net/StandInServerForTests.h"
 #include "game/scores/ScoresButton.h"
 #include "game/scores/ScoresItem.h"
 #include "game/social/FriendsManager.h"
@@ -204,11 +205,7 @@ protected:
     engine::di::Container container;
 
     void SetUp() override {
-        Http::Manager::ResetForTests();
-        auto* loggers = GameObject::Create("Loggers");
-        loggers->SetActive(false);
-        loggers->AddComponent<HV::DI::LoggersInstaller>()->InstallInto(container);
-        container.Inject(*GameObject::Create("HTTP Manager")->AddComponent<Http::Manager>());
+        testing_support::MakeHttpManager(container);
         std::filesystem::create_directories(data.path());
         std::ofstream(data.path() / "options.json") << "{}";
         std::ofstream(data.path() / gameserver::GameServer::startProfileFileName)
@@ -222,8 +219,7 @@ protected:
                                   .clock = [] { return std::int64_t{1'700'000'000}; }},
                                  error))
             << error;
-        Http::Manager::SetCurrentServer(server.Url());
-        Http::Manager::SetAuthenticationKey(server.Key());
+        testing_support::UseServer(server);
         testing_support::MakeMessageBox();
         MessageBox::automaticAnswer = MessageBox::Answer::Yes;
         t.Tick();

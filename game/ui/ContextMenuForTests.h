@@ -17,13 +17,15 @@ namespace testing_support {
 // A context menu as the hangar's template lays one out: entries 75 high hanging from the menu's origin.
 // `inject` gives the menu what an installer would before it wakes.
 template <class Menu, class Inject = void (*)(Menu*)>
-Menu* MakeMenu(const std::vector<std::string>& entries, Inject inject = [](Menu*) {}) {
+Menu* MakeMenu(
+    const std::vector<std::string>& entries, Inject inject = [](Menu*) {}) {
     engine::GameObject* root = engine::GameObject::Create("Menu");
     root->SetActive(false);
     auto* context = root->AddComponent<HV::ContextMenu>();
     engine::GameObject* wrapper = engine::GameObject::Create("Wrapper", root->transform());
     context->wrapper = wrapper;
-    auto* bg = engine::GameObject::Create("bg", wrapper->transform())->AddComponent<engine::ui::SlicedSprite>();
+    auto* bg =
+        engine::GameObject::Create("bg", wrapper->transform())->AddComponent<engine::ui::SlicedSprite>();
     bg->SetPivot(engine::ui::AnchorPoint::UpperCenter);
     bg->SetDimensions({300, 75.0f * static_cast<float>(entries.size())});
     context->sprBg = bg;

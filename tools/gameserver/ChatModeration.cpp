@@ -89,8 +89,8 @@ bool ChatModeration::AddOnce(const PlayerList& list, const std::string& device, 
     return database_.Run(list.insert, {device, targetId, now}, error);
 }
 
-bool ChatModeration::Complain(const std::string& device, std::int64_t ownId, std::int64_t targetId, bool known,
-                              std::int64_t now, std::string& refusal, std::string& error) {
+bool ChatModeration::Complain(const std::string& device, std::int64_t ownId, std::int64_t targetId,
+                              bool known, std::int64_t now, std::string& refusal, std::string& error) {
     return AddOnce(complaints, device, ownId, targetId, known, now, maxComplaints, refusal, error);
 }
 

@@ -26,8 +26,8 @@
 #include "tools/gameserver/Awards.h"
 #include "tools/gameserver/BankShop.h"
 #include "tools/gameserver/BundleStore.h"
-#include "tools/gameserver/ChatModeration.h"
 #include "tools/gameserver/CamoShop.h"
+#include "tools/gameserver/ChatModeration.h"
 #include "tools/gameserver/ChatRooms.h"
 #include "tools/gameserver/ConsumableKitShop.h"
 #include "tools/gameserver/ConsumableShop.h"
@@ -52,9 +52,9 @@
 #include "tools/gameserver/Signature.h"
 #include "tools/gameserver/SignedForm.h"
 #include "tools/gameserver/SocialRequests.h"
-#include "tools/gameserver/WallUploads.h"
 #include "tools/gameserver/StoredFile.h"
 #include "tools/gameserver/TankShop.h"
+#include "tools/gameserver/WallUploads.h"
 #include "tools/gameserver/WeeklyTournament.h"
 
 namespace gameserver {
@@ -365,8 +365,8 @@ struct GameServer::State {
         return database.Open(options.dataDir / GameServer::databaseFileName, options.maxStoreBytes, error) &&
                store.Prepare(error) && accounts.Prepare(error) && battles.Prepare(error) &&
                shares.Prepare(error) && storeTransactions.Prepare(error) && boards.Prepare(error) &&
-               social.Prepare(error) && moderation.Prepare(error) && chat.Prepare(error) && tournament.Prepare(error) &&
-               store.Issuer(random(), issuer, error) &&
+               social.Prepare(error) && moderation.Prepare(error) && chat.Prepare(error) &&
+               tournament.Prepare(error) && store.Issuer(random(), issuer, error) &&
                store.Import(options.dataDir / GameServer::profilesFileName, error) &&
                accounts.Import(options.dataDir / GameServer::accountsFileName, error);
     }
@@ -1216,7 +1216,8 @@ struct GameServer::State {
             return Refusal(internalServerError);
         }
         const std::optional<SocialRequests::Clan> clan = member ? JoinableClan(member->clanId) : std::nullopt;
-        if (!social.AnswerClanRequest(device, *id, approve, clan, MaxClanMembers(), answered, refusal, error)) {
+        if (!social.AnswerClanRequest(device, *id, approve, clan, MaxClanMembers(), answered, refusal,
+                                      error)) {
             Log(std::string("refused ") + path + ": " + (refusal.empty() ? error : refusal));
             return Refusal(refusal.empty() ? internalServerError : invalidParameters);
         }
@@ -1260,8 +1261,8 @@ struct GameServer::State {
             // A longer ban in force stays.
             const std::int64_t end = std::max(until, *running);
             if (chat.SetBan(id, end, error)) {
-                Log("player " + std::to_string(store.PlayerId(device)) + " banned player " + std::to_string(id) +
-                    " from the chat until " + std::to_string(end));
+                Log("player " + std::to_string(store.PlayerId(device)) + " banned player " +
+                    std::to_string(id) + " from the chat until " + std::to_string(end));
                 return Json{{"status", 1}, {"playerId", id}, {"ban", end}};
             }
         }

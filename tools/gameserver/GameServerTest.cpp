@@ -2394,8 +2394,12 @@ TEST_F(GameServerTest, OnlyTheClanCommanderAnswersAJoinRequestAndBothProfilesSho
     };
     const std::string first = requestOf("dev-a"), second = requestOf("dev-b");
     for (const char* path : {"/player/approveClanRequest", "/player/rejectClanRequest"}) {
-        for (const auto& [device, id] : std::vector<std::pair<std::string, std::string>>{
-                 {"mate", first}, {"dev-b", first}, {"dev-a", first}, {"boss", "x"}, {"boss", ""}, {"boss", "9999"}})
+        for (const auto& [device, id] : std::vector<std::pair<std::string, std::string>>{{"mate", first},
+                                                                                         {"dev-b", first},
+                                                                                         {"dev-a", first},
+                                                                                         {"boss", "x"},
+                                                                                         {"boss", ""},
+                                                                                         {"boss", "9999"}})
             EXPECT_EQ(Post(path, {{"requestId", id}, {"commander", "boss"}, {"device", device}}).json,
                       refusedParameters)
                 << path << " by " << device << " of " << id;
@@ -2452,8 +2456,8 @@ TEST_F(GameServerTest, ChatBansComplaintsAndBlacklistsKeepTheirRules) {
             << device << " bans " << id;
     EXPECT_EQ(Post("/player/chatBan", {{"playerId", a}, {"device", "mod"}}).json,
               (Json{{"status", 1}, {"playerId", std::stoll(a)}, {"ban", unixNow + 600}}));
-    EXPECT_EQ(Post("/chat/setMessage", {{"room", "country"}, {"message", "hi"}, {"lastMessageId", "0"},
-                                        {"device", "dev-a"}})
+    EXPECT_EQ(Post("/chat/setMessage",
+                   {{"room", "country"}, {"message", "hi"}, {"lastMessageId", "0"}, {"device", "dev-a"}})
                   .json.value("ban", 0),
               unixNow + 600)
         << "the banned player's message is refused with the ban's end";

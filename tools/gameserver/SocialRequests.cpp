@@ -118,8 +118,9 @@ SocialRequests::ClanRequest RequestOf(const Database::Row& row) {
 std::optional<SocialRequests::ClanRequest> SocialRequests::FindClanRequest(std::int64_t requestId,
                                                                            std::string& error) {
     std::vector<Database::Row> rows;
-    if (!database_.Run("SELECT requestId, device, clanId, createTime FROM clan_join_requests WHERE requestId = ?",
-                       {requestId}, &rows, error) ||
+    if (!database_.Run(
+            "SELECT requestId, device, clanId, createTime FROM clan_join_requests WHERE requestId = ?",
+            {requestId}, &rows, error) ||
         rows.empty())
         return std::nullopt;
     return RequestOf(rows.front());
@@ -128,9 +129,10 @@ std::optional<SocialRequests::ClanRequest> SocialRequests::FindClanRequest(std::
 std::optional<std::vector<SocialRequests::ClanRequest>> SocialRequests::ClanRequests(std::int64_t clanId,
                                                                                      std::string& error) {
     std::vector<Database::Row> rows;
-    if (!database_.Run("SELECT requestId, device, clanId, createTime FROM clan_join_requests WHERE clanId = ? "
-                       "ORDER BY requestId LIMIT ?",
-                       {clanId, maxClanRequests}, &rows, error))
+    if (!database_.Run(
+            "SELECT requestId, device, clanId, createTime FROM clan_join_requests WHERE clanId = ? "
+            "ORDER BY requestId LIMIT ?",
+            {clanId, maxClanRequests}, &rows, error))
         return std::nullopt;
     std::vector<ClanRequest> requests;
     for (const Database::Row& row : rows)
@@ -172,7 +174,8 @@ bool SocialRequests::AnswerClanRequest(const std::string& device, std::int64_t r
     Database::Transaction transaction(database_);
     return transaction.Begun(error) &&
            database_.Run("INSERT INTO clan_members (device, clanId, rank) VALUES (?, ?, ?)",
-                         {request->device, request->clanId, static_cast<std::int64_t>(Rank::Fighter)}, error) &&
+                         {request->device, request->clanId, static_cast<std::int64_t>(Rank::Fighter)},
+                         error) &&
            database_.Run("DELETE FROM clan_join_requests WHERE device = ?", {request->device}, error) &&
            transaction.Commit(error);
 }

@@ -81,16 +81,18 @@ TEST_F(SocialRequestsTest, OnlyTheClanCommanderAnswersAJoinRequest) {
     const Json ready{{"Experience", joinExperience}};
     const SocialRequests::Clan reef{1000100, 5}, other{1000101, 3};
     std::string refusal, error;
-    ASSERT_TRUE(database.Run("INSERT INTO clan_members (device, clanId, rank) VALUES ('boss', 1000100, 1), "
-                             "('mate', 1000100, 2), ('rival', 1000101, 1)",
-                             {}, error))
+    ASSERT_TRUE(
+        database.Run("INSERT INTO clan_members (device, clanId, rank) VALUES ('boss', 1000100, 1), "
+                     "('mate', 1000100, 2), ('rival', 1000101, 1)",
+                     {}, error))
         << error;
     for (const auto& clan : {reef, other})
         ASSERT_TRUE(requests.AddClanRequest("dev-a", ready, clan.id, clan, maxMembers, now, refusal, error));
     const std::vector<Database::Row> waiting = Rows("clan_join_requests");
     const std::vector<Database::Row> members = Rows("clan_members");
     const std::int64_t reefRequest = gameserver::IntegerOf(waiting.at(0).at(0));
-    const std::optional<std::vector<SocialRequests::ClanRequest>> listed = requests.ClanRequests(reef.id, error);
+    const std::optional<std::vector<SocialRequests::ClanRequest>> listed =
+        requests.ClanRequests(reef.id, error);
     ASSERT_TRUE(listed && listed->size() == 1u);
     EXPECT_EQ(listed->front().device, "dev-a");
     EXPECT_EQ(listed->front().createTime, now);
@@ -103,20 +105,22 @@ TEST_F(SocialRequestsTest, OnlyTheClanCommanderAnswersAJoinRequest) {
         std::optional<SocialRequests::Clan> clan;
         std::int64_t most;
     };
-    for (const Case& c : std::vector<Case>{{"a fighter of the clan", "mate", reefRequest, reef, maxMembers},
-                                           {"another clan's commander", "rival", reefRequest, other, maxMembers},
-                                           {"the applicant itself", "dev-a", reefRequest, std::nullopt, maxMembers},
-                                           {"no such request", "boss", reefRequest + 99, reef, maxMembers},
-                                           {"a full clan", "boss", reefRequest, reef, 7}}) {
+    for (const Case& c :
+         std::vector<Case>{{"a fighter of the clan", "mate", reefRequest, reef, maxMembers},
+                           {"another clan's commander", "rival", reefRequest, other, maxMembers},
+                           {"the applicant itself", "dev-a", reefRequest, std::nullopt, maxMembers},
+                           {"no such request", "boss", reefRequest + 99, reef, maxMembers},
+                           {"a full clan", "boss", reefRequest, reef, 7}}) {
         refusal.clear();
-        EXPECT_FALSE(requests.AnswerClanRequest(c.device, c.requestId, true, c.clan, c.most, answered, refusal,
-                                                error))
+        EXPECT_FALSE(
+            requests.AnswerClanRequest(c.device, c.requestId, true, c.clan, c.most, answered, refusal, error))
             << c.why;
         EXPECT_FALSE(refusal.empty()) << c.why;
         EXPECT_EQ(Rows("clan_join_requests"), waiting) << c.why;
         EXPECT_EQ(Rows("clan_members"), members) << c.why;
     }
-    ASSERT_TRUE(requests.AnswerClanRequest("boss", reefRequest, true, reef, maxMembers, answered, refusal, error))
+    ASSERT_TRUE(
+        requests.AnswerClanRequest("boss", reefRequest, true, reef, maxMembers, answered, refusal, error))
         << error;
     EXPECT_EQ(answered.device, "dev-a");
     std::optional<SocialRequests::Member> member;
@@ -130,7 +134,8 @@ TEST_F(SocialRequestsTest, OnlyTheClanCommanderAnswersAJoinRequest) {
 
     ASSERT_TRUE(requests.AddClanRequest("dev-b", ready, reef.id, reef, maxMembers, now, refusal, error));
     const std::int64_t second = gameserver::IntegerOf(Rows("clan_join_requests").at(0).at(0));
-    ASSERT_TRUE(requests.AnswerClanRequest("boss", second, false, reef, maxMembers, answered, refusal, error));
+    ASSERT_TRUE(
+        requests.AnswerClanRequest("boss", second, false, reef, maxMembers, answered, refusal, error));
     ASSERT_TRUE(requests.MemberOf("dev-b", member, error));
     EXPECT_FALSE(member) << "a rejected applicant joins nothing";
     EXPECT_TRUE(Rows("clan_join_requests").empty());
@@ -141,15 +146,17 @@ TEST(SocialRequestsStoreTest, RequestsOfTheEarlierTableAreKept) {
     Database database;
     std::string error;
     ASSERT_TRUE(database.Open(":memory:", 1 << 20, error)) << error;
-    ASSERT_TRUE(database.Run("CREATE TABLE clan_requests (device TEXT NOT NULL, clanId INTEGER NOT NULL, "
-                             "PRIMARY KEY (device, clanId))",
-                             {}, error));
-    ASSERT_TRUE(database.Run("INSERT INTO clan_requests VALUES ('dev-a', 1000100), ('dev-b', 1000100)", {},
-                             error));
+    ASSERT_TRUE(
+        database.Run("CREATE TABLE clan_requests (device TEXT NOT NULL, clanId INTEGER NOT NULL, "
+                     "PRIMARY KEY (device, clanId))",
+                     {}, error));
+    ASSERT_TRUE(
+        database.Run("INSERT INTO clan_requests VALUES ('dev-a', 1000100), ('dev-b', 1000100)", {}, error));
     SocialRequests requests{database};
     ASSERT_TRUE(requests.Prepare(error)) << error;
     ASSERT_TRUE(requests.Prepare(error)) << "a second start finds the table carried over";
-    const std::optional<std::vector<SocialRequests::ClanRequest>> kept = requests.ClanRequests(1000100, error);
+    const std::optional<std::vector<SocialRequests::ClanRequest>> kept =
+        requests.ClanRequests(1000100, error);
     ASSERT_TRUE(kept);
     ASSERT_EQ(kept->size(), 2u);
     EXPECT_EQ(kept->at(0).device, "dev-a");

@@ -143,7 +143,7 @@ void ChatMenuBehaviour::SetUpSpecialEntries(const HV::Models::Player& player) {
     using Privileges = ProfileInfo::PlayerPrivileges;
     switch (static_cast<Privileges>(ProfileInfo::PlayerPrivilege())) {
         case Privileges::None:
-            !self && mayComplain ? menu->ShowMenuItem(COMPLAINT_ENTRY) : menu->HideMenuItem(COMPLAINT_ENTRY);
+            !self&& mayComplain ? menu->ShowMenuItem(COMPLAINT_ENTRY) : menu->HideMenuItem(COMPLAINT_ENTRY);
             menu->HideMenuItem(BAN_ENTRY);
             break;
         case Privileges::Moderator:
@@ -164,7 +164,8 @@ void ChatMenuBehaviour::SetUpSpecialEntries(const HV::Models::Player& player) {
     !self && !listed ? menu->ShowMenuItem(BLACKLIST_ENTRY) : menu->HideMenuItem(BLACKLIST_ENTRY);
 }
 
-void ChatMenuBehaviour::SetContextMenuPosition(engine::ui::UIItem* clickedItem, engine::ui::Layout* itemLayout) {
+void ChatMenuBehaviour::SetContextMenuPosition(engine::ui::UIItem* clickedItem,
+                                               engine::ui::Layout* itemLayout) {
     HV::ContextMenu* menu = contextMenu.get();
     if (menu == nullptr || clickedItem == nullptr || itemLayout == nullptr) {
         engine::Debug::Log("SetContextMenuPosition(). Some Parameters are null!");
@@ -243,10 +244,9 @@ void ChatMenuBehaviour::AskAndPost(const char* key, const char* route, Done done
                              return;
                          std::shared_ptr<Http::Request> request = Http::Manager::CreateRequest(route);
                          request->Form().AddField("playerId", std::to_string(player.Id()));
-                         Http::Manager::StartAsyncRequest(std::move(request),
-                                                          [self, player, done](Http::Response&) {
-                                                              done(self.get(), player);
-                                                          });
+                         Http::Manager::StartAsyncRequest(
+                             std::move(request),
+                             [self, player, done](Http::Response&) { done(self.get(), player); });
                      });
 }
 

@@ -25,6 +25,7 @@
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
+#include "game/net/StandInServerForTests.h"
 #include "game/social/FriendsManager.h"
 #include "game/ui/ContextMenu.h"
 #include "game/ui/ContextMenuForTests.h"
@@ -38,8 +39,9 @@ namespace {
 using engine::GameObject;
 using testing_support::ShownEntries;
 
-const std::vector<std::string> allEntries{"PlayerInfo",    "AddToFriends", "RemoveFromFriends", "SendChatMessage",
-                                          "ChatComplaint", "ChatBan",      "Blacklist"};
+const std::vector<std::string> allEntries{"PlayerInfo",      "AddToFriends",  "RemoveFromFriends",
+                                          "SendChatMessage", "ChatComplaint", "ChatBan",
+                                          "Blacklist"};
 
 class FakeChatWindow : public IChatWindow {
 public:
@@ -84,10 +86,11 @@ protected:
     }
 
     ChatMenuBehaviour* Menu() {
-        auto* menu = testing_support::MakeMenu<ChatMenuBehaviour>(allEntries, [this](ChatMenuBehaviour* made) {
-            made->chatController = &window;
-            made->friendsManager = friends;
-        });
+        auto* menu =
+            testing_support::MakeMenu<ChatMenuBehaviour>(allEntries, [this](ChatMenuBehaviour* made) {
+                made->chatController = &window;
+                made->friendsManager = friends;
+            });
         t.Tick();
         return menu;
     }
@@ -115,22 +118,62 @@ TEST_F(ChatMenuBehaviourTest, TheEntriesFollowThePlayerTheViewerAndTheOptions) {
         std::vector<std::string> entries;
     };
     const std::vector<Case> cases{
-        {"a stranger at the complaint level", Privileges::None, 9, true, false, 7,
+        {"a stranger at the complaint level",
+         Privileges::None,
+         9,
+         true,
+         false,
+         7,
          {"PlayerInfo", "AddToFriends", "SendChatMessage", "ChatComplaint", "Blacklist"}},
-        {"below the complaint level", Privileges::None, 8, true, false, 7,
+        {"below the complaint level",
+         Privileges::None,
+         8,
+         true,
+         false,
+         7,
          {"PlayerInfo", "AddToFriends", "SendChatMessage", "Blacklist"}},
-        {"complaints off", Privileges::None, 20, false, false, 7,
+        {"complaints off",
+         Privileges::None,
+         20,
+         false,
+         false,
+         7,
          {"PlayerInfo", "AddToFriends", "SendChatMessage", "Blacklist"}},
-        {"a friend", Privileges::None, 9, true, false, 10,
+        {"a friend",
+         Privileges::None,
+         9,
+         true,
+         false,
+         10,
          {"PlayerInfo", "RemoveFromFriends", "SendChatMessage", "ChatComplaint", "Blacklist"}},
         {"the own name", Privileges::None, 9, true, false, 1, {"PlayerInfo", "SendChatMessage"}},
-        {"a moderator on a stranger", Privileges::Moderator, 9, true, false, 7,
+        {"a moderator on a stranger",
+         Privileges::Moderator,
+         9,
+         true,
+         false,
+         7,
          {"PlayerInfo", "AddToFriends", "SendChatMessage", "ChatComplaint", "ChatBan", "Blacklist"}},
-        {"a moderator on the own name", Privileges::Moderator, 9, true, false, 1,
+        {"a moderator on the own name",
+         Privileges::Moderator,
+         9,
+         true,
+         false,
+         1,
          {"PlayerInfo", "SendChatMessage"}},
-        {"a moderator on the clan page", Privileges::Moderator, 9, true, true, 7,
+        {"a moderator on the clan page",
+         Privileges::Moderator,
+         9,
+         true,
+         true,
+         7,
          {"PlayerInfo", "AddToFriends", "SendChatMessage", "ChatComplaint", "ChatBan", "Blacklist"}},
-        {"the clan page", Privileges::None, 9, true, true, 7,
+        {"the clan page",
+         Privileges::None,
+         9,
+         true,
+         true,
+         7,
          {"PlayerInfo", "AddToFriends", "SendChatMessage", "ChatComplaint", "Blacklist"}},
     };
     ChatMenuBehaviour* menu = Menu();
@@ -184,18 +227,14 @@ protected:
     engine::di::Container container;
 
     void SetUp() override {
-        Http::Manager::ResetForTests();
-        auto* loggers = GameObject::Create("Loggers");
-        loggers->SetActive(false);
-        loggers->AddComponent<HV::DI::LoggersInstaller>()->InstallInto(container);
-        container.Inject(*GameObject::Create("HTTP Manager")->AddComponent<Http::Manager>());
+        testing_support::MakeHttpManager(container);
         std::filesystem::create_directories(data.path());
         std::ofstream(data.path() / "options.json") << "{}";
         std::string error;
-        ASSERT_TRUE(server.Start({.optionsFile = data.path() / "options.json", .dataDir = data.path()}, error))
+        ASSERT_TRUE(
+            server.Start({.optionsFile = data.path() / "options.json", .dataDir = data.path()}, error))
             << error;
-        Http::Manager::SetCurrentServer(server.Url());
-        Http::Manager::SetAuthenticationKey(server.Key());
+        testing_support::UseServer(server);
         testing_support::MakeMessageBox();
         MessageBox::automaticAnswer = MessageBox::Answer::Yes;
         t.Tick();
@@ -204,15 +243,6 @@ protected:
         MessageBox::automaticAnswer = MessageBox::Answer::Uncertain;
         Http::Manager::ResetForTests();
     }
-    // Ticks until `done` holds, at most two seconds of real time: the server answers on its own thread.
-    template <class Done>
-    bool Await(Done done) {
-        for (int i = 0; i < 400 && !done(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            t.Tick();
-        }
-        return done();
-    }
 };
 
 TEST_F(ChatMenuRequestTest, ARefusedRequestChangesNothing) {
@@ -220,9 +250,10 @@ TEST_F(ChatMenuRequestTest, ARefusedRequestChangesNothing) {
     engine::ui::UIItem* name = Name(0);
     menu->ShowContextMenu(name, LayoutOf(name), HV::Models::Player(99999, "Ghost"));
     menu->OnChatBlacklist();
-    ASSERT_TRUE(Await([&] {
+    ASSERT_TRUE(testing_support::TickUntil(t, [&] {
         for (const gameserver::ReceivedRequest& request : server.Server()->Received())
-            if (request.path == "/chat/blacklist/add" && request.body.find("playerId=99999") != std::string::npos)
+            if (request.path == "/chat/blacklist/add" &&
+                request.body.find("playerId=99999") != std::string::npos)
                 return true;
         return false;
     }));
@@ -231,7 +262,7 @@ TEST_F(ChatMenuRequestTest, ARefusedRequestChangesNothing) {
     EXPECT_TRUE(menu->BlacklistedPlayerIds().empty()) << "the server refuses an unknown player";
 
     menu->ChatBanQuestion();
-    ASSERT_TRUE(Await([&] {
+    ASSERT_TRUE(testing_support::TickUntil(t, [&] {
         for (const gameserver::ReceivedRequest& request : server.Server()->Received())
             if (request.path == "/player/chatBan")
                 return true;

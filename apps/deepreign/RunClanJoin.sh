@@ -33,7 +33,7 @@ if ! grep -q "^The clan join notice: 'none came'\.$" "$data/deepreign2.log"; the
   echo "the second run's request for the same clan must be refused and show no notice"
   status=1
 fi
-stored="$(sqlite3 "$db" "SELECT COUNT(*) FROM clan_requests")"
+stored="$(sqlite3 "$db" "SELECT COUNT(*) FROM clan_join_requests")"
 if [ "$stored" != 1 ]; then
   echo "the server must keep the one request, not $stored"
   status=1

@@ -74,6 +74,7 @@
 #include "game/battle/vehicles/weapons/TorpedoDR.h"
 #include "game/cameras/BattleCamera.h"
 #include "game/cameras/GroundCamera.h"
+#include "game/chat/ChatButton.h"
 #include "game/chat/ClansManager.h"
 #include "game/controls/input/BattleControlsLinks.h"
 #include "game/controls/input/BattleMouseExtension.h"
@@ -806,11 +807,12 @@ void ConnectAbsentSubsystems() {
     DeltaBarsModuleCrewBQ::crewInViewId = &CrewShop::CrewInViewId;
     DeltaBarsModuleCrewBQ::crewFinalGains = &UserCrew::FinalGains;
 
-    // Without the chat and the quests, the fortune wheel's button alone asks for attention once it exists.
+    // Without the quests, the fortune wheel's button asks for attention once it exists, and the chat's
+    // with it in the hangars that hold one.
     RightPanelController::attentionWanted = [] {
-        return ButtonOpenFortunePage::Instance()
-                   ? std::optional<bool>(ButtonOpenFortunePage::IsRewardAvailable())
-                   : std::optional<bool>();
+        if (!ButtonOpenFortunePage::Instance())
+            return std::optional<bool>();
+        return std::optional<bool>(ButtonOpenFortunePage::IsRewardAvailable() || ChatButton::HasUnreadMessages());
     };
     GUIPager::logScreen = [](const std::string&, const std::string&) {};
     GUIPager::reportVisit = [](const std::string&, const std::string&) {};

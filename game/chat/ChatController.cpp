@@ -1,5 +1,7 @@
 #include "game/chat/ChatController.h"
 
+#include "game/chat/ChatTabs.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -130,6 +132,8 @@ void ChatController::AddTab(ChatRoom room, const engine::Template* prefab, int32
     for (const auto& label : tab->labels)
         if (engine::ui::Label* caption = label.get())
             caption->SetText(Localizer::GetText("Chat" + model));
+    // A clan or country tab's template carries its own tab, which then fills its labels itself.
+    tab->UpdateLabels();
     strip->AddTab(index, tab);
 }
 
@@ -138,9 +142,14 @@ void ChatController::EnsureCommonRooms(const HV::Models::Chat& chat) {
         if (!room || room->Name == UNKNOWN_AREA_NAME || kind == ChatRoom::Clan || kind == ChatRoom::Friends ||
             kind == ChatRoom::Friend || PageOf(kind))
             continue;
-        if (MakePage(kind))
-            AddTab(kind, kind == ChatRoom::Country && countryTabPrefab ? countryTabPrefab.get() : tabsPrefab.get(),
-                   1 << 20);
+        if (!MakePage(kind))
+            continue;
+        if (kind == ChatRoom::Country && countryTabPrefab && tabControl) {
+            if (CountryTab* tab = CountryTab::Create(kind, countryTabPrefab.get(), *room))
+                tabControl->AddTab(1 << 20, tab);
+        } else {
+            AddTab(kind, tabsPrefab.get(), 1 << 20);
+        }
     }
 }
 
@@ -377,6 +386,14 @@ void ChatController::OnMessageChanged() {
         maxInputLength_ = static_cast<int32_t>(fitted.size());
         input->SetText(fitted);
     }
+}
+
+engine::ui::Layout* ChatController::ChatScrollAreaUILayout() const {
+    return scrollArea ? scrollArea->GetComponent<engine::ui::Layout>() : nullptr;
+}
+
+bool ChatController::IsClanPageShown() const {
+    return dynamic_cast<const ClanChatPage*>(CurrentChatPage()) != nullptr;
 }
 
 void ChatController::InsertNickName(const std::string& nickName) {

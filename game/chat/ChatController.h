@@ -12,6 +12,7 @@
 #include "engine/math/Vector.h"
 #include "engine/object/Script.h"
 #include "engine/ui/ScrollArea.h"
+#include "game/chat/IChatWindow.h"
 #include "engine/ui/fwd.h"
 #include "game/chat/ChatPage.h"
 #include "game/core/json/JsonFwd.h"
@@ -24,7 +25,7 @@ struct TabKey;
 
 // The hangar's chat window: one page and one tab per room, the input line, and the merge of every reply
 // into the pages by the last message id each page shows.
-class ChatController : public engine::Script, public engine::di::Injectable {
+class ChatController : public engine::Script, public engine::di::Injectable, public IChatWindow {
 public:
     static constexpr const char* UNKNOWN_AREA_NAME = "UNKNOWN";
     static constexpr int32_t MAX_MESSAGE_LENGTH = 150;
@@ -62,7 +63,7 @@ public:
     void OpenChatWithFriend(const HV::Models::Player& friendPlayer);
     void SwitchToFriendsTab();
     void ChangeRoom(HV::Models::ChatRoom room);
-    void InsertNickName(const std::string& nickName);
+    void InsertNickName(const std::string& nickName) override;
     void SendChatMessage();
     void UpdatePage();
     void OnMessageChanged();
@@ -74,6 +75,10 @@ public:
     int32_t MaxInputLength() const { return maxInputLength_; }
     bool SendEnabled() const { return sendEnabled_; }
     engine::ui::ScrollArea* ScrollArea() const { return scrollArea.get(); }
+    engine::ui::Layout* ChatScrollAreaUILayout() const override;
+    engine::ui::ScrollArea* ChatScrollArea() const override { return scrollArea.get(); }
+    bool IsClanPageShown() const override;
+    float SpacingBetweenMessages() const override { return static_cast<float>(spacingBetweenMessages); }
     // The window's text, one line a message, newest last: what the headless player reads.
     // Shown again, its tabs or the page's items not yet in their places.
     bool IsLayingOut() const {

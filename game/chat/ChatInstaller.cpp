@@ -1,5 +1,7 @@
 #include "game/chat/ChatInstaller.h"
 
+#include "game/chat/ChatButton.h"
+
 #include "engine/assets/Asset.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -27,7 +29,7 @@ void BindPageFactory(engine::di::Container& container, const std::string& id) {
 }  // namespace
 
 void ChatInstaller::InstallBindings() {
-    // The chat button comes with the chat button's own code, bound from the scene.
+    BindComponentFromScene<ChatButton>(false);
     BindPageFactory<ChatPage>(container(), {});
     BindPageFactory<ClanChatPage>(container(), "ClanChatPage");
     BindPageFactory<FriendsChatPage>(container(), "FriendsChatPage");

@@ -1,5 +1,8 @@
 #include "game/chat/ChatPage.h"
 
+#include "game/chat/ChatRequestItems.h"
+#include "game/chat/IChatMenu.h"
+
 #include <algorithm>
 
 #include "engine/assets/Asset.h"
@@ -157,7 +160,10 @@ void ClanChatPage::AddRequestToJoinClan(const HV::Models::RequestToJoinClan& req
     ChatItem* item = NewItem(chatController ? chatController->requestToJoinClanPrefab.get() : nullptr);
     if (!item)
         return;
-    item->Init(request.Applicant());
+    if (auto* asked = dynamic_cast<ChatItemRequestToJoinClan*>(item))
+        asked->Init(request);
+    else
+        item->Init(request.Applicant());
     requests.push_back(request);
     RestorePosition();
 }
@@ -192,7 +198,10 @@ void FriendsChatPage::AddRequestToAddAsFriend(const HV::Models::RequestToAddAsFr
     ChatItem* item = NewItem(chatController ? chatController->requestToAddAsFriendPrefab.get() : nullptr);
     if (!item)
         return;
-    item->Init(request.Sender());
+    if (auto* asked = dynamic_cast<ChatItemRequestToAddAsFriend*>(item))
+        asked->Init(request);
+    else
+        item->Init(request.Sender());
     requests.push_back(request);
 }
 
@@ -234,7 +243,15 @@ ChatItem* ChatItem::Factory::Create(ChatPage* page, const engine::Template* pref
     return item;
 }
 
-void ChatItem::Inject(engine::di::Container&) {}
+void ChatItem::Inject(engine::di::Container& container) {
+    if (!chatMenu)
+        chatMenu = container.TryResolve<IChatMenu>();
+}
+
+void ChatItem::ShowPlayerMenu(engine::ui::UIItem* clicked) {
+    if (chatMenu && clicked)
+        chatMenu->ShowContextMenu(clicked, layout.get(), player_);
+}
 
 void ChatItem::OnCreated() {
     if (!layout)
@@ -328,8 +345,9 @@ void ChatItemMessage::OnDestroy() {
     senderClick_.Disconnect();
 }
 
-// The player menu opens from here once it is bound.
-void ChatItemMessage::OnSenderClicked() {}
+void ChatItemMessage::OnSenderClicked() {
+    ShowPlayerMenu(senderUiItem.get());
+}
 
 void ChatItemMessage::Fields(engine::FieldVisitor& f) {
     ChatItem::Fields(f);

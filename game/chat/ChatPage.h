@@ -20,6 +20,7 @@
 #include "engine/di/Container.h"
 class Avatar;
 class ChatController;
+class IChatMenu;
 class ChatItem;
 class ChatItemMessage;
 class ActivatedUpDownButton;
@@ -127,6 +128,8 @@ public:
     int32_t maxNickMeshXBound = DEFAULT_MAX_NICK_WIDTH;
     engine::Ref<engine::ui::Layout> layout;
     engine::Ref<ChatPage> parentChatPage;
+    // The player menu, given by the chat installer.
+    IChatMenu* chatMenu = nullptr;
 
     const HV::Models::Player& PlayerOf() const { return player_; }
     void Init(const HV::Models::Player& player);
@@ -137,6 +140,9 @@ public:
     void Fields(engine::FieldVisitor& f) override;
 
 protected:
+    // Opens the player menu for the item's player at `clicked`.
+    void ShowPlayerMenu(engine::ui::UIItem* clicked);
+
     HV::Models::Player player_;
 };
 

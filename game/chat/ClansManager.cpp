@@ -1,7 +1,12 @@
 #include "game/chat/ClansManager.h"
 
+#include <memory>
+
 #include "engine/base/Debug.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/json/Json.h"
+#include "game/core/json/JsonPrefs.h"
 #include "game/core/tasks/InstanceSlot.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
@@ -18,10 +23,40 @@ ClansManager* ClansManager::Instance() {
 
 void ClansManager::Awake() {
     instance.Take(this);
+    Dispatcher::Subscribe<EventId::AfterHangarInit, &ClansManager::UpdateClan>(this, 3);
+    Dispatcher::Subscribe<EventId::ProfileInfoLoadedFromServer, &ClansManager::UpdateClan>(this, 3);
 }
 
 void ClansManager::OnDestroy() {
+    Dispatcher::Unsubscribe<EventId::AfterHangarInit, &ClansManager::UpdateClan>(this);
+    Dispatcher::Unsubscribe<EventId::ProfileInfoLoadedFromServer, &ClansManager::UpdateClan>(this);
     instance.Release(this);
+}
+
+std::optional<HV::Models::Clan> ClansManager::ClanOf(const core::JsonNode& clanInfo) {
+    if (!clanInfo.is_object() || clanInfo.empty())
+        return std::nullopt;
+    return HV::Models::Clan::Create(JsonPrefs(std::make_shared<const core::JsonNode>(clanInfo)));
+}
+
+void ClansManager::UpdateClan(EventInfo_SimpleEvent&) {
+    ProfileInfo::SetClan(ClanOf(ProfileInfo::clanInfoDict));
+}
+
+void ClansManager::OnApplicationFocus(bool focused) {
+    if (!focused || !isSiteOpened_)
+        return;
+    isSiteOpened_ = false;
+    ProfileInfo::SaveToServer();
+}
+
+void ClansManager::OpenAccountManagementWebPageStatic() {
+    if (ClansManager* manager = Instance())
+        manager->Open(Route(ClanPage::Statistics));
+}
+
+void ClansManager::OpenAccountManagementWebPage(engine::GameObject*) {
+    OpenAccountManagementWebPageStatic();
 }
 
 const char* ClansManager::Route(ClanPage page) {

@@ -253,6 +253,8 @@ ScoresItemClan* ScoresItemClan::Init(const HV::Models::Clan& clan, int32_t value
     UpdateNameLabel(clan_.name);
     if (engine::ui::Sprite* image = sprClanImage.get(); image != nullptr && !clan_.image.empty())
         image->SetSprite(clan_.image);
+    if (ClanStateVisualizer* look = clanStateVisualizer.get())
+        look->SetState(static_cast<ClanVisualState>(GetClanState()));
     return this;
 }
 
@@ -297,6 +299,7 @@ void ScoresItemClan::SetScore(std::optional<int32_t> value) {
 
 void ScoresItemClan::Fields(engine::FieldVisitor& f) {
     ScoresItem::Fields(f);
+    f("clanStateVisualizer", clanStateVisualizer);
     f("placeLabelIsInNameLabel", placeLabelIsInNameLabel);
     f("placeLabel", placeLabel);
     f("nameLabel", nameLabel);

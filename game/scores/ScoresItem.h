@@ -127,6 +127,7 @@ public:
     engine::Ref<engine::ui::Label> scoreLabel;
     engine::Ref<engine::ui::Sprite> sprClanImage;
     engine::Ref<ScoresMenuBehaviourClan> scoresMenuBehaviourClan;
+    engine::Ref<ClanStateVisualizer> clanStateVisualizer;
 
     ScoresItemClan* Init(const HV::Models::Clan& clan, int32_t place,
                          ScoresMenuBehaviourClan* menu = nullptr);

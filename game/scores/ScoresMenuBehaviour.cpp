@@ -11,7 +11,6 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/UIItem.h"
 #include "engine/ui/Widget.h"
-#include "game/achievements/PlayerInfo.h"
 #include "game/chat/ClansManager.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/time/Clock.h"
@@ -68,26 +67,6 @@ void ScoresMenuBehaviour::SetContextMenuPosition(engine::ui::UIItem* clickedItem
     MenuBehaviour::SetContextMenuPosition(clickedItem, itemLayout);
 }
 
-template <class Menu>
-void ScoresMenuBehaviour::BindEntry(const std::string& entry, void (Menu::*handler)(engine::GameObject*)) {
-    const HV::ContextMenu* menu = contextMenu.get();
-    if (menu == nullptr)
-        return;
-    for (const engine::Ref<ContextMenuItem>& item : menu->menuItems)
-        if (item && item->gameObject()->name() == entry)
-            if (auto* button = item->gameObject()->GetComponent<engine::ui::Button>())
-                button->clicked().Add(engine::MakeDelegate(static_cast<Menu*>(this), handler));
-}
-
-std::string ScoresMenuBehaviour::VisibleEntries() const {
-    std::string entries;
-    if (const HV::ContextMenu* menu = contextMenu.get())
-        for (const engine::Ref<ContextMenuItem>& item : menu->menuItems)
-            if (item && item->gameObject()->activeSelf())
-                entries += (entries.empty() ? "" : ", ") + item->gameObject()->name();
-    return entries.empty() ? std::string("(none)") : entries;
-}
-
 FriendsManager* ScoresMenuBehaviourPlayer::Friends() const {
     return friendsManager != nullptr ? friendsManager : FriendsManager::Instance();
 }
@@ -102,38 +81,22 @@ void ScoresMenuBehaviourPlayer::ShowContextMenu(engine::ui::UIItem* clickedItem,
                                                 engine::ui::Layout* itemLayout,
                                                 const HV::Models::Player& player) {
     scoresPlayer_ = player;
-    HV::ContextMenu* menu = contextMenu.get();
-    if (menu != nullptr) {
-        const FriendsManager* friends = Friends();
-        const bool canAdd = friends != nullptr && friends->CanShowAddToFriendsButton(player.Id());
-        const bool canRemove = friends != nullptr && friends->CanShowRemoveFromFriendsButton(player.Id());
-        canAdd ? menu->ShowMenuItem(ADD_ENTRY) : menu->HideMenuItem(ADD_ENTRY);
-        canRemove ? menu->ShowMenuItem(REMOVE_ENTRY) : menu->HideMenuItem(REMOVE_ENTRY);
-    }
+    PlayerMenuEntries::ShowFriendEntries(contextMenu.get(), Friends(), player.Id());
     MenuBehaviour::ShowContextMenu(clickedItem, itemLayout);
     engine::Debug::Log(core::Format("[ScoresMenu] The player menu of {0} offers {1}.",
                                     ScoresItem::PlainName(player.NickName()), VisibleEntries()));
 }
 
 void ScoresMenuBehaviourPlayer::OnAddToFriends(engine::GameObject*) {
-    if (FriendsManager* friends = Friends(); friends != nullptr && scoresPlayer_)
-        friends->AddToFriends(*scoresPlayer_);
-    if (HV::ContextMenu* menu = contextMenu.get())
-        menu->HideContextMenu();
+    PlayerMenuEntries::AddToFriends(contextMenu.get(), Friends(), scoresPlayer_);
 }
 
 void ScoresMenuBehaviourPlayer::OnRemoveFromFriends(engine::GameObject*) {
-    if (FriendsManager* friends = Friends(); friends != nullptr && scoresPlayer_)
-        friends->RemoveFromFriends(scoresPlayer_->Id());
-    if (HV::ContextMenu* menu = contextMenu.get())
-        menu->HideContextMenu();
+    PlayerMenuEntries::RemoveFromFriends(contextMenu.get(), Friends(), scoresPlayer_);
 }
 
 void ScoresMenuBehaviourPlayer::ShowPlayerInfo(engine::GameObject*) {
-    if (PlayerInfo* window = PlayerInfo::Instance(); window != nullptr && scoresPlayer_)
-        window->Show(scoresPlayer_->Id(), scoresPlayer_->NickName());
-    if (HV::ContextMenu* menu = contextMenu.get())
-        menu->HideContextMenu();
+    PlayerMenuEntries::ShowPlayerInfo(contextMenu.get(), scoresPlayer_);
 }
 
 bool ScoresMenuBehaviourClan::CanAskToJoin(const HV::Models::Clan& clan) {

@@ -7,6 +7,7 @@
 #include "engine/di/Container.h"
 #include "engine/ui/fwd.h"
 #include "game/data/Clan.h"
+#include "game/scores/PlayerMenuEntries.h"
 #include "game/social/Player.h"
 #include "game/ui/MenuBehaviour.h"
 
@@ -25,21 +26,14 @@ public:
 
     void Inject(engine::di::Container& container) override;
     void Awake() override;
-
-protected:
-    // Presses of the entry named `entry` run `handler`; a menu without that entry offers nothing for it.
-    template <class Menu>
-    void BindEntry(const std::string& entry, void (Menu::*handler)(engine::GameObject*));
-    // The menu's entries shown, in their order, for the log.
-    std::string VisibleEntries() const;
 };
 
 // The menu of a player row: friend requests and the player's card.
 class ScoresMenuBehaviourPlayer : public ScoresMenuBehaviour {
 public:
-    static constexpr char ADD_ENTRY[] = "AddToFriends";
-    static constexpr char REMOVE_ENTRY[] = "RemoveFromFriends";
-    static constexpr char INFO_ENTRY[] = "PlayerInfo";
+    static constexpr auto ADD_ENTRY = PlayerMenuEntries::ADD_ENTRY;
+    static constexpr auto REMOVE_ENTRY = PlayerMenuEntries::REMOVE_ENTRY;
+    static constexpr auto INFO_ENTRY = PlayerMenuEntries::INFO_ENTRY;
 
     // Given by the scene's installer; the process-wide manager when not.
     FriendsManager* friendsManager = nullptr;

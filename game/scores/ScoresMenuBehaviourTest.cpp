@@ -31,10 +31,12 @@
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
+#include "game/net/StandInServerForTests.h"
 #include "game/scores/ScoresButton.h"
 #include "game/scores/ScoresItem.h"
 #include "game/social/FriendsManager.h"
 #include "game/ui/ContextMenu.h"
+#include "game/ui/ContextMenuForTests.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/HangarPage.h"
 #include "game/ui/MessageBox.h"
@@ -53,39 +55,10 @@ core::JsonNode Parse(const char* text) {
     return node;
 }
 
-// A context menu as the hangar's template lays one out: entries 75 high hanging from the menu's origin.
-template <class Menu>
-Menu* MakeMenu(const std::vector<std::string>& entries) {
-    GameObject* root = GameObject::Create("Menu");
-    root->SetActive(false);
-    auto* context = root->AddComponent<HV::ContextMenu>();
-    GameObject* wrapper = GameObject::Create("Wrapper", root->transform());
-    context->wrapper = wrapper;
-    auto* bg = GameObject::Create("bg", wrapper->transform())->AddComponent<engine::ui::SlicedSprite>();
-    bg->SetPivot(engine::ui::AnchorPoint::UpperCenter);
-    bg->SetDimensions({300, 75.0f * static_cast<float>(entries.size())});
-    context->sprBg = bg;
-    context->itemHeight = 75;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        GameObject* entry = GameObject::Create(entries[i], wrapper->transform());
-        entry->transform()->SetLocalPosition({0, -37.5f - 75.0f * static_cast<float>(i), 0});
-        entry->AddComponent<engine::ui::Button>();
-        auto* item = entry->AddComponent<ContextMenuItem>();
-        item->uiItem = entry->AddComponent<engine::ui::UIItem>();
-        context->menuItems.emplace_back(item);
-    }
-    auto* menu = root->AddComponent<Menu>();
-    menu->contextMenu = context;
-    root->SetActive(true);
-    return menu;
-}
+using testing_support::MakeMenu;
 
 std::vector<std::string> Shown(const MenuBehaviour& menu) {
-    std::vector<std::string> names;
-    for (const auto& item : menu.contextMenu->menuItems)
-        if (item->gameObject()->activeSelf())
-            names.push_back(item->gameObject()->name());
-    return names;
+    return testing_support::ShownEntries(menu);
 }
 
 engine::ui::UIItem* ClickItemAt(float y) {
@@ -232,11 +205,7 @@ protected:
     engine::di::Container container;
 
     void SetUp() override {
-        Http::Manager::ResetForTests();
-        auto* loggers = GameObject::Create("Loggers");
-        loggers->SetActive(false);
-        loggers->AddComponent<HV::DI::LoggersInstaller>()->InstallInto(container);
-        container.Inject(*GameObject::Create("HTTP Manager")->AddComponent<Http::Manager>());
+        testing_support::MakeHttpManager(container);
         std::filesystem::create_directories(data.path());
         std::ofstream(data.path() / "options.json") << "{}";
         std::ofstream(data.path() / gameserver::GameServer::startProfileFileName)
@@ -250,8 +219,7 @@ protected:
                                   .clock = [] { return std::int64_t{1'700'000'000}; }},
                                  error))
             << error;
-        Http::Manager::SetCurrentServer(server.Url());
-        Http::Manager::SetAuthenticationKey(server.Key());
+        testing_support::UseServer(server);
         testing_support::MakeMessageBox();
         MessageBox::automaticAnswer = MessageBox::Answer::Yes;
         t.Tick();

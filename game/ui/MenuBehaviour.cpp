@@ -6,6 +6,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UICamera.h"
 #include "game/data/GameData.h"
@@ -20,6 +21,24 @@ void MenuBehaviour::Fields(engine::FieldVisitor& f) {
 void MenuBehaviour::Awake() {
     if (HV::ContextMenu* menu = contextMenu.get())
         sprBgRenderer = menu->sprBg.get();
+}
+
+engine::Event<engine::GameObject*>* MenuBehaviour::EntryPresses(const std::string& entry) const {
+    if (const HV::ContextMenu* menu = contextMenu.get())
+        for (const engine::Ref<ContextMenuItem>& item : menu->menuItems)
+            if (item && item->gameObject()->name() == entry)
+                if (auto* button = item->gameObject()->GetComponent<engine::ui::Button>())
+                    return &button->clicked();
+    return nullptr;
+}
+
+std::string MenuBehaviour::VisibleEntries() const {
+    std::string entries;
+    if (const HV::ContextMenu* menu = contextMenu.get())
+        for (const engine::Ref<ContextMenuItem>& item : menu->menuItems)
+            if (item && item->gameObject()->activeSelf())
+                entries += (entries.empty() ? "" : ", ") + item->gameObject()->name();
+    return entries.empty() ? std::string("(none)") : entries;
 }
 
 void MenuBehaviour::Update() {

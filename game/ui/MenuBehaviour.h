@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+
+#include "engine/base/Delegate.h"
+#include "engine/base/Event.h"
 #include "engine/base/Object.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Rect.h"
@@ -28,4 +32,21 @@ public:
     void Awake() override;
     void Update() override;
     void Fields(engine::FieldVisitor& f) override;
+
+protected:
+    // Presses of the entry named `entry` run `handler`; a menu without that entry offers nothing for it.
+    template <class Menu>
+    void BindEntry(const std::string& entry, void (Menu::*handler)(engine::GameObject*));
+    // The menu's entries shown, in their order, for the log.
+    std::string VisibleEntries() const;
+
+private:
+    // The press handler list of the entry named `entry`; none without it.
+    engine::Event<engine::GameObject*>* EntryPresses(const std::string& entry) const;
 };
+
+template <class Menu>
+void MenuBehaviour::BindEntry(const std::string& entry, void (Menu::*handler)(engine::GameObject*)) {
+    if (engine::Event<engine::GameObject*>* presses = EntryPresses(entry))
+        presses->Add(engine::MakeDelegate(static_cast<Menu*>(this), handler));
+}

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include "engine/base/EnumNames.h"
 #include "game/ui/StateVisualizer.h"
@@ -17,15 +16,13 @@ constexpr auto EnumNameTable(PlayerVisualState) {
 }
 
 // Shows a player's state (self, online, offline, VIP) through the template's entries.
-class PlayerStateVisualizer : public StateVisualizer {
+class PlayerStateVisualizer : public StateVisualizerOf<PlayerVisualState> {
 public:
-    std::vector<VisualState<PlayerVisualState>> States;
-
-    PlayerVisualState PlayerState() const { return playerState_; }
-    void SetState(PlayerVisualState state);
-
-    void Fields(engine::FieldVisitor& f) override;
-
-private:
-    PlayerVisualState playerState_ = PlayerVisualState::None;
+    PlayerVisualState PlayerState() const { return CurrentState(); }
 };
+
+// The look of a clan on a leaderboard row: the player's own clan or another one.
+enum class ClanVisualState : int32_t { None = 1, Self = 2 };
+
+// Shows whether a clan row is the player's own clan through the template's entries.
+class ClanStateVisualizer : public StateVisualizerOf<ClanVisualState> {};

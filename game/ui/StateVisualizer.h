@@ -83,3 +83,24 @@ private:
             return static_cast<int64_t>(value);
     }
 };
+
+// A visualizer of one state enumeration: its entries as the template sets them, and the state last shown.
+template <class T>
+class StateVisualizerOf : public StateVisualizer {
+public:
+    std::vector<VisualState<T>> States;
+
+    T CurrentState() const { return state_; }
+    void SetState(T state) {
+        state_ = state;
+        StateVisualizer::SetState(state, States);
+    }
+
+    void Fields(engine::FieldVisitor& f) override {
+        StateVisualizer::Fields(f);
+        f("States", States);
+    }
+
+private:
+    T state_ = static_cast<T>(1);
+};

@@ -27,6 +27,7 @@
 #include "tools/gameserver/BankShop.h"
 #include "tools/gameserver/BundleStore.h"
 #include "tools/gameserver/CamoShop.h"
+#include "tools/gameserver/ChatModeration.h"
 #include "tools/gameserver/ChatRooms.h"
 #include "tools/gameserver/ConsumableKitShop.h"
 #include "tools/gameserver/ConsumableShop.h"
@@ -51,9 +52,9 @@
 #include "tools/gameserver/Signature.h"
 #include "tools/gameserver/SignedForm.h"
 #include "tools/gameserver/SocialRequests.h"
-#include "tools/gameserver/WallUploads.h"
 #include "tools/gameserver/StoredFile.h"
 #include "tools/gameserver/TankShop.h"
+#include "tools/gameserver/WallUploads.h"
 #include "tools/gameserver/WeeklyTournament.h"
 
 namespace gameserver {
@@ -83,7 +84,7 @@ constexpr size_t reportTimestampBytes = 32;
 // What the server gives and a save may not change: balances, experience, the ships with their modules and
 // the purchases and the game offers' states, which decide an award, and the leagues. A save's own values of
 // these are checked against the server's and not taken.
-constexpr std::array<const char*, 24> serverMembers{
+constexpr std::array<const char*, 25> serverMembers{
     "Gold",
     "Silver",
     "Experience",
@@ -108,6 +109,7 @@ constexpr std::array<const char*, 24> serverMembers{
     "GoldKitAwardIsObtained",
     "GoldKitAwardVal",
     "KitsAwards",
+    "ClanInfo",
 };
 
 // The codes this server sends.
@@ -291,6 +293,7 @@ struct GameServer::State {
     SocialTokenCheck socialTokens{options.verifySocialToken};
     Leaderboards boards{database};
     SocialRequests social{database};
+    ChatModeration moderation{database};
     ChatRooms chat{database};
     // A player's chat messages beyond a few a second are refused.
     KeyedRateLimit chatFlood{chatMessagesAtOnce, std::chrono::seconds(1), chatSendersKept};
@@ -362,7 +365,8 @@ struct GameServer::State {
         return database.Open(options.dataDir / GameServer::databaseFileName, options.maxStoreBytes, error) &&
                store.Prepare(error) && accounts.Prepare(error) && battles.Prepare(error) &&
                shares.Prepare(error) && storeTransactions.Prepare(error) && boards.Prepare(error) &&
-               social.Prepare(error) && chat.Prepare(error) && tournament.Prepare(error) && store.Issuer(random(), issuer, error) &&
+               social.Prepare(error) && moderation.Prepare(error) && chat.Prepare(error) &&
+               tournament.Prepare(error) && store.Issuer(random(), issuer, error) &&
                store.Import(options.dataDir / GameServer::profilesFileName, error) &&
                accounts.Import(options.dataDir / GameServer::accountsFileName, error);
     }
@@ -898,6 +902,12 @@ struct GameServer::State {
     }
 
     Json OptionsLoad(const SignedForm& form, const std::string& device) {
+        std::string error;
+        const std::optional<std::int64_t> privilege = moderation.Privilege(device, error);
+        if (!privilege) {
+            Log("refused /options/load: " + error);
+            return Refusal(internalServerError);
+        }
         const std::string token = RandomId();
         sessions.Open(token, form.requestNum);
         // The week's timer counts to the running week's end, not to the options file's first one.
@@ -911,7 +921,7 @@ struct GameServer::State {
             {"location", Json{{"country_code", StandInLocation().countryCode}}},
             {"playerId", store.PlayerId(device)},
             {"issuer", issuer},
-            {"playerPrivilege", 0},
+            {"playerPrivilege", *privilege},
             {"token", token},
             {"options", std::move(options)},
         };
@@ -1129,21 +1139,175 @@ struct GameServer::State {
             Log("refused /player/addClanRequest: \"clanId\" is not a clan id");
             return Refusal(invalidParameters);
         }
-        std::optional<SocialRequests::Clan> clan;
-        if (const std::optional<Leaderboards::ClanCard> card = boards.FindClan(*id))
-            clan = SocialRequests::Clan{card->id, card->membersCount};
-        const Json settings = optionsDocument.value("ClanSettings", Json::object());
-        const std::int64_t maxMembers =
-            settings.is_object() ? WholeNumber(settings.value("maxMembers", Json(10))).value_or(10) : 10;
+        const std::optional<SocialRequests::Clan> clan = JoinableClan(*id);
+        const std::int64_t maxMembers = MaxClanMembers();
         const Json profile = store.Envelope(device).value("data", Json::object());
         std::string refusal, error;
-        if (!social.AddClanRequest(device, profile, *id, clan, maxMembers, refusal, error)) {
+        if (!social.AddClanRequest(device, profile, *id, clan, maxMembers, UnixNow(), refusal, error)) {
             Log("refused /player/addClanRequest: " + (refusal.empty() ? error : refusal));
             return Refusal(refusal.empty() ? internalServerError : invalidParameters);
         }
         Log("player " + std::to_string(store.PlayerId(device)) + " asked to join clan " +
             std::to_string(*id));
         return Json{{"status", 1}};
+    }
+
+    std::optional<SocialRequests::Clan> JoinableClan(std::int64_t id) const {
+        if (const std::optional<Leaderboards::ClanCard> card = boards.FindClan(id))
+            return SocialRequests::Clan{card->id, card->membersCount};
+        return std::nullopt;
+    }
+
+    std::int64_t MaxClanMembers() const {
+        const Json settings = optionsDocument.value("ClanSettings", Json::object());
+        return settings.is_object() ? WholeNumber(settings.value("maxMembers", Json(10))).value_or(10) : 10;
+    }
+
+    // The profile's clan as the server keeps the player's membership: empty in none.
+    std::optional<Json> ClanInfoOf(const std::string& device, std::string& error) {
+        std::optional<SocialRequests::Member> member;
+        if (!social.MemberOf(device, member, error))
+            return std::nullopt;
+        const std::optional<Leaderboards::ClanCard> card =
+            member ? boards.FindClan(member->clanId) : std::nullopt;
+        if (!card)
+            return Json::object();
+        const std::optional<std::int64_t> kept = social.MembersOf(card->id, error);
+        if (!kept)
+            return std::nullopt;
+        return Json{{"id", card->id},
+                    {"name", card->name},
+                    {"image", card->image},
+                    {"membersCount", card->membersCount + *kept},
+                    {"rank", member->rank == SocialRequests::Rank::Commander ? "commander" : "fighter"}};
+    }
+
+    // Brings the stored profile's clan in step with the membership (no clan kept is none); the change, when
+    // there is one, goes into `changes`.
+    bool SettleClan(const std::string& device, Json& changes, std::string& error) {
+        const std::optional<Json> clan = ClanInfoOf(device, error);
+        if (!clan)
+            return false;
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json held = profile.value("ClanInfo", Json::object());
+        if (held == *clan)
+            return true;
+        const Json change{{"ClanInfo", *clan}};
+        if (!store.Take(device, change, store.Timestamp(device), error))
+            return false;
+        changes["ClanInfo"] = *clan;
+        return true;
+    }
+
+    // Only the commander of the request's clan answers it; the applicant's profile shows the clan from
+    // its next answer on, the commander's at once.
+    Json AnswerClanRequest(const SignedForm& form, const std::string& device, bool approve) {
+        const char* path = approve ? "/player/approveClanRequest" : "/player/rejectClanRequest";
+        const std::optional<std::int64_t> id = shop::Id(Field(form, "requestId"));
+        if (!id) {
+            Log(std::string("refused ") + path + ": \"requestId\" is not a request id");
+            return Refusal(invalidParameters);
+        }
+        std::string refusal, error;
+        SocialRequests::ClanRequest answered;
+        std::optional<SocialRequests::Member> member;
+        if (!social.MemberOf(device, member, error)) {
+            Log(std::string("refused ") + path + ": " + error);
+            return Refusal(internalServerError);
+        }
+        const std::optional<SocialRequests::Clan> clan = member ? JoinableClan(member->clanId) : std::nullopt;
+        if (!social.AnswerClanRequest(device, *id, approve, clan, MaxClanMembers(), answered, refusal,
+                                      error)) {
+            Log(std::string("refused ") + path + ": " + (refusal.empty() ? error : refusal));
+            return Refusal(refusal.empty() ? internalServerError : invalidParameters);
+        }
+        Log("player " + std::to_string(store.PlayerId(device)) + (approve ? " approved" : " rejected") +
+            " the request of player " + std::to_string(store.PlayerId(answered.device)) + " to join clan " +
+            std::to_string(answered.clanId));
+        Json reply{{"status", 1}};
+        if (!approve)
+            return reply;
+        Json changes = Json::object(), applicantChanges = Json::object();
+        if (!SettleClan(device, changes, error) || !SettleClan(answered.device, applicantChanges, error)) {
+            Log(std::string("failed ") + path + ": " + error);
+            return Refusal(internalServerError);
+        }
+        if (!changes.empty())
+            reply["profileChanges"] = std::move(changes);
+        return reply;
+    }
+    Json ApproveClanRequest(const SignedForm& form, const std::string& device) {
+        return AnswerClanRequest(form, device, true);
+    }
+    Json RejectClanRequest(const SignedForm& form, const std::string& device) {
+        return AnswerClanRequest(form, device, false);
+    }
+
+    // A moderator bans another stored player from the chat for the options' ban time.
+    Json ChatBan(const SignedForm& form, const std::string& device) {
+        const std::optional<std::int64_t> named = shop::Id(Field(form, "playerId"));
+        const std::optional<std::string> target = named ? DeviceOf(*named) : std::nullopt;
+        if (!target) {
+            Log("refused /player/chatBan: \"playerId\" names no player");
+            return Refusal(invalidParameters);
+        }
+        const std::int64_t id = *named;
+        const Json seconds = ChatOption("moderatorAvailableBanTime");
+        const std::int64_t until =
+            UnixNow() + std::clamp<std::int64_t>(WholeNumber(seconds).value_or(3600), 1, 365 * 24 * 3600);
+        std::string refusal, error;
+        std::optional<std::int64_t> running;
+        if (moderation.MayBan(device, *target, refusal, error) && (running = chat.BanEnd(id, error))) {
+            // A longer ban in force stays.
+            const std::int64_t end = std::max(until, *running);
+            if (chat.SetBan(id, end, error)) {
+                Log("player " + std::to_string(store.PlayerId(device)) + " banned player " +
+                    std::to_string(id) + " from the chat until " + std::to_string(end));
+                return Json{{"status", 1}, {"playerId", id}, {"ban", end}};
+            }
+        }
+        Log("refused /player/chatBan: " + (refusal.empty() ? error : refusal));
+        return Refusal(refusal.empty() ? internalServerError : invalidParameters);
+    }
+
+    // A complaint needs the options' complaints on and the complainer at their level.
+    Json ChatComplaint(const SignedForm& form, const std::string& device) {
+        std::int64_t id = 0;
+        const std::optional<std::int64_t> named = shop::Id(Field(form, "playerId"));
+        const Json enabled = ChatOption("isComplaintsEnabled");
+        const std::int64_t minLevel = WholeNumber(ChatOption("minComplainLevel")).value_or(9);
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        std::string refusal, error;
+        if (!named) {
+            refusal = "\"playerId\" is not a player id";
+        } else if (enabled.is_boolean() && !enabled.get<bool>()) {
+            refusal = "complaints are off";
+        } else if (shop::Level(profile) < minLevel) {
+            refusal = "the player is below level " + std::to_string(minLevel);
+        } else {
+            id = *named;
+            if (moderation.Complain(device, store.PlayerId(device), id, DeviceOf(id).has_value(), UnixNow(),
+                                    refusal, error)) {
+                Log("player " + std::to_string(store.PlayerId(device)) + " complained about player " +
+                    std::to_string(id));
+                return Json{{"status", 1}};
+            }
+        }
+        Log("refused /player/chatComplaint: " + (refusal.empty() ? error : refusal));
+        return Refusal(refusal.empty() ? internalServerError : invalidParameters);
+    }
+
+    Json ChatBlacklistAdd(const SignedForm& form, const std::string& device) {
+        const std::optional<std::int64_t> id = shop::Id(Field(form, "playerId"));
+        std::string refusal = "\"playerId\" is not a player id", error;
+        if (id && moderation.Blacklist(device, store.PlayerId(device), *id, DeviceOf(*id).has_value(),
+                                       UnixNow(), refusal, error)) {
+            Log("player " + std::to_string(store.PlayerId(device)) + " blacklisted player " +
+                std::to_string(*id));
+            return Json{{"status", 1}};
+        }
+        Log("refused /chat/blacklist/add: " + (refusal.empty() ? error : refusal));
+        return Refusal(refusal.empty() ? internalServerError : invalidParameters);
     }
 
     // The player's clan on this server, from the profile's "ClanInfo"; none outside a clan.
@@ -1232,7 +1396,7 @@ struct GameServer::State {
         for (const SocialRequests::ClanRequest& request : *asked) {
             Json item = ChatPlayer(store.PlayerId(request.device));
             item["requestId"] = request.id;
-            item["createTime"] = 0;
+            item["createTime"] = request.createTime;
             requests.push_back(std::move(item));
         }
         const std::optional<Leaderboards::ClanCard> clan = boards.FindClan(*clanId);
@@ -1429,6 +1593,12 @@ struct GameServer::State {
             return Refusal(internalServerError);
         }
         return Json{{"status", 1}, {"profileChanges", changes}};
+    }
+
+    // The options' "Chat" member of that name, or null.
+    Json ChatOption(const char* name) const {
+        const Json chat = optionsDocument.value("Chat", Json::object());
+        return chat.is_object() ? chat.value(name, Json()) : Json();
     }
 
     // The options' "GameData" member of that name, or null.
@@ -1984,7 +2154,9 @@ struct GameServer::State {
             Log("refused /player/save: " + error);
             return Refusal(invalidParameters);
         }
-        if (!shares.ProfilesFit(device, error) || !SettleFuel(device, error)) {
+        Json clanChange = Json::object();
+        if (!shares.ProfilesFit(device, error) || !SettleFuel(device, error) ||
+            !SettleClan(device, clanChange, error)) {
             Log("refused /player/save: " + error);
             return Refusal(internalServerError);
         }
@@ -1992,6 +2164,7 @@ struct GameServer::State {
             return Json{{"status", 1}, {"profile", store.Envelope(device)}};
         const Json stored = store.Envelope(device)["data"];
         Json corrections = fuel_station::TakeFromSave(document, stored);
+        corrections.update(clanChange);
         std::string differing;
         for (const char* member : serverMembers) {
             const auto given = document.find(member);
@@ -2208,6 +2381,11 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/player/acceptFriend", route({&State::AcceptFriend, false}));
     s.http.Post("/player/declineFriend", route({&State::DeclineFriend, false}));
     s.http.Post("/player/addClanRequest", route({&State::AddClanRequest, false}));
+    s.http.Post("/player/approveClanRequest", route({&State::ApproveClanRequest, false}));
+    s.http.Post("/player/rejectClanRequest", route({&State::RejectClanRequest, false}));
+    s.http.Post("/player/chatBan", route({&State::ChatBan, false}));
+    s.http.Post("/player/chatComplaint", route({&State::ChatComplaint, false}));
+    s.http.Post("/chat/blacklist/add", route({&State::ChatBlacklistAdd, false}));
     s.http.Post("/chat/load/messages", route({&State::ChatLoad, false}));
     s.http.Post("/chat/setMessage", route({&State::ChatSetMessage, false}));
     s.http.Post("/chat/setClanMessage", route({&State::ChatSetClanMessage, false}));

@@ -2356,6 +2356,122 @@ TEST_F(GameServerTest, FriendAndClanRequestsAreStoredForTheAskingPlayer) {
             << bad;
 }
 
+// Runs statements on the server's store beside the server, as the clan web site and the operators do.
+void RunOnStore(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* store = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &store), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(store, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(store);
+}
+
+// The signed requester answers as the commander it is, whatever the form says: a fighter, another
+// player or a bad id is refused; approved, the applicant's profile and the commander's show the clan, and
+// the request is gone; a rejected applicant joins nothing.
+TEST_F(GameServerTest, OnlyTheClanCommanderAnswersAJoinRequestAndBothProfilesShowTheClan) {
+    std::ofstream(folder.path() / GameServer::boardSeedFileName) << R"({"clans": [
+        {"id": 1000100, "name": "Reef Wardens", "image": "anchor", "membersCount": 7,
+         "scores": {"day": 1, "week": 2, "allTime": 3}}]})";
+    StartWith(Json{{"Experience", 20000}, {"NickName", "Stored"}});
+    for (const char* device : {"boss", "mate", "dev-a", "dev-b"})
+        ASSERT_EQ(Post("/options/load", {{"device", device}}).json.value("status", 0), 1);
+    RunOnStore(StoreFile(), "INSERT INTO clan_members VALUES ('boss', 1000100, 1), ('mate', 1000100, 2)");
+    for (const char* device : {"dev-a", "dev-b"})
+        ASSERT_EQ(Post("/player/addClanRequest", {{"clanId", "1000100"}, {"device", device}}).json,
+                  (Json{{"status", 1}}));
+    const Json before = StoredDevices();
+    auto requestOf = [&](const char* device) {
+        sqlite3* store = nullptr;
+        sqlite3_open(StoreFile().c_str(), &store);
+        sqlite3_stmt* query = nullptr;
+        sqlite3_prepare_v2(store, "SELECT requestId FROM clan_join_requests WHERE device = ?", -1, &query,
+                           nullptr);
+        sqlite3_bind_text(query, 1, device, -1, SQLITE_TRANSIENT);
+        const std::string id =
+            sqlite3_step(query) == SQLITE_ROW ? std::to_string(sqlite3_column_int64(query, 0)) : "none";
+        sqlite3_finalize(query);
+        sqlite3_close(store);
+        return id;
+    };
+    const std::string first = requestOf("dev-a"), second = requestOf("dev-b");
+    for (const char* path : {"/player/approveClanRequest", "/player/rejectClanRequest"}) {
+        for (const auto& [device, id] : std::vector<std::pair<std::string, std::string>>{{"mate", first},
+                                                                                         {"dev-b", first},
+                                                                                         {"dev-a", first},
+                                                                                         {"boss", "x"},
+                                                                                         {"boss", ""},
+                                                                                         {"boss", "9999"}})
+            EXPECT_EQ(Post(path, {{"requestId", id}, {"commander", "boss"}, {"device", device}}).json,
+                      refusedParameters)
+                << path << " by " << device << " of " << id;
+    }
+    EXPECT_EQ(StoredDevices(), before) << "no refusal changes a profile";
+    EXPECT_EQ(requestOf("dev-a"), first) << "no refusal ends the request";
+
+    const Json approved = Post("/player/approveClanRequest", {{"requestId", first}, {"device", "boss"}}).json;
+    ASSERT_EQ(approved.value("status", 0), 1) << approved.dump();
+    const Json clan{{"id", 1000100}, {"name", "Reef Wardens"}, {"image", "anchor"}, {"membersCount", 10}};
+    Json commander = clan, fighter = clan;
+    commander["rank"] = "commander";
+    fighter["rank"] = "fighter";
+    EXPECT_EQ(approved["profileChanges"]["ClanInfo"], commander);
+    EXPECT_EQ(StoredDevices()["dev-a"]["data"]["ClanInfo"], fighter);
+    EXPECT_EQ(requestOf("dev-a"), "none");
+    EXPECT_TRUE(logLines.Contains("approved the request of player"));
+    EXPECT_EQ(Post("/player/approveClanRequest", {{"requestId", first}, {"device", "boss"}}).json,
+              refusedParameters)
+        << "a request is answered once";
+    const std::int64_t stamp = StoredDevices()["dev-a"]["timestamp"].get<std::int64_t>();
+    EXPECT_EQ(Post("/player/save", Save("dev-a", Json{{"ClanInfo", Json::object()}}, stamp + 1, stamp))
+                  .json["profileChanges"]["ClanInfo"],
+              fighter)
+        << "a save does not take the player out of its clan";
+
+    EXPECT_EQ(Post("/player/rejectClanRequest", {{"requestId", second}, {"device", "boss"}}).json,
+              (Json{{"status", 1}}));
+    EXPECT_EQ(requestOf("dev-b"), "none");
+    EXPECT_FALSE(StoredDevices()["dev-b"]["data"].contains("ClanInfo") &&
+                 !StoredDevices()["dev-b"]["data"]["ClanInfo"].empty());
+}
+
+// Bans are a moderator's, on another stored player, until the options' ban time from now; complaints and
+// blacklist entries are taken once per player, never on the own id or an unknown one; no refusal stores
+// anything.
+TEST_F(GameServerTest, ChatBansComplaintsAndBlacklistsKeepTheirRules) {
+    std::ofstream(folder.path() / "options.json") << R"({"Chat":{"moderatorAvailableBanTime":600,
+        "minComplainLevel":9}})";
+    StartWith(Json{{"Experience", 20000}, {"NickName", "Stored"}});
+    for (const char* device : {"mod", "dev-a", "dev-b"})
+        ASSERT_EQ(Post("/options/load", {{"device", device}}).json.value("status", 0), 1);
+    RunOnStore(StoreFile(), "INSERT INTO privileges VALUES ('mod', 1)");
+    EXPECT_EQ(Post("/options/load", {{"device", "mod"}}).json["playerPrivilege"], 1);
+    EXPECT_EQ(Post("/options/load", {{"device", "dev-a"}}).json["playerPrivilege"], 0);
+    auto idOf = [&](const char* device) {
+        return std::to_string(StoredDevices()[device]["playerId"].get<std::int64_t>());
+    };
+    const std::string mod = idOf("mod"), a = idOf("dev-a"), b = idOf("dev-b");
+
+    for (const auto& [device, id] : std::vector<std::pair<std::string, std::string>>{
+             {"dev-a", b}, {"mod", mod}, {"mod", "99999"}, {"mod", "x"}})
+        EXPECT_EQ(Post("/player/chatBan", {{"playerId", id}, {"device", device}}).json, refusedParameters)
+            << device << " bans " << id;
+    EXPECT_EQ(Post("/player/chatBan", {{"playerId", a}, {"device", "mod"}}).json,
+              (Json{{"status", 1}, {"playerId", std::stoll(a)}, {"ban", unixNow + 600}}));
+    EXPECT_EQ(Post("/chat/setMessage",
+                   {{"room", "country"}, {"message", "hi"}, {"lastMessageId", "0"}, {"device", "dev-a"}})
+                  .json.value("ban", 0),
+              unixNow + 600)
+        << "the banned player's message is refused with the ban's end";
+
+    for (const char* path : {"/player/chatComplaint", "/chat/blacklist/add"}) {
+        for (const std::string& bad : {a, std::string("99999"), std::string("x")})
+            EXPECT_EQ(Post(path, {{"playerId", bad}, {"device", "dev-a"}}).json, refusedParameters)
+                << path << " of " << bad;
+        EXPECT_EQ(Post(path, {{"playerId", b}, {"device", "dev-a"}}).json, (Json{{"status", 1}})) << path;
+        EXPECT_EQ(Post(path, {{"playerId", b}, {"device", "dev-a"}}).json, refusedParameters)
+            << path << " twice";
+    }
+}
+
 // The asked player accepts through its own request: both lists then show the friendship; a second answer,
 // an answer to no request and a bad id are refused.
 TEST_F(GameServerTest, AnAcceptedFriendRequestShowsOnBothLists) {

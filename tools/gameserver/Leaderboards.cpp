@@ -434,7 +434,7 @@ Leaderboards::Json Leaderboards::FriendRows(const Contender& asking, const std::
 std::optional<Leaderboards::ClanCard> Leaderboards::FindClan(std::int64_t id) const {
     for (const SeededClan& clan : seededClans_)
         if (clan.id == id)
-            return ClanCard{clan.id, clan.name, clan.membersCount};
+            return ClanCard{clan.id, clan.name, clan.image, clan.membersCount};
     return std::nullopt;
 }
 

@@ -78,6 +78,7 @@ public:
     struct ClanCard {
         std::int64_t id = 0;
         std::string name;
+        std::string image;
         std::int64_t membersCount = 0;
     };
     std::optional<ClanCard> FindClan(std::int64_t id) const;

@@ -17,6 +17,7 @@ using gameserver::SocialRequests;
 constexpr std::int64_t maxMembers = 10;
 // Level 10 from this experience on.
 constexpr std::int64_t joinExperience = 15500;
+constexpr std::int64_t now = 1'700'000'000;
 
 class SocialRequestsTest : public ::testing::Test {
 protected:
@@ -42,9 +43,9 @@ TEST_F(SocialRequestsTest, AJoinRequestIsTakenOncePerClanAndEveryRefusalStoresNo
     const Json ready{{"Experience", joinExperience}};
     const SocialRequests::Clan roomy{1000100, 7};
     std::string refusal, error;
-    ASSERT_TRUE(requests.AddClanRequest("dev-a", ready, roomy.id, roomy, maxMembers, refusal, error))
+    ASSERT_TRUE(requests.AddClanRequest("dev-a", ready, roomy.id, roomy, maxMembers, now, refusal, error))
         << error;
-    const std::vector<Database::Row> taken = Rows("clan_requests");
+    const std::vector<Database::Row> taken = Rows("clan_join_requests");
     ASSERT_EQ(taken.size(), 1u);
 
     struct Case {
@@ -65,13 +66,102 @@ TEST_F(SocialRequestsTest, AJoinRequestIsTakenOncePerClanAndEveryRefusalStoresNo
     for (const Case& c : refused) {
         refusal.clear();
         EXPECT_FALSE(
-            requests.AddClanRequest("dev-a", c.profile, c.clanId, c.clan, maxMembers, refusal, error))
+            requests.AddClanRequest("dev-a", c.profile, c.clanId, c.clan, maxMembers, now, refusal, error))
             << c.why;
         EXPECT_FALSE(refusal.empty()) << c.why;
-        EXPECT_EQ(Rows("clan_requests"), taken) << c.why;
+        EXPECT_EQ(Rows("clan_join_requests"), taken) << c.why;
     }
     // Another player may still ask the same clan.
-    EXPECT_TRUE(requests.AddClanRequest("dev-b", ready, roomy.id, roomy, maxMembers, refusal, error));
+    EXPECT_TRUE(requests.AddClanRequest("dev-b", ready, roomy.id, roomy, maxMembers, now, refusal, error));
+}
+
+// The commander of the asked clan alone answers: approved, the applicant is a fighter of the clan and its
+// other requests end; every refusal leaves the requests and the members as they were.
+TEST_F(SocialRequestsTest, OnlyTheClanCommanderAnswersAJoinRequest) {
+    const Json ready{{"Experience", joinExperience}};
+    const SocialRequests::Clan reef{1000100, 5}, other{1000101, 3};
+    std::string refusal, error;
+    ASSERT_TRUE(
+        database.Run("INSERT INTO clan_members (device, clanId, rank) VALUES ('boss', 1000100, 1), "
+                     "('mate', 1000100, 2), ('rival', 1000101, 1)",
+                     {}, error))
+        << error;
+    for (const auto& clan : {reef, other})
+        ASSERT_TRUE(requests.AddClanRequest("dev-a", ready, clan.id, clan, maxMembers, now, refusal, error));
+    const std::vector<Database::Row> waiting = Rows("clan_join_requests");
+    const std::vector<Database::Row> members = Rows("clan_members");
+    const std::int64_t reefRequest = gameserver::IntegerOf(waiting.at(0).at(0));
+    const std::optional<std::vector<SocialRequests::ClanRequest>> listed =
+        requests.ClanRequests(reef.id, error);
+    ASSERT_TRUE(listed && listed->size() == 1u);
+    EXPECT_EQ(listed->front().device, "dev-a");
+    EXPECT_EQ(listed->front().createTime, now);
+
+    SocialRequests::ClanRequest answered;
+    struct Case {
+        const char* why;
+        const char* device;
+        std::int64_t requestId;
+        std::optional<SocialRequests::Clan> clan;
+        std::int64_t most;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"a fighter of the clan", "mate", reefRequest, reef, maxMembers},
+                           {"another clan's commander", "rival", reefRequest, other, maxMembers},
+                           {"the applicant itself", "dev-a", reefRequest, std::nullopt, maxMembers},
+                           {"no such request", "boss", reefRequest + 99, reef, maxMembers},
+                           {"a full clan", "boss", reefRequest, reef, 7}}) {
+        refusal.clear();
+        EXPECT_FALSE(
+            requests.AnswerClanRequest(c.device, c.requestId, true, c.clan, c.most, answered, refusal, error))
+            << c.why;
+        EXPECT_FALSE(refusal.empty()) << c.why;
+        EXPECT_EQ(Rows("clan_join_requests"), waiting) << c.why;
+        EXPECT_EQ(Rows("clan_members"), members) << c.why;
+    }
+    ASSERT_TRUE(
+        requests.AnswerClanRequest("boss", reefRequest, true, reef, maxMembers, answered, refusal, error))
+        << error;
+    EXPECT_EQ(answered.device, "dev-a");
+    std::optional<SocialRequests::Member> member;
+    ASSERT_TRUE(requests.MemberOf("dev-a", member, error));
+    ASSERT_TRUE(member);
+    EXPECT_EQ(member->clanId, reef.id);
+    EXPECT_EQ(member->rank, SocialRequests::Rank::Fighter);
+    EXPECT_TRUE(Rows("clan_join_requests").empty()) << "the request to the other clan ends too";
+    EXPECT_FALSE(requests.AddClanRequest("dev-a", ready, other.id, other, maxMembers, now, refusal, error))
+        << "a member asks no clan";
+
+    ASSERT_TRUE(requests.AddClanRequest("dev-b", ready, reef.id, reef, maxMembers, now, refusal, error));
+    const std::int64_t second = gameserver::IntegerOf(Rows("clan_join_requests").at(0).at(0));
+    ASSERT_TRUE(
+        requests.AnswerClanRequest("boss", second, false, reef, maxMembers, answered, refusal, error));
+    ASSERT_TRUE(requests.MemberOf("dev-b", member, error));
+    EXPECT_FALSE(member) << "a rejected applicant joins nothing";
+    EXPECT_TRUE(Rows("clan_join_requests").empty());
+}
+
+// Requests kept before they had ids are carried over whole.
+TEST(SocialRequestsStoreTest, RequestsOfTheEarlierTableAreKept) {
+    Database database;
+    std::string error;
+    ASSERT_TRUE(database.Open(":memory:", 1 << 20, error)) << error;
+    ASSERT_TRUE(
+        database.Run("CREATE TABLE clan_requests (device TEXT NOT NULL, clanId INTEGER NOT NULL, "
+                     "PRIMARY KEY (device, clanId))",
+                     {}, error));
+    ASSERT_TRUE(
+        database.Run("INSERT INTO clan_requests VALUES ('dev-a', 1000100), ('dev-b', 1000100)", {}, error));
+    SocialRequests requests{database};
+    ASSERT_TRUE(requests.Prepare(error)) << error;
+    ASSERT_TRUE(requests.Prepare(error)) << "a second start finds the table carried over";
+    const std::optional<std::vector<SocialRequests::ClanRequest>> kept =
+        requests.ClanRequests(1000100, error);
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->size(), 2u);
+    EXPECT_EQ(kept->at(0).device, "dev-a");
+    EXPECT_EQ(kept->at(1).device, "dev-b");
+    EXPECT_NE(kept->at(0).id, kept->at(1).id);
 }
 
 TEST_F(SocialRequestsTest, AFriendIsAskedOnceAndOnlyAListedOneIsRemoved) {

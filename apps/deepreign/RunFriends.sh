@@ -12,28 +12,9 @@ status=0
 start_game_server "$data/server.log"
 server=(--server "http://127.0.0.1:$port" --auth-key-file "$data/server.key")
 
-# run PLAYER RUN OPTIONS...: one run of the player, its log in DATA/PLAYER-RUN.log; fails the test on an exit
-# code other than 0.
+# run PLAYER RUN OPTIONS...: one run of the player with a short battle.
 run() {
-  local player="$1" round="$2"
-  shift 2
-  timeout 180 "$program" --content "$content" --data "$data/$player" "${server[@]}" --seconds 60 \
-    --battle-seconds 2 --screenshots "$data/$player-$round-shots" --log-file "$data/$player-$round.log" "$@" \
-    >"$data/$player-$round.console" 2>&1
-  local code=$?
-  shown_logs+=("$data/$player-$round.log" "$data/$player-$round.console")
-  if [ "$code" -ne 0 ]; then
-    echo "player $player's run $round ended with $code, expected 0"
-    status=1
-  fi
-}
-
-# expect PLAYER RUN PATTERN WHAT: the run's log holds a line matching PATTERN, else WHAT is reported.
-expect() {
-  if ! grep -Eq "$3" "$data/$1-$2.log"; then
-    echo "player $1's run $2: $4"
-    status=1
-  fi
+  run_player 60 "$1" "$2" --battle-seconds 2 "${@:3}"
 }
 
 run pike 1 --name Pike

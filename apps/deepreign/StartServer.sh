@@ -120,3 +120,28 @@ run_embedded() {
     status=1
   fi
 }
+
+# run_player SECONDS PLAYER RUN OPTIONS...: one run of SECONDS of the player of DATA/PLAYER against the game
+# server of "${server[@]}", its pictures in DATA/PLAYER-RUN-shots and its log in DATA/PLAYER-RUN.log; fails the
+# test on an exit code other than 0.
+run_player() {
+  local seconds="$1" player="$2" round="$3"
+  shift 3
+  timeout $((seconds + 120)) "$program" --content "$content" --data "$data/$player" "${server[@]}" \
+    --seconds "$seconds" --screenshots "$data/$player-$round-shots" --log-file "$data/$player-$round.log" "$@" \
+    >"$data/$player-$round.console" 2>&1
+  local code=$?
+  shown_logs+=("$data/$player-$round.log" "$data/$player-$round.console")
+  if [ "$code" -ne 0 ]; then
+    echo "player $player's run $round ended with $code, expected 0"
+    status=1
+  fi
+}
+
+# expect PLAYER RUN PATTERN WHAT: the run's log holds a line matching PATTERN, else WHAT is reported.
+expect() {
+  if ! grep -Eq "$3" "$data/$1-$2.log"; then
+    echo "player $1's run $2: $4"
+    status=1
+  fi
+}

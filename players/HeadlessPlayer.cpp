@@ -61,6 +61,8 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/base/InventoryPanels.h"
 #include "game/battle/stats/AfterBattleStatistic.h"
+#include "engine/rooms/Room.h"
+#include "engine/rooms/RoomClient.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/controls/settings/AdvancedSettingsUserInput.h"
 #include "game/controls/settings/KeyRemapItem.h"
@@ -128,6 +130,7 @@
 #include "players/StatisticsRoad.h"
 
 #include "game/hangar/MapSelection.h"
+#include "game/hangar/PlatoonMapSelectorItems.h"
 #include "game/hangar/MapSelectorItem.h"
 #include "game/hangar/RoomInfoManager.h"
 #include "game/hangar/VehicleShop.h"
@@ -455,6 +458,8 @@ constexpr int32_t CHAT_LINES_LOGGED = 10;
 constexpr const auto& GRAPHICS_NAMES = PlayerScript::GRAPHICS_NAMES;
 // Real seconds the map selection may take to have the room list its counts come from.
 constexpr double ROOM_LIST_LIMIT = 10;
+// Real seconds a platoon's creation or a friend's platoon card may take: the list comes every ten seconds.
+constexpr double PLATOON_LIMIT = 30;
 // Real seconds a purchase's answer may take; the client's own transfer limit ends it sooner.
 constexpr double SERVER_ANSWER_LIMIT = 60;
 constexpr const char* AFTER_BATTLE_PAGE = "AfterBattleScreen";
@@ -523,6 +528,10 @@ MapSelectorBase* ChooseMapCard(const std::string& mapName) {
             chosen = map;
     if (!chosen && mapName.empty())
         chosen = dynamic_cast<MapSelectorBase*>(page->PreviousSelectedMap());
+    // In team mode the create-platoon card may lead the list: the first map card then stands for the selection.
+    for (const engine::Ref<MapSelectorItem>& card : page->MapSelectors())
+        if (!chosen && mapName.empty())
+            chosen = dynamic_cast<MapSelectorBase*>(card.get());
     if (!chosen)
         return nullptr;
     std::string shown = chosen->IsMapAvailableForPlay()
@@ -945,7 +954,8 @@ engine::Routine HeadlessPlayer::HangarRoad() {
     }
     Road.Log("The player is in the hangar '" + ActiveSceneName() + "'.");
     // Only the tutorials take a player into the training battle.
-    const bool battleAsked = PlayerScript::Current().goToBattle || !PlayerScript::Current().map.empty();
+    const bool battleAsked = PlayerScript::Current().goToBattle || !PlayerScript::Current().map.empty() ||
+                             !PlayerScript::Current().createPlatoon.empty() || PlayerScript::Current().joinPlatoon;
     if (battleAsked && !ProfileInfo::IsBattleTutorial()) {
         co_yield GoToBattle(PlayerScript::Current().map);
         co_return;
@@ -2381,6 +2391,91 @@ void HeadlessPlayer::LogHangarPanels() const {
     }
 }
 
+engine::Routine HeadlessPlayer::ChoosePlatoonCard() {
+    whereabouts_ = "choosing a platoon on the map selection";
+    platoonCard_ = nullptr;
+    const PlayerScript& script = PlayerScript::Current();
+    const auto tapTwice = [](MapSelectorItem& card) {
+        if (engine::ui::Button* button = card.UiItem()) {
+            button->Click();
+            button->Click();
+        }
+    };
+    const auto page = [] { return engine::FindObjectOfType<MapSelection>(); };
+    const auto over = [end = engine::Time::realtimeSinceStartupAsDouble() + PLATOON_LIMIT] {
+        return engine::Time::realtimeSinceStartupAsDouble() >= end;
+    };
+    if (!GameData::IsTeamMode()) {
+        refusal_ = "the map selection is not in team mode";
+        co_return;
+    }
+    if (!script.createPlatoon.empty()) {
+        CreatePlatoonMapSelectorItem* create = nullptr;
+        co_yield engine::WaitUntil([&] {
+            create = nullptr;
+            if (MapSelection* shown = page())
+                for (const engine::Ref<MapSelectorItem>& card : shown->MapSelectors())
+                    if (auto* found = dynamic_cast<CreatePlatoonMapSelectorItem*>(card.get()))
+                        create = found;
+            return create || over();
+        });
+        if (!create) {
+            refusal_ = "the map selection shows no create-platoon card";
+            co_return;
+        }
+        Road.Log("The player taps the create-platoon card.");
+        tapTwice(*create);
+        co_yield nullptr;
+        if (MapSelection* shown = page(); !shown || !shown->PlatoonCreationMode()) {
+            refusal_ = "the create-platoon card answers '" + ShownMessage() + "'";
+            co_return;
+        }
+        PlatoonCreationMapSelectorItem* card = nullptr;
+        if (MapSelection* shown = page())
+            for (const engine::Ref<MapSelectorItem>& listed : shown->MapSelectors())
+                if (auto* creation = dynamic_cast<PlatoonCreationMapSelectorItem*>(listed.get());
+                    creation && creation->gameObject()->name() == script.createPlatoon)
+                    card = creation;
+        if (!card) {
+            refusal_ = "the platoon-creation cards hold no map '" + script.createPlatoon + "'";
+            co_return;
+        }
+        const PriceRendererEx* price = card->platoonCreationPriceRenderer.get();
+        Road.Log("The player creates a platoon on '" + script.createPlatoon + "' (" + CardTitle(*card) + "), price " +
+                 (price && price->gameObject()->activeSelf() && price->Price() ? price->Price()->ToString()
+                                                                                : std::string("none")) +
+                 ".");
+        platoonCard_ = card;
+        co_return;
+    }
+    PlatoonMapSelectorItem* joined = nullptr;
+    co_yield engine::WaitUntil([&] {
+        if (MapSelection* shown = page())
+            for (const engine::Ref<MapSelectorItem>& card : shown->MapSelectors())
+                if (auto* found = dynamic_cast<PlatoonMapSelectorItem*>(card.get()); found && found->Platoon())
+                    joined = found;
+        return joined || over();
+    });
+    if (!joined) {
+        refusal_ = "the map selection showed no platoon card in " + core::Format("{0}", PLATOON_LIMIT) + " s";
+        co_return;
+    }
+    const HV::Platoons::Models::Platoon& shown = *joined->Platoon();
+    Road.Log(core::Format("The map selection shows the platoon {0} of {1} on '{2}', {3} left; the player joins it.",
+                          shown.ID, TextShown(joined->creator), shown.MapName, TextShown(joined->remainingTime)));
+    platoonCard_ = joined;
+}
+
+// The platoon's battle as the player sees it: its team and the room's count of the platoon's members.
+void HeadlessPlayer::LogPlatoonBattle(const VehicleController& ship) const {
+    const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
+    const engine::rooms::Room* room = client && client->InRoom() ? client->CurrentRoom() : nullptr;
+    const engine::rooms::StringTable* properties = room ? &room->CustomProperties() : nullptr;
+    const engine::rooms::Value* id = properties ? properties->Find("pl") : nullptr;
+    Road.Log(core::Format("The player's ship is on team {0} in the room of platoon {1}.",
+                          ship.data ? ship.data->teamId : -1, id && id->IsInt() ? std::to_string(id->AsInt()) : "none"));
+}
+
 // Presses the battle button, takes the named card (else the one the page selects) with two taps, and
 // reads where the road goes: into the battle's load, or the reason the map refused the player.
 engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
@@ -2427,8 +2522,22 @@ engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
                 mapName = pointed->gameObject()->name();
         }
     }
-    if (selection)
+    const PlayerScript& script = PlayerScript::Current();
+    const bool platoon = !script.createPlatoon.empty() || script.joinPlatoon;
+    if (platoon) {
+        const std::string option = script.joinPlatoon ? "--join-platoon" : "--create-platoon " + script.createPlatoon;
+        if (!selection) {
+            Fail(option + " was not done: the battle button opens no map selection");
+            co_return;
+        }
+        refusal_.clear();
+        co_yield ChoosePlatoonCard();
+        if (StepFailed(option))
+            co_return;
+        chosen = platoonCard_;
+    } else if (selection) {
         chosen = ChooseMapCard(mapName);
+    }
     if (!mapName.empty() && !chosen) {
         Fail("--map " + mapName + " was not done: " +
              (selection ? "the map selection offers no map '" + mapName + "'"
@@ -2448,6 +2557,11 @@ engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
             chosen->UiItem()->Click();
         co_yield nullptr;
     }
+    // A new platoon goes into battle once the server has made it.
+    for (const double until = engine::Time::realtimeSinceStartupAsDouble() + (platoon ? PLATOON_LIMIT : 0);
+         chosen && GUIPager::ActivePageName() != ConsumablesPage::PAGE_NAME && Loading::SceneToLoad().empty() &&
+         GUIPager::ActivePageName() != RefillGasTank::PAGE_NAME && engine::Time::realtimeSinceStartupAsDouble() < until;)
+        co_yield nullptr;
     for (int frame = 0;
          frame < PAGE_FRAMES && chosen && GUIPager::ActivePageName() != ConsumablesPage::PAGE_NAME &&
          Loading::SceneToLoad().empty() && GUIPager::ActivePageName() != RefillGasTank::PAGE_NAME;
@@ -2580,6 +2694,8 @@ engine::Routine HeadlessPlayer::InBattle() {
     whereabouts_ = "in battle";
     const std::string map = ActiveSceneName();
     Road.Log("The player's ship " + ship->gameObject()->name() + " is in the battle on '" + map + "'.");
+    if (!PlayerScript::Current().createPlatoon.empty() || PlayerScript::Current().joinPlatoon)
+        LogPlatoonBattle(*ship);
     engine::Ref<ShipPilot> pilot = gameObject()->AddComponent<ShipPilot>();
     const auto battleOver = deadline(PlayerScript::Current().battleSeconds);
     const bool cutShort = !training_ || PlayerScript::Current().battleSecondsAsked;

@@ -21,6 +21,8 @@ class Button;
 }
 
 class ConsumablesPage;
+class MapSelectorBase;
+class VehicleController;
 
 namespace deepreign {
 
@@ -110,6 +112,10 @@ private:
     engine::Routine HangarStep(engine::Routine step);
     // The battle button, the map card of that name and the way into battle.
     engine::Routine GoToBattle(std::string mapName);
+    // On the map selection in team mode: the create-platoon card and the platoon-creation card of the map, or
+    // the first platoon card to come; the card chosen is `platoonCard_`, none with the refusal.
+    engine::Routine ChoosePlatoonCard();
+    void LogPlatoonBattle(const VehicleController& ship) const;
     // Fills the tank for gold in the refill window; the refusal says why it did not.
     engine::Routine Refuel();
     // The battle the entry loads, until the player is back in the hangar.
@@ -144,6 +150,7 @@ private:
     engine::Ref<HangarController> hangar_;
     const char* whereabouts_ = "starting the client";
     bool refuelled_ = false;
+    engine::Ref<MapSelectorBase> platoonCard_;
     // Why the step the player is taking did not happen, as the hangar shows it; empty while it goes well.
     std::string refusal_;
 };

@@ -86,6 +86,10 @@ struct PlayerScript {
     std::string name;
     // The map card the player takes into battle from the hangar; empty, the card the selection offers.
     std::string map;
+    // The map on which the player creates a platoon from the map selection, then going into its battle; none
+    // when empty. Whether the player instead joins the first platoon card the map selection shows.
+    std::string createPlatoon;
+    bool joinPlatoon = false;
     // Whether the player fills the tank for gold when the refill window opens for the lack of fuel.
     bool refuel = false;
     // Seconds the player stays in battle before leaving for the hangar.

@@ -403,6 +403,20 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
                  script.map = text;
                  return true;
              });
+    cli::Add(app, "--create-platoon", "NAME",
+             "in team mode, tap the map selection's create-platoon card, create a platoon on map\n"
+             "NAME (a battle map's scene name such as scnb_dr_map_02) and go into its battle\n"
+             "(exit 1 when that is not done; a platoon needs an accepted friend)",
+             "a battle map's scene name", [&](const std::string& text) {
+                 if (!IsMapName(text) || text == "random_map")
+                     return false;
+                 script.createPlatoon = text;
+                 return true;
+             });
+    app.add_flag("--join-platoon", script.joinPlatoon,
+                 "in team mode, wait on the map selection for a friend's platoon card and go into the\n"
+                 "platoon's battle on its team (exit 1 when no platoon card comes)");
+    app.get_option("--join-platoon")->excludes(app.get_option("--create-platoon"));
     cli::Add(app, "--battle-seconds", "S", "seconds in battle before leaving for the hangar (default 10)",
              "a number of seconds up to a day", [&](const std::string& text) {
                  double seconds = 0;

@@ -121,14 +121,14 @@ run_embedded() {
   fi
 }
 
-# For two-program scripts that set $server (the game server's options for the program) and $shown_logs:
-# run PLAYER RUN OPTIONS...: one run of the player, its log in DATA/PLAYER-RUN.log; fails the test on an exit
-# code other than 0.
-run() {
-  local player="$1" round="$2"
-  shift 2
-  timeout 180 "$program" --content "$content" --data "$data/$player" "${server[@]}" --seconds 60 \
-    --battle-seconds 2 --screenshots "$data/$player-$round-shots" --log-file "$data/$player-$round.log" "$@" \
+# run_player SECONDS PLAYER RUN OPTIONS...: one run of SECONDS of the player of DATA/PLAYER against the game
+# server of "${server[@]}", its pictures in DATA/PLAYER-RUN-shots and its log in DATA/PLAYER-RUN.log; fails the
+# test on an exit code other than 0.
+run_player() {
+  local seconds="$1" player="$2" round="$3"
+  shift 3
+  timeout $((seconds + 120)) "$program" --content "$content" --data "$data/$player" "${server[@]}" \
+    --seconds "$seconds" --screenshots "$data/$player-$round-shots" --log-file "$data/$player-$round.log" "$@" \
     >"$data/$player-$round.console" 2>&1
   local code=$?
   shown_logs+=("$data/$player-$round.log" "$data/$player-$round.console")
@@ -136,6 +136,11 @@ run() {
     echo "player $player's run $round ended with $code, expected 0"
     status=1
   fi
+}
+
+# run PLAYER RUN OPTIONS...: one 60-second run of the player with a short battle.
+run() {
+  run_player 60 "$1" "$2" --battle-seconds 2 "${@:3}"
 }
 
 # expect PLAYER RUN PATTERN WHAT: the run's log holds a line matching PATTERN, else WHAT is reported.

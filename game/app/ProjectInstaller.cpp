@@ -12,6 +12,7 @@
 #include "game/appearance/AppearanceManager.h"
 #include "game/appearance/CrewManager.h"
 #include "game/battle/matchmaking/MatchMaker.h"
+#include "game/battle/matchmaking/PlatoonMatchMaker.h"
 #include "game/chat/HelpCallController.h"
 #include "game/chat/Platoon.h"
 #include "game/chat/PlatoonsController.h"
@@ -24,6 +25,7 @@
 #include "game/data/BattleInterfaceRecord.h"
 #include "game/data/ProfileInfo.h"
 #include "game/hangar/MapSelectorItem.h"
+#include "game/hangar/PlatoonMapSelectorItems.h"
 #include "game/hud/BattleInterfaceAgent.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
@@ -60,8 +62,9 @@ void ProjectInstaller::InstallBindings() {
     AssetBundles::AssetBundleManager::BindLoadLevelOperationFactory(c);
     BindComponentOnNewObject<AssetBundles::AssetBundleManager>("AssetBundleManager", transform(), false);
     engine::di::BindFactory<Platoons::Models::Platoon, const JsonPrefs&>(
-        c, [](engine::di::Container&, const JsonPrefs& dictionary) {
-            return std::make_shared<Platoons::Models::Platoon>(dictionary);
+        c, [](engine::di::Container&, const JsonPrefs& dictionary) -> std::shared_ptr<Platoons::Models::Platoon> {
+            std::optional<Platoons::Models::Platoon> platoon = Platoons::Models::Platoon::Create(dictionary);
+            return platoon ? std::make_shared<Platoons::Models::Platoon>(std::move(*platoon)) : nullptr;
         });
     BindComponentOnNewObject<Platoons::PlatoonsController>("PlatoonsController", transform(), true);
     BindMatchMakers();
@@ -97,6 +100,10 @@ void ProjectInstaller::BindMatchMakers() {
     c.BindTransientWhenInjectedInto<Matchmaking::IMatchMaker, Matchmaking::MatchMaker,
                                     RandomMapSelectorItem>();
     c.BindTransientWhenInjectedInto<Matchmaking::IMatchMaker, Matchmaking::MatchMaker, MapSelector>();
+    c.BindTransientWhenInjectedInto<Matchmaking::IMatchMaker, Matchmaking::PlatoonMatchMaker,
+                                    PlatoonMapSelectorItem>();
+    c.BindTransientWhenInjectedInto<Matchmaking::IMatchMaker, Matchmaking::PlatoonMatchMaker,
+                                    PlatoonCreationMapSelectorItem>();
 }
 
 // Components that take the update window accept its absence.

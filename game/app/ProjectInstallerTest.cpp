@@ -170,11 +170,13 @@ TEST_F(ProjectInstallerTest, TheFactoriesBuildWhatTheirCallersAsk) {
 
     auto* platoons = c.Resolve<engine::di::Factory<HV::Platoons::Models::Platoon, const JsonPrefs&>>();
     ASSERT_NE(platoons, nullptr);
-    const auto platoon = platoons->Create(JsonPrefs(R"({"id": 12, "roomLevel": 3, "mapName": "Harbour"})"));
+    const auto platoon =
+        platoons->Create(JsonPrefs(R"({"id": 12, "roomLevel": 3, "mapName": "scnb_dr_map_02"})"));
     ASSERT_NE(platoon, nullptr);
     EXPECT_EQ(platoon->ID, 12);
     EXPECT_EQ(platoon->RoomLevel, 3);
-    EXPECT_EQ(platoons->Create(JsonPrefs("{}"))->ID, 0) << "missing keys read as 0";
+    EXPECT_EQ(platoons->Create(JsonPrefs(R"({"mapName": "scnb_dr_map_01"})"))->ID, 0) << "missing keys read as 0";
+    EXPECT_EQ(platoons->Create(JsonPrefs(R"({"id": 12, "mapName": "Harbour"})")), nullptr) << "no such map";
 
     Http::Manager::SetCurrentServer("http://127.0.0.1:9");
     auto* requests = c.Resolve<engine::di::Factory<Http::Request, std::string>>();

@@ -123,6 +123,14 @@ bool StillRegistered(IPhotonMessageTarget* target) {
            });
 }
 
+template <class Call>
+void ForEachTarget(const Call& call) {
+    for (IPhotonMessageTarget* target : LiveTargets()) {
+        if (StillRegistered(target))
+            call(*target);
+    }
+}
+
 void ConnectTargets() {
     auto* client = Client();
     if (S().targetsClient == client)
@@ -133,30 +141,24 @@ void ConnectTargets() {
         return;
     S().targetConnections.push_back(
         client->OnRoomPropertiesUpdate().Add([](const engine::rooms::StringTable& changed) {
-            for (IPhotonMessageTarget* target : LiveTargets()) {
-                if (StillRegistered(target))
-                    target->OnPhotonCustomRoomPropertiesChanged(changed);
-            }
+            ForEachTarget([&](IPhotonMessageTarget& target) { target.OnPhotonCustomRoomPropertiesChanged(changed); });
         }));
     S().targetConnections.push_back(client->OnPlayerPropertiesUpdate().Add(
         [](const engine::rooms::Player& player, const engine::rooms::StringTable& changed) {
-            for (IPhotonMessageTarget* target : LiveTargets()) {
-                if (StillRegistered(target))
-                    target->OnPhotonPlayerPropertiesChanged(player, changed);
-            }
+            ForEachTarget(
+                [&](IPhotonMessageTarget& target) { target.OnPhotonPlayerPropertiesChanged(player, changed); });
         }));
-    S().targetConnections.push_back(
-        client->OnRoomListUpdate().Add([](const std::vector<engine::rooms::RoomInfo>&) {
-            for (IPhotonMessageTarget* target : LiveTargets()) {
-                if (StillRegistered(target))
-                    target->OnPhotonRoomListUpdate();
-            }
-        }));
+    S().targetConnections.push_back(client->OnRoomListUpdate().Add([](const std::vector<engine::rooms::RoomInfo>&) {
+        ForEachTarget([](IPhotonMessageTarget& target) { target.OnPhotonRoomListUpdate(); });
+    }));
     S().targetConnections.push_back(client->OnDisconnected().Add([](engine::rooms::DisconnectCause) {
-        for (IPhotonMessageTarget* target : LiveTargets()) {
-            if (StillRegistered(target))
-                target->OnDisconnectedFromPhoton();
-        }
+        ForEachTarget([](IPhotonMessageTarget& target) { target.OnDisconnectedFromPhoton(); });
+    }));
+    S().targetConnections.push_back(client->OnJoinedRoom().Add(
+        [] { ForEachTarget([](IPhotonMessageTarget& target) { target.OnJoinedRoom(); }); }));
+    S().targetConnections.push_back(client->OnPlayerLeftRoom().Add([](const engine::rooms::Player& player) {
+        if (!player.IsLocal())
+            ForEachTarget([&](IPhotonMessageTarget& target) { target.OnPhotonPlayerDisconnected(player); });
     }));
 }
 

@@ -31,8 +31,8 @@ class RoomClient;
 namespace Disconnect {
 
 // What an object registered with the guard is told of the room: changed room properties (the changed
-// entries) and changed player properties (the player and the changed entries); of the service: a new room
-// list in the lobby, and the end of the connection.
+// entries), changed player properties (the player and the changed entries), its own joining and another
+// player's leaving; of the service: a new room list in the lobby, and the end of the connection.
 class IPhotonMessageTarget {
 public:
     virtual ~IPhotonMessageTarget() = default;
@@ -41,6 +41,9 @@ public:
                                                  const engine::rooms::StringTable& changed) = 0;
     virtual void OnPhotonRoomListUpdate() {}
     virtual void OnDisconnectedFromPhoton() {}
+    // This client joined a room; another player left the room.
+    virtual void OnJoinedRoom() {}
+    virtual void OnPhotonPlayerDisconnected(const engine::rooms::Player&) {}
 };
 
 // The battle scene's guard of the link to the room service: turns the service's callbacks into game events,

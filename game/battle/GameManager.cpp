@@ -36,6 +36,7 @@
 #include "game/battle/vehicles/SpawnPoints.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/base/IMatchMaker.h"
+#include "game/chat/PlatoonsController.h"
 #include "game/battle/matchmaking/MatchMaker.h"
 #include "game/battle/stats/BattleStatisticsManager.h"
 #include "game/battle/vehicles/PlayerStat.h"
@@ -268,6 +269,7 @@ void GameManager::ReturnToHangar() {
 
 void GameManager::Inject(engine::di::Container& container) {
     matchMaker = container.TryResolve<Matchmaking::IMatchMaker>();
+    platoonsController = container.TryResolve<HV::Platoons::PlatoonsController>();
 }
 
 void GameManager::Awake() {
@@ -663,6 +665,9 @@ void GameManager::SetPlayerProperties(const TankData& data, const PlayerStat* st
     properties.Set("sh", engine::rooms::Value(data.shield));
     properties.Set("tdr", engine::rooms::Value(data.takenDamageRatio));
     properties.Set(std::string(Key::ACCOUNT), engine::rooms::Value(ProfileInfo::Account()));
+    if (const std::optional<std::string> platoons =
+            platoonsController ? platoonsController->MyPlatoonIds() : std::nullopt)
+        properties.Set(std::string(Key::PLATOON_ID), engine::rooms::Value(*platoons));
     client->SetLocalPlayerProperties(properties);
 }
 

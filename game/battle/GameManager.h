@@ -30,6 +30,9 @@ class CrewUpgrades;
 namespace Matchmaking {
 class IMatchMaker;
 }
+namespace HV::Platoons {
+class PlatoonsController;
+}
 
 // The way between the hangar and a running battle. The static part takes the player into the battle scene
 // with the chosen vehicle and crew and back to the hangar; the component in the battle scene connects to the
@@ -160,6 +163,7 @@ private:
     void OnPlayersChanged(EventInfo_I& info);
 
     Matchmaking::IMatchMaker* matchMaker = nullptr;
+    HV::Platoons::PlatoonsController* platoonsController = nullptr;
     bool isRoomCreator = false;
     bool joinFailed = false;
     bool battleOptionsReceived = false;

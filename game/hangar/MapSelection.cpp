@@ -17,6 +17,8 @@
 #include "game/hangar/HangarController.h"
 #include "game/hangar/MapSelectorItem.h"
 #include "game/hangar/MapSelectorItemPool.h"
+#include "game/hangar/PlatoonMapSelectorItems.h"
+#include "game/chat/PlatoonsController.h"
 #include "game/ui/GUIController.h"
 #include "game/ui/LabelLocalizationAgent.h"
 
@@ -36,6 +38,7 @@ bool OffersMode(GameData::GameMode mode) {
 
 void MapSelection::Inject(engine::di::Container& container) {
     mapSelectorItemPool = container.TryResolve<MapSelectorItemPool>();
+    platoonsController = container.TryResolve<HV::Platoons::PlatoonsController>();
 }
 
 void MapSelection::Awake() {
@@ -48,6 +51,10 @@ void MapSelection::Awake() {
         modes->SetSelectedIndex(std::max(static_cast<int>(GameData::Mode()) - 1, 0));
         modes->onChange() += engine::MakeDelegate(this, &MapSelection::OnModeToggleChanged);
     }
+    if (platoonsController) {
+        platoonsController->myPlatoonsDataChanged() += engine::MakeDelegate(this, &MapSelection::OnMyPlatoonsChanged);
+        platoonsController->platoonsDataChanged() += engine::MakeDelegate(this, &MapSelection::OnPlatoonsChanged);
+    }
     UpdateGameModeButtons();
 }
 
@@ -57,6 +64,10 @@ void MapSelection::OnDestroy() {
     Dispatcher::Unsubscribe<EventId::GameModeChanged, &MapSelection::OnGameModeChanged>(this);
     if (engine::ui::ToggleButtonGroup* modes = modeButtonGroup.get())
         modes->onChange() -= engine::MakeDelegate(this, &MapSelection::OnModeToggleChanged);
+    if (platoonsController) {
+        platoonsController->myPlatoonsDataChanged() -= engine::MakeDelegate(this, &MapSelection::OnMyPlatoonsChanged);
+        platoonsController->platoonsDataChanged() -= engine::MakeDelegate(this, &MapSelection::OnPlatoonsChanged);
+    }
 }
 
 engine::ui::ToggleButtonGroup* MapSelection::MapSelectorsToggleButtonGroup() {
@@ -141,6 +152,7 @@ void MapSelection::DespawnAll() {
         }
     }
     mapSelectors.clear();
+    platoonBattleMapSelector = nullptr;
 }
 
 // Enabled maps lead, and within enabled and disabled maps those the level allows; ties keep the
@@ -156,7 +168,6 @@ void MapSelection::SetMapsList() {
     });
     std::stable_sort(maps.begin(), maps.end(),
                      [](const MapInfo* a, const MapInfo* b) { return a->isEnabled && !b->isEnabled; });
-    engine::GameObject* container = mapsContainer.get();
     for (const MapInfo* map : maps) {
         const bool random = map->id == MapId::random_map;
         if (random && (platoonCreationMode || GameData::availableMapsDic->size() == 1))
@@ -164,15 +175,13 @@ void MapSelection::SetMapsList() {
         const engine::Template* prefab = platoonCreationMode ? platoonCreationPrefab.get()
                                          : random            ? randomMapPrefab.get()
                                                              : mapPrefab.get();
-        MapSelectorItem* card =
-            mapSelectorItemPool
-                ? mapSelectorItemPool->Spawn(prefab, container ? container->transform() : nullptr)
-                : nullptr;
-        if (auto* mapCard = dynamic_cast<MapSelectorBase*>(card)) {
+        if (auto* mapCard = dynamic_cast<MapSelectorBase*>(SpawnCard(prefab))) {
             mapCard->Initialize(*map);
             mapSelectors.emplace_back(mapCard);
         }
     }
+    UpdateCreatePlatoonItemState();
+    UpdatePlatoonMapSelectionItems(false);
     if (mapSelectors.empty())
         return;
     for (const engine::Ref<MapSelectorItem>& card : mapSelectors)
@@ -180,6 +189,89 @@ void MapSelection::SetMapsList() {
     Reposition();
     ResetSelection();
     mapsListReady.Invoke();
+}
+
+MapSelectorItem* MapSelection::SpawnCard(const engine::Template* prefab) {
+    engine::GameObject* container = mapsContainer.get();
+    return mapSelectorItemPool ? mapSelectorItemPool->Spawn(prefab, container ? container->transform() : nullptr)
+                               : nullptr;
+}
+
+void MapSelection::OnMyPlatoonsChanged() {
+    UpdateCreatePlatoonItemState();
+    UpdatePlatoonMapSelectionItems(true);
+}
+
+void MapSelection::OnPlatoonsChanged() {
+    UpdatePlatoonMapSelectionItems(true);
+}
+
+void MapSelection::UpdateCreatePlatoonItemState() {
+    const bool hasOwn = platoonsController && platoonsController->MyPlatoons();
+    bool changed = false;
+    if (HV::Platoons::Models::PlatoonSettings::Enabled() && !hasOwn && !platoonCreationMode &&
+        !mapSelectors.empty() && GameData::IsTeamMode() && !platoonBattleMapSelector) {
+        if (MapSelectorItem* card = SpawnCard(createPlatoonPrefab.get())) {
+            platoonBattleMapSelector = card;
+            const bool randomFirst = dynamic_cast<RandomMapSelectorItem*>(mapSelectors.front().get()) != nullptr;
+            mapSelectors.insert(mapSelectors.begin() + (randomFirst ? 1 : 0), engine::Ref<MapSelectorItem>(card));
+            changed = true;
+        }
+    }
+    if ((!GameData::IsTeamMode() || hasOwn) && platoonBattleMapSelector) {
+        MapSelectorItem* card = platoonBattleMapSelector.get();
+        platoonBattleMapSelector = nullptr;
+        std::erase_if(mapSelectors, [card](const engine::Ref<MapSelectorItem>& shown) { return shown.get() == card; });
+        card->OnDespawn() -= engine::MakeDelegate(this, &MapSelection::OnCardDespawned);
+        card->Despawn();
+        changed = true;
+    }
+    if (changed)
+        Reposition();
+}
+
+void MapSelection::UpdatePlatoonMapSelectionItems(bool listenToDespawn) {
+    const HV::Platoons::PlatoonsController::PlatoonList* platoons =
+        platoonsController ? platoonsController->Platoons() : nullptr;
+    if (!platoons || platoonCreationMode || !GameData::IsTeamMode())
+        return;
+    auto isPlatoonCard = [](const engine::Ref<MapSelectorItem>& card) {
+        return dynamic_cast<PlatoonMapSelectorItem*>(card.get()) != nullptr;
+    };
+    auto at = std::find_if(mapSelectors.begin(), mapSelectors.end(), isPlatoonCard);
+    std::size_t insertion = static_cast<std::size_t>(at - mapSelectors.begin());
+    if (at == mapSelectors.end()) {
+        insertion = 0;
+        for (std::size_t i = mapSelectors.size(); i-- > 1;) {
+            const auto* map = dynamic_cast<const MapSelectorBase*>(mapSelectors[i].get());
+            if (map && map->Info().isEnabled && map->Info().IsAvailableByLevel()) {
+                insertion = i + 1;
+                break;
+            }
+        }
+    }
+    const double now = GameData::CorrectedCurrentTimeStamp();
+    for (const HV::Platoons::Models::Platoon& platoon : *platoons) {
+        const std::optional<MapId> id = engine::EnumParse<MapId>(platoon.MapName);
+        const auto map = id ? GameData::allMapsDic->find(*id) : GameData::allMapsDic->end();
+        if (static_cast<double>(platoon.ExpirationTime) < now || map == GameData::allMapsDic->end())
+            continue;
+        auto* card = insertion < mapSelectors.size() ? dynamic_cast<PlatoonMapSelectorItem*>(mapSelectors[insertion].get())
+                                                     : nullptr;
+        const bool reused = card != nullptr;
+        if (!card)
+            card = dynamic_cast<PlatoonMapSelectorItem*>(SpawnCard(platoonPrefab.get()));
+        if (!card)
+            continue;
+        card->Initialize(map->second, &platoon);
+        if (listenToDespawn && !reused)
+            card->OnDespawn() += engine::MakeDelegate(this, &MapSelection::OnCardDespawned);
+        if (!reused)
+            mapSelectors.insert(mapSelectors.begin() + static_cast<std::ptrdiff_t>(insertion),
+                                engine::Ref<MapSelectorItem>(card));
+        ++insertion;
+    }
+    Reposition();
 }
 
 void MapSelection::OnCardDespawned(MapSelectorItem* card) {
@@ -236,6 +328,8 @@ void MapSelection::Fields(engine::FieldVisitor& f) {
     f("mapPrefab", mapPrefab);
     f("randomMapPrefab", randomMapPrefab);
     f("platoonCreationPrefab", platoonCreationPrefab);
+    f("createPlatoonPrefab", createPlatoonPrefab);
+    f("platoonPrefab", platoonPrefab);
     f("mapsContainer", mapsContainer);
     f("firstFramePos", firstFramePos);
     f("mapFramesOffset", mapFramesOffset);

@@ -14,6 +14,9 @@
 class MapSelectorItem;
 class MapSelectorItemPool;
 class LabelLocalizationAgent;
+namespace HV::Platoons {
+class PlatoonsController;
+}
 
 // The page before a battle: one card per map of the catalogue (and the random map), the game modes the
 // server offers, and the selected card that a second tap takes into battle.
@@ -43,6 +46,8 @@ public:
     engine::Ref<engine::Template> mapPrefab;
     engine::Ref<engine::Template> randomMapPrefab;
     engine::Ref<engine::Template> platoonCreationPrefab;
+    engine::Ref<engine::Template> createPlatoonPrefab;
+    engine::Ref<engine::Template> platoonPrefab;
     engine::Ref<engine::GameObject> mapsContainer;
     engine::Ref<engine::Transform> firstFramePos;
     float mapFramesOffset = 560;
@@ -60,8 +65,17 @@ private:
     void OnAfterHangarInit(EventInfo_SimpleEvent&);
     void OnPlayerLevelChanged(EventInfo_SimpleEvent&);
     void OnGameModeChanged(EventInfo_SimpleEvent&);
+    // The platoon-creating card while the player may set a platoon up.
+    void UpdateCreatePlatoonItemState();
+    // A card per live platoon, after the last playable map.
+    void UpdatePlatoonMapSelectionItems(bool listenToDespawn);
+    void OnMyPlatoonsChanged();
+    void OnPlatoonsChanged();
+    MapSelectorItem* SpawnCard(const engine::Template* prefab);
 
     MapSelectorItemPool* mapSelectorItemPool = nullptr;
+    HV::Platoons::PlatoonsController* platoonsController = nullptr;
+    engine::Ref<MapSelectorItem> platoonBattleMapSelector;
     std::vector<engine::Ref<MapSelectorItem>> mapSelectors;
     engine::Ref<engine::ui::ToggleButtonGroup> mapSelectorsToggleButtonGroup;
     bool platoonCreationMode = false;

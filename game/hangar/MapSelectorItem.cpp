@@ -169,6 +169,10 @@ void MapSelectorBase::OnClick() {
     if (!IsMapAvailableForPlay())
         return;
     ProfileInfo::lastMapId = static_cast<int32_t>(mapInfo.id);
+    EnterBattle();
+}
+
+void MapSelectorBase::EnterBattle() {
     Matchmaking::IMatchMaker* chosen = matchMaker;
     HangarController::ExtraBindings bindings = [chosen](engine::di::Container& container) {
         if (!chosen)

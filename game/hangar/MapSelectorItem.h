@@ -92,6 +92,9 @@ public:
 
 protected:
     using MapSelectorItem::OnClick;
+    // Into battle on the card's map with the card's matchmaker, through the consumables page when the
+    // server offers kits.
+    void EnterBattle();
     void ListenToLanguage(bool listen);
     void OnLanguageChange(EventInfo_SimpleEvent&);
 

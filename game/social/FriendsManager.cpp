@@ -140,8 +140,10 @@ bool FriendsManager::IsSocialFriend(int32_t playerId) const {
 bool FriendsManager::HasAcceptedFriends() const {
     if (!friends_)
         return false;
+    // The list holds the player's own row too, which is nobody's friendship.
     return std::any_of(friends_->begin(), friends_->end(), [](const auto& entry) {
-        return entry.second.Status() == HV::Models::FriendStatus::STATUS_ACCEPTED;
+        return entry.first != ProfileInfo::profileId &&
+               entry.second.Status() == HV::Models::FriendStatus::STATUS_ACCEPTED;
     });
 }
 

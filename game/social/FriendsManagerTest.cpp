@@ -107,6 +107,8 @@ TEST_F(FriendsManagerTest, TheButtonRulesFollowTheListAndTheNetworkFriends) {
     EXPECT_FALSE(friends->IsSocialFriend(20)) << "with no network friends nobody is one";
     EXPECT_FALSE(friends->CanShowAddToFriendsButton(20));
     EXPECT_TRUE(friends->CanShowRemoveFromFriendsButton(20));
+    friends->SetFriendsScoresData(core::JsonNode::parse(R"([{"id": 1, "status": 1}, {"id": 10, "status": 0}])"));
+    EXPECT_FALSE(friends->HasAcceptedFriends()) << "the own row and a pending request are no friendship";
 }
 
 }  // namespace

@@ -42,6 +42,7 @@
 #include "tools/gameserver/Leaderboards.h"
 #include "tools/gameserver/ModuleShop.h"
 #include "tools/gameserver/Numbers.h"
+#include "tools/gameserver/PlatoonStore.h"
 #include "tools/gameserver/PlayerInfo.h"
 #include "tools/gameserver/PlayerLocation.h"
 #include "tools/gameserver/ProfileStore.h"
@@ -297,6 +298,9 @@ struct GameServer::State {
     ChatRooms chat{database};
     // A player's chat messages beyond a few a second are refused.
     KeyedRateLimit chatFlood{chatMessagesAtOnce, std::chrono::seconds(1), chatSendersKept};
+    PlatoonStore platoons{database};
+    // The own platoons last answered to each device, so that a save carries them only when they changed.
+    std::map<std::string, Json> platoonsAnswered;
     SharedPictures sharedPictures{options.dataDir, options.shareHost};
     WeeklyTournament tournament{database, boards};
     bank_shop::Transactions storeTransactions{database};
@@ -366,7 +370,7 @@ struct GameServer::State {
                store.Prepare(error) && accounts.Prepare(error) && battles.Prepare(error) &&
                shares.Prepare(error) && storeTransactions.Prepare(error) && boards.Prepare(error) &&
                social.Prepare(error) && moderation.Prepare(error) && chat.Prepare(error) &&
-               tournament.Prepare(error) && store.Issuer(random(), issuer, error) &&
+               platoons.Prepare(error) && tournament.Prepare(error) && store.Issuer(random(), issuer, error) &&
                store.Import(options.dataDir / GameServer::profilesFileName, error) &&
                accounts.Import(options.dataDir / GameServer::accountsFileName, error);
     }
@@ -735,7 +739,9 @@ struct GameServer::State {
             if (sale && reply.value("status", 0) != 0 && !reply.contains("profile") &&
                 route.handler != &State::OptionsLoad)
                 CarryFlashSale(*device, *sale, reply);
-            if (reply.value("status", 0) == 0)
+            if (reply.value("status", 0) != 0 && !CarryPlatoons(route, *device, reply, error))
+                reply = Json();
+            if (reply.is_null() || reply.value("status", 0) == 0)
                 transaction.Rollback();
             else if (!transaction.Commit(error))
                 reply = Json();
@@ -1570,6 +1576,143 @@ struct GameServer::State {
         return ChatSend(form, device, ChatRoomKind::Friend);
     }
 
+    // The title's maps a platoon may be made on, by the names the client sends.
+    static std::optional<std::int64_t> PlatoonMapId(const std::string& name) {
+        static constexpr std::array<std::pair<std::string_view, std::int64_t>, 6> maps{{{"scnb_dr_map_01", 1001},
+                                                                                      {"scnb_dr_map_02", 1002},
+                                                                                      {"scnb_dr_map_03", 1003},
+                                                                                      {"scnb_dr_map_04", 1004},
+                                                                                      {"scnb_dr_map_05", 1005},
+                                                                                      {"scnb_dr_map_06", 1006}}};
+        for (const auto& [mapName, id] : maps)
+            if (mapName == name)
+                return id;
+        return std::nullopt;
+    }
+
+    // The player's own platoons: those the player or an accepted friend made. None when the store fails.
+    std::optional<Json> OwnPlatoons(const std::string& device, std::string& error) {
+        std::vector<std::int64_t> creators{store.PlayerId(device)};
+        const std::optional<std::vector<SocialRequests::Listed>> friends = social.Friends(device, error);
+        if (!friends)
+            return std::nullopt;
+        for (const SocialRequests::Listed& listed : *friends)
+            if (listed.status == SocialRequests::acceptedStatus)
+                creators.push_back(listed.id);
+        const std::optional<std::vector<PlatoonStore::Platoon>> own =
+            platoons.LiveOf(creators, UnixNow(), error);
+        if (!own)
+            return std::nullopt;
+        Json list = Json::array();
+        for (const PlatoonStore::Platoon& platoon : *own)
+            list.push_back(platoon.ToJson());
+        return list;
+    }
+
+    // While platoons are on, the own platoons go with every profile answered and every creation, and with a
+    // save when they differ from those last answered to the device, so the client's list follows the server's.
+    bool CarryPlatoons(const Route& route, const std::string& device, Json& reply, std::string& error) {
+        if (shop::At(shop::At(optionsDocument, "Platoons"), "isEnabled") != Json(true))
+            return true;
+        const bool profile = reply.contains("profile") && reply["profile"].is_object() &&
+                             reply["profile"].value("data", Json()).is_object();
+        if (!profile && route.handler != &State::PlayerSave && route.handler != &State::AddPlatoon)
+            return true;
+        std::optional<Json> own = OwnPlatoons(device, error);
+        if (!own)
+            return false;
+        const auto last = platoonsAnswered.find(device);
+        const bool changed = last == platoonsAnswered.end() ? !own->empty() : last->second != *own;
+        if (!profile && route.handler == &State::PlayerSave && !changed)
+            return true;
+        platoonsAnswered[device] = *own;
+        if (profile) {
+            reply["profile"]["data"]["Platoons"] = std::move(*own);
+            return true;
+        }
+        Json& changes = reply["profileChanges"];
+        if (!changes.is_object())
+            changes = Json::object();
+        changes["Platoons"] = std::move(*own);
+        return true;
+    }
+
+    Json PlatoonsList(const SignedForm&, const std::string&) {
+        if (shop::At(shop::At(optionsDocument, "Platoons"), "isEnabled") != Json(true)) {
+            Log("refused /platoons/get/list: platoons are off");
+            return Refusal(invalidParameters);
+        }
+        std::string error;
+        const std::optional<std::vector<PlatoonStore::Platoon>> live = platoons.Live(UnixNow(), error);
+        if (!live) {
+            Log("refused /platoons/get/list: " + error);
+            return Refusal(internalServerError);
+        }
+        Json list = Json::array();
+        for (const PlatoonStore::Platoon& platoon : *live)
+            list.push_back(platoon.ToJson());
+        return Json{{"status", 1}, {"platoons", std::move(list)}};
+    }
+
+    // The creator is the signed requester; the map must be one the player may play, and the price is paid
+    // from the stored balance.
+    Json AddPlatoon(const SignedForm& form, const std::string& device) {
+        const Json& settings = shop::At(optionsDocument, "Platoons");
+        if (shop::At(settings, "isEnabled") != Json(true)) {
+            Log("refused /platoons/add/platoon: platoons are off");
+            return Refusal(invalidParameters);
+        }
+        const std::string mapName = Field(form, "mapName");
+        const std::optional<std::int64_t> mapId = PlatoonMapId(mapName);
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json* map = nullptr;
+        if (const Json& maps = shop::At(optionsDocument, "Maps"); mapId && maps.is_array())
+            for (const Json& record : maps)
+                if (record.is_object() && WholeNumber(shop::At(record, "mapId")) == *mapId)
+                    map = &record;
+        if (!map) {
+            Log("refused /platoons/add/platoon: \"mapName\" names no map of the catalogue");
+            return Refusal(invalidParameters);
+        }
+        if (shop::At(*map, "isEnabled") != Json(true) ||
+            shop::Level(profile) < WholeNumber(shop::At(*map, "mapLevel")).value_or(0)) {
+            Log("refused /platoons/add/platoon: the player may not play " + mapName);
+            return Refusal(invalidParameters);
+        }
+        const Json& price = shop::At(settings, "price");
+        const std::string currency = price.is_object() ? shop::Currency(price) : "Silver";
+        const std::int64_t cost =
+            std::clamp<std::int64_t>(price.is_object() ? WholeNumber(shop::At(price, "value")).value_or(0) : 0, 0,
+                                     maxBalance);
+        const std::int64_t balance = Balance(profile, currency);
+        if (balance < cost) {
+            Log("refused /platoons/add/platoon: a platoon costs " + std::to_string(cost) + " " + currency +
+                ", the player has " + std::to_string(balance));
+            return Refusal(shopNotEnoughMoney);
+        }
+        const std::int64_t playerId = store.PlayerId(device);
+        const Json& nick = shop::At(profile, "NickName");
+        const std::string nickName = nick.is_string() ? nick.get<std::string>() : std::string();
+        std::string refusal, error;
+        const std::optional<PlatoonStore::Platoon> made = platoons.Add(
+            playerId, nickName, mapName, WholeNumber(shop::At(settings, "roomLevel")).value_or(0),
+            WholeNumber(shop::At(settings, "lifetime")).value_or(0), UnixNow(), refusal, error);
+        if (!made) {
+            Log("refused /platoons/add/platoon: " + (refusal.empty() ? error : refusal));
+            return Refusal(refusal.empty() ? internalServerError : invalidParameters);
+        }
+        Json changes = Json::object();
+        if (cost > 0) {
+            changes[currency] = balance - cost;
+            if (!store.Take(device, changes, store.Timestamp(device), error)) {
+                Log("refused /platoons/add/platoon: " + error);
+                return Refusal(internalServerError);
+            }
+        }
+        Log("player " + std::to_string(playerId) + " made platoon " + std::to_string(made->id) + " on " + mapName);
+        return Json{{"status", 1}, {"platoon", made->ToJson()}, {"profileChanges", std::move(changes)}};
+    }
+
     Json TournamentInfo(const SignedForm&, const std::string&) {
         return Json{{"status", 1}, {"endTime", Leaderboards::WeekEnd(optionsDocument, UnixNow())}};
     }
@@ -2390,6 +2533,8 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/chat/setMessage", route({&State::ChatSetMessage, false}));
     s.http.Post("/chat/setClanMessage", route({&State::ChatSetClanMessage, false}));
     s.http.Post("/chat/setFriendMessage", route({&State::ChatSetFriendMessage, false}));
+    s.http.Post("/platoons/get/list", route({&State::PlatoonsList, false}));
+    s.http.Post("/platoons/add/platoon", route({&State::AddPlatoon, false}));
     s.http.Post("/statistics/setScore", route({&State::SetScore, false}));
     s.http.Post("/tournament/info", route({&State::TournamentInfo, false}));
     s.http.Post("/statistics/friends", route({&State::Friends, false}));

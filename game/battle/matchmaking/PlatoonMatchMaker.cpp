@@ -28,9 +28,18 @@ using engine::rooms::Value;
 
 constexpr const char* ClassName = "PlatoonMatchMaker";
 
-// The platoon ids of a player's "pl" property, a JSON list of ints; empty when it has none.
-std::vector<int> PlayerPlatoons(int actorNumber) {
+// The platoon ids of a player's "pl" property, a JSON list of ints; empty when it has none. The master's own
+// property reaches its room copy only with the server's echo, after its own team request: its ids are its
+// own platoons.
+std::vector<int> PlayerPlatoons(int actorNumber, const HV::Platoons::PlatoonsController* platoonsController) {
     const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
+    if (client && client->InRoom() && client->LocalPlayer().ActorNumber() == actorNumber && platoonsController) {
+        std::vector<int> own;
+        if (const auto* mine = platoonsController->MyPlatoons())
+            for (const HV::Platoons::Models::Platoon& platoon : *mine)
+                own.push_back(platoon.ID);
+        return own;
+    }
     const engine::rooms::Room* room = client ? client->CurrentRoom() : nullptr;
     const engine::rooms::Player* player = room ? room->GetPlayer(actorNumber) : nullptr;
     const Value* list = player ? player->CustomProperties().Find(std::string(Key::PLATOON_ID)) : nullptr;
@@ -200,7 +209,7 @@ int PlatoonMatchMaker::GetTeamForNewPlayer(const TankData& playerData) {
         logger->Verbose(
             std::string("PlatoonMatchMaker.GetTeamForNewPlayer: Injected platoonThatCreatedThisRoom: ") +
             (PlatoonThatCreatedThisRoom ? std::to_string(PlatoonThatCreatedThisRoom->ID) : "null"));
-    const std::vector<int> platoons = PlayerPlatoons(playerData.playerId);
+    const std::vector<int> platoons = PlayerPlatoons(playerData.playerId, platoonsController);
     if (logger)
         logger->Verbose("{0}.{1}: player {2} platoons: {3}", ClassName, "GetTeamForNewPlayer",
                         playerData.playerName, JsonList(platoons));

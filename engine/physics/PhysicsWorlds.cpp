@@ -514,8 +514,10 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
     // A body joins at its pose, so the broadphase tree is built from where the bodies stand.
     if (rejoin) {
         Enter(impl, entry, scene);
-    } else if (SceneWorld* world = moved && !stepNext ? impl.World(entry.scene) : nullptr) {
-        // A step brings every body's box up to date as it begins.
+    } else if (SceneWorld* world = moved && (!stepNext || entry.motion == BodyEntry::Motion::Static)
+                                       ? impl.World(entry.scene)
+                                       : nullptr) {
+        // A step brings the box of every body that is not fixed up to date as it begins.
         world->world.updateSingleAabb(entry.body.get());
     }
 }
@@ -897,6 +899,17 @@ btScalar DepenetrationSolver::solveGroupCacheFriendlySetup(btCollisionObject** b
             contact.m_rhsPenetration -= excess;
     }
     return result;
+}
+
+void SceneDynamicsWorld::updateAabbs() {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* object = m_collisionObjects[i];
+        // Bullet marks a kinematic body of no mass static too: the entry tells the fixed ones.
+        const BodyEntry* entry = EntryOf(object);
+        if ((entry == nullptr || entry->motion != BodyEntry::Motion::Static) &&
+            (m_forceUpdateAllAabbs || object->isActive()))
+            updateSingleAabb(object);
+    }
 }
 
 WorldDispatcher::WorldDispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration) {

@@ -165,6 +165,8 @@ struct SceneWorld {
     SceneDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     // Bodies that joined since the broadphase trees were last rebuilt.
     int joined = 0;
+    // The leaves of the broadphase's tree of still leaves when it was last rebuilt.
+    int stillLeaves = 0;
     // The ball around every body of the world, for the finite end of casts; bodies move only in a sync or
     // a step, which forget it.
     bool reachKnown = false;

@@ -1033,6 +1033,13 @@ void PhysicsWorlds::FixedStep() {
         world->dispatcher.triggerTouches.clear();
         world->world.stepSimulation(step, 0, step);
         world->reachKnown = false;
+        // Fixed bodies pass into the tree of still leaves one at a time, a few steps after they join; the
+        // casts walk that tree at every turn, so it is built again as a whole once its leaves have changed.
+        btDbvt& still = world->broadphase.m_sets[1];
+        if (still.m_leaves != world->stillLeaves) {
+            still.optimizeTopDown();
+            world->stillLeaves = still.m_leaves;
+        }
     }
     impl.boundsKnown = false;
     for (auto& entry : impl.entries) {

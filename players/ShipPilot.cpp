@@ -79,6 +79,14 @@ bool ComesAt(const VehicleController& other, const VehicleController& ship) {
            engine::Vector3::Angle(Flat(other.transform()->forward()), toShip) < ShipPilot::BOW_ON_DEGREES;
 }
 
+// The other ship sails away from this one stern on: its bow and its way both point from this ship.
+bool RunsFrom(const VehicleController& other, const VehicleController& ship) {
+    const engine::Vector3 away = Flat(other.transform()->position() - ship.transform()->position()).normalized();
+    return engine::Vector3::Dot(Flat(other.transform()->forward()).normalized(), away) >=
+               ShipPilot::CHASING_COSINE &&
+           engine::Vector3::Dot(Flat(other.Velocity()), away) > ShipPilot::RUNNING_SPEED;
+}
+
 // Half the ship's length, from the box of its hit colliders.
 float HalfLength(const VehicleController& ship) {
     const std::optional<engine::Bounds> bounds = ship.GetEntireAimBounds();
@@ -302,11 +310,14 @@ void ShipPilot::Steer(PilotHands& hands, const VehicleController& ship, const Ve
     // it is about to ram, it is left astern, where the turrets still bear: a collision would heave the
     // hull up onto it.
     const bool coming = ComesAt(*enemy, ship) && range < duel * COMING_RANGES;
-    if (coming && range - HalfLength(ship) - HalfLength(*enemy) < KEEP_CLEAR_GAP) {
+    const float gap = range - HalfLength(ship) - HalfLength(*enemy);
+    if (coming && gap < KEEP_CLEAR_GAP) {
         SteerTowards(hands, ship, toEnemy * -1.0F);
         return;
     }
-    if (!coming && range > duel) {
+    // An enemy that runs is chased in its wake: held abeam it would sail out of range.
+    const bool runs = !coming && gap > KEEP_CLEAR_GAP && RunsFrom(*enemy, ship);
+    if (!coming && (range > duel || runs)) {
         SteerTowards(hands, ship, toEnemy, LURE_HEADING_TOLERANCE);
         return;
     }

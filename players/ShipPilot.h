@@ -52,6 +52,10 @@ public:
     static constexpr float BOW_ON_DEGREES = 30;
     static constexpr float COMING_RANGES = 2;
     static constexpr float KEEP_CLEAR_GAP = 25;
+    // An enemy whose stern is towards the ship and that makes more than this way from it, in metres a second,
+    // runs: the ship chases it in its wake at any range, as long as the water between them is wider than
+    // KEEP_CLEAR_GAP.
+    static constexpr float RUNNING_SPEED = 2;
     // Holding an enemy abeam, the ship comes about rather than sail further than this from the map's middle.
     static constexpr float MIDDLE_LEASH = 250;
     // Until the first mine of its life is down, with a mine ready, the ship draws an enemy within LURE_RANGE

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
@@ -144,6 +145,30 @@ TEST_P(ShipPilotMeetingTest, AnEnemyComingAtTheShipIsMetAbeamAndLeftAsternBefore
 INSTANTIATE_TEST_SUITE_P(Ranges, ShipPilotMeetingTest,
                          ::testing::Values(Meeting{250, 20, 220, 90 - ShipPilot::HEADING_TOLERANCE},
                                            Meeting{20, 10, 5, 135}));
+
+// An enemy within the duelling range, its stern to the ship, making the given way from it: the widest bearing
+// of it from the bow over twenty seconds.
+class ShipPilotChaseTest : public ShipPilotTest, public ::testing::WithParamInterface<std::pair<float, bool>> {};
+
+TEST_P(ShipPilotChaseTest, AnEnemyRunningFromTheShipIsChasedInItsWakeAndOneLyingStillIsHeldAbeam) {
+    const auto [speed, chased] = GetParam();
+    VehicleController* enemy = Enemy({0, 0, 100});
+    enemy->correctVelocity = Vector3(0, 0, speed);
+    StartPilot();
+    float widest = 0;
+    for (int frame = 0; frame < static_cast<int>(20 / STEP); ++frame) {
+        t.Tick();
+        enemy->transform()->SetPosition(enemy->transform()->position() + enemy->correctVelocity * STEP);
+        widest = std::max(widest, BearingTo(enemy->transform()->position()));
+    }
+    if (chased)
+        EXPECT_LT(widest, 2 * ShipPilot::HEADING_TOLERANCE);
+    else
+        EXPECT_GT(widest, 90 - ShipPilot::HEADING_TOLERANCE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ShipPilotChaseTest,
+                         ::testing::Values(std::pair(8.0F, true), std::pair(0.0F, false)));
 
 TEST_F(ShipPilotTest, AloneTheShipHeadsAcrossTheMapsMiddle) {
     ship->transform()->SetPosition({200, 0, 0});

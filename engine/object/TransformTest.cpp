@@ -4,6 +4,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/object/WorldBox.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 
@@ -22,6 +23,35 @@ protected:
     Transform* parent = GameObject::Create("parent")->transform();
     Transform* child = GameObject::Create("child", parent)->transform();
 };
+
+// A box of a child's space, turned and scaled through its chain, is held by the world box exactly as the
+// box around its eight corners: no wider, no narrower.
+TEST_F(TransformTest, AWorldBoxIsTheBoxAroundTheTurnedAndScaledCorners) {
+    struct Case {
+        Vector3 parentScale;
+        Vector3 parentTurn;
+        Vector3 childTurn;
+    };
+    for (const Case& c : {Case{{1, 1, 1}, {0, 0, 0}, {0, 0, 0}}, Case{{1, 1, 1}, {0, 90, 0}, {0, 0, 0}},
+                          Case{{2, 0.5F, 3}, {10, 35, -20}, {0, 0, 0}}, Case{{2, 0.5F, 3}, {10, 35, -20}, {45, 0, 60}},
+                          Case{{-1, 1, 1}, {0, 0, 0}, {30, 30, 30}}}) {
+        parent->SetPosition(Vector3(5, -2, 7));
+        parent->SetRotation(Quaternion::Euler(c.parentTurn));
+        parent->SetLocalScale(c.parentScale);
+        child->SetLocalPosition(Vector3(1, 2, 3));
+        child->SetLocalRotation(Quaternion::Euler(c.childTurn));
+        const Bounds local(Vector3(0.5F, -1, 2), Vector3(4, 1, 6));
+        Bounds corners(child->TransformPoint(local.min()), Vector3(0, 0, 0));
+        for (int corner = 0; corner < 8; ++corner)
+            corners.Encapsulate(child->TransformPoint(
+                Vector3((corner & 1) != 0 ? local.max().x : local.min().x,
+                        (corner & 2) != 0 ? local.max().y : local.min().y,
+                        (corner & 4) != 0 ? local.max().z : local.min().z)));
+        const Bounds box = WorldBox(*child, local);
+        ExpectNear(box.min(), corners.min());
+        ExpectNear(box.max(), corners.max());
+    }
+}
 
 TEST_F(TransformTest, WorldPoseComposesThroughHierarchy) {
     parent->SetPosition({10, 0, 0});

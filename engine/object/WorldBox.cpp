@@ -1,19 +1,21 @@
 #include "engine/object/WorldBox.h"
 
+#include <cmath>
+
+#include "engine/math/Matrix4x4.h"
 #include "engine/object/Transform.h"
 
 namespace engine {
 
 Bounds WorldBox(const Transform& transform, const Bounds& local) {
-    const Vector3 low = local.min();
-    const Vector3 high = local.max();
-    Bounds box(transform.TransformPoint(local.center()), Vector3(0, 0, 0));
-    for (int corner = 0; corner < 8; ++corner) {
-        box.Encapsulate(transform.TransformPoint(Vector3((corner & 1) != 0 ? high.x : low.x,
-                                                         (corner & 2) != 0 ? high.y : low.y,
-                                                         (corner & 4) != 0 ? high.z : low.z)));
-    }
-    return box;
+    // The box's half size along a world axis is how far the farthest corner reaches along it: the sum of
+    // the turned and scaled half sizes' reaches. One matrix down the chain serves the centre and all three.
+    const Matrix4x4 m = transform.localToWorldMatrix();
+    const Vector3 e = local.extents();
+    const Vector3 half(std::abs(m.m00) * e.x + std::abs(m.m01) * e.y + std::abs(m.m02) * e.z,
+                       std::abs(m.m10) * e.x + std::abs(m.m11) * e.y + std::abs(m.m12) * e.z,
+                       std::abs(m.m20) * e.x + std::abs(m.m21) * e.y + std::abs(m.m22) * e.z);
+    return Bounds(m.MultiplyPoint3x4(local.center()), half * 2.0F);
 }
 
 }  // namespace engine

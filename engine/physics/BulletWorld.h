@@ -142,6 +142,15 @@ public:
     std::vector<TriggerTouch> triggerTouches;
 };
 
+// Bullet brings every body's box up to date at each step. A body fixed in the world moves only in a sync,
+// which brings its box up to date there, so the step leaves the fixed ones be: the broadphase then keeps them
+// in its tree of still leaves instead of touching each of them at every step.
+class SceneDynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override;
+};
+
 struct SceneWorld {
     explicit SceneWorld(int handle, btOverlapFilterCallback* filter);
     ~SceneWorld();
@@ -153,9 +162,11 @@ struct SceneWorld {
     WorldDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     DepenetrationSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    SceneDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     // Bodies that joined since the broadphase trees were last rebuilt.
     int joined = 0;
+    // The leaves of the broadphase's tree of still leaves when it was last rebuilt.
+    int stillLeaves = 0;
     // The ball around every body of the world, for the finite end of casts; bodies move only in a sync or
     // a step, which forget it.
     bool reachKnown = false;

@@ -108,6 +108,25 @@ TEST(PhysicsWorldTest, AKinematicBodyFollowsItsTransformAndPushesOthers) {
     EXPECT_NEAR(pusher->transform()->position().x, 2, 1e-3F);
 }
 
+// A collider fixed in the world, moved by its transform long after it settled: the step and the casts meet it
+// where it now stands.
+TEST(PhysicsWorldTest, AFixedColliderMovedByItsTransformIsMetWhereItNowStands) {
+    testing::TestEngine t(0.02);
+    GameObject* ledge = GameObject::Create("Ledge");
+    ledge->AddComponent<BoxCollider>()->SetSize(Vector3(2, 1, 2));
+    t.Tick(10);
+    ledge->transform()->SetPosition(Vector3(10, 0, 0));
+    t.Tick();
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast(Vector3(10, 5, 0), Vector3(0, -1, 0), hit, 10));
+    EXPECT_NEAR(hit.point.y, 0.5F, 1e-4F);
+    EXPECT_FALSE(Physics::Raycast(Vector3(0, 5, 0), Vector3(0, -1, 0), hit, 10)) << "nothing where it stood";
+    Rigidbody* ball = Ball("Ball", Vector3(10, 3, 0));
+    ledge->transform()->SetPosition(Vector3(10, 0.5F, 0));
+    t.Tick(100);
+    EXPECT_NEAR(ball->position().y, 1.5F, 0.05F) << "the ball rests on the ledge, moved in the step's own sync";
+}
+
 TEST(PhysicsWorldTest, ForcesAndVelocitiesMoveADynamicBody) {
     testing::TestEngine t(0.02);
     Rigidbody* ball = Ball("Ball", Vector3(0, 0, 0));

@@ -514,8 +514,10 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
     // A body joins at its pose, so the broadphase tree is built from where the bodies stand.
     if (rejoin) {
         Enter(impl, entry, scene);
-    } else if (SceneWorld* world = moved && !stepNext ? impl.World(entry.scene) : nullptr) {
-        // A step brings every body's box up to date as it begins.
+    } else if (SceneWorld* world = moved && (!stepNext || entry.motion == BodyEntry::Motion::Static)
+                                       ? impl.World(entry.scene)
+                                       : nullptr) {
+        // A step brings the box of every body that is not fixed up to date as it begins.
         world->world.updateSingleAabb(entry.body.get());
     }
 }
@@ -899,6 +901,17 @@ btScalar DepenetrationSolver::solveGroupCacheFriendlySetup(btCollisionObject** b
     return result;
 }
 
+void SceneDynamicsWorld::updateAabbs() {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* object = m_collisionObjects[i];
+        // Bullet marks a kinematic body of no mass static too: the entry tells the fixed ones.
+        const BodyEntry* entry = EntryOf(object);
+        if ((entry == nullptr || entry->motion != BodyEntry::Motion::Static) &&
+            (m_forceUpdateAllAabbs || object->isActive()))
+            updateSingleAabb(object);
+    }
+}
+
 WorldDispatcher::WorldDispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration) {
     setNearCallback(&NearCallback);
 }
@@ -1020,6 +1033,13 @@ void PhysicsWorlds::FixedStep() {
         world->dispatcher.triggerTouches.clear();
         world->world.stepSimulation(step, 0, step);
         world->reachKnown = false;
+        // Fixed bodies pass into the tree of still leaves one at a time, a few steps after they join; the
+        // casts walk that tree at every turn, so it is built again as a whole once its leaves have changed.
+        btDbvt& still = world->broadphase.m_sets[1];
+        if (still.m_leaves != world->stillLeaves) {
+            still.optimizeTopDown();
+            world->stillLeaves = still.m_leaves;
+        }
     }
     impl.boundsKnown = false;
     for (auto& entry : impl.entries) {

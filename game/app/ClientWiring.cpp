@@ -1005,8 +1005,17 @@ void ConnectBroadcastsAndHelpCalls() {
             request->Form().AddField(std::move(name), std::move(value));
         // The caller's outcome is told, and an outcome nobody waits for is no error.
         Http::Manager::StartAsyncRequest(
-            std::move(request), [onSuccess](Http::Response&) { if (onSuccess) onSuccess(); },
-            [onFailure](Http::Response&) { if (onFailure) onFailure(); });
+            std::move(request),
+            [path, onSuccess](Http::Response&) {
+                engine::Debug::Log("[BroadcastMessenger] the server took " + path);
+                if (onSuccess)
+                    onSuccess();
+            },
+            [path, onFailure](Http::Response&) {
+                engine::Debug::LogWarning("[BroadcastMessenger] the server did not take " + path);
+                if (onFailure)
+                    onFailure();
+            });
     };
     BroadcastMessenger::startTimer = [](double seconds, std::function<void()> action) {
         CoroutineHelper::Play(After(seconds, std::move(action)));

@@ -84,8 +84,8 @@ core::JsonNode HelpCall::ToPayload() const {
 }
 
 std::string HelpCall::ToString() const {
-    return core::Format("VehicleGroup={0}, RoomName={1}, MapId={2}, VehicleId={3}", VehicleGroup, RoomName, MapId,
-                        VehicleId) +
+    return core::Format("VehicleGroup={0}, RoomName={1}, MapId={2}, VehicleId={3}", VehicleGroup, RoomName,
+                        MapId, VehicleId) +
            core::Format("ExpirationTime={0}, PlayerId={1}, Player Nickname={2}", ExpirationTime, PlayerId,
                         PlayerNickName);
 }

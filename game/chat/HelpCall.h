@@ -30,9 +30,9 @@ struct HelpCall {
     HelpCall() = default;
     // From a help-call payload; a missing key leaves its default.
     explicit HelpCall(const core::JsonNode& payload);
-    HelpCall(std::string roomName, int32_t mapId, int32_t vehicleGroup, int32_t vehicleId, double expirationTime,
-             int32_t playerId, std::string playerNickName, int32_t gameMode, int32_t teamId, int32_t socialPlatform,
-             std::string socialUid, bool isVip, int32_t score);
+    HelpCall(std::string roomName, int32_t mapId, int32_t vehicleGroup, int32_t vehicleId,
+             double expirationTime, int32_t playerId, std::string playerNickName, int32_t gameMode,
+             int32_t teamId, int32_t socialPlatform, std::string socialUid, bool isVip, int32_t score);
 
     int32_t VehicleGroup = 0;
     std::string RoomName;

@@ -20,14 +20,10 @@ constexpr double retryDelaySeconds = 2.0;
 
 }  // namespace
 
+// The messenger may outlive the controller, or go first at the end of the process: the channel handlers
+// read the controller through the token, so neither side reaches the other once it is gone.
 HelpCallController::~HelpCallController() {
     *self_ = nullptr;
-    if (isEnabled_ && messenger_) {
-        messenger_->Unsubscribe(BroadcastMessenger::Handler::Bind(this, &HelpCallController::HelpHandlerCountry),
-                                {Channel::Country});
-        messenger_->Unsubscribe(BroadcastMessenger::Handler::Bind(this, &HelpCallController::HelpHandlerFriend),
-                                {Channel::Friends});
-    }
 }
 
 void HelpCallController::Inject(engine::di::Container& container) {
@@ -38,14 +34,12 @@ void HelpCallController::SetIsEnabled(bool value) {
     if (value == isEnabled_)
         return;
     if (messenger_) {
-        const auto country = BroadcastMessenger::Handler::Bind(this, &HelpCallController::HelpHandlerCountry);
-        const auto friends = BroadcastMessenger::Handler::Bind(this, &HelpCallController::HelpHandlerFriend);
         if (value) {
-            messenger_->Subscribe(country, {Channel::Country});
-            messenger_->Subscribe(friends, {Channel::Friends});
+            messenger_->Subscribe(countryHandler_, {Channel::Country});
+            messenger_->Subscribe(friendHandler_, {Channel::Friends});
         } else {
-            messenger_->Unsubscribe(country, {Channel::Country});
-            messenger_->Unsubscribe(friends, {Channel::Friends});
+            messenger_->Unsubscribe(countryHandler_, {Channel::Country});
+            messenger_->Unsubscribe(friendHandler_, {Channel::Friends});
         }
     }
     isEnabled_ = value;
@@ -58,8 +52,8 @@ HelpCallPtr HelpCallController::SendHelpCall(const std::string& roomName, int32_
                                              int32_t score) {
     if (!isEnabled_)
         return nullptr;
-    const HelpCall call(roomName, mapId, vehicleGroup, vehicleId, expirationTime, playerId, nickName, gameMode,
-                        teamId, socialPlatform, socialUid, isVip, score);
+    const HelpCall call(roomName, mapId, vehicleGroup, vehicleId, expirationTime, playerId, nickName,
+                        gameMode, teamId, socialPlatform, socialUid, isVip, score);
     // A live call that fails is sent again, as a new message, while it lasts; a withdrawal is not.
     auto retry = [self = self_, call] {
         BroadcastMessenger::startTimer(retryDelaySeconds, [self, call] {
@@ -70,15 +64,16 @@ HelpCallPtr HelpCallController::SendHelpCall(const std::string& roomName, int32_
     };
     if (messenger_)
         messenger_->SendMessage({}, call.ExpirationTime > 0 ? BroadcastMessenger::Result(retry) : nullptr,
-                                call.ToPayload(), Broadcast::ActionArea::Battle, {Channel::Country, Channel::Friends});
+                                call.ToPayload(), Broadcast::ActionArea::Battle,
+                                {Channel::Country, Channel::Friends});
     ownCall_ = expirationTime > 0 ? std::make_shared<HelpCall>(call) : nullptr;
     return ownCall_;
 }
 
 void HelpCallController::SendHelpCall(const HelpCall& call) {
-    SendHelpCall(call.RoomName, call.MapId, call.VehicleGroup, call.VehicleId, call.ExpirationTime, call.GameMode,
-                 call.PlayerId, call.PlayerNickName, call.TeamId, call.SocialPlatform, call.SocialUid, call.IsVip,
-                 call.Score);
+    SendHelpCall(call.RoomName, call.MapId, call.VehicleGroup, call.VehicleId, call.ExpirationTime,
+                 call.GameMode, call.PlayerId, call.PlayerNickName, call.TeamId, call.SocialPlatform,
+                 call.SocialUid, call.IsVip, call.Score);
 }
 
 void HelpCallController::StopHelpCall() {
@@ -126,14 +121,15 @@ void HelpCallController::HandleNewHelpCall(const HelpCall& call, SenderArea area
     stored->SenderArea = stored->SenderArea | area;
     stored->ExpirationTime = expiration;
     std::weak_ptr<HelpCall> weak = stored;
-    BroadcastMessenger::startTimer(expiration - BroadcastMessenger::serverNow(), [self = self_, weak, expiration] {
-        const HelpCallPtr call = weak.lock();
-        if (!*self || !call || call->ExpirationTime != expiration)
-            return;
-        const auto& calls = (*self)->helpCalls_;
-        if (std::find(calls.begin(), calls.end(), call) != calls.end())
-            call->Dispose();
-    });
+    BroadcastMessenger::startTimer(expiration - BroadcastMessenger::serverNow(),
+                                   [self = self_, weak, expiration] {
+                                       const HelpCallPtr call = weak.lock();
+                                       if (!*self || !call || call->ExpirationTime != expiration)
+                                           return;
+                                       const auto& calls = (*self)->helpCalls_;
+                                       if (std::find(calls.begin(), calls.end(), call) != calls.end())
+                                           call->Dispose();
+                                   });
     OnNewHelpCall.Invoke(stored);
 }
 
@@ -141,7 +137,8 @@ void HelpCallController::Remove(const HelpCall& call) {
     std::erase_if(helpCalls_, [&](const HelpCallPtr& stored) { return stored.get() == &call; });
 }
 
-std::vector<HelpCallPtr> HelpCallController::GetHelpCallsBySender(const std::vector<SenderArea>& areas) const {
+std::vector<HelpCallPtr> HelpCallController::GetHelpCallsBySender(
+    const std::vector<SenderArea>& areas) const {
     SenderArea mask{};
     for (SenderArea area : areas)
         mask = mask | area;

@@ -36,8 +36,8 @@ public:
     engine::Event<const HelpCallPtr&> OnNewHelpCall;
 
     // Sends the player's call; the own call (none when help calls are off or the call is a withdrawal).
-    HelpCallPtr SendHelpCall(const std::string& roomName, int32_t mapId, int32_t vehicleGroup, int32_t vehicleId,
-                             double expirationTime, int32_t gameMode, int32_t playerId,
+    HelpCallPtr SendHelpCall(const std::string& roomName, int32_t mapId, int32_t vehicleGroup,
+                             int32_t vehicleId, double expirationTime, int32_t gameMode, int32_t playerId,
                              const std::string& nickName, int32_t teamId, int32_t socialPlatform,
                              const std::string& socialUid, bool isVip, int32_t score);
     void SendHelpCall(const HelpCall& call);
@@ -60,6 +60,17 @@ private:
     std::vector<HelpCallPtr> helpCalls_;
     // Read by the retries and ends still pending, which may outlive the controller.
     std::shared_ptr<HelpCallController*> self_ = std::make_shared<HelpCallController*>(this);
+    // Bound once, so that leaving a channel finds what joining it added.
+    engine::Delegate<void(const Broadcast::BroadcastMessage&)> countryHandler_{
+        [self = self_](const Broadcast::BroadcastMessage& message) {
+            if (*self)
+                (*self)->HelpHandlerCountry(message);
+        }};
+    engine::Delegate<void(const Broadcast::BroadcastMessage&)> friendHandler_{
+        [self = self_](const Broadcast::BroadcastMessage& message) {
+            if (*self)
+                (*self)->HelpHandlerFriend(message);
+        }};
 };
 
 }  // namespace HV::HelpCall

@@ -30,7 +30,8 @@ protected:
             R"({"BroadcastMessenger": {"isEnabled": true, "battle": {"country": true, "friends": true}}})"));
         controller.SetIsEnabled(true);
         controller.OnNewHelpCall.Add([this](const HelpCallPtr& call) {
-            raised.push_back(call->PlayerNickName + "@" + std::to_string(static_cast<int>(call->ExpirationTime)));
+            raised.push_back(call->PlayerNickName + "@" +
+                             std::to_string(static_cast<int>(call->ExpirationTime)));
         });
     }
     // The payload and the failure handler of every send so far.
@@ -40,16 +41,20 @@ protected:
             payloads.push_back(JsonNode::parse(posted.fields.at(2).second));
         return payloads;
     }
-    const BroadcastMessenger::Result& Failure(std::size_t send) const { return link.posted.at(send).onFailure; }
+    const BroadcastMessenger::Result& Failure(std::size_t send) const {
+        return link.posted.at(send).onFailure;
+    }
 
     static HelpCall Call(int32_t player, double expiration, const std::string& room = "room-1") {
-        return HelpCall(room, 3, 2, 11, expiration, player, "P" + std::to_string(player), 1, 0, 0, "", false, 40);
+        return HelpCall(room, 3, 2, 11, expiration, player, "P" + std::to_string(player), 1, 0, 0, "", false,
+                        40);
     }
     // Delivers the call as the server would, on the channel's list of a profile change.
     void Deliver(const HelpCall& call, const char* channel, const std::string& uid) {
         JsonNode payload = call.ToPayload();
         payload["uid"] = uid;
-        const JsonNode section{{channel, JsonNode::array({JsonNode{{"payload", payload.dump()}, {"lifetime", now + 55}}})}};
+        const JsonNode section{
+            {channel, JsonNode::array({JsonNode{{"payload", payload.dump()}, {"lifetime", now + 55}}})}};
         messenger.ParseBroadcastMessages(JsonPrefs(JsonNode{{"BroadcastMessages", section}}.dump()));
     }
     void RunTimersDueBy(double seconds) { link.RunTimersDueBy(seconds); }
@@ -105,7 +110,8 @@ TEST_F(HelpCallControllerTest, AnExtendedCallOutlivesTheEndOfItsFirstTime) {
 }
 
 TEST_F(HelpCallControllerTest, SendingWritesThePayloadInOrderAndRetriesWhileTheCallLasts) {
-    const HelpCallPtr own = controller.SendHelpCall("room-x", 3, 2, 11, now + 10, 2, 7, "Me", 1, 0, "", true, 40);
+    const HelpCallPtr own =
+        controller.SendHelpCall("room-x", 3, 2, 11, now + 10, 2, 7, "Me", 1, 0, "", true, 40);
     ASSERT_TRUE(own);
     EXPECT_EQ(own->RoomName, "room-x");
     ASSERT_EQ(Payloads().size(), 1U);
@@ -113,9 +119,10 @@ TEST_F(HelpCallControllerTest, SendingWritesThePayloadInOrderAndRetriesWhileTheC
     const JsonNode first = Payloads()[0];
     for (const auto& [key, value] : first.items())
         keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"HelpCall", "roomName", "mapId", "vehicleGroup", "vehicleId",
-                                              "expirationTime", "gameMode", "playerId", "playerNickName", "teamId",
-                                              "socialPlatform", "socialUid", "isVip", "score", "uid"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"HelpCall", "roomName", "mapId", "vehicleGroup", "vehicleId",
+                                        "expirationTime", "gameMode", "playerId", "playerNickName", "teamId",
+                                        "socialPlatform", "socialUid", "isVip", "score", "uid"}));
 
     engine::testing::LogCapture log;
     Failure(0)();

@@ -41,11 +41,13 @@ private:
     core::HookSwap<decltype(BroadcastMessenger::serverNow)> clock{BroadcastMessenger::serverNow,
                                                                   [this] { return now; }};
     core::HookSwap<decltype(BroadcastMessenger::startTimer)> timer{
-        BroadcastMessenger::startTimer,
-        [this](double due, std::function<void()> action) { timers.push_back({due, std::move(action)}); }};
+        BroadcastMessenger::startTimer, [this](double due, std::function<void()> action) {
+            timers.push_back({due, std::move(action)});
+        }};
     core::HookSwap<decltype(BroadcastMessenger::post)> link{
-        BroadcastMessenger::post, [this](const std::string& path, std::vector<std::pair<std::string, std::string>> fields,
-                                         BroadcastMessenger::Result onSuccess, BroadcastMessenger::Result onFailure) {
+        BroadcastMessenger::post,
+        [this](const std::string& path, std::vector<std::pair<std::string, std::string>> fields,
+               BroadcastMessenger::Result onSuccess, BroadcastMessenger::Result onFailure) {
             posted.push_back({path, std::move(fields), std::move(onSuccess), std::move(onFailure)});
         }};
 };

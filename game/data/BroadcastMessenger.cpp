@@ -16,8 +16,9 @@ namespace {
 
 std::string Lower(std::string_view name) {
     std::string key(name);
-    std::transform(key.begin(), key.end(), key.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    });
     return key;
 }
 
@@ -130,7 +131,8 @@ BroadcastMessage::BroadcastMessage(const core::JsonNode& payload)
                                     : NewUId()) {}
 
 BroadcastMessage::BroadcastMessage(const core::JsonNode& payload, std::string uid)
-    : payload_(std::make_shared<const core::JsonNode>(payload.is_object() ? payload : core::JsonNode::object())),
+    : payload_(
+          std::make_shared<const core::JsonNode>(payload.is_object() ? payload : core::JsonNode::object())),
       uid_(std::move(uid)) {}
 
 std::string BroadcastMessage::NewUId() {
@@ -205,8 +207,8 @@ std::optional<std::map<K, V>> BroadcastMessage::GetDict(std::string_view key) co
     }
 }
 
-#define BROADCAST_READERS(T)                                                      \
-    template T BroadcastMessage::GetValue<T>(std::string_view) const;             \
+#define BROADCAST_READERS(T)                                          \
+    template T BroadcastMessage::GetValue<T>(std::string_view) const; \
     template std::optional<std::vector<T>> BroadcastMessage::GetList<T>(std::string_view) const;
 BROADCAST_READERS(bool)
 BROADCAST_READERS(int)
@@ -215,8 +217,8 @@ BROADCAST_READERS(float)
 BROADCAST_READERS(double)
 BROADCAST_READERS(std::string)
 #undef BROADCAST_READERS
-template std::optional<std::map<std::string, std::string>> BroadcastMessage::GetDict<std::string, std::string>(
-    std::string_view) const;
+template std::optional<std::map<std::string, std::string>>
+    BroadcastMessage::GetDict<std::string, std::string>(std::string_view) const;
 template std::optional<std::map<std::string, int>> BroadcastMessage::GetDict<std::string, int>(
     std::string_view) const;
 template std::optional<std::map<int, int>> BroadcastMessage::GetDict<int, int>(std::string_view) const;
@@ -224,31 +226,33 @@ template std::optional<std::map<int, int>> BroadcastMessage::GetDict<int, int>(s
 std::string BroadcastMessage::ToString() const {
     std::string text = "BroadcastMessage:\nMessage:";
     for (const auto& [key, value] : payload_->items())
-        text += "\n" + core::Format("{0} : {1}", key, value.is_string() ? value.get<std::string>() : value.dump());
+        text += "\n" +
+                core::Format("{0} : {1}", key, value.is_string() ? value.get<std::string>() : value.dump());
     return text;
 }
 
 void BroadcastMessenger::ParseBroadcastSettings(const JsonPrefs& options) {
-    const core::JsonNode* document = options.GetDataAsDictionary();
-    if (!document || !document->contains("BroadcastMessenger"))
+    const core::JsonNode* found = options.Value("BroadcastMessenger");
+    if (!found)
         return;
     actionAreaSettings_.emplace();
-    const core::JsonNode& section = (*document)["BroadcastMessenger"];
+    const core::JsonNode& section = *found;
     isEnabled_ = section.is_object() && section.contains("isEnabled") && section["isEnabled"].is_boolean() &&
                  section["isEnabled"].get<bool>();
     if (!isEnabled_)
         return;
     for (ActionArea area : allActionAreas) {
-        auto found = section.find(JsonKey(area));
-        actionAreaSettings_->emplace(area, BroadcastActionAreaSettings(found != section.end() ? &*found : nullptr));
+        auto areaObject = section.find(JsonKey(area));
+        actionAreaSettings_->emplace(
+            area, BroadcastActionAreaSettings(areaObject != section.end() ? &*areaObject : nullptr));
     }
 }
 
 void BroadcastMessenger::ParseBroadcastMessages(const JsonPrefs& profile) {
-    const core::JsonNode* document = profile.GetDataAsDictionary();
-    if (!isEnabled_ || !document || !document->contains("BroadcastMessages"))
+    const core::JsonNode* found = isEnabled_ ? profile.Value("BroadcastMessages") : nullptr;
+    if (!found)
         return;
-    const core::JsonNode& section = (*document)["BroadcastMessages"];
+    const core::JsonNode& section = *found;
     if (!section.is_object())
         return;
     for (Channel channel : allChannels) {
@@ -267,12 +271,14 @@ void BroadcastMessenger::ParseBroadcastMessages(const JsonPrefs& profile) {
                 continue;
             const std::string uid = payload["uid"].get<std::string>();
             Store& store = StoreOf(channel);
-            if (std::any_of(store.begin(), store.end(), [&](const auto& entry) { return entry.first == uid; }))
+            if (std::any_of(store.begin(), store.end(),
+                            [&](const auto& entry) { return entry.first == uid; }))
                 continue;
             const std::uint64_t delivery = ++deliveries_;
             store.emplace_back(uid, Stored{BroadcastMessage(payload, uid), delivery});
             auto lifetime = element.find("lifetime");
-            const double end = lifetime != element.end() && lifetime->is_number() ? lifetime->get<double>() : 0.0;
+            const double end =
+                lifetime != element.end() && lifetime->is_number() ? lifetime->get<double>() : 0.0;
             const double due = 2.0 * (end - serverNow());
             startTimer(due, [weak = std::weak_ptr<Stores>(stores_), channel, uid, delivery] {
                 if (const std::shared_ptr<Stores> stores = weak.lock())
@@ -309,7 +315,8 @@ void BroadcastMessenger::SendMessage(Result onSuccess, Result onFailure, const c
     core::JsonNode payload = info.is_object() ? info : core::JsonNode::object();
     payload["uid"] = message.UId();
     post(MESSENGER_ROUTE,
-         {{"actionArea", std::to_string(static_cast<int>(area))}, {"channels", numbers.dump()},
+         {{"actionArea", std::to_string(static_cast<int>(area))},
+          {"channels", numbers.dump()},
           {"payload", payload.dump()}},
          std::move(onSuccess), std::move(onFailure));
 }
@@ -339,11 +346,12 @@ std::vector<Channel> BroadcastMessenger::GetActiveActionAreaChannelsList(ActionA
     if (!actionAreaSettings_)
         return {};
     auto found = actionAreaSettings_->find(area);
-    return found != actionAreaSettings_->end() ? found->second.GetActiveChannelsList() : std::vector<Channel>{};
+    return found != actionAreaSettings_->end() ? found->second.GetActiveChannelsList()
+                                               : std::vector<Channel>{};
 }
 
-std::optional<std::vector<BroadcastMessage>> BroadcastMessenger::GetMessagesWithKey(Channel channel,
-                                                                                    std::string_view key) const {
+std::optional<std::vector<BroadcastMessage>> BroadcastMessenger::GetMessagesWithKey(
+    Channel channel, std::string_view key) const {
     std::vector<BroadcastMessage> found;
     for (const auto& [uid, stored] : StoreOf(channel))
         if (stored.message.HasKey(key))

@@ -24,14 +24,17 @@ enum class Channel : int32_t { Country = 0, Friends = 1, Clan = 2 };
 
 constexpr auto EnumNameTable(ActionArea) {
     using enum ActionArea;
-    return std::to_array<engine::EnumEntry<ActionArea>>({{Battle, "Battle"}, {Hangar, "Hangar"}, {Account, "Account"}});
+    return std::to_array<engine::EnumEntry<ActionArea>>(
+        {{Battle, "Battle"}, {Hangar, "Hangar"}, {Account, "Account"}});
 }
 constexpr auto EnumNameTable(Channel) {
     using enum Channel;
-    return std::to_array<engine::EnumEntry<Channel>>({{Country, "Country"}, {Friends, "Friends"}, {Clan, "Clan"}});
+    return std::to_array<engine::EnumEntry<Channel>>(
+        {{Country, "Country"}, {Friends, "Friends"}, {Clan, "Clan"}});
 }
 
-constexpr std::array<ActionArea, 3> allActionAreas{ActionArea::Battle, ActionArea::Hangar, ActionArea::Account};
+constexpr std::array<ActionArea, 3> allActionAreas{ActionArea::Battle, ActionArea::Hangar,
+                                                   ActionArea::Account};
 constexpr std::array<Channel, 3> allChannels{Channel::Country, Channel::Friends, Channel::Clan};
 
 // The key of an area or a channel in the options and the profile: its name in lower case.
@@ -104,8 +107,9 @@ public:
 
     // Where the server link connects: posts the form fields, in order, to the path and calls one of the
     // two afterwards (on the main thread).
-    static inline core::Hook<void(const std::string& path, std::vector<std::pair<std::string, std::string>> fields,
-                                  Result onSuccess, Result onFailure)>
+    static inline core::Hook<void(const std::string& path,
+                                  std::vector<std::pair<std::string, std::string>> fields, Result onSuccess,
+                                  Result onFailure)>
         post{"BroadcastMessenger::post"};
     // Where the delayed ends of received messages are set: runs the action once, on the main thread,
     // `seconds` from now (at the next frame when not positive).
@@ -130,7 +134,8 @@ public:
     std::vector<Channel> GetActiveActionAreaChannelsList(ActionArea area) const;
 
     // None, not an empty list, when no stored message of the channel holds the key.
-    std::optional<std::vector<BroadcastMessage>> GetMessagesWithKey(Channel channel, std::string_view key) const;
+    std::optional<std::vector<BroadcastMessage>> GetMessagesWithKey(Channel channel,
+                                                                    std::string_view key) const;
     template <class T>
     std::optional<std::vector<BroadcastMessage>> GetMessagesWithValue(Channel channel, std::string_view key,
                                                                       const T& value) const {

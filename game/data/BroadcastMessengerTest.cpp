@@ -53,9 +53,11 @@ TEST_F(BroadcastMessengerTest, SettingsAreReadPerAreaWithTheirDefaults) {
     const auto& battle = messenger.ActionAreaSettings()->at(ActionArea::Battle);
     EXPECT_EQ(battle.LifeTime, 30);
     EXPECT_EQ(battle.GetActiveChannelsList(), (std::vector<Channel>{Channel::Country, Channel::Clan}));
-    EXPECT_EQ(battle.ToString(), "BroadcastActionAreaSettings\nLifeTime : 30\nCountry : True\nFriends : False\n"
-                                 "Clan : True");
-    EXPECT_EQ(messenger.ActionAreaSettings()->at(ActionArea::Hangar).LifeTime, 55) << "an area without lifetime";
+    EXPECT_EQ(battle.ToString(),
+              "BroadcastActionAreaSettings\nLifeTime : 30\nCountry : True\nFriends : False\n"
+              "Clan : True");
+    EXPECT_EQ(messenger.ActionAreaSettings()->at(ActionArea::Hangar).LifeTime, 55)
+        << "an area without lifetime";
     EXPECT_EQ(messenger.ActionAreaSettings()->at(ActionArea::Account).LifeTime, 55) << "a missing area";
     EXPECT_TRUE(messenger.GetActiveActionAreaChannelsList(ActionArea::Account).empty());
     EXPECT_TRUE(messenger.IsChannelActive(ActionArea::Battle, Channel::Clan));
@@ -143,7 +145,8 @@ TEST_F(BroadcastMessengerTest, MessagesArriveByChannelThenListOrderAndPastLifeti
     EXPECT_LE(timers.back().due, 0.0) << "the clan message's end lies in the past";
 
     // Malformed elements are skipped without harm.
-    messenger.ParseBroadcastMessages(JsonPrefs(R"({"BroadcastMessages": {"country": [3, {"payload": "not json"},
+    messenger.ParseBroadcastMessages(
+        JsonPrefs(R"({"BroadcastMessages": {"country": [3, {"payload": "not json"},
         {"payload": "{\"uid\": 7}"}, {"payload": "[1]"}, {"lifetime": 5}]}})"));
     EXPECT_EQ(received.size(), 4U);
 }

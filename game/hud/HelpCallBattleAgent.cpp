@@ -45,7 +45,8 @@ void HelpCallBattleAgent::Inject(engine::di::Container& container) {
 }
 
 void HelpCallBattleAgent::Awake() {
-    Dispatcher::Subscribe<EventId::MainTankAppeared, &HelpCallBattleAgent::OnMainTankAppeared>(this, EVENT_PRIORITY);
+    Dispatcher::Subscribe<EventId::MainTankAppeared, &HelpCallBattleAgent::OnMainTankAppeared>(
+        this, EVENT_PRIORITY);
 }
 
 void HelpCallBattleAgent::OnDestroy() {
@@ -56,8 +57,8 @@ void HelpCallBattleAgent::OnDestroy() {
 
 bool HelpCallBattleAgent::MayOfferHelpButton() const {
     const engine::Ref<VehicleController> mine = BattleRegistry::MyVehicle();
-    return helpCallController && helpCallController->IsEnabled() && ProfileInfo::IsBattleTutorialCompleted() &&
-           !(mine && mine->DoubleExperience());
+    return helpCallController && helpCallController->IsEnabled() &&
+           ProfileInfo::IsBattleTutorialCompleted() && !(mine && mine->DoubleExperience());
 }
 
 bool HelpCallBattleAgent::CanPayProlongation() const {
@@ -89,15 +90,17 @@ void HelpCallBattleAgent::OnMainTankAppeared(EventInfo_SimpleEvent&) {
     FitButtonHeight();
     if (!offered) {
         engine::Debug::Log(std::string("[HelpCall] no help button in this battle: ") +
-                           (!helpCallController                         ? "no help-call controller"
-                            : !helpCallController->IsEnabled()          ? "help calls are off"
-                            : !ProfileInfo::IsBattleTutorialCompleted() ? "the battle tutorial is not done"
-                                                                         : "the ship earns double experience"));
+                           (!helpCallController                ? "no help-call controller"
+                            : !helpCallController->IsEnabled() ? "help calls are off"
+                            : !ProfileInfo::IsBattleTutorialCompleted()
+                                ? "the battle tutorial is not done"
+                                : "the ship earns double experience"));
         engine::Object::Destroy(this);
         return;
     }
     BindButtons(true);
-    Dispatcher::Subscribe<EventId::OnExitToHangar, &HelpCallBattleAgent::OnExitToHangar>(this, EVENT_PRIORITY);
+    Dispatcher::Subscribe<EventId::OnExitToHangar, &HelpCallBattleAgent::OnExitToHangar>(this,
+                                                                                         EVENT_PRIORITY);
 }
 
 void HelpCallBattleAgent::BindButtons(bool bind) {
@@ -156,16 +159,17 @@ void HelpCallBattleAgent::OnProlongGameButton(engine::GameObject*) {
     const engine::Ref<VehicleController> mine = BattleRegistry::MyVehicle();
     const ::VehicleInfo* info = mine ? mine->VehicleInfo() : nullptr;
     const TankData* record = mine ? mine->data.get() : nullptr;
-    const int gameMode =
-        room ? Matchmaking::IntProperty(room->CustomProperties(), Halvo::Constants::PhotonPropertyKey::GAME_MODE)
-                   .value_or(0)
-             : 0;
+    const int gameMode = room ? Matchmaking::IntProperty(room->CustomProperties(),
+                                                         Halvo::Constants::PhotonPropertyKey::GAME_MODE)
+                                    .value_or(0)
+                              : 0;
     const double expiration = GameData::CorrectedCurrentTimeStamp() + GameData::ProlongTimeAddition();
     const HV::HelpCall::HelpCallPtr sent = helpCallController->SendHelpCall(
         room ? room->Name() : std::string(), static_cast<int32_t>(GameManager::CurrentMap()),
         info ? info->vehicleGroup : 0, mine ? mine->id : 0, expiration, gameMode, ProfileInfo::profileId,
-        ProfileInfo::PlayerName(), record ? record->teamId : 0, record ? static_cast<int32_t>(record->socialPlatform) : 0,
-        record ? record->socialUID : std::string(), record && record->vip, ProfileInfo::Experience());
+        ProfileInfo::PlayerName(), record ? record->teamId : 0,
+        record ? static_cast<int32_t>(record->socialPlatform) : 0, record ? record->socialUID : std::string(),
+        record && record->vip, ProfileInfo::Experience());
     if (sent)
         engine::Debug::Log(core::Format("[HelpCall] sent a help call for room {0} on map {1}, until {2:F0}",
                                         sent->RoomName, sent->MapId, sent->ExpirationTime));

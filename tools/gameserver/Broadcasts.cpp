@@ -54,12 +54,15 @@ std::optional<Broadcasts::Send> Broadcasts::Judge(const std::string* actionArea,
     }
     const Json document = Json::parse(*payload, nullptr, false);
     if (!document.is_object() || !document.contains("uid") || !document["uid"].is_string() ||
-        document["uid"].get<std::string>().empty() || document["uid"].get<std::string>().size() > maxUidBytes) {
-        refusal = "\"payload\" is not an object with a \"uid\" of at most " + std::to_string(maxUidBytes) + " bytes";
+        document["uid"].get<std::string>().empty() ||
+        document["uid"].get<std::string>().size() > maxUidBytes) {
+        refusal = "\"payload\" is not an object with a \"uid\" of at most " + std::to_string(maxUidBytes) +
+                  " bytes";
         return std::nullopt;
     }
     // What a message says of its sender is the signed requester's own.
-    if (document.contains("playerId") && WholeNumber(document["playerId"]) != std::optional<std::int64_t>(senderId)) {
+    if (document.contains("playerId") &&
+        WholeNumber(document["playerId"]) != std::optional<std::int64_t>(senderId)) {
         refusal = "the payload names another player than the sender";
         return std::nullopt;
     }
@@ -75,10 +78,11 @@ std::optional<Broadcasts::Send> Broadcasts::Judge(const std::string* actionArea,
     return send;
 }
 
-bool Broadcasts::Keep(const Send& send, const std::string& senderDevice, const std::set<std::string>& friendDevices,
-                      std::int64_t now, std::string& refusal) {
+bool Broadcasts::Keep(const Send& send, const std::string& senderDevice,
+                      const std::set<std::string>& friendDevices, std::int64_t now, std::string& refusal) {
     Forget(now);
-    if (std::any_of(messages_.begin(), messages_.end(), [&](const Message& m) { return m.uid == send.uid; })) {
+    if (std::any_of(messages_.begin(), messages_.end(),
+                    [&](const Message& m) { return m.uid == send.uid; })) {
         refusal = "a message with uid " + send.uid + " is kept already";
         return false;
     }
@@ -92,7 +96,8 @@ bool Broadcasts::Keep(const Send& send, const std::string& senderDevice, const s
         refusal = "the sender sends faster than one message each " + std::to_string(interval.count()) + " s";
         return false;
     }
-    messages_.push_back({senderDevice, send.uid, send.payload, send.lifetimeEnd, send.channels, friendDevices, {}});
+    messages_.push_back(
+        {senderDevice, send.uid, send.payload, send.lifetimeEnd, send.channels, friendDevices, {}});
     return true;
 }
 
@@ -107,7 +112,8 @@ Broadcasts::Json Broadcasts::TakeFor(const std::string& device, std::int64_t now
                                    (channel == friendsChannel && message.friendDevices.contains(device));
             if (!recipient || !message.handed[channel].insert(device).second)
                 continue;
-            section[channelKeys[channel]].push_back(Json{{"payload", message.payload}, {"lifetime", message.lifetimeEnd}});
+            section[channelKeys[channel]].push_back(
+                Json{{"payload", message.payload}, {"lifetime", message.lifetimeEnd}});
         }
     }
     return section;

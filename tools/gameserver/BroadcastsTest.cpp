@@ -15,11 +15,12 @@ const Json options = Json::parse(R"({"BroadcastMessenger": {"isEnabled": true,
     "battle": {"lifetime": 55, "country": true, "friends": true, "clan": false},
     "hangar": {"lifetime": 99999, "country": true}}})");
 
-std::optional<Broadcasts::Send> Judge(const std::optional<std::string>& area, const std::optional<std::string>& channels,
+std::optional<Broadcasts::Send> Judge(const std::optional<std::string>& area,
+                                      const std::optional<std::string>& channels,
                                       const std::optional<std::string>& payload, std::string& refusal,
                                       const Json& document = options) {
-    return Broadcasts::Judge(area ? &*area : nullptr, channels ? &*channels : nullptr, payload ? &*payload : nullptr,
-                             document, 12, "Pike", 1000, refusal);
+    return Broadcasts::Judge(area ? &*area : nullptr, channels ? &*channels : nullptr,
+                             payload ? &*payload : nullptr, document, 12, "Pike", 1000, refusal);
 }
 
 TEST(BroadcastsTest, ASendIsTakenOnlyAsAnHonestClientWritesIt) {
@@ -58,7 +59,8 @@ TEST(BroadcastsTest, ASendIsTakenOnlyAsAnHonestClientWritesIt) {
         EXPECT_FALSE(Judge(c.area, c.channels, c.payload, refusal)) << c.name;
         EXPECT_NE(refusal.find(c.reason), std::string::npos) << c.name << ": " << refusal;
     }
-    EXPECT_FALSE(Judge("0", "[0]", good, refusal, Json::parse(R"({"BroadcastMessenger": {"isEnabled": false}})")));
+    EXPECT_FALSE(
+        Judge("0", "[0]", good, refusal, Json::parse(R"({"BroadcastMessenger": {"isEnabled": false}})")));
     EXPECT_EQ(refusal, "the messenger is not enabled");
 }
 
@@ -93,7 +95,8 @@ TEST(BroadcastsTest, ASenderIsHeldToItsPaceAndItsShare) {
     EXPECT_EQ(kept, Broadcasts::burst);
     EXPECT_NE(refusal.find("faster"), std::string::npos) << refusal;
     Broadcasts::Send another = *Judge("0", "[0]", R"({"uid": "v"})", refusal);
-    EXPECT_TRUE(broadcasts.Keep(another, "someone else", {}, 1000, refusal)) << "each sender has its own pace";
+    EXPECT_TRUE(broadcasts.Keep(another, "someone else", {}, 1000, refusal))
+        << "each sender has its own pace";
 }
 
 }  // namespace

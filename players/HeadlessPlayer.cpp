@@ -147,8 +147,10 @@
 #include "game/tutorials/hangar/SuperWeaponTutorial.h"
 #include "game/ui/LabelLocalizationAgent.h"
 
+#include "game/hud/HelpCallBattleAgent.h"
 #include "game/hud/panels/StatTable.h"
 #include "game/hud/panels/StatTableRow.h"
+#include "game/hud/panels/TopPanelValues.h"
 #include "game/services/Loading.h"
 #include "game/social/LinkAccountPage.h"
 #include "game/social/SocialNetworkPage.h"
@@ -2697,6 +2699,11 @@ engine::Routine HeadlessPlayer::InBattle() {
     if (!PlayerScript::Current().createPlatoon.empty() || PlayerScript::Current().joinPlatoon)
         LogPlatoonBattle(*ship);
     engine::Ref<ShipPilot> pilot = gameObject()->AddComponent<ShipPilot>();
+    if (PlayerScript::Current().helpCall && !training_ && !helpCallSent_) {
+        co_yield CallForHelp();
+        if (StepFailed("--help-call"))
+            co_return;
+    }
     const auto battleOver = deadline(PlayerScript::Current().battleSeconds);
     const bool cutShort = !training_ || PlayerScript::Current().battleSecondsAsked;
     const auto stayOver = [&] { return cutShort && battleOver(); };
@@ -2800,8 +2807,56 @@ engine::Routine HeadlessPlayer::InBattle() {
         co_return;
     }
     co_yield AtFirstPage();
+    if (PlayerScript::Current().helpCall && !helpCallSent_) {
+        Fail("--help-call was not done: the road had no battle after the training");
+        co_return;
+    }
     LogSummary();
     End("back in the hangar");
+}
+
+engine::Routine HeadlessPlayer::CallForHelp() {
+    // The agent offers its button, or leaves the screen, once the own ship is in.
+    for (int frame = 0; frame < PAGE_FRAMES; ++frame)
+        co_yield nullptr;
+    engine::Ref<HelpCallBattleAgent> agent = engine::FindObjectOfType<HelpCallBattleAgent>();
+    engine::ui::Button* help = agent ? agent->helpCallButton.get() : nullptr;
+    if (!help) {
+        refusal_ = "the battle screen offers no help button (help calls off, or the ship earns double experience)";
+        co_return;
+    }
+    if (!help->gameObject()->activeInHierarchy()) {
+        refusal_ = core::Format("the help button is hidden: the prolongation costs {0} gold, the player has {1}",
+                                BattleController::Instance() ? BattleController::Instance()->CurrentProlongPrice() : 0,
+                                ProfileInfo::Gold());
+        co_return;
+    }
+    help->Click();
+    co_yield nullptr;
+    const TopPanelValues* panel = TopPanelValues::Instance();
+    engine::GameObject* offer = panel ? panel->BtnProlongGame() : nullptr;
+    engine::ui::Button* prolong = offer ? offer->GetComponentInChildren<engine::ui::Button>(true) : nullptr;
+    if (!prolong || !offer->activeInHierarchy()) {
+        refusal_ = "the help button opens no prolong offer";
+        co_return;
+    }
+    Road.Log(core::Format("The player taps the help button: the prolong offer shows for {0} gold.",
+                          BattleController::Instance() ? BattleController::Instance()->CurrentProlongPrice() : 0));
+    // The offer takes touches only a moment after it opened.
+    co_yield engine::WaitForSecondsRealtime(0.4F);
+    const int price = BattleController::Instance() ? BattleController::Instance()->CurrentProlongPrice() : 0;
+    prolong->Click();
+    co_yield nullptr;
+    const HV::HelpCall::HelpCallPtr call = agent ? agent->OwnCall() : nullptr;
+    if (!agent || !agent->HelpCallSent() || !call) {
+        refusal_ = "taking the prolong offer sent no help call";
+        co_return;
+    }
+    helpCallSent_ = true;
+    Road.Log(core::Format("The player takes the prolong offer for {0} gold: the help call for room {1} on map {2} "
+                          "is sent, for {3:F0} s.",
+                          price, call->RoomName, engine::EnumName(static_cast<MapId>(call->MapId)),
+                          call->ExpirationTime - GameData::CorrectedCurrentTimeStamp()));
 }
 
 engine::Routine HeadlessPlayer::ReadEndTable() {
@@ -2894,6 +2949,8 @@ void HeadlessPlayer::EndAtTimeLimit() {
         if (script.readFriends)
             add("--friends");
     }
+    if (script.helpCall && !helpCallSent_)
+        add("--help-call");
     if (!undone.empty()) {
         Fail("The run's time was up before the steps asked for: " + undone);
         return;

@@ -120,6 +120,8 @@ private:
     engine::Routine Refuel();
     // The battle the entry loads, until the player is back in the hangar.
     engine::Routine InBattle();
+    // Taps the battle screen's help button and takes the prolong offer, which sends the help call.
+    engine::Routine CallForHelp();
     // The score table at the battle's end: the player's place logged and the way back pressed.
     engine::Routine ReadEndTable();
     // Presses the button and waits for the server's answer to what it asked; false when nothing was asked.
@@ -146,6 +148,7 @@ private:
     engine::Ref<BattleCounts> counts_;
     // The friends' steps are taken once, back from the first battle.
     bool friendsDone_ = false;
+    bool helpCallSent_ = false;
     // The hangar the road's steps are taken in.
     engine::Ref<HangarController> hangar_;
     const char* whereabouts_ = "starting the client";

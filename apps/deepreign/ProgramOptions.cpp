@@ -334,6 +334,9 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
     app.add_flag("--friends", script.readFriends,
                  "back from a battle, read the leaderboard's friends' board: each friend's status,\n"
                  "online state and picture");
+    app.add_flag("--help-call", script.helpCall,
+                 "in the first battle after the training, tap the help button and take the prolong\n"
+                 "offer for gold, which calls the other players to help (exit 1 when no call is sent)");
     app.add_flag("--leaderboard", script.leaderboard,
                  "at each arrival in the hangar, read the leaderboard: each board's first rows and\n"
                  "the player's own place");

@@ -19,10 +19,12 @@
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/base/EnumNames.h"
+#include "engine/di/Context.h"
 #include "engine/loop/Time.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/sdk/AndroidBridge.h"
 #include "engine/sdk/LanguageCodes.h"
@@ -76,6 +78,7 @@
 #include "game/cameras/GroundCamera.h"
 #include "game/chat/ChatButton.h"
 #include "game/chat/ClansManager.h"
+#include "game/chat/HelpCallController.h"
 #include "game/controls/input/BattleControlsLinks.h"
 #include "game/controls/input/BattleMouseExtension.h"
 #include "game/controls/input/Input.h"
@@ -83,6 +86,7 @@
 #include "game/core/bus/VehicleEffect.h"
 #include "game/core/debug/AnalyticsErrorParameters.h"
 #include "game/core/json/Json.h"
+#include "game/core/tasks/CoroutineHelper.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/time/Clock.h"
 #include "game/core/time/HalvoTimer.h"
@@ -92,6 +96,7 @@
 #include "game/core/tools/TransformValidate.h"
 #include "game/data/AppearanceEntities.h"
 #include "game/data/BodykitData.h"
+#include "game/data/BroadcastMessenger.h"
 #include "game/data/ConsumableInfo.h"
 #include "game/data/CrewInfo.h"
 #include "game/data/GameData.h"
@@ -797,9 +802,6 @@ void ConnectAbsentSubsystems() {
     InactivityObserver::showAdditionalWarningNotice = [](const std::string&, engine::Color,
                                                          const std::vector<std::string>&) {};
     InactivityObserver::hideAdditionalWarningNotice = [] {};
-    // No help-call controller keeps calls yet, so the developer's test call goes nowhere.
-    HoverLanceTestSwitcher::handleNewHelpCall = [](const HV::HelpCall::HelpCall&,
-                                                   HV::HelpCall::HelpCallController::SenderArea) {};
     // The animal title's booster and crew shops; in this title neither exists, so they answer none.
     ActionBoxModuleBQ::isBoosterShopShown = &BoosterShopBQ::IsShown;
     DeltaBarsModuleVehBQ::boosterShopKits = &BoosterShopBQ::ListedBoosters;
@@ -978,7 +980,66 @@ void ConnectSocial() {
     };
 }
 
+namespace {
+
+// The process's help-call controller, made by the project context; null before it is.
+HV::HelpCall::HelpCallController* HelpCalls() {
+    if (!engine::di::ProjectContext::HasInstance())
+        return nullptr;
+    const std::shared_ptr<engine::di::Container> container = engine::di::ProjectContext::Instance().sharedContainer();
+    return container ? container->TryResolve<HV::HelpCall::HelpCallController>() : nullptr;
+}
+
+engine::Routine After(double seconds, std::function<void()> action) {
+    if (seconds > 0)
+        co_yield engine::WaitForSecondsRealtime(static_cast<float>(seconds));
+    else
+        co_yield nullptr;
+    action();
+}
+
+void ConnectBroadcastsAndHelpCalls() {
+    using HV::Broadcast::BroadcastMessenger;
+    BroadcastMessenger::post = [](const std::string& path, std::vector<std::pair<std::string, std::string>> fields,
+                                  BroadcastMessenger::Result onSuccess, BroadcastMessenger::Result onFailure) {
+        std::shared_ptr<Http::Request> request = Http::Manager::CreateRequest(path);
+        for (auto& [name, value] : fields)
+            request->Form().AddField(std::move(name), std::move(value));
+        // The caller's outcome is told, and an outcome nobody waits for is no error.
+        Http::Manager::StartAsyncRequest(
+            std::move(request),
+            [path, onSuccess](Http::Response&) {
+                engine::Debug::Log("[BroadcastMessenger] the server took " + path);
+                if (onSuccess)
+                    onSuccess();
+            },
+            [path, onFailure](Http::Response&) {
+                engine::Debug::LogWarning("[BroadcastMessenger] the server did not take " + path);
+                if (onFailure)
+                    onFailure();
+            });
+    };
+    BroadcastMessenger::startTimer = [](double seconds, std::function<void()> action) {
+        CoroutineHelper::Play(After(seconds, std::move(action)));
+    };
+    BroadcastMessenger::serverNow = &GameData::CorrectedCurrentTimeStamp;
+    GameDataOptions::setHelpCallsEnabled = [](bool enabled) {
+        if (HV::HelpCall::HelpCallController* calls = HelpCalls())
+            calls->SetIsEnabled(enabled);
+        else
+            engine::Debug::LogWarning("[HelpCall] help calls are not switched: no controller is made yet");
+    };
+    HoverLanceTestSwitcher::handleNewHelpCall = [](const HV::HelpCall::HelpCall& call,
+                                                   HV::HelpCall::HelpCallController::SenderArea area) {
+        if (HV::HelpCall::HelpCallController* calls = HelpCalls())
+            calls->HandleNewHelpCall(call, area);
+    };
+}
+
+}  // namespace
+
 void ConnectHooks() {
+    ConnectBroadcastsAndHelpCalls();
     ConnectSocial();
     ConnectAppearance();
     ConnectFuel();

@@ -18,6 +18,7 @@
 #include "game/core/text/Conversions.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/BonusForPurchaseOptions.h"
+#include "game/data/BroadcastMessenger.h"
 #include "game/data/DailyBonusInfo.h"
 #include "game/data/GameData.h"
 #include "game/data/GameOffer.h"
@@ -521,7 +522,10 @@ bool GameDataOptions::LoadServerOptions(JsonPrefs& prefs) {
     if (MissingSection(prefs, "GameData", "ProfileInfo.LoadServerOptions: 'GameData' key not found"))
         return false;
     broadcastMessengerSettings = Copy(prefs, "BroadcastMessenger");
+    // The messenger is enabled before help calls switch on, so that their subscriptions hold.
+    ProfileInfo::broadcastMessenger->ParseBroadcastSettings(prefs);
     ReadGameDataSection(prefs);
+    setHelpCallsEnabled(helpCallsEnabled);
     if (!ReadBonusesData(prefs))
         return false;
     ReadHangarController(prefs);

@@ -454,6 +454,9 @@ public:
     static inline core::Hook<void(const core::JsonNode* rules)> setMatchmakerRules{
         "GameDataOptions::setMatchmakerRules"};
 
+    // Where the help calls connect: switched on or off by "GameData"/"helpMode" at every options load.
+    static inline core::Hook<void(bool enabled)> setHelpCallsEnabled{"GameDataOptions::setHelpCallsEnabled"};
+
     // Where the crew manager connects, in the titles that make one: it takes "crews" out of "TanksData".
     static inline core::Hook<void(core::JsonNode& tanksData)> readCrews{"GameDataOptions::readCrews"};
 

@@ -19,9 +19,11 @@
 #include "game/core/bus/VehicleEffect.h"
 #include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"
+#include "game/core/tools/HookSwap.h"
 #include "game/data/BankOffer.h"
 #include "game/data/BodykitData.h"
 #include "game/data/BonusForPurchaseOptions.h"
+#include "game/data/BroadcastMessenger.h"
 #include "game/data/ConsumableKitInfo.h"
 #include "game/data/DailyBonusInfo.h"
 #include "game/data/GameData.h"
@@ -138,6 +140,12 @@ protected:
     std::vector<std::optional<std::size_t>> matchmakerRules;
     const core::Hook<void(const JsonNode*)>::Function connectedRules =
         GameDataOptions::setMatchmakerRules.Get();
+    // Each switch of help calls, with whether the messenger was enabled by then.
+    std::vector<std::pair<bool, bool>> helpCallSwitches;
+    core::HookSwap<decltype(GameDataOptions::setHelpCallsEnabled)> helpCalls{
+        GameDataOptions::setHelpCallsEnabled, [this](bool enabled) {
+            helpCallSwitches.emplace_back(enabled, ProfileInfo::broadcastMessenger->IsEnabled());
+        }};
 
     GameDataOptionsTest() {
         Reset();
@@ -176,6 +184,8 @@ TEST_F(GameDataOptionsTest, TheSampleDocumentFillsEveryCatalogueWithoutAnError) 
 
     ASSERT_TRUE(Load(Parse(text)));
 
+    EXPECT_EQ(helpCallSwitches, (std::vector<std::pair<bool, bool>>{{true, true}}))
+        << "help calls switch on after the messenger has read its section";
     EXPECT_EQ(log.Errors(), 0) << log.Text();
     EXPECT_EQ(log.Count(LogType::Warning), 0) << log.Text();
     EXPECT_GE(GameData::vehicleInfos->size(), 5u);

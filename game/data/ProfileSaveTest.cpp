@@ -160,6 +160,7 @@ TEST_F(ProfileDocumentTest, SectionsOnlyTheServerSendsAreKeptForTheirReadersAndN
     const std::string statistics = R"({"BattlesCount":12, "Kills": 3})";
     GameData::productCatalog->try_emplace("kit_7",
                                           HalvoProduct(JsonPrefs(R"({"id": "kit_7", "isActive": true})")));
+    ProfileInfo::broadcastMessenger->ParseBroadcastSettings(JsonPrefs(R"({"BroadcastMessenger": {"isEnabled": true}})"));
     JsonNode document = GoodDocument();
     document["Crews"] = crews;
     document["Kits"] = kits;
@@ -173,7 +174,9 @@ TEST_F(ProfileDocumentTest, SectionsOnlyTheServerSendsAreKeptForTheirReadersAndN
     EXPECT_EQ(ProfileInfo::kitsDict.live(), kits);
     ASSERT_EQ(ProfileInfo::bankKits->size(), 1U);
     EXPECT_EQ(ProfileInfo::bankKits->at(BankKits::Type::Newbie).at("kit_7").KitEntity, "halvo.vehicle_kit");
-    EXPECT_EQ(ProfileInfo::broadcastMessenger->ReceivedMessages(), broadcast);
+    ASSERT_TRUE(ProfileInfo::broadcastMessenger->GetFirstMessageWithKey(HV::Broadcast::Channel::Country, "uid"));
+    EXPECT_EQ(ProfileInfo::broadcastMessenger->GetFirstMessageWithKey(HV::Broadcast::Channel::Country, "uid")->UId(),
+              "m1");
     EXPECT_EQ(ProfileInfo::BattlesCount(), 12);
 
     const std::string first = ProfileInfo::PrepareForSave();
@@ -187,7 +190,7 @@ TEST_F(ProfileDocumentTest, SectionsOnlyTheServerSendsAreKeptForTheirReadersAndN
     // A later profile without them keeps the crews and the messages; the kits and statistics are its own.
     ASSERT_TRUE(ProfileInfo::ApplyLoadedData(GoodDocument(), 6));
     EXPECT_EQ(ProfileInfo::crewUpgrades->size(), 1U);
-    EXPECT_EQ(ProfileInfo::broadcastMessenger->ReceivedMessages(), broadcast);
+    EXPECT_TRUE(ProfileInfo::broadcastMessenger->GetFirstMessageWithKey(HV::Broadcast::Channel::Country, "uid"));
     EXPECT_EQ(ProfileInfo::kitsDict.live(), JsonNode::object());
     EXPECT_TRUE(ProfileInfo::bankKits->empty());
     EXPECT_EQ(ProfileInfo::BattlesCount(), 0);
@@ -256,9 +259,10 @@ TEST_F(ProfileDocumentTest, CrewsAndBroadcastMessagesOfAChangeReachTheirReaders)
         << "crews are a tracked change";
 
     events.clear();
-    const JsonNode messages = Parse(R"({"clan": [{"payload": "{}", "lifetime": 5}]})");
+    ProfileInfo::broadcastMessenger->ParseBroadcastSettings(JsonPrefs(R"({"BroadcastMessenger": {"isEnabled": true}})"));
+    const JsonNode messages = Parse(R"({"clan": [{"payload": "{\"uid\": \"c\"}", "lifetime": 5}]})");
     ProfileInfo::ApplyProfileChanges(JsonNode{{"BroadcastMessages", messages}});
-    EXPECT_EQ(ProfileInfo::broadcastMessenger->ReceivedMessages(), messages);
+    EXPECT_TRUE(ProfileInfo::broadcastMessenger->GetFirstMessageWithKey(HV::Broadcast::Channel::Clan, "uid"));
     EXPECT_TRUE(events.empty()) << "messages are not a tracked change";
     ProfileInfo::ApplyProfileChanges(Parse(R"({"Crews": [1]})"));
     EXPECT_EQ(ProfileInfo::crewUpgrades->size(), 1U) << "crews that are no object change nothing";

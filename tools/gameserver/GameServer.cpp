@@ -16,6 +16,7 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <set>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -25,6 +26,7 @@
 #include "tools/gameserver/Avatars.h"
 #include "tools/gameserver/Awards.h"
 #include "tools/gameserver/BankShop.h"
+#include "tools/gameserver/Broadcasts.h"
 #include "tools/gameserver/BundleStore.h"
 #include "tools/gameserver/CamoShop.h"
 #include "tools/gameserver/ChatModeration.h"
@@ -301,6 +303,7 @@ struct GameServer::State {
     PlatoonStore platoons{database};
     // The own platoons last answered to each device, so that a save carries them only when they changed.
     std::map<std::string, Json> platoonsAnswered;
+    Broadcasts broadcasts;
     SharedPictures sharedPictures{options.dataDir, options.shareHost};
     WeeklyTournament tournament{database, boards};
     bank_shop::Transactions storeTransactions{database};
@@ -758,8 +761,55 @@ struct GameServer::State {
                 reply["profileChanges"] = std::move(pendingChanges.front());
                 pendingChanges.erase(pendingChanges.begin());
             }
+            CarryBroadcasts(*device, reply);
         }
         SendSigned(res, 200, reply.dump(), signature);
+    }
+
+    // The messages waiting for the player ride in its profile, or in the answer's changes.
+    void CarryBroadcasts(const std::string& device, Json& reply) {
+        Json messages = broadcasts.TakeFor(device, UnixNow());
+        if (messages.is_null())
+            return;
+        Json& data = reply.contains("profile") && reply["profile"].is_object() && reply["profile"]["data"].is_object()
+                         ? reply["profile"]["data"]
+                         : reply["profileChanges"];
+        if (!data.is_object())
+            data = Json::object();
+        data["BroadcastMessages"] = std::move(messages);
+    }
+
+    // The sender is the signed requester; the message reaches the other players of its country and its
+    // friends.
+    Json MessengerBroadcast(const SignedForm& form, const std::string& device) {
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        const std::int64_t senderId = store.PlayerId(device);
+        const Json nick = profile.value("NickName", Json(""));
+        std::string refusal, error;
+        const std::optional<Broadcasts::Send> send =
+            Broadcasts::Judge(form.Find("actionArea"), form.Find("channels"), form.Find("payload"), optionsDocument,
+                              senderId, nick.is_string() ? nick.get<std::string>() : std::string(), UnixNow(),
+                              refusal);
+        std::set<std::string> friendDevices;
+        if (send && std::find(send->channels.begin(), send->channels.end(), Broadcasts::friendsChannel) !=
+                        send->channels.end()) {
+            const std::optional<std::vector<SocialRequests::Listed>> friends = social.Friends(device, error);
+            if (!friends) {
+                Log("refused /messenger/broadcast: " + error);
+                return Refusal(internalServerError);
+            }
+            for (const SocialRequests::Listed& listed : *friends)
+                if (listed.status == SocialRequests::acceptedStatus)
+                    if (const std::optional<std::string> other = DeviceOf(listed.id))
+                        friendDevices.insert(*other);
+        }
+        if (!send || !broadcasts.Keep(*send, device, friendDevices, UnixNow(), refusal)) {
+            Log("refused /messenger/broadcast: " + refusal);
+            return Refusal(invalidParameters);
+        }
+        Log("player " + std::to_string(senderId) + " broadcast message " + send->uid + " on " +
+            std::to_string(send->channels.size()) + " channels until " + std::to_string(send->lifetimeEnd));
+        return Json{{"status", 1}};
     }
 
     // A network's user is linked to the player of the device that proved it with the network's token, and to
@@ -2535,6 +2585,7 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/chat/setFriendMessage", route({&State::ChatSetFriendMessage, false}));
     s.http.Post("/platoons/get/list", route({&State::PlatoonsList, false}));
     s.http.Post("/platoons/add/platoon", route({&State::AddPlatoon, false}));
+    s.http.Post("/messenger/broadcast", route({&State::MessengerBroadcast, false}));
     s.http.Post("/statistics/setScore", route({&State::SetScore, false}));
     s.http.Post("/tournament/info", route({&State::TournamentInfo, false}));
     s.http.Post("/statistics/friends", route({&State::Friends, false}));

@@ -2826,3 +2826,36 @@ TEST(ChatRoomsTest, ARoomKeepsItsNewestMessages) {
 }
 
 }  // namespace
+
+// A broadcast message goes from its signed sender to the other players in their next replies, once; a
+// message that names another sender is refused and reaches no one.
+TEST_F(GameServerTest, ABroadcastReachesTheOtherPlayersInTheirNextReplies) {
+    std::ofstream(folder.path() / "options.json") << R"({"GameData": {}, "BroadcastMessenger": {"isEnabled": true,
+        "battle": {"lifetime": 55, "country": true, "friends": true}}})";
+    StartWith(Json{{"NickName", "Pike"}});
+    ASSERT_EQ(Post("/options/load", {{"device", "dev-a"}}).json.value("status", 0), 1);
+    ASSERT_EQ(Post("/options/load", {{"device", "dev-b"}}).json.value("status", 0), 1);
+    const std::int64_t sender = StoredDevices()["dev-a"]["playerId"].get<std::int64_t>();
+
+    const std::string forged = Json{{"playerId", sender + 1}, {"uid", "u-0"}}.dump();
+    EXPECT_EQ(Post("/messenger/broadcast", {{"actionArea", "0"}, {"channels", "[0,1]"}, {"payload", forged},
+                                            {"device", "dev-a"}})
+                  .json,
+              refusedParameters);
+    EXPECT_TRUE(logLines.Contains("refused /messenger/broadcast: the payload names another player"));
+
+    const std::string payload = Json{{"HelpCall", ""}, {"playerId", sender}, {"uid", "u-1"}}.dump();
+    EXPECT_EQ(Post("/messenger/broadcast", {{"actionArea", "0"}, {"channels", "[0,1]"}, {"payload", payload},
+                                            {"device", "dev-a"}})
+                  .json,
+              (Json{{"status", 1}}));
+    EXPECT_FALSE(Post("/tournament/info", {{"device", "dev-a"}}).json.contains("profileChanges"));
+    const Json reply = Post("/tournament/info", {{"device", "dev-b"}}).json;
+    ASSERT_TRUE(reply.contains("profileChanges")) << reply.dump();
+    const Json& messages = reply["profileChanges"]["BroadcastMessages"];
+    ASSERT_EQ(messages["country"].size(), 1U) << messages.dump();
+    EXPECT_EQ(messages["country"][0]["payload"], payload);
+    EXPECT_EQ(messages["country"][0]["lifetime"], unixNow + 55);
+    EXPECT_FALSE(messages.contains("friends")) << "the two are no friends";
+    EXPECT_FALSE(Post("/tournament/info", {{"device", "dev-b"}}).json.contains("profileChanges"));
+}

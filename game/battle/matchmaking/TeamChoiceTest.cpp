@@ -178,7 +178,7 @@ TEST_F(TeamChoiceTest, AHelpersTeamIsTheCallsTeamElseTheOtherSide) {
     for (const Case& c : cases) {
         Room(std::vector<RoomCountryInfo>{RoomCountryInfo(), RoomCountryInfo()}, c.team0, c.team1);
         Matchmaking::HelpCallMatchMaker matchMaker;
-        matchMaker.HelpCallThatCreatedThisRoom = HV::HelpCall::HelpCall{c.callTeam};
+        matchMaker.HelpCallThatCreatedThisRoom.emplace().TeamId = c.callTeam;
         EXPECT_EQ(matchMaker.GetTeamForNewPlayer(Record("ru", c.playerId, c.recordTeam)), c.team) << c.name;
         me.LeaveRoom();
         me.Service();
@@ -188,7 +188,7 @@ TEST_F(TeamChoiceTest, AHelpersTeamIsTheCallsTeamElseTheOtherSide) {
 TEST_F(TeamChoiceTest, AHelperWithoutATeamIsPlacedAsInARandomBattle) {
     Room(std::vector<RoomCountryInfo>{RoomCountryInfo(), RoomCountryInfo()}, 2, 1);
     Matchmaking::HelpCallMatchMaker matchMaker;
-    matchMaker.HelpCallThatCreatedThisRoom = HV::HelpCall::HelpCall{0};
+    matchMaker.HelpCallThatCreatedThisRoom.emplace().TeamId = 0;
     EXPECT_EQ(matchMaker.GetTeamForNewPlayer(Record("ru", 2, -1)), 1);
     EXPECT_EQ(Teams(), (std::vector<RoomCountryInfo>{RoomCountryInfo(), RoomCountryInfo("**", 0)}));
 }

@@ -1,6 +1,7 @@
 #include "game/battle/props/HoverLanceTestSwitcher.h"
 
 #include <chrono>
+#include <cmath>
 #include <optional>
 #include <set>
 #include <vector>
@@ -91,18 +92,9 @@ void HoverLanceTestSwitcher::ChangeMaster() {
 }
 
 void HoverLanceTestSwitcher::SendTestHelpCall() {
-    HV::HelpCall::HelpCall call;
-    call.RoomName = "TestRoom";
-    call.MapId = 1201;
-    call.VehicleGroup = 5;
-    call.VehicleId = 17;
-    call.ExpirationTime = static_cast<int64_t>(GameData::CorrectedCurrentTimeStamp()) + HELP_CALL_SECONDS;
-    call.PlayerId = 376;
-    call.NickName = "TestPlayer";
-    call.GameMode = 1;
-    call.TeamId = 0;
-    call.IsVip = true;
-    call.Score = 0;
+    const HV::HelpCall::HelpCall call("TestRoom", 1201, 5, 17,
+                                      std::floor(GameData::CorrectedCurrentTimeStamp()) + HELP_CALL_SECONDS, 376,
+                                      "TestPlayer", 1, 0, 0, "", true, 0);
     handleNewHelpCall(call, HV::HelpCall::HelpCallController::SenderArea::All);
 }
 

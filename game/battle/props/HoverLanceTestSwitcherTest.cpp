@@ -43,14 +43,14 @@ TEST(HoverLanceTestSwitcherTest, RelaxesThePingLimitsAndSendsAHelpCallThatExpire
     ASSERT_EQ(calls.size(), 1U);
     const HV::HelpCall::HelpCall& call = calls[0].first;
     EXPECT_EQ(calls[0].second, SenderArea::All);
-    EXPECT_NEAR(static_cast<double>(call.ExpirationTime), static_cast<double>(now + 30), 1.0);
+    EXPECT_NEAR(call.ExpirationTime, static_cast<double>(now + 30), 1.0);
     EXPECT_EQ(call.MapId, 1201);
     EXPECT_EQ(call.VehicleGroup, 5);
     EXPECT_EQ(call.VehicleId, 17);
     EXPECT_EQ(call.PlayerId, 376);
     EXPECT_EQ(call.GameMode, 1);
     EXPECT_EQ(call.TeamId, 0);
-    EXPECT_TRUE(call.SocialPlatform.empty() && call.SocialUserId.empty());
+    EXPECT_TRUE(call.SocialPlatform == 0 && call.SocialUid.empty());
     EXPECT_TRUE(call.IsVip);
     EXPECT_EQ(call.Score, 0);
 }

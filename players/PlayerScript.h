@@ -68,9 +68,6 @@ struct PlayerScript {
     // Whether the player, in its first battle after the training, taps the help button and takes the prolong
     // offer, so that its call for help goes to the other players.
     bool helpCall = false;
-    // Whether the player, at the map selection, waits for another player's call for help and joins its
-    // battle from the map card that shows it.
-    bool answerHelpCall = false;
     // Whether the player spins the fortune wheel once and collects its prize.
     bool spinWheel = false;
     // Whether the player reads the daily quests page at each arrival in the hangar and takes the rewards due.

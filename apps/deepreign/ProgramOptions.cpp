@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "engine/base/EnumNames.h"
+#include "engine/base/Utf8.h"
 #include "engine/loop/Keyboard.h"
 #include "engine/sdk/Store.h"
 #include "game/data/MapId.h"
@@ -78,22 +79,8 @@ bool IsHostAndPort(const std::string& text) {
 // that a keyboard types, so no control character.
 bool IsEnterableName(const std::string& text) {
     constexpr std::size_t mostCharacters = 14;
-    std::size_t characters = 0;
-    for (std::size_t at = 0; at < text.size(); ++characters) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        const std::size_t length = lead < 0x80           ? 1
-                                   : (lead >> 5) == 0x6  ? 2
-                                   : (lead >> 4) == 0xE  ? 3
-                                   : (lead >> 3) == 0x1E ? 4
-                                                         : 0;
-        if (length == 0 || at + length > text.size() || lead < 0x20 || lead == 0x7F)
-            return false;
-        for (std::size_t i = 1; i < length; ++i)
-            if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80)
-                return false;
-        at += length;
-    }
-    return characters >= 1 && characters <= mostCharacters;
+    const std::optional<std::size_t> characters = engine::PrintableCharacterCount(text);
+    return characters && *characters >= 1 && *characters <= mostCharacters;
 }
 
 }  // namespace

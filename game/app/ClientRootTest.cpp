@@ -104,9 +104,11 @@ TEST(ClientRootTest, AFreshPlayerAcceptsTheLicenceAgreementOnTheWayToTheHangar) 
     // A new player is asked for a name on the way: the page reports the submit while the server takes the
     // name, and the hangar's start reports the score, loads the friends and saves the achievements once the
     // game service has answered (the five may arrive in any order), and the closed step is saved. The chat
-    // loads its rooms when the hangar is ready and again as it chooses its first page, in between.
+    // loads its rooms when the hangar is ready and again as it chooses its first page, in between, and the
+    // platoons' list is asked for when the hangar is ready.
     const auto chatLoads = std::erase(paths, std::string("/chat/load/messages"));
     EXPECT_GE(chatLoads, 1U);
+    EXPECT_EQ(std::erase(paths, std::string("/platoons/get/list")), 1U);
     ASSERT_EQ(paths.size(), 9U) << ::testing::PrintToString(paths);
     std::sort(paths.begin() + 3, paths.begin() + 8);
     EXPECT_EQ(paths, (std::vector<std::string>{"/options/load", "/player/save", "/player/eula/accept",

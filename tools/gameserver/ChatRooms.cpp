@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Utf8.h"
 #include "tools/gameserver/Database.h"
 
 namespace gameserver {
@@ -32,22 +33,7 @@ std::string ChatRooms::FriendRoom(std::int64_t a, std::int64_t b) {
 }
 
 std::optional<std::size_t> PrintableCharacters(std::string_view text) {
-    std::size_t characters = 0;
-    for (std::size_t at = 0; at < text.size(); ++characters) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        const std::size_t length = lead < 0x80           ? 1
-                                   : (lead >> 5) == 0x6  ? 2
-                                   : (lead >> 4) == 0xE  ? 3
-                                   : (lead >> 3) == 0x1E ? 4
-                                                         : 0;
-        if (length == 0 || at + length > text.size() || lead < 0x20 || lead == 0x7F)
-            return std::nullopt;
-        for (std::size_t i = 1; i < length; ++i)
-            if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80)
-                return std::nullopt;
-        at += length;
-    }
-    return characters;
+    return engine::PrintableCharacterCount(text);
 }
 
 std::string ChatRooms::TextRefusal(std::string_view text) {

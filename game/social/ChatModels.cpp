@@ -148,11 +148,13 @@ FriendsRoom::FriendsRoom(const JsonPrefs& answer) : Room(answer) {
         return;
     const FriendsChat chat(answer);
     std::vector<Message> newest;
-    for (const auto& [id, row] : *manager->Friends()) {
+    for (const auto& entry : *manager->Friends()) {
+        const auto id = entry.first;
+        const auto& row = entry.second;
         if (id == ProfileInfo::profileId || row.Status() != FriendStatus::STATUS_ACCEPTED)
             continue;
         auto conversation = std::find_if(chat.Friends.begin(), chat.Friends.end(),
-                                         [&](const auto& entry) { return entry && entry->Id() == id; });
+                                         [&](const auto& friendRoom) { return friendRoom && friendRoom->Id() == id; });
         if (conversation != chat.Friends.end() && !(*conversation)->Messages.empty())
             newest.push_back(Message::Create(row, (*conversation)->Messages.back()));
         else

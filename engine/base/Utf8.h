@@ -32,8 +32,10 @@ inline std::size_t CharacterCount(std::string_view text) {
 }
 
 // The number of characters of a text that is whole UTF-8 with no control character, as a keyboard types it;
-// none for anything else.
+// none for anything else: a cut or stray byte, an overlong form, a surrogate, a point past U+10FFFF, or a
+// C0 or C1 control or DEL, which pass for other text in what decodes them.
 inline std::optional<std::size_t> PrintableCharacterCount(std::string_view text) {
+    constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
     std::size_t characters = 0;
     for (std::size_t at = 0; at < text.size(); ++characters) {
         const auto lead = static_cast<unsigned char>(text[at]);
@@ -42,11 +44,18 @@ inline std::optional<std::size_t> PrintableCharacterCount(std::string_view text)
                                    : (lead >> 4) == 0xE  ? 3
                                    : (lead >> 3) == 0x1E ? 4
                                                          : 0;
-        if (length == 0 || at + length > text.size() || lead < 0x20 || lead == 0x7F)
+        if (length == 0 || at + length > text.size())
             return std::nullopt;
-        for (std::size_t i = 1; i < length; ++i)
-            if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80)
+        char32_t point = length == 1 ? lead : lead & (0x7FU >> length);
+        for (std::size_t i = 1; i < length; ++i) {
+            const auto next = static_cast<unsigned char>(text[at + i]);
+            if ((next & 0xC0) != 0x80)
                 return std::nullopt;
+            point = point << 6U | (next & 0x3FU);
+        }
+        if (point < least[length] || (point >= 0xD800 && point <= 0xDFFF) || point > 0x10FFFF ||
+            point < 0x20 || (point >= 0x7F && point <= 0x9F))
+            return std::nullopt;
         at += length;
     }
     return characters;

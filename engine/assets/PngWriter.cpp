@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "engine/assets/Texture2D.h"
@@ -17,11 +18,30 @@ cairo_status_t WritePart(void* closure, const unsigned char* data, unsigned int 
     return CAIRO_STATUS_SUCCESS;
 }
 
-std::uint32_t Channel(float value, float alpha) {
-    return static_cast<std::uint32_t>(std::lround(std::clamp(value * alpha, 0.0F, 1.0F) * 255.0F));
+double Clamp01(float value) {
+    return std::clamp(static_cast<double>(value), 0.0, 1.0);
 }
 
 }  // namespace
+
+void WritePremultipliedRows(const Texture2D& texture, int x, int y, int width, int height,
+                            unsigned char* rows, int stride) {
+    // The texture's rows go up from its bottom; a picture's go down from its top.
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const Color c = texture.GetPixel(x + column, texture.height() - 1 - (y + row));
+            const double a = Clamp01(c.a);
+            const auto channel = [a](float v) {
+                return static_cast<std::uint32_t>(std::lround(Clamp01(v) * a * 255));
+            };
+            const std::uint32_t pixel = static_cast<std::uint32_t>(std::lround(a * 255)) << 24U |
+                                        channel(c.r) << 16U | channel(c.g) << 8U | channel(c.b);
+            std::memcpy(
+                rows + static_cast<std::ptrdiff_t>(row) * stride + static_cast<std::ptrdiff_t>(column) * 4,
+                &pixel, sizeof pixel);
+        }
+    }
+}
 
 std::string EncodeToPNG(const Texture2D& texture) {
     const int width = texture.width();
@@ -34,19 +54,8 @@ std::string EncodeToPNG(const Texture2D& texture) {
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         return {};
     cairo_surface_flush(surface.get());
-    unsigned char* pixels = cairo_image_surface_get_data(surface.get());
-    const int stride = cairo_image_surface_get_stride(surface.get());
-    // The texture's rows go up from its bottom; a picture's go down from its top. Cairo keeps its colours
-    // premultiplied by alpha.
-    for (int row = 0; row < height; ++row) {
-        auto* out = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(row) * stride);
-        for (int x = 0; x < width; ++x) {
-            const Color c = texture.GetPixel(x, height - 1 - row);
-            const float a = std::clamp(c.a, 0.0F, 1.0F);
-            out[x] =
-                (Channel(1.0F, a) << 24) | (Channel(c.r, a) << 16) | (Channel(c.g, a) << 8) | Channel(c.b, a);
-        }
-    }
+    WritePremultipliedRows(texture, 0, 0, width, height, cairo_image_surface_get_data(surface.get()),
+                           cairo_image_surface_get_stride(surface.get()));
     cairo_surface_mark_dirty(surface.get());
     std::string png;
     if (cairo_surface_write_to_png_stream(surface.get(), &WritePart, &png) != CAIRO_STATUS_SUCCESS)

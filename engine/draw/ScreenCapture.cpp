@@ -25,6 +25,7 @@
 #include "engine/app/Screen.h"
 #include "engine/assets/Content.h"
 #include "engine/assets/PngReader.h"
+#include "engine/assets/PngWriter.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
@@ -226,19 +227,9 @@ Surface TexturePicture(const Texture2D& texture, const ui::SpriteRegion& region)
                     &cairo_surface_destroy);
     if (cairo_surface_status(picture.get()) != CAIRO_STATUS_SUCCESS)
         return nullptr;
-    unsigned char* data = cairo_image_surface_get_data(picture.get());
-    const int stride = cairo_image_surface_get_stride(picture.get());
-    for (int y = 0; y < region.height; ++y) {
-        for (int x = 0; x < region.width; ++x) {
-            const Color c = texture.GetPixel(region.x + x, texture.height() - 1 - (region.y + y));
-            const double a = Clamp01(c.a);
-            const auto channel = [a](float v) { return static_cast<uint32_t>(std::lround(Clamp01(v) * a * 255)); };
-            const uint32_t pixel = static_cast<uint32_t>(std::lround(a * 255)) << 24U | channel(c.r) << 16U |
-                                   channel(c.g) << 8U | channel(c.b);
-            std::memcpy(data + static_cast<ptrdiff_t>(y) * stride + static_cast<ptrdiff_t>(x) * 4, &pixel,
-                        sizeof pixel);
-        }
-    }
+    WritePremultipliedRows(texture, region.x, region.y, region.width, region.height,
+                           cairo_image_surface_get_data(picture.get()),
+                           cairo_image_surface_get_stride(picture.get()));
     cairo_surface_mark_dirty(picture.get());
     return picture;
 }

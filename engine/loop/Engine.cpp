@@ -190,23 +190,22 @@ std::vector<ObjectId> Engine::AllScripts() const {
 void Engine::Quit() {
     if (quitting_) return;
     quitting_ = true;
-    for (ObjectId id : AllScripts()) {
-        auto* s = static_cast<Script*>(ObjectTable::Find(id));
-        if (s && s->enableCalled_) Debug::Guard([&] { s->OnApplicationQuit(); });
-    }
+    TellEnabledScripts([](Script& s) { s.OnApplicationQuit(); });
 }
 
 void Engine::Pause(bool paused) {
-    for (ObjectId id : AllScripts()) {
-        auto* s = static_cast<Script*>(ObjectTable::Find(id));
-        if (s && s->enableCalled_) Debug::Guard([&] { s->OnApplicationPause(paused); });
-    }
+    TellEnabledScripts([paused](Script& s) { s.OnApplicationPause(paused); });
 }
 
 void Engine::Focus(bool focused) {
+    TellEnabledScripts([focused](Script& s) { s.OnApplicationFocus(focused); });
+}
+
+void Engine::TellEnabledScripts(const std::function<void(Script&)>& tell) {
     for (ObjectId id : AllScripts()) {
         auto* s = static_cast<Script*>(ObjectTable::Find(id));
-        if (s && s->enableCalled_) Debug::Guard([&] { s->OnApplicationFocus(focused); });
+        if (s && s->enableCalled_)
+            Debug::Guard([&] { tell(*s); });
     }
 }
 

@@ -175,6 +175,8 @@ private:
     void RunPosted();
     void Teardown();
     std::vector<ObjectId> AllScripts() const;
+    // Each script whose OnEnable has run, in AllScripts order; one that throws does not stop the others.
+    void TellEnabledScripts(const std::function<void(Script&)>& tell);
 
     struct ScriptList {
         std::vector<Script*> items;

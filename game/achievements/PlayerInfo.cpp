@@ -63,10 +63,17 @@ const core::JsonNode* Member(const core::JsonNode& card, const core::JsonNode& a
     return nullptr;
 }
 
-// The catalogue entries' names whose ids, written out, equal the list's elements, in the list's order.
+// The catalogue entries' names whose ids, written out, equal the list's elements, in the list's order; a
+// `key` that holds no list is a broken card, told as a warning.
 template <class Info>
-std::string NamesOf(const core::JsonNode* list, const std::vector<const Info*>& catalogue,
+std::string NamesOf(const core::JsonNode* list, const char* key, const std::vector<const Info*>& catalogue,
                     std::string Info::*name, const std::string& noData) {
+    if (list != nullptr && !list->is_null() && !list->is_array()) {
+        engine::Debug::LogWarning(
+            core::Format("Vehicle list parsing failed. Exception: {0}{1}",
+                         std::string("\"") + key + "\" is not a list but " + list->type_name(), ""));
+        return noData;
+    }
     if (list == nullptr || !list->is_array() || list->empty())
         return noData;
     std::string names;
@@ -322,13 +329,13 @@ void PlayerInfo::ChangeFriendship(bool add) {
 }
 
 std::string PlayerInfo::BuildVehiclesList(const JsonPrefs& playerInfo) const {
-    return NamesOf(playerInfo.Value(VEHICLES_KEY), GameData::vehiclesSortedByPosition.live(),
+    return NamesOf(playerInfo.Value(VEHICLES_KEY), VEHICLES_KEY, GameData::vehiclesSortedByPosition.live(),
                    &VehicleInfo::vehicleName, noDataCaption_);
 }
 
 std::string PlayerInfo::BuildCrewList(const JsonPrefs& playerInfo) const {
-    return NamesOf(playerInfo.Value(CREWS_KEY), GameData::crewSortedByPosition.live(), &CrewInfo::crewName,
-                   noDataCaption_);
+    return NamesOf(playerInfo.Value(CREWS_KEY), CREWS_KEY, GameData::crewSortedByPosition.live(),
+                   &CrewInfo::crewName, noDataCaption_);
 }
 
 void PlayerInfo::Close(engine::GameObject*) {

@@ -9,6 +9,7 @@
 
 #include "engine/app/Clipboard.h"
 #include "engine/object/GameObject.h"
+#include "engine/testing/LogCapture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "game/core/json/Json.h"
@@ -120,17 +121,28 @@ TEST_F(PlayerInfoTest, TheWindowShowsTheCardAndTheFriendButtonsFollowTheList) {
     EXPECT_FALSE(Active(window->btnUnfriend));
 }
 
-// The ships' names in the list's order; ids the catalogue lacks are skipped; no list gives the "NoData" text.
+// The ships' names in the list's order; ids the catalogue lacks are skipped; no list gives the "NoData" text,
+// and a card whose "tanks" is no list is told as a warning too.
 TEST_F(PlayerInfoTest, TheShipListFollowsTheCatalogue) {
     ShowA(1);
     struct Case {
         const char* card;
         const char* names;
+        bool warned;
     };
     for (const Case& c :
-         {Case{R"({"tanks": [3, 1]})", "Frigate,Skiff"}, Case{R"({"tanks": [9, "2"]})", "Sloop"},
-          Case{R"({"tanks": []})", "No data"}, Case{R"({})", "No data"}, Case{R"({"tanks": 5})", "No data"}})
+         {Case{R"({"tanks": [3, 1]})", "Frigate,Skiff", false},
+          Case{R"({"tanks": [9, "2"]})", "Sloop", false}, Case{R"({"tanks": []})", "No data", false},
+          Case{R"({})", "No data", false}, Case{R"({"tanks": 5})", "No data", true},
+          Case{R"({"tanks": {"3": 1}})", "No data", true}}) {
+        engine::testing::LogCapture log;
         EXPECT_EQ(window->BuildVehiclesList(JsonPrefs(c.card)), c.names) << c.card;
+        EXPECT_EQ(log.Contains(engine::LogType::Warning,
+                               "Vehicle list parsing failed. Exception: \"tanks\" is not a list"),
+                  c.warned)
+            << c.card << "\n"
+            << log.Text();
+    }
 }
 
 }  // namespace

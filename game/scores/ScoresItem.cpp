@@ -299,12 +299,12 @@ void ScoresItemClan::SetScore(std::optional<int32_t> value) {
 
 void ScoresItemClan::Fields(engine::FieldVisitor& f) {
     ScoresItem::Fields(f);
-    f("clanStateVisualizer", clanStateVisualizer);
     f("placeLabelIsInNameLabel", placeLabelIsInNameLabel);
     f("placeLabel", placeLabel);
     f("nameLabel", nameLabel);
     f("scoreLabel", scoreLabel);
     f("sprClanImage", sprClanImage);
+    f("clanStateVisualizer", clanStateVisualizer);
 }
 
 ScoresItemLeagueHeader* ScoresItemLeagueHeader::Init(HV::Models::League value) {

@@ -126,8 +126,8 @@ public:
     engine::Ref<engine::ui::Label> nameLabel;
     engine::Ref<engine::ui::Label> scoreLabel;
     engine::Ref<engine::ui::Sprite> sprClanImage;
-    engine::Ref<ScoresMenuBehaviourClan> scoresMenuBehaviourClan;
     engine::Ref<ClanStateVisualizer> clanStateVisualizer;
+    engine::Ref<ScoresMenuBehaviourClan> scoresMenuBehaviourClan;
 
     ScoresItemClan* Init(const HV::Models::Clan& clan, int32_t place,
                          ScoresMenuBehaviourClan* menu = nullptr);

@@ -104,7 +104,6 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, Comman
            [&](const std::string& text) {
                if (!text.starts_with("http://") || text.size() == 7)
                    cli::Refuse("--social-server", "an http:// address", text);
-               line.socialServer = text;
                line.options.socialServer = text;
            },
            "the social networks' service that players' network tokens are checked with and where\n"

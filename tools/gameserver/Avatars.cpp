@@ -14,14 +14,12 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kNetworks
     {"ok", "ok"},
 }};
 
-constexpr std::size_t kMaxUidDigits = 20;
+}  // namespace
 
 bool IsUid(std::string_view uid) {
-    return !uid.empty() && uid.size() <= kMaxUidDigits &&
+    return !uid.empty() && uid.size() <= maxUidDigits &&
            std::all_of(uid.begin(), uid.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
-
-}  // namespace
 
 bool IsServiceAddress(std::string_view address) {
     constexpr std::size_t kMaxAddress = 2048;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "tools/socialserver/SocialNetwork.h"
 
@@ -15,9 +14,6 @@ class SocialClient;
 // when the service refuses it.
 bool LogInOnDevice(const SocialClient& client, Network network, const std::string& userId,
                    const std::string& password, std::string& error);
-
-// The user a device of the program is logged in as: the network's first seeded user who plays the game.
-std::string_view DeviceUser(Network network);
 
 // A login the network's application on the device kept from an earlier run, as a game started now finds
 // it; an interactive login grants the same user again.

@@ -10,8 +10,7 @@ class SocialClient;
 
 // What the person at the device types into a network's login screen: the user's login at the service,
 // handed to that network's library stand-in as the account its next interactive login grants (VK's
-// Android layer, OK's library), or, for Facebook, as the login its library keeps. False, with `error`,
-// when the service refuses it.
+// Android layer, OK's or Facebook's library). False, with `error`, when the service refuses it.
 bool LogInOnDevice(const SocialClient& client, Network network, const std::string& userId,
                    const std::string& password, std::string& error);
 

@@ -1534,7 +1534,8 @@ struct GameServer::State {
         return reply;
     }
 
-    // What keeps the player from writing now: a ban (with its end), a flood, or the text itself.
+    // What keeps the player from writing now: a ban (with its end), a level below the chat's, a flood, or
+    // the text itself.
     std::optional<Json> ChatSendRefusal(const std::string& path, const std::string& device, const std::string& text) {
         std::string error;
         const std::int64_t ownId = store.PlayerId(device);
@@ -1548,6 +1549,9 @@ struct GameServer::State {
         if (*ban > UnixNow()) {
             reason = "player " + std::to_string(ownId) + " is banned from the chat until " + std::to_string(*ban);
             refusal["ban"] = *ban;
+        } else if (const std::int64_t minLevel = WholeNumber(ChatOption("minAccessLevel")).value_or(3);
+                   shop::Level(store.Envelope(device).value("data", Json::object())) < minLevel) {
+            reason = "player " + std::to_string(ownId) + " is below level " + std::to_string(minLevel);
         } else if (reason = ChatRooms::TextRefusal(text); reason.empty()) {
             if (const std::optional<KeyedRateLimit::Clock::duration> wait =
                     chatFlood.Admit(device, KeyedRateLimit::Clock::now()))

@@ -2806,6 +2806,19 @@ TEST_F(GameServerTest, ChatRefusesWhatIsNotAMessageOfThePlayer) {
     EXPECT_EQ(stored(), 4u);
 }
 
+// Writing takes the options' chat level (3 when they name none); reading does not.
+TEST_F(GameServerTest, ChatRefusesAPlayerBelowTheChatsLevel) {
+    StartWith(Json{{"Experience", 0}, {"NickName", "Fresh"}});
+    ASSERT_EQ(Post("/options/load", {{"device", "dev-a"}}).json.value("status", 0), 1);
+    const Json refused = Post("/chat/setMessage", {{"room", "country"}, {"message", "hi"}, {"lastMessageId", "0"},
+                                                   {"device", "dev-a"}}).json;
+    EXPECT_EQ(refused.value("status", -1), 0) << refused.dump();
+    EXPECT_NE(refused.value("reason", std::string()).find("below level 3"), std::string::npos) << refused.dump();
+    const Json load = Post("/chat/load/messages", {{"payload", R"({"country": {}})"}, {"device", "dev-a"}}).json;
+    ASSERT_EQ(load.value("status", 0), 1) << load.dump();
+    EXPECT_TRUE(load["country"]["messages"]["country"]["messages"].empty());
+}
+
 // A room keeps only its newest messages.
 TEST(ChatRoomsTest, ARoomKeepsItsNewestMessages) {
     gameserver::Database database;

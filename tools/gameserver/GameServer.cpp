@@ -1517,17 +1517,18 @@ struct GameServer::State {
             const Json& entry = shop::At(payload, room);
             if (!entry.is_object())
                 continue;
-            std::optional<Json> answer;
             const std::string name(room);
-            if (name == "country")
-                answer = CountryChat(device, lastId(entry, "lastMessageId"), error);
-            else if (name == "clan")
-                answer = ClanChat(device, lastId(entry, "lastMessageId"), error);
-            else
-                answer = FriendsChat(device, lastId(entry, "playerId"), lastId(entry, "lastMessageId"), error);
+            if (name == "clan" && !ClanIdOf(device)) {
+                Log("refused /chat/load/messages for clan: the player is in no clan");
+                return Refusal(invalidParameters);
+            }
+            const std::optional<Json> answer =
+                name == "country" ? CountryChat(device, lastId(entry, "lastMessageId"), error)
+                : name == "clan"  ? ClanChat(device, lastId(entry, "lastMessageId"), error)
+                                  : FriendsChat(device, lastId(entry, "playerId"), lastId(entry, "lastMessageId"), error);
             if (!answer) {
                 Log("refused /chat/load/messages for " + name + ": " + error);
-                return Refusal(error == "the player is in no clan" ? invalidParameters : internalServerError);
+                return Refusal(internalServerError);
             }
             reply[name] = std::move(*answer);
         }

@@ -1404,8 +1404,13 @@ struct GameServer::State {
         if (!stored)
             return std::nullopt;
         Json list = Json::array();
+        // A room's messages come from a few senders: each one's card is made once.
+        std::map<std::int64_t, Json> senders;
         for (const ChatRooms::Stored& message : *stored) {
-            Json item = ChatPlayer(message.senderId);
+            auto [sender, fresh] = senders.try_emplace(message.senderId);
+            if (fresh)
+                sender->second = ChatPlayer(message.senderId);
+            Json item = sender->second;
             item["messageId"] = message.id;
             item["message"] = message.text;
             item["createTime"] = message.createTime;

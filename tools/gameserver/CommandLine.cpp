@@ -102,7 +102,7 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, Comman
     app.add_option_function<std::string>(
            "--social-server",
            [&](const std::string& text) {
-               if (!text.starts_with("http://") || text.size() == 7)
+               if (!text.starts_with("http://") || !avatars::IsServiceAddress(text))
                    cli::Refuse("--social-server", "an http:// address", text);
                line.options.socialServer = text;
            },

@@ -1192,6 +1192,8 @@ TEST(CommandLineTest, ReadsTheOptionsAndRefusesBadOnes) {
         {{"--data", "d", "--bundles", file}, "--bundles takes a folder that exists"},
         {{"--data", "d", "--bundles", bundles + "/missing"}, "--bundles takes a folder that exists"},
         {{"--data", "d", "--social-server", "127.0.0.1:8090"}, "--social-server takes an http:// address"},
+        {{"--data", "d", "--social-server", "http:///avatars"}, "--social-server takes an http:// address"},
+        {{"--data", "d", "--social-server", "http://social host"}, "--social-server takes an http:// address"},
     };
     for (const auto& c : cases) {
         gameserver::CommandLine refused;

@@ -1215,8 +1215,7 @@ struct GameServer::State {
     }
 
     std::int64_t MaxClanMembers() const {
-        const Json settings = optionsDocument.value("ClanSettings", Json::object());
-        return settings.is_object() ? WholeNumber(settings.value("maxMembers", Json(10))).value_or(10) : 10;
+        return WholeNumber(shop::At(shop::At(optionsDocument, "ClanSettings"), "maxMembers")).value_or(10);
     }
 
     // The profile's clan as the server keeps the player's membership: empty in none.
@@ -1308,7 +1307,7 @@ struct GameServer::State {
             return Refusal(invalidParameters);
         }
         const std::int64_t id = *named;
-        const Json seconds = ChatOption("moderatorAvailableBanTime");
+        const Json& seconds = ChatOption("moderatorAvailableBanTime");
         const std::int64_t until =
             UnixNow() + std::clamp<std::int64_t>(WholeNumber(seconds).value_or(3600), 1, 365 * 24 * 3600);
         std::string refusal, error;
@@ -1330,7 +1329,7 @@ struct GameServer::State {
     Json ChatComplaint(const SignedForm& form, const std::string& device) {
         std::int64_t id = 0;
         const std::optional<std::int64_t> named = shop::Id(Field(form, "playerId"));
-        const Json enabled = ChatOption("isComplaintsEnabled");
+        const Json& enabled = ChatOption("isComplaintsEnabled");
         const std::int64_t minLevel = WholeNumber(ChatOption("minComplainLevel")).value_or(9);
         const Json profile = store.Envelope(device).value("data", Json::object());
         std::string refusal, error;
@@ -1799,10 +1798,7 @@ struct GameServer::State {
     }
 
     // The options' "Chat" member of that name, or null.
-    Json ChatOption(const char* name) const {
-        const Json chat = optionsDocument.value("Chat", Json::object());
-        return chat.is_object() ? chat.value(name, Json()) : Json();
-    }
+    const Json& ChatOption(const char* name) const { return shop::At(shop::At(optionsDocument, "Chat"), name); }
 
     // The options' "GameData" member of that name, or null.
     Json GameOption(const char* name) const {

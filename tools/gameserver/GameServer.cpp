@@ -21,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Utf8.h"
 #include "tools/gameserver/AccountStore.h"
 #include "tools/gameserver/AddressShares.h"
 #include "tools/gameserver/Avatars.h"
@@ -248,7 +249,7 @@ Json Refusal(int code) {
 // characters is taken.
 bool IsValidNickname(const std::string& nick) {
     constexpr std::size_t maxCharacters = 14;
-    const std::optional<std::size_t> characters = PrintableCharacters(nick);
+    const std::optional<std::size_t> characters = engine::PrintableCharacterCount(nick);
     return characters && *characters >= 1 && *characters <= maxCharacters;
 }
 

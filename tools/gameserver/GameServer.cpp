@@ -801,7 +801,7 @@ struct GameServer::State {
             }
             for (const SocialRequests::Listed& listed : *friends)
                 if (listed.status == SocialRequests::acceptedStatus)
-                    if (const std::optional<std::string> other = DeviceOf(listed.id))
+                    if (const std::optional<std::string> other = store.DeviceOf(listed.id))
                         friendDevices.insert(*other);
         }
         if (!send || !broadcasts.Keep(*send, device, friendDevices, UnixNow(), refusal)) {
@@ -1074,14 +1074,6 @@ struct GameServer::State {
                                        store.Timestamp(device) + clientClockOffset};
     }
 
-    // The device of a stored player's id; none for board-only players and unknown ids.
-    std::optional<std::string> DeviceOf(std::int64_t id) const {
-        for (const std::string& other : store.Devices())
-            if (store.PlayerId(other) == id)
-                return other;
-        return std::nullopt;
-    }
-
     const Leaderboards::Seeded* SeededPlayer(std::int64_t id) const {
         for (const Leaderboards::Seeded& seeded : boards.Seeds())
             if (seeded.id == id)
@@ -1100,7 +1092,7 @@ struct GameServer::State {
         std::vector<Json> rows;
         for (const auto& [id, status] : *listed) {
             Json row;
-            if (const std::optional<std::string> other = DeviceOf(id)) {
+            if (const std::optional<std::string> other = store.DeviceOf(id)) {
                 const Leaderboards::Contender friendRow = ContenderOf(*other);
                 row = Json{{"id", id},
                            {"nickName", friendRow.nickName},
@@ -1133,7 +1125,7 @@ struct GameServer::State {
             return Refusal(invalidParameters);
         }
         std::string refusal, error;
-        const std::optional<std::string> other = DeviceOf(*id);
+        const std::optional<std::string> other = store.DeviceOf(*id);
         const bool known = other.has_value() || SeededPlayer(*id) != nullptr;
         bool accepted = false;
         if (!social.AddFriend(device, store.PlayerId(device), *id, known, other, accepted, refusal, error)) {
@@ -1155,7 +1147,7 @@ struct GameServer::State {
             return Refusal(invalidParameters);
         }
         std::string refusal, error;
-        const std::optional<std::string> other = DeviceOf(*id);
+        const std::optional<std::string> other = store.DeviceOf(*id);
         const std::int64_t ownId = store.PlayerId(device);
         if (!other) {
             refusal = "player " + std::to_string(*id) + " has no request waiting";
@@ -1181,7 +1173,7 @@ struct GameServer::State {
             return Refusal(invalidParameters);
         }
         std::string refusal, error;
-        if (!social.RemoveFriend(device, store.PlayerId(device), *id, DeviceOf(*id), refusal, error)) {
+        if (!social.RemoveFriend(device, store.PlayerId(device), *id, store.DeviceOf(*id), refusal, error)) {
             Log("refused /player/removeFriend: " + (refusal.empty() ? error : refusal));
             return Refusal(refusal.empty() ? internalServerError : invalidParameters);
         }
@@ -1302,7 +1294,7 @@ struct GameServer::State {
     // A moderator bans another stored player from the chat for the options' ban time.
     Json ChatBan(const SignedForm& form, const std::string& device) {
         const std::optional<std::int64_t> named = shop::Id(Field(form, "playerId"));
-        const std::optional<std::string> target = named ? DeviceOf(*named) : std::nullopt;
+        const std::optional<std::string> target = named ? store.DeviceOf(*named) : std::nullopt;
         if (!target) {
             Log("refused /player/chatBan: \"playerId\" names no player");
             return Refusal(invalidParameters);
@@ -1342,7 +1334,7 @@ struct GameServer::State {
             refusal = "the player is below level " + std::to_string(minLevel);
         } else {
             id = *named;
-            if (moderation.Complain(device, store.PlayerId(device), id, DeviceOf(id).has_value(), UnixNow(),
+            if (moderation.Complain(device, store.PlayerId(device), id, store.DeviceOf(id).has_value(), UnixNow(),
                                     refusal, error)) {
                 Log("player " + std::to_string(store.PlayerId(device)) + " complained about player " +
                     std::to_string(id));
@@ -1356,7 +1348,7 @@ struct GameServer::State {
     Json ChatBlacklistAdd(const SignedForm& form, const std::string& device) {
         const std::optional<std::int64_t> id = shop::Id(Field(form, "playerId"));
         std::string refusal = "\"playerId\" is not a player id", error;
-        if (id && moderation.Blacklist(device, store.PlayerId(device), *id, DeviceOf(*id).has_value(),
+        if (id && moderation.Blacklist(device, store.PlayerId(device), *id, store.DeviceOf(*id).has_value(),
                                        UnixNow(), refusal, error)) {
             Log("player " + std::to_string(store.PlayerId(device)) + " blacklisted player " +
                 std::to_string(*id));
@@ -1375,7 +1367,7 @@ struct GameServer::State {
 
     // A chat sender or applicant as the chat shows it; a player this server does not know keeps his id only.
     Json ChatPlayer(std::int64_t id) const {
-        if (const std::optional<std::string> other = DeviceOf(id)) {
+        if (const std::optional<std::string> other = store.DeviceOf(id)) {
             const Leaderboards::Contender row = ContenderOf(*other);
             Json player{{"id", id},
                         {"nickName", row.nickName},
@@ -1831,13 +1823,12 @@ struct GameServer::State {
             Log("refused /player/info: \"playerId\" is not a player id");
             return Refusal(invalidParameters);
         }
-        for (const std::string& other : store.Devices())
-            if (store.PlayerId(other) == *id)
-                return Json{{"status", 1},
-                            {"player",
-                             player_info::PublicCard(*id, store.Envelope(other).value("data", Json::object()),
-                                                     StandInLocation(), UnixNow(),
-                                                     store.Timestamp(other) + clientClockOffset)}};
+        if (const std::optional<std::string> other = store.DeviceOf(*id))
+            return Json{{"status", 1},
+                        {"player",
+                         player_info::PublicCard(*id, store.Envelope(*other).value("data", Json::object()),
+                                                 StandInLocation(), UnixNow(),
+                                                 store.Timestamp(*other) + clientClockOffset)}};
         // A board-only player has the card its board row gives.
         if (const Leaderboards::Seeded* seeded = SeededPlayer(*id))
             return Json{{"status", 1},

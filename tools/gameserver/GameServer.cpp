@@ -762,7 +762,9 @@ struct GameServer::State {
                 reply["profileChanges"] = std::move(pendingChanges.front());
                 pendingChanges.erase(pendingChanges.begin());
             }
-            CarryBroadcasts(*device, reply);
+            // The options come before the client's messenger is on: it would drop what they carried.
+            if (route.handler != &State::OptionsLoad)
+                CarryBroadcasts(*device, reply);
         }
         SendSigned(res, 200, reply.dump(), signature);
     }

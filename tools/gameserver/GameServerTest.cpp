@@ -2865,6 +2865,10 @@ TEST_F(GameServerTest, ABroadcastReachesTheOtherPlayersInTheirNextReplies) {
                   .json,
               (Json{{"status", 1}}));
     EXPECT_FALSE(Post("/tournament/info", {{"device", "dev-a"}}).json.contains("profileChanges"));
+    // The options' answer comes before the client's messenger reads messages: they wait for the next one.
+    EXPECT_FALSE(Post("/options/load", {{"device", "dev-b"}})
+                     .json.value("profileChanges", Json::object())
+                     .contains("BroadcastMessages"));
     const Json reply = Post("/tournament/info", {{"device", "dev-b"}}).json;
     ASSERT_TRUE(reply.contains("profileChanges")) << reply.dump();
     const Json& messages = reply["profileChanges"]["BroadcastMessages"];

@@ -1336,8 +1336,8 @@ struct GameServer::State {
             refusal = "the player is below level " + std::to_string(minLevel);
         } else {
             id = *named;
-            if (moderation.Complain(device, store.PlayerId(device), id, store.DeviceOf(id).has_value(), UnixNow(),
-                                    refusal, error)) {
+            if (moderation.Complain(device, store.PlayerId(device), id, store.DeviceOf(id).has_value(),
+                                    UnixNow(), refusal, error)) {
                 Log("player " + std::to_string(store.PlayerId(device)) + " complained about player " +
                     std::to_string(id));
                 return Json{{"status", 1}};
@@ -1523,8 +1523,9 @@ struct GameServer::State {
             }
             const std::optional<Json> answer =
                 name == "country" ? CountryChat(device, lastId(entry, "lastMessageId"), error)
-                : name == "clan"  ? ClanChat(device, lastId(entry, "lastMessageId"), error)
-                                  : FriendsChat(device, lastId(entry, "playerId"), lastId(entry, "lastMessageId"), error);
+                : name == "clan"
+                    ? ClanChat(device, lastId(entry, "lastMessageId"), error)
+                    : FriendsChat(device, lastId(entry, "playerId"), lastId(entry, "lastMessageId"), error);
             if (!answer) {
                 Log("refused /chat/load/messages for " + name + ": " + error);
                 return Refusal(internalServerError);
@@ -1793,7 +1794,9 @@ struct GameServer::State {
     }
 
     // The options' "Chat" member of that name, or null.
-    const Json& ChatOption(const char* name) const { return shop::At(shop::At(optionsDocument, "Chat"), name); }
+    const Json& ChatOption(const char* name) const {
+        return shop::At(shop::At(optionsDocument, "Chat"), name);
+    }
 
     // The options' "GameData" member of that name, or null.
     Json GameOption(const char* name) const {
@@ -1826,11 +1829,11 @@ struct GameServer::State {
             return Refusal(invalidParameters);
         }
         if (const std::optional<std::string> other = store.DeviceOf(*id))
-            return Json{{"status", 1},
-                        {"player",
-                         player_info::PublicCard(*id, store.Envelope(*other).value("data", Json::object()),
-                                                 StandInLocation(), UnixNow(),
-                                                 store.Timestamp(*other) + clientClockOffset)}};
+            return Json{
+                {"status", 1},
+                {"player", player_info::PublicCard(*id, store.Envelope(*other).value("data", Json::object()),
+                                                   StandInLocation(), UnixNow(),
+                                                   store.Timestamp(*other) + clientClockOffset)}};
         // A board-only player has the card its board row gives.
         if (const Leaderboards::Seeded* seeded = SeededPlayer(*id))
             return Json{{"status", 1},

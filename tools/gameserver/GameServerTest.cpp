@@ -1193,7 +1193,8 @@ TEST(CommandLineTest, ReadsTheOptionsAndRefusesBadOnes) {
         {{"--data", "d", "--bundles", bundles + "/missing"}, "--bundles takes a folder that exists"},
         {{"--data", "d", "--social-server", "127.0.0.1:8090"}, "--social-server takes an http:// address"},
         {{"--data", "d", "--social-server", "http:///avatars"}, "--social-server takes an http:// address"},
-        {{"--data", "d", "--social-server", "http://social host"}, "--social-server takes an http:// address"},
+        {{"--data", "d", "--social-server", "http://social host"},
+         "--social-server takes an http:// address"},
     };
     for (const auto& c : cases) {
         gameserver::CommandLine refused;
@@ -2812,11 +2813,15 @@ TEST_F(GameServerTest, ChatRefusesWhatIsNotAMessageOfThePlayer) {
 TEST_F(GameServerTest, ChatRefusesAPlayerBelowTheChatsLevel) {
     StartWith(Json{{"Experience", 0}, {"NickName", "Fresh"}});
     ASSERT_EQ(Post("/options/load", {{"device", "dev-a"}}).json.value("status", 0), 1);
-    const Json refused = Post("/chat/setMessage", {{"room", "country"}, {"message", "hi"}, {"lastMessageId", "0"},
-                                                   {"device", "dev-a"}}).json;
+    const Json refused =
+        Post("/chat/setMessage",
+             {{"room", "country"}, {"message", "hi"}, {"lastMessageId", "0"}, {"device", "dev-a"}})
+            .json;
     EXPECT_EQ(refused.value("status", -1), 0) << refused.dump();
-    EXPECT_NE(refused.value("reason", std::string()).find("below level 3"), std::string::npos) << refused.dump();
-    const Json load = Post("/chat/load/messages", {{"payload", R"({"country": {}})"}, {"device", "dev-a"}}).json;
+    EXPECT_NE(refused.value("reason", std::string()).find("below level 3"), std::string::npos)
+        << refused.dump();
+    const Json load =
+        Post("/chat/load/messages", {{"payload", R"({"country": {}})"}, {"device", "dev-a"}}).json;
     ASSERT_EQ(load.value("status", 0), 1) << load.dump();
     EXPECT_TRUE(load["country"]["messages"]["country"]["messages"].empty());
 }

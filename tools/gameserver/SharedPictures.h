@@ -27,7 +27,8 @@ public:
     // Where a kept picture's page is: https://HOST/shared/NAME.jpg.
     static constexpr const char* pagePath = "/shared/";
 
-    SharedPictures(std::filesystem::path dataDir, std::string host, std::size_t keptPictures = maxKeptPictures);
+    SharedPictures(std::filesystem::path dataDir, std::string host,
+                   std::size_t keptPictures = maxKeptPictures);
 
     // Keeps the picture and gives its page address; none, with `refusal` (the sender's fault) or `error`
     // (the server's), when it is no picture of the bounds or cannot be kept. A refusal keeps nothing. The

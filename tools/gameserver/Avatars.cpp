@@ -2,26 +2,19 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 
 namespace gameserver::avatars {
 namespace {
 
-// The route's network name and the service's; Mail.Ru has no stand-in.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kNetworks{{
-    {"fb", "fb"},
-    {"vk", "vk"},
-    {"ok", "ok"},
-}};
-
-constexpr std::size_t kMaxUidDigits = 20;
-
-bool IsUid(std::string_view uid) {
-    return !uid.empty() && uid.size() <= kMaxUidDigits &&
-           std::all_of(uid.begin(), uid.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+// The route's networks that the service has pictures of, by the same names; Mail.Ru has no stand-in.
+constexpr std::array<std::string_view, 3> kNetworks{"fb", "vk", "ok"};
 
 }  // namespace
+
+bool IsUid(std::string_view uid) {
+    return !uid.empty() && uid.size() <= maxUidDigits &&
+           std::all_of(uid.begin(), uid.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 bool IsServiceAddress(std::string_view address) {
     constexpr std::size_t kMaxAddress = 2048;
@@ -41,14 +34,12 @@ std::optional<std::string> PictureAddress(std::string_view socialServer, std::st
                                           std::string_view uid) {
     if (!IsServiceAddress(socialServer) || !IsUid(uid))
         return std::nullopt;
-    const auto found = std::find_if(kNetworks.begin(), kNetworks.end(),
-                                    [&](const auto& entry) { return entry.first == network; });
-    if (found == kNetworks.end())
+    if (std::find(kNetworks.begin(), kNetworks.end(), network) == kNetworks.end())
         return std::nullopt;
     std::string base(socialServer);
     while (base.ends_with('/'))
         base.pop_back();
-    return base + "/avatars/" + std::string(found->second) + "/" + std::string(uid) + ".png";
+    return base + "/avatars/" + std::string(network) + "/" + std::string(uid) + ".png";
 }
 
 }  // namespace gameserver::avatars

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,10 @@ inline constexpr const char* routePattern = R"(/billing/(fb|vk|ok|mailru)/avatar
 // address and the checked uid only.
 std::optional<std::string> PictureAddress(std::string_view socialServer, std::string_view network,
                                           std::string_view uid);
+
+// Whether a text is a network's user id as the pictures are found by: 1 to `maxUidDigits` digits.
+inline constexpr std::size_t maxUidDigits = 20;
+bool IsUid(std::string_view uid);
 
 // Whether a text can name the social service: "http://" or "https://" and a host, without spaces.
 bool IsServiceAddress(std::string_view address);

@@ -99,16 +99,4 @@ bool ChatModeration::Blacklist(const std::string& device, std::int64_t ownId, st
     return AddOnce(blacklist, device, ownId, targetId, known, now, maxBlacklisted, refusal, error);
 }
 
-std::optional<std::vector<std::int64_t>> ChatModeration::Blacklisted(const std::string& device,
-                                                                     std::string& error) {
-    std::vector<Database::Row> rows;
-    if (!database_.Run("SELECT playerId FROM chat_blacklist WHERE device = ? ORDER BY rowid", {device}, &rows,
-                       error))
-        return std::nullopt;
-    std::vector<std::int64_t> ids;
-    for (const Database::Row& row : rows)
-        ids.push_back(IntegerOf(row.at(0)));
-    return ids;
-}
-
 }  // namespace gameserver

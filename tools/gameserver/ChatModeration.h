@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 // What the chat's moderators and players may do against other players: who may ban (the bans themselves
 // are the chat rooms'), complaints and each player's own blacklist. A refusal stores nothing.
@@ -37,8 +36,6 @@ public:
     // The player puts `targetId` on its blacklist once; refused for its own id or an unknown one.
     bool Blacklist(const std::string& device, std::int64_t ownId, std::int64_t targetId, bool known,
                    std::int64_t now, std::string& refusal, std::string& error);
-    // The ids on the player's blacklist, in the order they were put there.
-    std::optional<std::vector<std::int64_t>> Blacklisted(const std::string& device, std::string& error);
 
     // The statements of a table of (device, playerId, createTime) rows.
     struct PlayerList;

@@ -32,12 +32,8 @@ std::string ChatRooms::FriendRoom(std::int64_t a, std::int64_t b) {
     return "friend:" + std::to_string(std::min(a, b)) + ":" + std::to_string(std::max(a, b));
 }
 
-std::optional<std::size_t> PrintableCharacters(std::string_view text) {
-    return engine::PrintableCharacterCount(text);
-}
-
 std::string ChatRooms::TextRefusal(std::string_view text) {
-    const std::optional<std::size_t> characters = PrintableCharacters(text);
+    const std::optional<std::size_t> characters = engine::PrintableCharacterCount(text);
     if (!characters)
         return "the message is not UTF-8 text without control characters";
     if (*characters == 0)

@@ -13,9 +13,6 @@ namespace gameserver {
 
 class Database;
 
-// The characters of valid UTF-8 without control characters; none for other bytes.
-std::optional<std::size_t> PrintableCharacters(std::string_view text);
-
 class ChatRooms {
 public:
     // Longest message taken, in characters; the client's input stops well before.

@@ -102,9 +102,8 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, Comman
     app.add_option_function<std::string>(
            "--social-server",
            [&](const std::string& text) {
-               if (!text.starts_with("http://") || text.size() == 7)
+               if (!text.starts_with("http://") || !avatars::IsServiceAddress(text))
                    cli::Refuse("--social-server", "an http:// address", text);
-               line.socialServer = text;
                line.options.socialServer = text;
            },
            "the social networks' service that players' network tokens are checked with and where\n"

@@ -14,8 +14,6 @@ struct CommandLine {
     ServerOptions options;
     std::string authKeyFile;
     std::optional<Fault> fault;
-    // The social networks' service that players' network tokens are checked with; none when empty.
-    std::string socialServer;
 };
 
 // The name of the environment variable that holds the signing key when no key file is named.

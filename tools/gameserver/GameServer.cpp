@@ -21,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Utf8.h"
 #include "tools/gameserver/AccountStore.h"
 #include "tools/gameserver/AddressShares.h"
 #include "tools/gameserver/Avatars.h"
@@ -248,7 +249,7 @@ Json Refusal(int code) {
 // characters is taken.
 bool IsValidNickname(const std::string& nick) {
     constexpr std::size_t maxCharacters = 14;
-    const std::optional<std::size_t> characters = PrintableCharacters(nick);
+    const std::optional<std::size_t> characters = engine::PrintableCharacterCount(nick);
     return characters && *characters >= 1 && *characters <= maxCharacters;
 }
 
@@ -761,7 +762,9 @@ struct GameServer::State {
                 reply["profileChanges"] = std::move(pendingChanges.front());
                 pendingChanges.erase(pendingChanges.begin());
             }
-            CarryBroadcasts(*device, reply);
+            // The options come before the client's messenger is on: it would drop what they carried.
+            if (route.handler != &State::OptionsLoad)
+                CarryBroadcasts(*device, reply);
         }
         SendSigned(res, 200, reply.dump(), signature);
     }
@@ -800,7 +803,7 @@ struct GameServer::State {
             }
             for (const SocialRequests::Listed& listed : *friends)
                 if (listed.status == SocialRequests::acceptedStatus)
-                    if (const std::optional<std::string> other = DeviceOf(listed.id))
+                    if (const std::optional<std::string> other = store.DeviceOf(listed.id))
                         friendDevices.insert(*other);
         }
         if (!send || !broadcasts.Keep(*send, device, friendDevices, UnixNow(), refusal)) {
@@ -1073,14 +1076,6 @@ struct GameServer::State {
                                        store.Timestamp(device) + clientClockOffset};
     }
 
-    // The device of a stored player's id; none for board-only players and unknown ids.
-    std::optional<std::string> DeviceOf(std::int64_t id) const {
-        for (const std::string& other : store.Devices())
-            if (store.PlayerId(other) == id)
-                return other;
-        return std::nullopt;
-    }
-
     const Leaderboards::Seeded* SeededPlayer(std::int64_t id) const {
         for (const Leaderboards::Seeded& seeded : boards.Seeds())
             if (seeded.id == id)
@@ -1099,7 +1094,7 @@ struct GameServer::State {
         std::vector<Json> rows;
         for (const auto& [id, status] : *listed) {
             Json row;
-            if (const std::optional<std::string> other = DeviceOf(id)) {
+            if (const std::optional<std::string> other = store.DeviceOf(id)) {
                 const Leaderboards::Contender friendRow = ContenderOf(*other);
                 row = Json{{"id", id},
                            {"nickName", friendRow.nickName},
@@ -1132,7 +1127,7 @@ struct GameServer::State {
             return Refusal(invalidParameters);
         }
         std::string refusal, error;
-        const std::optional<std::string> other = DeviceOf(*id);
+        const std::optional<std::string> other = store.DeviceOf(*id);
         const bool known = other.has_value() || SeededPlayer(*id) != nullptr;
         bool accepted = false;
         if (!social.AddFriend(device, store.PlayerId(device), *id, known, other, accepted, refusal, error)) {
@@ -1154,7 +1149,7 @@ struct GameServer::State {
             return Refusal(invalidParameters);
         }
         std::string refusal, error;
-        const std::optional<std::string> other = DeviceOf(*id);
+        const std::optional<std::string> other = store.DeviceOf(*id);
         const std::int64_t ownId = store.PlayerId(device);
         if (!other) {
             refusal = "player " + std::to_string(*id) + " has no request waiting";
@@ -1180,7 +1175,7 @@ struct GameServer::State {
             return Refusal(invalidParameters);
         }
         std::string refusal, error;
-        if (!social.RemoveFriend(device, store.PlayerId(device), *id, DeviceOf(*id), refusal, error)) {
+        if (!social.RemoveFriend(device, store.PlayerId(device), *id, store.DeviceOf(*id), refusal, error)) {
             Log("refused /player/removeFriend: " + (refusal.empty() ? error : refusal));
             return Refusal(refusal.empty() ? internalServerError : invalidParameters);
         }
@@ -1215,8 +1210,7 @@ struct GameServer::State {
     }
 
     std::int64_t MaxClanMembers() const {
-        const Json settings = optionsDocument.value("ClanSettings", Json::object());
-        return settings.is_object() ? WholeNumber(settings.value("maxMembers", Json(10))).value_or(10) : 10;
+        return WholeNumber(shop::At(shop::At(optionsDocument, "ClanSettings"), "maxMembers")).value_or(10);
     }
 
     // The profile's clan as the server keeps the player's membership: empty in none.
@@ -1302,13 +1296,13 @@ struct GameServer::State {
     // A moderator bans another stored player from the chat for the options' ban time.
     Json ChatBan(const SignedForm& form, const std::string& device) {
         const std::optional<std::int64_t> named = shop::Id(Field(form, "playerId"));
-        const std::optional<std::string> target = named ? DeviceOf(*named) : std::nullopt;
+        const std::optional<std::string> target = named ? store.DeviceOf(*named) : std::nullopt;
         if (!target) {
             Log("refused /player/chatBan: \"playerId\" names no player");
             return Refusal(invalidParameters);
         }
         const std::int64_t id = *named;
-        const Json seconds = ChatOption("moderatorAvailableBanTime");
+        const Json& seconds = ChatOption("moderatorAvailableBanTime");
         const std::int64_t until =
             UnixNow() + std::clamp<std::int64_t>(WholeNumber(seconds).value_or(3600), 1, 365 * 24 * 3600);
         std::string refusal, error;
@@ -1330,7 +1324,7 @@ struct GameServer::State {
     Json ChatComplaint(const SignedForm& form, const std::string& device) {
         std::int64_t id = 0;
         const std::optional<std::int64_t> named = shop::Id(Field(form, "playerId"));
-        const Json enabled = ChatOption("isComplaintsEnabled");
+        const Json& enabled = ChatOption("isComplaintsEnabled");
         const std::int64_t minLevel = WholeNumber(ChatOption("minComplainLevel")).value_or(9);
         const Json profile = store.Envelope(device).value("data", Json::object());
         std::string refusal, error;
@@ -1342,8 +1336,8 @@ struct GameServer::State {
             refusal = "the player is below level " + std::to_string(minLevel);
         } else {
             id = *named;
-            if (moderation.Complain(device, store.PlayerId(device), id, DeviceOf(id).has_value(), UnixNow(),
-                                    refusal, error)) {
+            if (moderation.Complain(device, store.PlayerId(device), id, store.DeviceOf(id).has_value(),
+                                    UnixNow(), refusal, error)) {
                 Log("player " + std::to_string(store.PlayerId(device)) + " complained about player " +
                     std::to_string(id));
                 return Json{{"status", 1}};
@@ -1356,7 +1350,7 @@ struct GameServer::State {
     Json ChatBlacklistAdd(const SignedForm& form, const std::string& device) {
         const std::optional<std::int64_t> id = shop::Id(Field(form, "playerId"));
         std::string refusal = "\"playerId\" is not a player id", error;
-        if (id && moderation.Blacklist(device, store.PlayerId(device), *id, DeviceOf(*id).has_value(),
+        if (id && moderation.Blacklist(device, store.PlayerId(device), *id, store.DeviceOf(*id).has_value(),
                                        UnixNow(), refusal, error)) {
             Log("player " + std::to_string(store.PlayerId(device)) + " blacklisted player " +
                 std::to_string(*id));
@@ -1375,7 +1369,7 @@ struct GameServer::State {
 
     // A chat sender or applicant as the chat shows it; a player this server does not know keeps his id only.
     Json ChatPlayer(std::int64_t id) const {
-        if (const std::optional<std::string> other = DeviceOf(id)) {
+        if (const std::optional<std::string> other = store.DeviceOf(id)) {
             const Leaderboards::Contender row = ContenderOf(*other);
             Json player{{"id", id},
                         {"nickName", row.nickName},
@@ -1404,8 +1398,13 @@ struct GameServer::State {
         if (!stored)
             return std::nullopt;
         Json list = Json::array();
+        // A room's messages come from a few senders: each one's card is made once.
+        std::map<std::int64_t, Json> senders;
         for (const ChatRooms::Stored& message : *stored) {
-            Json item = ChatPlayer(message.senderId);
+            auto [sender, fresh] = senders.try_emplace(message.senderId);
+            if (fresh)
+                sender->second = ChatPlayer(message.senderId);
+            Json item = sender->second;
             item["messageId"] = message.id;
             item["message"] = message.text;
             item["createTime"] = message.createTime;
@@ -1517,24 +1516,27 @@ struct GameServer::State {
             const Json& entry = shop::At(payload, room);
             if (!entry.is_object())
                 continue;
-            std::optional<Json> answer;
             const std::string name(room);
-            if (name == "country")
-                answer = CountryChat(device, lastId(entry, "lastMessageId"), error);
-            else if (name == "clan")
-                answer = ClanChat(device, lastId(entry, "lastMessageId"), error);
-            else
-                answer = FriendsChat(device, lastId(entry, "playerId"), lastId(entry, "lastMessageId"), error);
+            if (name == "clan" && !ClanIdOf(device)) {
+                Log("refused /chat/load/messages for clan: the player is in no clan");
+                return Refusal(invalidParameters);
+            }
+            const std::optional<Json> answer =
+                name == "country" ? CountryChat(device, lastId(entry, "lastMessageId"), error)
+                : name == "clan"
+                    ? ClanChat(device, lastId(entry, "lastMessageId"), error)
+                    : FriendsChat(device, lastId(entry, "playerId"), lastId(entry, "lastMessageId"), error);
             if (!answer) {
                 Log("refused /chat/load/messages for " + name + ": " + error);
-                return Refusal(error == "the player is in no clan" ? invalidParameters : internalServerError);
+                return Refusal(internalServerError);
             }
             reply[name] = std::move(*answer);
         }
         return reply;
     }
 
-    // What keeps the player from writing now: a ban (with its end), a flood, or the text itself.
+    // What keeps the player from writing now: a ban (with its end), a level below the chat's, a flood, or
+    // the text itself.
     std::optional<Json> ChatSendRefusal(const std::string& path, const std::string& device, const std::string& text) {
         std::string error;
         const std::int64_t ownId = store.PlayerId(device);
@@ -1548,6 +1550,9 @@ struct GameServer::State {
         if (*ban > UnixNow()) {
             reason = "player " + std::to_string(ownId) + " is banned from the chat until " + std::to_string(*ban);
             refusal["ban"] = *ban;
+        } else if (const std::int64_t minLevel = WholeNumber(ChatOption("minAccessLevel")).value_or(3);
+                   shop::Level(store.Envelope(device).value("data", Json::object())) < minLevel) {
+            reason = "player " + std::to_string(ownId) + " is below level " + std::to_string(minLevel);
         } else if (reason = ChatRooms::TextRefusal(text); reason.empty()) {
             if (const std::optional<KeyedRateLimit::Clock::duration> wait =
                     chatFlood.Admit(device, KeyedRateLimit::Clock::now()))
@@ -1789,9 +1794,8 @@ struct GameServer::State {
     }
 
     // The options' "Chat" member of that name, or null.
-    Json ChatOption(const char* name) const {
-        const Json chat = optionsDocument.value("Chat", Json::object());
-        return chat.is_object() ? chat.value(name, Json()) : Json();
+    const Json& ChatOption(const char* name) const {
+        return shop::At(shop::At(optionsDocument, "Chat"), name);
     }
 
     // The options' "GameData" member of that name, or null.
@@ -1824,13 +1828,12 @@ struct GameServer::State {
             Log("refused /player/info: \"playerId\" is not a player id");
             return Refusal(invalidParameters);
         }
-        for (const std::string& other : store.Devices())
-            if (store.PlayerId(other) == *id)
-                return Json{{"status", 1},
-                            {"player",
-                             player_info::PublicCard(*id, store.Envelope(other).value("data", Json::object()),
-                                                     StandInLocation(), UnixNow(),
-                                                     store.Timestamp(other) + clientClockOffset)}};
+        if (const std::optional<std::string> other = store.DeviceOf(*id))
+            return Json{
+                {"status", 1},
+                {"player", player_info::PublicCard(*id, store.Envelope(*other).value("data", Json::object()),
+                                                   StandInLocation(), UnixNow(),
+                                                   store.Timestamp(*other) + clientClockOffset)}};
         // A board-only player has the card its board row gives.
         if (const Leaderboards::Seeded* seeded = SeededPlayer(*id))
             return Json{{"status", 1},

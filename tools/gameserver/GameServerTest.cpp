@@ -1192,6 +1192,9 @@ TEST(CommandLineTest, ReadsTheOptionsAndRefusesBadOnes) {
         {{"--data", "d", "--bundles", file}, "--bundles takes a folder that exists"},
         {{"--data", "d", "--bundles", bundles + "/missing"}, "--bundles takes a folder that exists"},
         {{"--data", "d", "--social-server", "127.0.0.1:8090"}, "--social-server takes an http:// address"},
+        {{"--data", "d", "--social-server", "http:///avatars"}, "--social-server takes an http:// address"},
+        {{"--data", "d", "--social-server", "http://social host"},
+         "--social-server takes an http:// address"},
     };
     for (const auto& c : cases) {
         gameserver::CommandLine refused;
@@ -2806,6 +2809,23 @@ TEST_F(GameServerTest, ChatRefusesWhatIsNotAMessageOfThePlayer) {
     EXPECT_EQ(stored(), 4u);
 }
 
+// Writing takes the options' chat level (3 when they name none); reading does not.
+TEST_F(GameServerTest, ChatRefusesAPlayerBelowTheChatsLevel) {
+    StartWith(Json{{"Experience", 0}, {"NickName", "Fresh"}});
+    ASSERT_EQ(Post("/options/load", {{"device", "dev-a"}}).json.value("status", 0), 1);
+    const Json refused =
+        Post("/chat/setMessage",
+             {{"room", "country"}, {"message", "hi"}, {"lastMessageId", "0"}, {"device", "dev-a"}})
+            .json;
+    EXPECT_EQ(refused.value("status", -1), 0) << refused.dump();
+    EXPECT_NE(refused.value("reason", std::string()).find("below level 3"), std::string::npos)
+        << refused.dump();
+    const Json load =
+        Post("/chat/load/messages", {{"payload", R"({"country": {}})"}, {"device", "dev-a"}}).json;
+    ASSERT_EQ(load.value("status", 0), 1) << load.dump();
+    EXPECT_TRUE(load["country"]["messages"]["country"]["messages"].empty());
+}
+
 // A room keeps only its newest messages.
 TEST(ChatRoomsTest, ARoomKeepsItsNewestMessages) {
     gameserver::Database database;
@@ -2850,6 +2870,10 @@ TEST_F(GameServerTest, ABroadcastReachesTheOtherPlayersInTheirNextReplies) {
                   .json,
               (Json{{"status", 1}}));
     EXPECT_FALSE(Post("/tournament/info", {{"device", "dev-a"}}).json.contains("profileChanges"));
+    // The options' answer comes before the client's messenger reads messages: they wait for the next one.
+    EXPECT_FALSE(Post("/options/load", {{"device", "dev-b"}})
+                     .json.value("profileChanges", Json::object())
+                     .contains("BroadcastMessages"));
     const Json reply = Post("/tournament/info", {{"device", "dev-b"}}).json;
     ASSERT_TRUE(reply.contains("profileChanges")) << reply.dump();
     const Json& messages = reply["profileChanges"]["BroadcastMessages"];

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "tools/gameserver/Avatars.h"
 #include "tools/gameserver/Database.h"
 #include "tools/gameserver/Numbers.h"
 #include "tools/gameserver/PlayerLocation.h"
@@ -182,9 +183,9 @@ bool Leaderboards::Seed(const Json& seed, std::string& error) {
             if (!uid.is_string())
                 continue;
             const auto& text = uid.get_ref<const std::string&>();
-            if (text.empty() || text.size() > 20 ||
-                !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-                error = "a seeded player's " + std::string(key) + " uid is not 1 to 20 digits: " + entry.dump();
+            if (!avatars::IsUid(text)) {
+                error = "a seeded player's " + std::string(key) + " uid is not 1 to " +
+                        std::to_string(avatars::maxUidDigits) + " digits: " + entry.dump();
                 return false;
             }
             player.socialKey = key;

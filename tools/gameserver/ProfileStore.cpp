@@ -249,4 +249,13 @@ std::vector<std::string> ProfileStore::Devices() const {
     return devices;
 }
 
+std::optional<std::string> ProfileStore::DeviceOf(std::int64_t playerId) const {
+    std::vector<Database::Row> rows;
+    std::string error;
+    if (!database_.Run("SELECT device FROM players WHERE playerId = ?", {playerId}, &rows, error) ||
+        rows.empty())
+        return std::nullopt;
+    return TextOf(rows.front().at(0));
+}
+
 }  // namespace gameserver

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ public:
     bool Take(const std::string& device, const Json& document, std::int64_t timestamp, std::string& error);
     // Every stored device, in the order of its player id.
     std::vector<std::string> Devices() const;
+    // The device of the stored player with that id; none when no stored player has it.
+    std::optional<std::string> DeviceOf(std::int64_t playerId) const;
 
 private:
     struct Row;

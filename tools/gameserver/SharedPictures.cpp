@@ -1,10 +1,13 @@
 #include "tools/gameserver/SharedPictures.h"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <csetjmp>
 #include <cstdio>
 #include <fstream>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <jpeglib.h>
@@ -115,8 +118,8 @@ bool IsJpeg(std::string_view bytes, int maxSide, std::string& reason) {
     return true;
 }
 
-SharedPictures::SharedPictures(std::filesystem::path dataDir, std::string host)
-    : dataDir_(std::move(dataDir)), host_(std::move(host)) {}
+SharedPictures::SharedPictures(std::filesystem::path dataDir, std::string host, std::size_t keptPictures)
+    : dataDir_(std::move(dataDir)), host_(std::move(host)), keptPictures_(keptPictures) {}
 
 std::optional<std::string> SentPicture(std::string_view base64, std::string& refusal) {
     std::optional<std::string> picture = DecodeBase64(base64, SharedPictures::maxPictureBytes);
@@ -141,8 +144,14 @@ std::optional<std::string> SharedPictures::Keep(std::string_view base64, std::st
         error = "cannot make " + Folder().string() + ": " + failed.message();
         return std::nullopt;
     }
-    // The name is the server's own: nothing the client sent reaches the path.
-    const std::string name = RandomKey().substr(0, 32) + ".jpg";
+    // The name is the server's own: nothing the client sent reaches the path. It starts with the time, so
+    // that pictures kept within one tick of the files' clock still sort by age.
+    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+    std::string stamp = std::to_string(nanoseconds);
+    stamp.insert(0, stamp.size() < 20 ? 20 - stamp.size() : 0, '0');
+    const std::string name = stamp + "-" + RandomKey().substr(0, 16) + ".jpg";
     const std::filesystem::path file = Folder() / name;
     const std::filesystem::path part = Folder() / (name + ".part");
     {
@@ -161,7 +170,22 @@ std::optional<std::string> SharedPictures::Keep(std::string_view base64, std::st
         error = "cannot keep " + file.string();
         return std::nullopt;
     }
+    DropOldest();
     return "https://" + host_ + pagePath + name;
+}
+
+void SharedPictures::DropOldest() const {
+    std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> kept;
+    std::error_code failed;
+    for (std::filesystem::directory_iterator entry(Folder(), failed), end; !failed && entry != end;
+         entry.increment(failed))
+        if (entry->path().extension() == ".jpg")
+            kept.emplace_back(std::filesystem::last_write_time(entry->path(), failed), entry->path());
+    if (kept.size() <= keptPictures_)
+        return;
+    std::sort(kept.begin(), kept.end());
+    for (std::size_t at = 0; at < kept.size() - keptPictures_; ++at)
+        std::filesystem::remove(kept[at].second, failed);
 }
 
 }  // namespace gameserver

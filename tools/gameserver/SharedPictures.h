@@ -20,22 +20,29 @@ std::optional<std::string> SentPicture(std::string_view base64, std::string& ref
 class SharedPictures {
 public:
     static constexpr std::size_t maxPictureBytes = 2 * 1024 * 1024;
+    // Pictures kept at once; the oldest go as new ones come, so no sender fills the disk.
+    static constexpr std::size_t maxKeptPictures = 500;
     static constexpr int maxSide = 4096;
     static constexpr const char* folderName = "shared";
     // Where a kept picture's page is: https://HOST/shared/NAME.jpg.
     static constexpr const char* pagePath = "/shared/";
 
-    SharedPictures(std::filesystem::path dataDir, std::string host);
+    SharedPictures(std::filesystem::path dataDir, std::string host,
+                   std::size_t keptPictures = maxKeptPictures);
 
     // Keeps the picture and gives its page address; none, with `refusal` (the sender's fault) or `error`
-    // (the server's), when it is no picture of the bounds or cannot be kept. A refusal keeps nothing.
+    // (the server's), when it is no picture of the bounds or cannot be kept. A refusal keeps nothing. The
+    // oldest pictures past the folder's bound are dropped.
     std::optional<std::string> Keep(std::string_view base64, std::string& refusal, std::string& error) const;
 
     std::filesystem::path Folder() const { return dataDir_ / folderName; }
 
 private:
+    void DropOldest() const;
+
     std::filesystem::path dataDir_;
     std::string host_;
+    std::size_t keptPictures_;
 };
 
 }  // namespace gameserver

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,25 @@ TEST(SharedPicturesTest, APictureIsKeptUnderTheServersOwnNameAndARefusalKeepsNot
         EXPECT_EQ(file.extension(), ".jpg");
         EXPECT_EQ(std::filesystem::file_size(file), jpeg.size());
     }
+}
+
+// The folder holds its bound of pictures: each new one past it drops the oldest, never the one just kept.
+TEST(SharedPicturesTest, TheOldestPicturesGoWhenTheFolderIsFull) {
+    engine::testing::TempFolder folder{"shared-pictures-full"};
+    const SharedPictures pictures(folder.path(), "share.example", 2);
+    std::vector<std::string> names;
+    std::string refusal;
+    std::string error;
+    for (int i = 0; i < 4; ++i) {
+        const std::optional<std::string> url = pictures.Keep(Base64(jpeg), refusal, error);
+        ASSERT_TRUE(url) << refusal << error;
+        names.push_back(url->substr(url->rfind('/') + 1));
+    }
+    std::vector<std::string> kept;
+    for (const std::filesystem::path& file : Kept(pictures))
+        kept.push_back(file.filename().string());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{names[2], names[3]}));
 }
 
 }  // namespace

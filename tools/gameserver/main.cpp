@@ -28,8 +28,8 @@ int main(int argc, char** argv) {
     gameserver::ServerOptions options = line.options;
     options.authKey = std::move(*key);
     options.log = [](const std::string& message) { std::cerr << "gameserver: " << message << std::endl; };
-    if (!line.socialServer.empty())
-        options.verifySocialToken = socialserver::TokenVerifier(line.socialServer);
+    if (!options.socialServer.empty())
+        options.verifySocialToken = socialserver::TokenVerifier(options.socialServer);
     gameserver::GameServer server(std::move(options));
     if (line.fault)
         server.SetFault(*line.fault);

@@ -35,18 +35,6 @@ void GrantNextLogin(Network network, const Grant& grant) {
 
 }  // namespace
 
-std::string_view DeviceUser(Network network) {
-    switch (network) {
-        case Network::Vk:
-            return "1001";
-        case Network::Ok:
-            return "5001";
-        case Network::Fb:
-            return "9001";
-    }
-    return {};
-}
-
 void StoreLoginOnDevice(Network network, const Grant& grant) {
     GrantNextLogin(network, grant);
     switch (network) {

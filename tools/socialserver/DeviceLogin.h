@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "tools/socialserver/SocialNetwork.h"
 
@@ -11,13 +10,9 @@ class SocialClient;
 
 // What the person at the device types into a network's login screen: the user's login at the service,
 // handed to that network's library stand-in as the account its next interactive login grants (VK's
-// Android layer, OK's library), or, for Facebook, as the login its library keeps. False, with `error`,
-// when the service refuses it.
+// Android layer, OK's or Facebook's library). False, with `error`, when the service refuses it.
 bool LogInOnDevice(const SocialClient& client, Network network, const std::string& userId,
                    const std::string& password, std::string& error);
-
-// The user a device of the program is logged in as: the network's first seeded user who plays the game.
-std::string_view DeviceUser(Network network);
 
 // A login the network's application on the device kept from an earlier run, as a game started now finds
 // it; an interactive login grants the same user again.

@@ -20,6 +20,7 @@
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
 #include "game/social/SharedPage.h"
+#include "game/social/SocialInviteBonus.h"
 #include "game/social/SocialSettings.h"
 #include "game/ui/Localizer.h"
 
@@ -276,19 +277,17 @@ void Facebook::OnInviteAnswer(const std::string& error, const std::string& rawRe
         return;
     }
     Log(std::to_string(invited.size()) + " friends invited");
-    if (!SocialSettings::IsBonusForInviteAvailable())
-        return;
-    Http::Manager::FuelForInvite(Http::ResultCallback::Owned(this, [](bool success, Http::Response&) {
-        // Fuel the server did not give is not reported as given.
-        if (!success) {
-            engine::Debug::LogWarning("The fuel for the friends invite was not given");
-            return;
-        }
-        engine::Debug::Log("Fuel inreased by " +
-                           std::to_string(static_cast<int32_t>(GameDataOptions::fuelForInvite)) +
-                           " for friends invite");
-        logFuelViaInvitation(ProfileInfo::Level(), ProfileInfo::Gold());
-    }));
+    SocialInviteBonus::Grant(
+        this, InviteAnalyticsAction::GotViaFacebookInvitation, {.onAnswer = [](bool success) {
+            // Fuel the server did not give is not reported as given.
+            if (!success) {
+                engine::Debug::LogWarning("The fuel for the friends invite was not given");
+                return;
+            }
+            engine::Debug::Log("Fuel inreased by " +
+                               std::to_string(static_cast<int32_t>(GameDataOptions::fuelForInvite)) +
+                               " for friends invite");
+        }});
 }
 
 void Facebook::Post(const std::string&, engine::Texture2D* img) {

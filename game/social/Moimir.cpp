@@ -123,20 +123,11 @@ void Moimir::FriendInvitationCallback(const std::string& text) {
 
 engine::Routine Moimir::Init() {
     InstallEventListener("app.friendsInvitation", "FriendInvitationCallback");
-    GetAppParameters();
-    GetProfileInfo();
-    auto timedOut = std::make_shared<bool>(false);
-    engine::Routine launch = CallbackPool::AwaitMessage(
-        [this] { return app_parameters_loaded && profile_loaded; }, "the launch parameters and profile", timedOut);
+    auto ready = std::make_shared<bool>(false);
+    engine::Routine launch = Launch(callbackPool, ready);
     co_yield std::move(launch);
-    if (*timedOut)
-        co_return;
-    GetFriendsAppUsers();
-    engine::Routine friendsWait = CallbackPool::AwaitMessage([this] { return friends_loaded; }, "the friends", timedOut);
-    co_yield std::move(friendsWait);
-    if (*timedOut)
-        co_return;
-    LoginSucceed(this);
+    if (*ready)
+        LoginSucceed(this);
 }
 
 engine::Routine Moimir::UploadImage(const engine::Texture2D* picture, Outcome success, Outcome failure) {

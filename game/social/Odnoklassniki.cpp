@@ -161,21 +161,11 @@ void Odnoklassniki::JSMethodCallback(const std::string& text) {
 }
 
 engine::Routine Odnoklassniki::Init() {
-    GetAppParameters();
-    GetProfileInfo();
-    auto timedOut = std::make_shared<bool>(false);
-    engine::Routine launch = CallbackPool::AwaitMessage(
-        [this] { return app_parameters_loaded && profile_loaded; }, "the launch parameters and profile", timedOut, 1);
+    auto ready = std::make_shared<bool>(false);
+    engine::Routine launch = Launch(callbackPool, ready, 1);
     co_yield std::move(launch);
-    if (*timedOut)
-        co_return;
-    GetFriendsAppUsers();
-    engine::Routine friendsWait =
-        CallbackPool::AwaitMessage([this] { return friends_loaded; }, "the friends", timedOut);
-    co_yield std::move(friendsWait);
-    if (*timedOut)
-        co_return;
-    LoginSucceed(this);
+    if (*ready)
+        LoginSucceed(this);
 }
 
 engine::Routine Odnoklassniki::CheckGroupMembership(std::function<void(bool)> completion) {

@@ -98,3 +98,21 @@ void PageLaunchData::TakeAppParameters(const std::string& text) {
     app_params = params ? *params : core::JsonNode::object();
     app_parameters_loaded = true;
 }
+
+engine::Routine PageLaunchData::Launch(engine::Ref<CallbackPool> pool, std::shared_ptr<bool> ready,
+                                       float launchPollSeconds) {
+    GetAppParameters();
+    GetProfileInfo();
+    auto timedOut = std::make_shared<bool>(false);
+    engine::Routine launch =
+        CallbackPool::AwaitMessage([this] { return app_parameters_loaded && profile_loaded; },
+                                   "the launch parameters and profile", timedOut, launchPollSeconds);
+    co_yield std::move(launch);
+    if (*timedOut)
+        co_return;
+    GetFriendsAppUsers(pool.get());
+    engine::Routine friendsWait =
+        CallbackPool::AwaitMessage([this] { return friends_loaded; }, "the friends", timedOut);
+    co_yield std::move(friendsWait);
+    *ready = !*timedOut;
+}

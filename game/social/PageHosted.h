@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Object.h"
+#include "engine/routine/Routine.h"
 #include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"
 #include "game/social/ISocialService.h"
@@ -75,6 +77,10 @@ public:
     std::vector<std::string> FriendUids() const;
     // Keeps the launch parameters of the page's message; an answer that is no object leaves none.
     void TakeAppParameters(const std::string& text);
+    // Asks the page for the launch parameters and the profile, then, once both came, for the friends;
+    // `ready` is set when all three came before their waits ended.
+    engine::Routine Launch(engine::Ref<CallbackPool> pool, std::shared_ptr<bool> ready,
+                           float launchPollSeconds = 0);
 
 private:
     static std::string Member(const core::JsonNode& object, const char* key);

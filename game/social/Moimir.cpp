@@ -8,7 +8,6 @@
 #include "engine/sdk/PageScript.h"
 #include "engine/sdk/SocialHosts.h"
 #include "game/core/json/JsonPrefs.h"
-#include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
 #include "game/net/WebTools.h"
@@ -114,11 +113,7 @@ void Moimir::FriendInvitationCallback(const std::string& text) {
     if (!PageHosted::Answer(text).Contains("data"))
         return;
     SocialInviteBonus::Grant(this, InviteAnalyticsAction::GotViaMoimirInvitation,
-                             {.onAnswer = [](bool success) {
-                                 if (success)
-                                     WebTools::LogToConsole("Fuel inreased by " +
-                                                            std::to_string(GameData::fuelForInvite.live()));
-                             }});
+                             {.onAnswer = &PageHosted::TellFuelOnConsole});
 }
 
 engine::Routine Moimir::Init() {

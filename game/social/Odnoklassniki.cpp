@@ -145,11 +145,7 @@ void Odnoklassniki::FriendInviteCallback(const std::string& text) {
         return;
     }
     SocialInviteBonus::Grant(this, InviteAnalyticsAction::GotViaOdnoklassnikiInvitation,
-                             {.onAnswer = [](bool success) {
-                                 if (success)
-                                     WebTools::LogToConsole("Fuel inreased by " +
-                                                            std::to_string(GameData::fuelForInvite.live()));
-                             }});
+                             {.onAnswer = &PageHosted::TellFuelOnConsole});
 }
 
 void Odnoklassniki::APIMethodCallback(const std::string& text) {

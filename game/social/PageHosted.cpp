@@ -8,9 +8,11 @@
 #include "game/social/CallbackPool.h"
 #include "game/core/json/Json.h"
 #include "game/core/tools/MiscTools.h"
+#include "game/data/GameData.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
+#include "game/net/WebTools.h"
 
 namespace PageHosted {
 
@@ -44,6 +46,11 @@ void PostPicture(engine::Script* owner, const char* path, const std::optional<st
         Http::ResponseCallback::Owned(owner, [shared](Http::Response& response) {
             (*shared)(false, response.text());
         }));
+}
+
+void TellFuelOnConsole(bool success) {
+    if (success)
+        WebTools::LogToConsole("Fuel inreased by " + std::to_string(GameData::fuelForInvite.live()));
 }
 
 }  // namespace PageHosted

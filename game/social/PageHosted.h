@@ -31,6 +31,9 @@ JsonPrefs Answer(const std::string& text);
 void PostPicture(engine::Script* owner, const char* path, const std::optional<std::string>& uploadUrl,
                  const engine::Texture2D* picture, std::function<void(bool success, const std::string& text)> done);
 
+// A page's invitation bonus answer on the page console: the fuel a paid bonus gave.
+void TellFuelOnConsole(bool success);
+
 }  // namespace PageHosted
 
 // What a page-hosted adapter is while its page serves no login: never logged in, no player, no groups (a

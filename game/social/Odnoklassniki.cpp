@@ -1,8 +1,6 @@
 #include "game/social/Odnoklassniki.h"
 
 #include <algorithm>
-#include <array>
-#include <string_view>
 
 #include "engine/base/Debug.h"
 #include "engine/sdk/PageScript.h"
@@ -13,6 +11,7 @@
 #include "game/net/WebTools.h"
 #include "game/net/loading/HalvoSplashScreen.h"
 #include "game/social/CallbackPool.h"
+#include "game/social/OkMobile.h"
 #include "game/social/PageHosted.h"
 #include "game/social/SocialInviteBonus.h"
 #include "game/social/SocialSettings.h"
@@ -20,7 +19,6 @@
 namespace {
 
 constexpr float UPLOAD_POLL_SECONDS = 0.1F;
-constexpr std::array<std::string_view, 4> MEMBER_STATUSES{"ACTIVE", "BLOCKED", "MODERATOR", "ADMIN"};
 
 std::string Escaped(const std::string& text) {
     return core::WriteJson(core::JsonNode(text));
@@ -171,7 +169,7 @@ engine::Routine Odnoklassniki::CheckGroupMembership(std::function<void(bool)> co
         {{"method", "group.getUserGroupsByIds"}, {"uids", UserId()}, {"group_id", groups.ValueString("ok")}}, reply);
     co_yield std::move(call);
     const std::string status = PageHosted::Answer(*reply).ValueString("data/0/status", "UNKNOWN");
-    completion(std::ranges::find(MEMBER_STATUSES, status) != MEMBER_STATUSES.end());
+    completion(OkMobile::IsMemberStatus(status));
 }
 
 engine::Routine Odnoklassniki::updateSocialActivity() {

@@ -59,12 +59,7 @@ void Moimir::OnMessage(const std::string& operation, const std::string& text) {
 }
 
 int64_t Moimir::callByCallbackAndParams(const std::string& function, Answer action, const core::JsonNode& parameters) {
-    ::Callback* callback = callbackPool ? callbackPool->getCallback(CallbackType::DISPOSABLE) : nullptr;
-    if (!callback)
-        return -1;
-    callback->action = [action = std::move(action)](const core::JsonNode& answer, ::Callback&) { action(answer); };
-    engine::sdk::PageScript::CallFunction(function, core::WriteJson(parameters), callback->id());
-    return callback->id();
+    return callbackPool ? callbackPool->CallOnce(function, core::WriteJson(parameters), std::move(action)) : -1;
 }
 
 int64_t Moimir::callMailruByObjectMailruListenerAndCallback(const std::string& function,

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/base/Debug.h"
-#include "engine/sdk/PageScript.h"
 #include "game/core/json/JsonPrefs.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"
@@ -96,17 +95,16 @@ void Odnoklassniki::OnMessage(const std::string& operation, const std::string& t
 }
 
 int64_t Odnoklassniki::CallByCallbackAndParams(const std::string& parameters, Completion action) {
-    ::Callback* callback = callbackPool ? callbackPool->getCallback(CallbackType::DISPOSABLE) : nullptr;
-    if (!callback) {
+    if (!callbackPool) {
         engine::Debug::LogError("CallByCallbackAndParams: the callback registry hands out no callback");
         return -1;
     }
-    callback->action = [action = std::move(action)](const core::JsonNode& object, ::Callback&) {
-        action(PageHosted::Text(object));
-    };
-    WebTools::LogToConsole(core::Format("{0}({1}, {2});", "CallByCallbackAndParams", parameters, callback->id()));
-    engine::sdk::PageScript::CallFunction("CallByCallbackAndParams", parameters, callback->id());
-    return callback->id();
+    const int64_t id = callbackPool->CallOnce("CallByCallbackAndParams", parameters,
+                                              [action = std::move(action)](const core::JsonNode& object) {
+                                                  action(PageHosted::Text(object));
+                                              });
+    WebTools::LogToConsole(core::Format("{0}({1}, {2});", "CallByCallbackAndParams", parameters, id));
+    return id;
 }
 
 engine::Routine Odnoklassniki::Call(Parameters parameters, std::shared_ptr<std::string> reply, float pollSeconds) {

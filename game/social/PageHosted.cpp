@@ -75,10 +75,9 @@ void PageLaunchData::GetProfileInfo() {
 
 void PageLaunchData::GetFriendsAppUsers(CallbackPool* pool) {
     friends_loaded = false;
-    ::Callback* callback = pool ? pool->getCallback(CallbackType::DISPOSABLE) : nullptr;
-    if (!callback)
+    if (!pool)
         return;
-    callback->action = [this, life = std::weak_ptr<int>(life_)](const core::JsonNode& object, ::Callback&) {
+    pool->CallOnce("GetFriendsAppUsers", "{}", [this, life = std::weak_ptr<int>(life_)](const core::JsonNode& object) {
         if (life.expired())
             return;
         core::JsonNode list = core::JsonNode::array();
@@ -88,8 +87,7 @@ void PageLaunchData::GetFriendsAppUsers(CallbackPool* pool) {
                     list.push_back(entry);
         friends = std::move(list);
         friends_loaded = true;
-    };
-    engine::sdk::PageScript::CallFunction("GetFriendsAppUsers", "{}", callback->id());
+    });
 }
 
 std::vector<std::string> PageLaunchData::FriendUids() const {

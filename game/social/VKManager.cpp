@@ -3,7 +3,6 @@
 #include "engine/base/Debug.h"
 #include "engine/base/Utf8.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/sdk/PageScript.h"
 #include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"
 #include "game/core/text/Characters.h"
@@ -84,19 +83,17 @@ void VKManager::GetUrlVars() {
 }
 
 int64_t VKManager::VKApiCall(const std::string& method, const core::JsonNode& parameters, ApiAction action) {
-    ::Callback* callback = callbackPool ? callbackPool->getCallback(CallbackType::DISPOSABLE) : nullptr;
-    if (!callback) {
+    if (!callbackPool) {
         engine::Debug::LogError(std::string(LOG_PREFIX) + method + ": the callback registry hands out no callback");
         return -1;
     }
-    callback->action = [action = std::move(action)](const core::JsonNode& object, ::Callback&) {
-        action(PageHosted::Text(object));
-    };
     core::JsonNode call = core::JsonNode::object();
     call["method"] = method;
     call["params"] = parameters;
-    engine::sdk::PageScript::CallFunction("VKApiCall", core::WriteJson(call), callback->id());
-    return callback->id();
+    return callbackPool->CallOnce("VKApiCall", core::WriteJson(call), [action = std::move(action)](
+                                                                          const core::JsonNode& object) {
+        action(PageHosted::Text(object));
+    });
 }
 
 engine::Routine VKManager::Call(std::string method, core::JsonNode parameters, std::shared_ptr<std::string> reply,

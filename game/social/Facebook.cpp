@@ -44,13 +44,10 @@ std::vector<std::string> Texts(auto list) {
 
 // The game's page id from the options, when they name one.
 std::optional<std::string> AppPageId() {
-    const core::JsonNode& groups = GameDataOptions::socialGroups;
-    if (!groups.is_object())
+    std::string id = SocialNetworkGroup::GameGroupId(Facebook::GROUP_KEY);
+    if (id.empty())
         return std::nullopt;
-    const auto entry = groups.find(std::string(Facebook::GROUP_KEY));
-    if (entry == groups.end() || !entry->is_string() || entry->get_ref<const std::string&>().empty())
-        return std::nullopt;
-    return entry->get<std::string>();
+    return id;
 }
 
 std::optional<core::JsonNode> ParseObject(const std::string& text) {

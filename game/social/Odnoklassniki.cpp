@@ -13,6 +13,7 @@
 #include "game/social/OkMobile.h"
 #include "game/social/PageHosted.h"
 #include "game/social/SocialInviteBonus.h"
+#include "game/social/SocialNetworkGroup.h"
 #include "game/social/SocialSettings.h"
 
 namespace {
@@ -161,10 +162,11 @@ engine::Routine Odnoklassniki::Init() {
 }
 
 engine::Routine Odnoklassniki::CheckGroupMembership(std::function<void(bool)> completion) {
-    const JsonPrefs groups(std::make_shared<const core::JsonNode>(GameData::socialGroups.live()));
     auto reply = std::make_shared<std::string>();
-    engine::Routine call = Call(
-        {{"method", "group.getUserGroupsByIds"}, {"uids", UserId()}, {"group_id", groups.ValueString("ok")}}, reply);
+    engine::Routine call = Call({{"method", "group.getUserGroupsByIds"},
+                                 {"uids", UserId()},
+                                 {"group_id", SocialNetworkGroup::GameGroupId("ok")}},
+                                reply);
     co_yield std::move(call);
     const std::string status = PageHosted::Answer(*reply).ValueString("data/0/status", "UNKNOWN");
     completion(OkMobile::IsMemberStatus(status));

@@ -58,11 +58,16 @@ void SocialNetworkGroup::Join() {
 }
 
 bool SocialNetworkGroup::IsGameGroup(std::string_view networkKey, const std::string& id) {
+    const std::string gameGroup = GameGroupId(networkKey);
+    return !gameGroup.empty() && gameGroup == id;
+}
+
+std::string SocialNetworkGroup::GameGroupId(std::string_view networkKey) {
     const core::JsonNode& groups = GameDataOptions::socialGroups;
     if (!groups.is_object())
-        return false;
+        return {};
     const auto found = groups.find(networkKey);
-    return found != groups.end() && found->is_string() && found->get<std::string>() == id;
+    return found != groups.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
 void SocialNetworkGroup::OnGroupJoined(std::string id) {

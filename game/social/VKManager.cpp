@@ -11,6 +11,7 @@
 #include "game/social/CallbackPool.h"
 #include "game/social/PageHosted.h"
 #include "game/social/SocialInviteBonus.h"
+#include "game/social/SocialNetworkGroup.h"
 #include "game/ui/GUIPager.h"
 
 namespace {
@@ -184,11 +185,10 @@ engine::Routine VKManager::CheckPermissions(int32_t needed, std::function<void(b
 }
 
 engine::Routine VKManager::CheckGroupMembership(std::function<void(bool)> completion) {
-    const JsonPrefs groups(std::make_shared<const core::JsonNode>(GameData::socialGroups.live()));
     auto reply = std::make_shared<std::string>();
     core::JsonNode parameters = core::JsonNode::object();
     parameters["user_id"] = UserId();
-    parameters["group_id"] = groups.ValueString("vk");
+    parameters["group_id"] = SocialNetworkGroup::GameGroupId("vk");
     engine::Routine step = Call("groups.isMember", std::move(parameters), reply);
     co_yield std::move(step);
     completion(PageHosted::Answer(*reply).ValueBool("response", false));

@@ -15,7 +15,6 @@
 #include "game/core/tools/MiscTools.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
-#include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
@@ -364,8 +363,7 @@ std::vector<std::string> Facebook::GetFriendsAppUsersIds() const {
 void Facebook::UpdateSocialActivity() {
     const std::optional<std::string> pageId = AppPageId();
     GroupJoined(pageId.value_or(""));
-    const std::vector<SocialAction>& done = ProfileInfo::socialActivity;
-    if (std::find(done.begin(), done.end(), SocialAction::joined) != done.end())
+    if (SocialSettings::IsCredited(SocialAction::joined))
         return;
     if (SocialSettings* owner = SocialSettings::Instance())
         owner->ReportSocialActivity(SocialAction::joined);

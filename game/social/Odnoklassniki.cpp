@@ -1,7 +1,5 @@
 #include "game/social/Odnoklassniki.h"
 
-#include <algorithm>
-
 #include "engine/base/Debug.h"
 #include "game/core/json/JsonPrefs.h"
 #include "game/core/text/StringFormat.h"
@@ -173,11 +171,9 @@ engine::Routine Odnoklassniki::CheckGroupMembership(std::function<void(bool)> co
 }
 
 engine::Routine Odnoklassniki::updateSocialActivity() {
-    const std::vector<SocialAction>& credited = ProfileInfo::socialActivity;
-    const auto has = [&credited](SocialAction action) { return std::ranges::find(credited, action) != credited.end(); };
-    bool joined = has(SocialAction::joined);
-    const bool invited = has(SocialAction::invited);
-    const bool shared = has(SocialAction::shared);
+    bool joined = SocialSettings::IsCredited(SocialAction::joined);
+    const bool invited = SocialSettings::IsCredited(SocialAction::invited);
+    const bool shared = SocialSettings::IsCredited(SocialAction::shared);
     if (!joined) {
         auto member = std::make_shared<bool>(false);
         engine::Routine check = CheckGroupMembership([member](bool isMember) { *member = isMember; });

@@ -326,8 +326,7 @@ void OkMobile::PostAchievement(AchievementId webAchievement, const std::string& 
 }
 
 void OkMobile::UpdateSocialActivity() {
-    const std::vector<SocialAction>& done = ProfileInfo::socialActivity;
-    if (std::find(done.begin(), done.end(), SocialAction::joined) != done.end() || !me_)
+    if (SocialSettings::IsCredited(SocialAction::joined) || !me_)
         return;
     OkSdk::API("group.getUserGroupsByIds", {{"group_id", SocialNetworkGroup::GameGroupId("ok")}, {"uids", me_->uid}},
                [](const OkSdk::Response& response) {

@@ -270,6 +270,11 @@ void SocialSettings::ReportSocialActivity(SocialAction action) {
         }));
 }
 
+bool SocialSettings::IsCredited(SocialAction action) {
+    const std::vector<SocialAction>& credited = ProfileInfo::socialActivity;
+    return std::find(credited.begin(), credited.end(), action) != credited.end();
+}
+
 void SocialSettings::ReportSocialActivity(std::string_view action) {
     std::optional<SocialAction> parsed = engine::EnumParse<SocialAction>(action);
     if (!parsed) {

@@ -14,7 +14,6 @@
 #include "game/core/tools/HelpTools.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/GameData.h"
-#include "game/data/GameDataOptions.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
@@ -280,9 +279,7 @@ void Facebook::OnInviteAnswer(const std::string& error, const std::string& rawRe
                 engine::Debug::LogWarning("The fuel for the friends invite was not given");
                 return;
             }
-            engine::Debug::Log("Fuel inreased by " +
-                               std::to_string(static_cast<int32_t>(GameDataOptions::fuelForInvite)) +
-                               " for friends invite");
+            engine::Debug::Log(SocialInviteBonus::FuelLine() + " for friends invite");
         }});
 }
 

@@ -96,8 +96,7 @@ void FacebookUWP::FriendsInviteCallback(const core::JsonNode* result) {
 void FacebookUWP::InviteSuccess() {
     SocialInviteBonus::Grant(this, InviteAnalyticsAction::GotViaFacebookInvitation,
                              {.onAnswer = [](bool) {
-                                 engine::Debug::Log("Fuel inreased by " + std::to_string(GameData::fuelForInvite.live()) +
-                                                    " for friends invite");
+                                 engine::Debug::Log(SocialInviteBonus::FuelLine() + " for friends invite");
                              }});
 }
 

@@ -8,11 +8,11 @@
 #include "game/social/CallbackPool.h"
 #include "game/core/json/Json.h"
 #include "game/core/tools/MiscTools.h"
-#include "game/data/GameData.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
 #include "game/net/WebTools.h"
+#include "game/social/SocialInviteBonus.h"
 
 namespace PageHosted {
 
@@ -50,7 +50,7 @@ void PostPicture(engine::Script* owner, const char* path, const std::optional<st
 
 void TellFuelOnConsole(bool success) {
     if (success)
-        WebTools::LogToConsole("Fuel inreased by " + std::to_string(GameData::fuelForInvite.live()));
+        WebTools::LogToConsole(SocialInviteBonus::FuelLine());
 }
 
 }  // namespace PageHosted

@@ -34,14 +34,13 @@ constexpr double LOGIN_SECONDS = 20;
 constexpr double JOIN_SECONDS = 10;
 
 struct NetworkName {
+    // Also the network's key in the options' group map.
     std::string_view option;
     SocialPlatform platform;
-    // The network's key in the options' group map.
-    std::string_view groupKey;
 };
-constexpr std::array<NetworkName, 3> NETWORKS{NetworkName{"vk", SocialPlatform::Vkontakte, "vk"},
-                                              NetworkName{"ok", SocialPlatform::Odnoklassniki, "ok"},
-                                              NetworkName{"fb", SocialPlatform::Facebook, "fb"}};
+constexpr std::array<NetworkName, 3> NETWORKS{NetworkName{"vk", SocialPlatform::Vkontakte},
+                                              NetworkName{"ok", SocialPlatform::Odnoklassniki},
+                                              NetworkName{"fb", SocialPlatform::Facebook}};
 
 std::optional<NetworkName> Named(const std::string& network) {
     for (const NetworkName& entry : NETWORKS)
@@ -117,7 +116,8 @@ engine::Routine LogInOnLinkAccountPage(const std::string& network, std::string& 
     co_yield OpenPage(refusal);
     if (!refusal.empty())
         co_return;
-    LinkAccountPage* page = engine::FindObjectOfType<LinkAccountPage>();
+    // Held by handle: the page may close while the player looks at it.
+    const engine::Ref<LinkAccountPage> page(engine::FindObjectOfType<LinkAccountPage>());
     ISocialService* service = ServiceOf(named->platform);
     if (service && service->IsLoggedIn()) {
         Road.Log("The account linking page shows " + DisplayName(named->platform) +
@@ -133,6 +133,10 @@ engine::Routine LogInOnLinkAccountPage(const std::string& network, std::string& 
                               : ""));
     // Long enough on screen for the pictures.
     co_yield engine::WaitForSeconds(1);
+    if (!page) {
+        refusal = "the account linking page closed before the player tapped a login";
+        co_return;
+    }
     LinkAccountPageLoginItem* item = nullptr;
     for (const engine::Ref<LinkAccountPageLoginItem>& login : page->loginItemViews)
         if (login && service && login->socialService == service)
@@ -172,7 +176,7 @@ engine::Routine JoinGameGroupOnLinkAccountPage(const std::string& network, std::
     co_yield OpenPage(refusal);
     if (!refusal.empty())
         co_return;
-    LinkAccountPage* page = engine::FindObjectOfType<LinkAccountPage>();
+    const LinkAccountPage* page = engine::FindObjectOfType<LinkAccountPage>();
     const LinkAccountPageLogoutItem* logout = page->logoutItemView.get();
     const SocialUserInfoView* user = logout ? logout->socialUserInfoView.get() : nullptr;
     if (!logout || !logout->logoutGroup || !logout->logoutGroup->activeInHierarchy()) {
@@ -181,7 +185,8 @@ engine::Routine JoinGameGroupOnLinkAccountPage(const std::string& network, std::
     }
     const std::string userName = user && user->nameLabel ? user->nameLabel->text() : std::string();
     std::string groups;
-    LinkAccountPageGroupItem* gameGroup = nullptr;
+    // Held by handle: the page may build its group items again while the player looks at it.
+    engine::Ref<LinkAccountPageGroupItem> gameGroup;
     for (const engine::Ref<LinkAccountPageGroupItem>& entry : page->groupItemViews) {
         LinkAccountPageGroupItem* item = entry.get();
         if (!item || !item->socialNetworkGroup)
@@ -190,14 +195,17 @@ engine::Routine JoinGameGroupOnLinkAccountPage(const std::string& network, std::
         const bool joinShown = item->joinGroupRoot && item->joinGroupRoot->activeInHierarchy();
         groups += core::Format("{0}{1} ({2})", groups.empty() ? "" : ", ", info.Name(),
                                joinShown ? "Join" : "Open");
-        if (SocialNetworkGroup::IsGameGroup(named->groupKey, info.Id()))
+        if (SocialNetworkGroup::IsGameGroup(named->option, info.Id()))
             gameGroup = item;
     }
     Road.Log(core::Format("The account linking page shows {0} user {1} with Log out; the groups: {2}.",
                           DisplayName(named->platform), userName, groups.empty() ? "none" : groups));
+    const bool listed = static_cast<bool>(gameGroup);
     co_yield engine::WaitForSeconds(1);
     if (!gameGroup) {
-        refusal = "the account linking page lists no game group on " + DisplayName(named->platform);
+        refusal = std::string(listed ? "the game's group left the account linking page on "
+                                     : "the account linking page lists no game group on ") +
+                  DisplayName(named->platform);
         co_return;
     }
     const std::string name = gameGroup->socialNetworkGroup->Info().Name();
@@ -229,7 +237,7 @@ engine::Routine JoinGameGroupOnLinkAccountPage(const std::string& network, std::
         engine::Application::SetIsFocused(true);
         engine::Engine::Current().Focus(true);
     }
-    const engine::Ref<LinkAccountPageGroupItem> item(gameGroup);
+    const engine::Ref<LinkAccountPageGroupItem> item = gameGroup;
     const double until = engine::Time::realtimeSinceStartupAsDouble() + JOIN_SECONDS;
     co_yield engine::WaitUntil([item, until] {
         return !item || item->isMember || engine::Time::realtimeSinceStartupAsDouble() >= until;

@@ -165,7 +165,6 @@
 #include "game/services/PushNotifications.h"
 
 #include "game/services/Loading.h"
-#include "game/social/Facebook.h"
 #include "game/social/FriendsManager.h"
 #include "game/social/SocialInviteBonus.h"
 #include "game/social/SocialButtons.h"
@@ -968,10 +967,6 @@ void ConnectSocial() {
     };
     SocialSettings::achievementName = [](AchievementId achievement) {
         return std::string(engine::EnumName(achievement));
-    };
-    SocialNetworks::Facebook::logFuelViaInvitation = [](int32_t level, int32_t gold) {
-        engine::Debug::Log(core::Format(
-            "[Analytics] FuelBuying GotViaFacebookInvitation PlayerLevel {0}, gold {1}", level, gold));
     };
     SocialInviteBonus::logEvent = [](const InviteBonusEvent& event) {
         engine::Debug::Log(core::Format("[Analytics] {0} {1} {2} {3}, value {4}", InviteBonusEvent::CATEGORY,

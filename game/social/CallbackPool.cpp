@@ -254,3 +254,13 @@ engine::Routine CallbackPool::AwaitMessage(std::function<bool()> arrived, std::s
         answer->finished = true;
     };
 }
+
+int64_t CallbackPool::CallOnce(const std::string& function, const std::string& parameters,
+                               std::function<void(const core::JsonNode& object)> action) {
+    ::Callback* callback = getCallback(CallbackType::DISPOSABLE);
+    if (!callback)
+        return -1;
+    callback->action = [action = std::move(action)](const core::JsonNode& object, ::Callback&) { action(object); };
+    engine::sdk::PageScript::CallFunction(function, parameters, callback->id());
+    return callback->id();
+}

@@ -114,6 +114,10 @@ public:
                                         std::shared_ptr<bool> timedOut, float pollSeconds = 0);
     // A disposable call's action that fills `answer`.
     static ::Callback::Action Filling(std::shared_ptr<PendingAnswer> answer);
+    // Calls the page's `function` with `parameters` and a disposable callback whose answer's "object" goes
+    // to `action`; the callback's id.
+    int64_t CallOnce(const std::string& function, const std::string& parameters,
+                     std::function<void(const core::JsonNode& object)> action);
 
 private:
     void Receive(const std::string& target, const std::string& operation, const std::string& text);

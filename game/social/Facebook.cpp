@@ -14,12 +14,11 @@
 #include "game/core/tools/HelpTools.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/GameData.h"
-#include "game/data/GameDataOptions.h"
-#include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
 #include "game/social/SharedPage.h"
+#include "game/social/SocialInviteBonus.h"
 #include "game/social/SocialSettings.h"
 #include "game/ui/Localizer.h"
 
@@ -43,13 +42,10 @@ std::vector<std::string> Texts(auto list) {
 
 // The game's page id from the options, when they name one.
 std::optional<std::string> AppPageId() {
-    const core::JsonNode& groups = GameDataOptions::socialGroups;
-    if (!groups.is_object())
+    std::string id = SocialNetworkGroup::GameGroupId(Facebook::GROUP_KEY);
+    if (id.empty())
         return std::nullopt;
-    const auto entry = groups.find(std::string(Facebook::GROUP_KEY));
-    if (entry == groups.end() || !entry->is_string() || entry->get_ref<const std::string&>().empty())
-        return std::nullopt;
-    return entry->get<std::string>();
+    return id;
 }
 
 std::optional<core::JsonNode> ParseObject(const std::string& text) {
@@ -276,19 +272,15 @@ void Facebook::OnInviteAnswer(const std::string& error, const std::string& rawRe
         return;
     }
     Log(std::to_string(invited.size()) + " friends invited");
-    if (!SocialSettings::IsBonusForInviteAvailable())
-        return;
-    Http::Manager::FuelForInvite(Http::ResultCallback::Owned(this, [](bool success, Http::Response&) {
-        // Fuel the server did not give is not reported as given.
-        if (!success) {
-            engine::Debug::LogWarning("The fuel for the friends invite was not given");
-            return;
-        }
-        engine::Debug::Log("Fuel inreased by " +
-                           std::to_string(static_cast<int32_t>(GameDataOptions::fuelForInvite)) +
-                           " for friends invite");
-        logFuelViaInvitation(ProfileInfo::Level(), ProfileInfo::Gold());
-    }));
+    SocialInviteBonus::Grant(
+        this, InviteAnalyticsAction::GotViaFacebookInvitation, {.onAnswer = [](bool success) {
+            // Fuel the server did not give is not reported as given.
+            if (!success) {
+                engine::Debug::LogWarning("The fuel for the friends invite was not given");
+                return;
+            }
+            engine::Debug::Log(SocialInviteBonus::FuelLine() + " for friends invite");
+        }});
 }
 
 void Facebook::Post(const std::string&, engine::Texture2D* img) {
@@ -368,8 +360,7 @@ std::vector<std::string> Facebook::GetFriendsAppUsersIds() const {
 void Facebook::UpdateSocialActivity() {
     const std::optional<std::string> pageId = AppPageId();
     GroupJoined(pageId.value_or(""));
-    const std::vector<SocialAction>& done = ProfileInfo::socialActivity;
-    if (std::find(done.begin(), done.end(), SocialAction::joined) != done.end())
+    if (SocialSettings::IsCredited(SocialAction::joined))
         return;
     if (SocialSettings* owner = SocialSettings::Instance())
         owner->ReportSocialActivity(SocialAction::joined);

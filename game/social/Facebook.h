@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -10,7 +9,6 @@
 #include <vector>
 
 #include "engine/object/Script.h"
-#include "game/core/tools/Hook.h"
 #include "game/social/ISocialService.h"
 #include "game/social/Player.h"
 #include "game/social/SocialNetworkGroup.h"
@@ -42,10 +40,6 @@ public:
     static constexpr std::array<std::string_view, 2> REQUIRED_PERMISSIONS{"public_profile", "email"};
     static constexpr std::array<std::string_view, 4> BUTTON_PERMISSIONS{"public_profile", "email",
                                                                         "user_friends", "user_likes"};
-
-    // Where a friend invitation's fuel reaches the analytics: the player's level and gold.
-    static inline core::Hook<void(int32_t level, int32_t gold)> logFuelViaInvitation{
-        "SocialNetworks::Facebook::logFuelViaInvitation"};
 
     bool IsLoggedIn() const override;
     bool IsInitialized() const override;

@@ -24,6 +24,7 @@
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
+#include "game/social/SocialInviteBonus.h"
 #include "game/social/SocialSettings.h"
 #include "game/ui/GUIPager.h"
 #include "tools/gameserver/GameServer.h"
@@ -319,7 +320,10 @@ TEST_F(FacebookOnServerTest, TheInvitationBonusIsToldOnlyWhenTheServerGaveIt) {
         {R"({"to":7})", std::nullopt, "No one friend invited, cancel", false, false},
     };
     int analytics = 0;
-    Facebook::logFuelViaInvitation = [&](int32_t, int32_t) { ++analytics; };
+    SocialInviteBonus::logEvent = [&](const InviteBonusEvent& event) {
+        EXPECT_EQ(event.action, InviteAnalyticsAction::GotViaFacebookInvitation);
+        ++analytics;
+    };
     for (const Case& c : cases) {
         engine::testing::LogCapture caseLog;
         const int analyticsBefore = analytics;
@@ -343,7 +347,7 @@ TEST_F(FacebookOnServerTest, TheInvitationBonusIsToldOnlyWhenTheServerGaveIt) {
         EXPECT_EQ(analytics - analyticsBefore, c.fuelTold ? 1 : 0) << c.answer;
         server.Server()->ClearFault();
     }
-    Facebook::logFuelViaInvitation = nullptr;
+    SocialInviteBonus::logEvent = nullptr;
 }
 
 TEST_F(FacebookOnServerTest, APostSharesThePageTheServerMadeOfTheSignedUpload) {

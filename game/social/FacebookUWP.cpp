@@ -6,9 +6,9 @@
 #include "engine/sdk/SocialHosts.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/json/Json.h"
-#include "game/core/json/JsonPrefs.h"
 #include "game/data/GameData.h"
 #include "game/social/SocialInviteBonus.h"
+#include "game/social/SocialNetworkGroup.h"
 
 namespace SocialNetworks {
 
@@ -79,11 +79,9 @@ void FacebookUWP::InitAppPage(EventInfo_SimpleEvent&) {
 }
 
 void FacebookUWP::InitAppPage() {
-    const JsonPrefs groups(std::make_shared<const core::JsonNode>(GameData::socialGroups.live()));
-    const core::JsonNode* id = groups.Value("fb");
-    if (!id || !id->is_string() || id->get<std::string>().empty())
+    const std::string page = SocialNetworkGroup::GameGroupId("fb");
+    if (page.empty())
         return;
-    const std::string page = id->get<std::string>();
     appPage = AppPage{.id = page,
                       .name = engine::Application::productName() + " App Page",
                       .url = engine::sdk::SocialHosts::Site("facebook") + "/" + page};
@@ -98,8 +96,7 @@ void FacebookUWP::FriendsInviteCallback(const core::JsonNode* result) {
 void FacebookUWP::InviteSuccess() {
     SocialInviteBonus::Grant(this, InviteAnalyticsAction::GotViaFacebookInvitation,
                              {.onAnswer = [](bool) {
-                                 engine::Debug::Log("Fuel inreased by " + std::to_string(GameData::fuelForInvite.live()) +
-                                                    " for friends invite");
+                                 engine::Debug::Log(SocialInviteBonus::FuelLine() + " for friends invite");
                              }});
 }
 

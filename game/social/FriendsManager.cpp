@@ -176,20 +176,16 @@ std::shared_ptr<Http::Request> FriendsManager::FriendRequest(const char* path, i
 }
 
 void FriendsManager::AddToFriends(const HV::Models::Player& player, std::function<void()> onSuccess) {
-    std::shared_ptr<Http::Request> request = FriendRequest("/player/addFriend", player.Id());
-    const engine::Ref<FriendsManager> self(this);
     Http::Manager::StartAsyncRequest(
-        std::move(request),
-        [self, name = player.NickName(), onSuccess = std::move(onSuccess)](Http::Response& response) {
-            if (FriendsManager* manager = self.get())
-                manager->OnFriendsList(response);
+        FriendRequest("/player/addFriend", player.Id()),
+        TakeListThen([name = player.NickName(), onSuccess = std::move(onSuccess)] {
             if (onSuccess)
                 onSuccess();
             MessageBox::Show(
                 MessageBox::Type::Info,
                 Localizer::GetText("ChatSentRequestToAddAsFriend", name,
                                    Clock::GetTimerString(static_cast<int64_t>(friendsUpdateInterval), true)));
-        },
+        }),
         [](Http::Response&) { MessageBox::Show(MessageBox::Type::Info, "Failed to add friend"); });
 }
 

@@ -8,7 +8,6 @@
 #include "engine/sdk/PageScript.h"
 #include "engine/sdk/SocialHosts.h"
 #include "game/core/json/JsonPrefs.h"
-#include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
 #include "game/net/WebTools.h"
@@ -60,12 +59,7 @@ void Moimir::OnMessage(const std::string& operation, const std::string& text) {
 }
 
 int64_t Moimir::callByCallbackAndParams(const std::string& function, Answer action, const core::JsonNode& parameters) {
-    ::Callback* callback = callbackPool ? callbackPool->getCallback(CallbackType::DISPOSABLE) : nullptr;
-    if (!callback)
-        return -1;
-    callback->action = [action = std::move(action)](const core::JsonNode& answer, ::Callback&) { action(answer); };
-    engine::sdk::PageScript::CallFunction(function, core::WriteJson(parameters), callback->id());
-    return callback->id();
+    return callbackPool ? callbackPool->CallOnce(function, core::WriteJson(parameters), std::move(action)) : -1;
 }
 
 int64_t Moimir::callMailruByObjectMailruListenerAndCallback(const std::string& function,
@@ -114,29 +108,16 @@ void Moimir::FriendInvitationCallback(const std::string& text) {
     if (!PageHosted::Answer(text).Contains("data"))
         return;
     SocialInviteBonus::Grant(this, InviteAnalyticsAction::GotViaMoimirInvitation,
-                             {.onAnswer = [](bool success) {
-                                 if (success)
-                                     WebTools::LogToConsole("Fuel inreased by " +
-                                                            std::to_string(GameData::fuelForInvite.live()));
-                             }});
+                             {.onAnswer = &PageHosted::TellFuelOnConsole});
 }
 
 engine::Routine Moimir::Init() {
     InstallEventListener("app.friendsInvitation", "FriendInvitationCallback");
-    GetAppParameters();
-    GetProfileInfo();
-    auto timedOut = std::make_shared<bool>(false);
-    engine::Routine launch = CallbackPool::AwaitMessage(
-        [this] { return app_parameters_loaded && profile_loaded; }, "the launch parameters and profile", timedOut);
+    auto ready = std::make_shared<bool>(false);
+    engine::Routine launch = Launch(callbackPool, ready);
     co_yield std::move(launch);
-    if (*timedOut)
-        co_return;
-    GetFriendsAppUsers();
-    engine::Routine friendsWait = CallbackPool::AwaitMessage([this] { return friends_loaded; }, "the friends", timedOut);
-    co_yield std::move(friendsWait);
-    if (*timedOut)
-        co_return;
-    LoginSucceed(this);
+    if (*ready)
+        LoginSucceed(this);
 }
 
 engine::Routine Moimir::UploadImage(const engine::Texture2D* picture, Outcome success, Outcome failure) {

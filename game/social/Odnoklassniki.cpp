@@ -1,11 +1,6 @@
 #include "game/social/Odnoklassniki.h"
 
-#include <algorithm>
-#include <array>
-#include <string_view>
-
 #include "engine/base/Debug.h"
-#include "engine/sdk/PageScript.h"
 #include "game/core/json/JsonPrefs.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"
@@ -13,14 +8,15 @@
 #include "game/net/WebTools.h"
 #include "game/net/loading/HalvoSplashScreen.h"
 #include "game/social/CallbackPool.h"
+#include "game/social/OkMobile.h"
 #include "game/social/PageHosted.h"
 #include "game/social/SocialInviteBonus.h"
+#include "game/social/SocialNetworkGroup.h"
 #include "game/social/SocialSettings.h"
 
 namespace {
 
 constexpr float UPLOAD_POLL_SECONDS = 0.1F;
-constexpr std::array<std::string_view, 4> MEMBER_STATUSES{"ACTIVE", "BLOCKED", "MODERATOR", "ADMIN"};
 
 std::string Escaped(const std::string& text) {
     return core::WriteJson(core::JsonNode(text));
@@ -98,17 +94,16 @@ void Odnoklassniki::OnMessage(const std::string& operation, const std::string& t
 }
 
 int64_t Odnoklassniki::CallByCallbackAndParams(const std::string& parameters, Completion action) {
-    ::Callback* callback = callbackPool ? callbackPool->getCallback(CallbackType::DISPOSABLE) : nullptr;
-    if (!callback) {
+    if (!callbackPool) {
         engine::Debug::LogError("CallByCallbackAndParams: the callback registry hands out no callback");
         return -1;
     }
-    callback->action = [action = std::move(action)](const core::JsonNode& object, ::Callback&) {
-        action(PageHosted::Text(object));
-    };
-    WebTools::LogToConsole(core::Format("{0}({1}, {2});", "CallByCallbackAndParams", parameters, callback->id()));
-    engine::sdk::PageScript::CallFunction("CallByCallbackAndParams", parameters, callback->id());
-    return callback->id();
+    const int64_t id = callbackPool->CallOnce("CallByCallbackAndParams", parameters,
+                                              [action = std::move(action)](const core::JsonNode& object) {
+                                                  action(PageHosted::Text(object));
+                                              });
+    WebTools::LogToConsole(core::Format("{0}({1}, {2});", "CallByCallbackAndParams", parameters, id));
+    return id;
 }
 
 engine::Routine Odnoklassniki::Call(Parameters parameters, std::shared_ptr<std::string> reply, float pollSeconds) {
@@ -145,11 +140,7 @@ void Odnoklassniki::FriendInviteCallback(const std::string& text) {
         return;
     }
     SocialInviteBonus::Grant(this, InviteAnalyticsAction::GotViaOdnoklassnikiInvitation,
-                             {.onAnswer = [](bool success) {
-                                 if (success)
-                                     WebTools::LogToConsole("Fuel inreased by " +
-                                                            std::to_string(GameData::fuelForInvite.live()));
-                             }});
+                             {.onAnswer = &PageHosted::TellFuelOnConsole});
 }
 
 void Odnoklassniki::APIMethodCallback(const std::string& text) {
@@ -161,39 +152,28 @@ void Odnoklassniki::JSMethodCallback(const std::string& text) {
 }
 
 engine::Routine Odnoklassniki::Init() {
-    GetAppParameters();
-    GetProfileInfo();
-    auto timedOut = std::make_shared<bool>(false);
-    engine::Routine launch = CallbackPool::AwaitMessage(
-        [this] { return app_parameters_loaded && profile_loaded; }, "the launch parameters and profile", timedOut, 1);
+    auto ready = std::make_shared<bool>(false);
+    engine::Routine launch = Launch(callbackPool, ready, 1);
     co_yield std::move(launch);
-    if (*timedOut)
-        co_return;
-    GetFriendsAppUsers();
-    engine::Routine friendsWait =
-        CallbackPool::AwaitMessage([this] { return friends_loaded; }, "the friends", timedOut);
-    co_yield std::move(friendsWait);
-    if (*timedOut)
-        co_return;
-    LoginSucceed(this);
+    if (*ready)
+        LoginSucceed(this);
 }
 
 engine::Routine Odnoklassniki::CheckGroupMembership(std::function<void(bool)> completion) {
-    const JsonPrefs groups(std::make_shared<const core::JsonNode>(GameData::socialGroups.live()));
     auto reply = std::make_shared<std::string>();
-    engine::Routine call = Call(
-        {{"method", "group.getUserGroupsByIds"}, {"uids", UserId()}, {"group_id", groups.ValueString("ok")}}, reply);
+    engine::Routine call = Call({{"method", "group.getUserGroupsByIds"},
+                                 {"uids", UserId()},
+                                 {"group_id", SocialNetworkGroup::GameGroupId("ok")}},
+                                reply);
     co_yield std::move(call);
     const std::string status = PageHosted::Answer(*reply).ValueString("data/0/status", "UNKNOWN");
-    completion(std::ranges::find(MEMBER_STATUSES, status) != MEMBER_STATUSES.end());
+    completion(OkMobile::IsMemberStatus(status));
 }
 
 engine::Routine Odnoklassniki::updateSocialActivity() {
-    const std::vector<SocialAction>& credited = ProfileInfo::socialActivity;
-    const auto has = [&credited](SocialAction action) { return std::ranges::find(credited, action) != credited.end(); };
-    bool joined = has(SocialAction::joined);
-    const bool invited = has(SocialAction::invited);
-    const bool shared = has(SocialAction::shared);
+    bool joined = SocialSettings::IsCredited(SocialAction::joined);
+    const bool invited = SocialSettings::IsCredited(SocialAction::invited);
+    const bool shared = SocialSettings::IsCredited(SocialAction::shared);
     if (!joined) {
         auto member = std::make_shared<bool>(false);
         engine::Routine check = CheckGroupMembership([member](bool isMember) { *member = isMember; });

@@ -19,7 +19,6 @@
 #include "game/core/tools/HelpTools.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/GameData.h"
-#include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
 #include "game/social/NetworkReply.h"
 #include "game/social/SocialSettings.h"
@@ -327,14 +326,9 @@ void OkMobile::PostAchievement(AchievementId webAchievement, const std::string& 
 }
 
 void OkMobile::UpdateSocialActivity() {
-    const std::vector<SocialAction>& done = ProfileInfo::socialActivity;
-    if (std::find(done.begin(), done.end(), SocialAction::joined) != done.end() || !me_)
+    if (SocialSettings::IsCredited(SocialAction::joined) || !me_)
         return;
-    const core::JsonNode& groups = GameDataOptions::socialGroups;
-    const std::string group = groups.is_object() && groups.contains("ok") && groups["ok"].is_string()
-                                  ? groups["ok"].get<std::string>()
-                                  : std::string();
-    OkSdk::API("group.getUserGroupsByIds", {{"group_id", group}, {"uids", me_->uid}},
+    OkSdk::API("group.getUserGroupsByIds", {{"group_id", SocialNetworkGroup::GameGroupId("ok")}, {"uids", me_->uid}},
                [](const OkSdk::Response& response) {
                    engine::Debug::Log("group.getUserGroupsByIds response: " + response.text);
                    if (IsMemberStatus(MemberStatus(response)))

@@ -11,6 +11,8 @@
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
+#include "game/net/WebTools.h"
+#include "game/social/SocialInviteBonus.h"
 
 namespace PageHosted {
 
@@ -46,6 +48,11 @@ void PostPicture(engine::Script* owner, const char* path, const std::optional<st
         }));
 }
 
+void TellFuelOnConsole(bool success) {
+    if (success)
+        WebTools::LogToConsole(SocialInviteBonus::FuelLine());
+}
+
 }  // namespace PageHosted
 
 const std::vector<std::shared_ptr<SocialNetworkGroup>>* HostedSocialService::AllSocialGroups() const {
@@ -68,10 +75,9 @@ void PageLaunchData::GetProfileInfo() {
 
 void PageLaunchData::GetFriendsAppUsers(CallbackPool* pool) {
     friends_loaded = false;
-    ::Callback* callback = pool ? pool->getCallback(CallbackType::DISPOSABLE) : nullptr;
-    if (!callback)
+    if (!pool)
         return;
-    callback->action = [this, life = std::weak_ptr<int>(life_)](const core::JsonNode& object, ::Callback&) {
+    pool->CallOnce("GetFriendsAppUsers", "{}", [this, life = std::weak_ptr<int>(life_)](const core::JsonNode& object) {
         if (life.expired())
             return;
         core::JsonNode list = core::JsonNode::array();
@@ -81,8 +87,7 @@ void PageLaunchData::GetFriendsAppUsers(CallbackPool* pool) {
                     list.push_back(entry);
         friends = std::move(list);
         friends_loaded = true;
-    };
-    engine::sdk::PageScript::CallFunction("GetFriendsAppUsers", "{}", callback->id());
+    });
 }
 
 std::vector<std::string> PageLaunchData::FriendUids() const {
@@ -97,4 +102,22 @@ void PageLaunchData::TakeAppParameters(const std::string& text) {
     const core::JsonNode* params = parsed.GetDataAsDictionary();
     app_params = params ? *params : core::JsonNode::object();
     app_parameters_loaded = true;
+}
+
+engine::Routine PageLaunchData::Launch(engine::Ref<CallbackPool> pool, std::shared_ptr<bool> ready,
+                                       float launchPollSeconds) {
+    GetAppParameters();
+    GetProfileInfo();
+    auto timedOut = std::make_shared<bool>(false);
+    engine::Routine launch =
+        CallbackPool::AwaitMessage([this] { return app_parameters_loaded && profile_loaded; },
+                                   "the launch parameters and profile", timedOut, launchPollSeconds);
+    co_yield std::move(launch);
+    if (*timedOut)
+        co_return;
+    GetFriendsAppUsers(pool.get());
+    engine::Routine friendsWait =
+        CallbackPool::AwaitMessage([this] { return friends_loaded; }, "the friends", timedOut);
+    co_yield std::move(friendsWait);
+    *ready = !*timedOut;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Object.h"
+#include "engine/routine/Routine.h"
 #include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"
 #include "game/social/ISocialService.h"
@@ -28,6 +30,9 @@ JsonPrefs Answer(const std::string& text);
 // `done` gets whether the request succeeded and the answer's text; `owner`'s death drops it.
 void PostPicture(engine::Script* owner, const char* path, const std::optional<std::string>& uploadUrl,
                  const engine::Texture2D* picture, std::function<void(bool success, const std::string& text)> done);
+
+// A page's invitation bonus answer on the page console: the fuel a paid bonus gave.
+void TellFuelOnConsole(bool success);
 
 }  // namespace PageHosted
 
@@ -75,6 +80,10 @@ public:
     std::vector<std::string> FriendUids() const;
     // Keeps the launch parameters of the page's message; an answer that is no object leaves none.
     void TakeAppParameters(const std::string& text);
+    // Asks the page for the launch parameters and the profile, then, once both came, for the friends;
+    // `ready` is set when all three came before their waits ended.
+    engine::Routine Launch(engine::Ref<CallbackPool> pool, std::shared_ptr<bool> ready,
+                           float launchPollSeconds = 0);
 
 private:
     static std::string Member(const core::JsonNode& object, const char* key);

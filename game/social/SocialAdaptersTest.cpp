@@ -62,6 +62,17 @@ TEST_F(SocialAdaptersTest, TheDevicesNetworksGetAdaptersAndTheStartUpGoesOnWhenA
     EXPECT_EQ(Count(log, "web platform defined"), 1) << "the fallback timer sends nothing more";
 }
 
+TEST_F(SocialAdaptersTest, TheOwnerListsVkThenFacebookThenOk) {
+    SocialSettings::deviceNetworks = {SocialPlatform::Odnoklassniki, SocialPlatform::Facebook,
+                                      SocialPlatform::Vkontakte};
+    Start();
+    const std::vector<ISocialService*>& services = SocialSettings::AvailableSocialServices();
+    ASSERT_EQ(services.size(), 3u);
+    EXPECT_EQ(services[0]->Platform(), SocialPlatform::Vkontakte);
+    EXPECT_EQ(services[1]->Platform(), SocialPlatform::Facebook);
+    EXPECT_EQ(services[2]->Platform(), SocialPlatform::Odnoklassniki);
+}
+
 TEST_F(SocialAdaptersTest, AStoredVkLoginMakesVkTheIdentityAndSignalsTheStartUpOnce) {
     const socialserver::Grant grant = server.Network().Issue(socialserver::Network::Vk, "1001").value();
     engine::sdk::VkAndroid::SetStoredLogin({grant.accessToken, grant.userId});

@@ -1,9 +1,14 @@
 #include "game/social/SocialInviteBonus.h"
 
 #include "engine/object/Script.h"
+#include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
 #include "game/social/SocialSettings.h"
+
+std::string SocialInviteBonus::FuelLine() {
+    return "Fuel inreased by " + std::to_string(GameDataOptions::fuelForInvite.live());
+}
 
 void SocialInviteBonus::Grant(engine::Script* owner, InviteAnalyticsAction action, Steps steps) {
     if (!SocialSettings::IsBonusForInviteAvailable())

@@ -55,4 +55,6 @@ public:
     // Asks the server for the bonus when it is available and sends the event once it is paid; `owner`'s
     // death drops the answer.
     static void Grant(engine::Script* owner, InviteAnalyticsAction action, Steps steps = {});
+    // The line that tells the fuel an invitation earns, as the adapters log it.
+    static std::string FuelLine();
 };

@@ -1,13 +1,10 @@
 #include "game/social/SocialNetworkGroup.h"
 
-#include <algorithm>
-
 #include "engine/base/Delegate.h"
 #include "engine/base/EnumNames.h"
 #include "game/core/json/Json.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/GameDataOptions.h"
-#include "game/data/ProfileInfo.h"
 #include "game/social/ISocialService.h"
 #include "game/social/SocialSettings.h"
 #include "game/ui/Localizer.h"
@@ -58,11 +55,16 @@ void SocialNetworkGroup::Join() {
 }
 
 bool SocialNetworkGroup::IsGameGroup(std::string_view networkKey, const std::string& id) {
+    const std::string gameGroup = GameGroupId(networkKey);
+    return !gameGroup.empty() && gameGroup == id;
+}
+
+std::string SocialNetworkGroup::GameGroupId(std::string_view networkKey) {
     const core::JsonNode& groups = GameDataOptions::socialGroups;
     if (!groups.is_object())
-        return false;
+        return {};
     const auto found = groups.find(networkKey);
-    return found != groups.end() && found->is_string() && found->get<std::string>() == id;
+    return found != groups.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
 void SocialNetworkGroup::OnGroupJoined(std::string id) {
@@ -71,8 +73,7 @@ void SocialNetworkGroup::OnGroupJoined(std::string id) {
     isMember_ = true;
     Listen(false);
     Joined(id);
-    const std::vector<SocialAction>& reported = ProfileInfo::socialActivity;
-    const bool joinedBefore = std::ranges::find(reported, SocialAction::joined) != reported.end();
+    const bool joinedBefore = SocialSettings::IsCredited(SocialAction::joined);
     if (IsGameGroup("fb", id) || (IsGameGroup("vk", id) && !joinedBefore))
         if (SocialSettings* owner = SocialSettings::Instance())
             owner->ReportSocialActivity(SocialAction::joined);

@@ -56,6 +56,9 @@ public:
     // Whether the id is the game's own group on the network of the options' group map under `networkKey`
     // ("vk", "ok", "fb"); a missing or mistyped entry matches no id.
     static bool IsGameGroup(std::string_view networkKey, const std::string& id);
+    // The id of the game's own group on that network, as the options' group map names it; empty when the
+    // entry is missing or no text.
+    static std::string GameGroupId(std::string_view networkKey);
 
 private:
     void Listen(bool listen);

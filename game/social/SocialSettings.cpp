@@ -139,8 +139,8 @@ void SocialSettings::AddServices() {
     // The adapters by the network each serves, in the order the owner makes them.
     constexpr std::array ADAPTERS{
         AdapterEntry{SocialPlatform::Vkontakte, &AddAdapter<VkMobile>},
-        AdapterEntry{SocialPlatform::Odnoklassniki, &AddAdapter<SocialNetworks::OkMobile>},
-        AdapterEntry{SocialPlatform::Facebook, &AddAdapter<SocialNetworks::Facebook>}};
+        AdapterEntry{SocialPlatform::Facebook, &AddAdapter<SocialNetworks::Facebook>},
+        AdapterEntry{SocialPlatform::Odnoklassniki, &AddAdapter<SocialNetworks::OkMobile>}};
     // Only the networks the device holds: an adapter without its network's library would never report.
     const std::vector<SocialPlatform>& networks = deviceNetworks;
     for (const AdapterEntry& entry : ADAPTERS)
@@ -268,6 +268,11 @@ void SocialSettings::ReportSocialActivity(SocialAction action) {
                     active->UpdateSocialActivity();
             });
         }));
+}
+
+bool SocialSettings::IsCredited(SocialAction action) {
+    const std::vector<SocialAction>& credited = ProfileInfo::socialActivity;
+    return std::find(credited.begin(), credited.end(), action) != credited.end();
 }
 
 void SocialSettings::ReportSocialActivity(std::string_view action) {

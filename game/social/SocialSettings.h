@@ -71,6 +71,8 @@ public:
     ~SocialSettings() override;
 
     void ReportSocialActivity(SocialAction action);
+    // Whether the profile holds the action as reported already, so it earns nothing more.
+    static bool IsCredited(SocialAction action);
     // The action by its exact member name; another text is logged and sends nothing.
     void ReportSocialActivity(std::string_view action);
     void StartTimerUnconditionalInitialization();

@@ -3,7 +3,6 @@
 #include "engine/base/Debug.h"
 #include "engine/base/Utf8.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/sdk/PageScript.h"
 #include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"
 #include "game/core/text/Characters.h"
@@ -12,6 +11,7 @@
 #include "game/social/CallbackPool.h"
 #include "game/social/PageHosted.h"
 #include "game/social/SocialInviteBonus.h"
+#include "game/social/SocialNetworkGroup.h"
 #include "game/ui/GUIPager.h"
 
 namespace {
@@ -84,19 +84,17 @@ void VKManager::GetUrlVars() {
 }
 
 int64_t VKManager::VKApiCall(const std::string& method, const core::JsonNode& parameters, ApiAction action) {
-    ::Callback* callback = callbackPool ? callbackPool->getCallback(CallbackType::DISPOSABLE) : nullptr;
-    if (!callback) {
+    if (!callbackPool) {
         engine::Debug::LogError(std::string(LOG_PREFIX) + method + ": the callback registry hands out no callback");
         return -1;
     }
-    callback->action = [action = std::move(action)](const core::JsonNode& object, ::Callback&) {
-        action(PageHosted::Text(object));
-    };
     core::JsonNode call = core::JsonNode::object();
     call["method"] = method;
     call["params"] = parameters;
-    engine::sdk::PageScript::CallFunction("VKApiCall", core::WriteJson(call), callback->id());
-    return callback->id();
+    return callbackPool->CallOnce("VKApiCall", core::WriteJson(call), [action = std::move(action)](
+                                                                          const core::JsonNode& object) {
+        action(PageHosted::Text(object));
+    });
 }
 
 engine::Routine VKManager::Call(std::string method, core::JsonNode parameters, std::shared_ptr<std::string> reply,
@@ -187,11 +185,10 @@ engine::Routine VKManager::CheckPermissions(int32_t needed, std::function<void(b
 }
 
 engine::Routine VKManager::CheckGroupMembership(std::function<void(bool)> completion) {
-    const JsonPrefs groups(std::make_shared<const core::JsonNode>(GameData::socialGroups.live()));
     auto reply = std::make_shared<std::string>();
     core::JsonNode parameters = core::JsonNode::object();
     parameters["user_id"] = UserId();
-    parameters["group_id"] = groups.ValueString("vk");
+    parameters["group_id"] = SocialNetworkGroup::GameGroupId("vk");
     engine::Routine step = Call("groups.isMember", std::move(parameters), reply);
     co_yield std::move(step);
     completion(PageHosted::Answer(*reply).ValueBool("response", false));

@@ -283,8 +283,7 @@ void VkMobile::PostAchievement(AchievementId webAchievement, const std::string& 
 }
 
 void VkMobile::UpdateSocialActivity() {
-    const std::vector<SocialAction>& done = ProfileInfo::socialActivity;
-    if (std::find(done.begin(), done.end(), SocialAction::joined) != done.end())
+    if (SocialSettings::IsCredited(SocialAction::joined))
         return;
     StartCoroutine(VkApi::groups()
                        .getById({{"group_ids", VkSettings::Instance().gameGroupId}})

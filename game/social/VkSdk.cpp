@@ -139,7 +139,7 @@ void VkontakteAndroid::SendRequest(const std::string& receiverId, Success succes
     auto listener = std::make_shared<VKRequestListener>(queue);
     listener->OnComplete = [queue, success = std::move(success)] {
         queue->QueueCallback([success] {
-            engine::Debug::LogError("VKRequestListener.OnComplete called");
+            engine::Debug::Log("VKRequestListener.OnComplete called");
             if (success)
                 success();
         });

@@ -97,16 +97,11 @@ std::string JsonKey(Channel channel) {
     return Lower(engine::EnumName(channel));
 }
 
-BroadcastActionAreaSettings::BroadcastActionAreaSettings(const core::JsonNode* area) {
-    if (!area || !area->is_object())
-        return;
-    if (auto found = area->find("lifetime"); found != area->end() && found->is_number())
-        LifeTime = Convert<int>(*found);
-    for (Channel channel : allChannels) {
-        auto found = area->find(JsonKey(channel));
-        if (found != area->end() && found->is_boolean() && found->get<bool>())
+BroadcastActionAreaSettings::BroadcastActionAreaSettings(const JsonPrefs& options, const std::string& area)
+    : LifeTime(options.ValueInt(area + "/lifetime", 55)) {
+    for (Channel channel : allChannels)
+        if (options.ValueBool(area + "/" + JsonKey(channel), false))
             ChannelsActivityMask |= ChannelBit(channel);
-    }
 }
 
 std::vector<Channel> BroadcastActionAreaSettings::GetActiveChannelsList() const {
@@ -232,20 +227,16 @@ std::string BroadcastMessage::ToString() const {
 }
 
 void BroadcastMessenger::ParseBroadcastSettings(const JsonPrefs& options) {
-    const core::JsonNode* found = options.Value("BroadcastMessenger");
-    if (!found)
+    constexpr std::string_view section = "BroadcastMessenger";
+    if (!options.Value(section))
         return;
     actionAreaSettings_.emplace();
-    const core::JsonNode& section = *found;
-    isEnabled_ = section.is_object() && section.contains("isEnabled") && section["isEnabled"].is_boolean() &&
-                 section["isEnabled"].get<bool>();
+    isEnabled_ = options.ValueBool(std::string(section) + "/isEnabled", false);
     if (!isEnabled_)
         return;
-    for (ActionArea area : allActionAreas) {
-        auto areaObject = section.find(JsonKey(area));
-        actionAreaSettings_->emplace(
-            area, BroadcastActionAreaSettings(areaObject != section.end() ? &*areaObject : nullptr));
-    }
+    for (ActionArea area : allActionAreas)
+        actionAreaSettings_->emplace(area,
+                                     BroadcastActionAreaSettings(options, std::string(section) + "/" + JsonKey(area)));
 }
 
 void BroadcastMessenger::ParseBroadcastMessages(const JsonPrefs& profile) {

@@ -65,6 +65,11 @@ TEST_F(BroadcastMessengerTest, SettingsAreReadPerAreaWithTheirDefaults) {
 
     messenger.ParseBroadcastSettings(JsonPrefs(R"({"GameData": {}})"));
     EXPECT_TRUE(messenger.IsEnabled()) << "a document without the section changes nothing";
+
+    // The options come from the server: a lifetime beyond int reads as missing rather than throwing.
+    Enable(R"({"isEnabled": true, "battle": {"lifetime": 1e20, "country": true}})");
+    EXPECT_EQ(messenger.ActionAreaSettings()->at(ActionArea::Battle).LifeTime, 55);
+    EXPECT_TRUE(messenger.IsChannelActive(ActionArea::Battle, Channel::Country));
 }
 
 TEST_F(BroadcastMessengerTest, ADisabledMessengerHoldsNoSettingsAndIgnoresEverything) {

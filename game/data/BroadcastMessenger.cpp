@@ -43,24 +43,24 @@ template <class T>
 T Convert(const core::JsonNode& node) {
     if constexpr (std::is_same_v<T, bool>) {
         if (!node.is_boolean())
-            throw std::invalid_argument("the value " + node.dump() + " is not a boolean");
+            throw std::invalid_argument("the value " + core::WriteJson(node) + " is not a boolean");
         return node.get<bool>();
     } else if constexpr (std::is_arithmetic_v<T>) {
         if (!node.is_number())
-            throw std::invalid_argument("the value " + node.dump() + " is not a number");
+            throw std::invalid_argument("the value " + core::WriteJson(node) + " is not a number");
         if constexpr (std::is_integral_v<T>) {
             const double value = node.get<double>();
             if (!node.is_number_integer() &&
                 (value != value || value < static_cast<double>(std::numeric_limits<T>::min()) ||
                  value > static_cast<double>(std::numeric_limits<T>::max())))
-                throw std::out_of_range("the value " + node.dump() + " is out of range");
+                throw std::out_of_range("the value " + core::WriteJson(node) + " is out of range");
             if (node.is_number_integer()) {
                 const std::int64_t whole = node.is_number_unsigned()
                                                ? static_cast<std::int64_t>(std::min<std::uint64_t>(
                                                      node.get<std::uint64_t>(), INT64_MAX))
                                                : node.get<std::int64_t>();
                 if (whole < std::numeric_limits<T>::min() || whole > std::numeric_limits<T>::max())
-                    throw std::out_of_range("the value " + node.dump() + " is out of range");
+                    throw std::out_of_range("the value " + core::WriteJson(node) + " is out of range");
                 return static_cast<T>(whole);
             }
             return static_cast<T>(value);
@@ -69,7 +69,7 @@ T Convert(const core::JsonNode& node) {
         }
     } else {
         if (!node.is_string())
-            throw std::invalid_argument("the value " + node.dump() + " is not a text");
+            throw std::invalid_argument("the value " + core::WriteJson(node) + " is not a text");
         return node.get<std::string>();
     }
 }
@@ -222,7 +222,7 @@ std::string BroadcastMessage::ToString() const {
     std::string text = "BroadcastMessage:\nMessage:";
     for (const auto& [key, value] : payload_->items())
         text += "\n" +
-                core::Format("{0} : {1}", key, value.is_string() ? value.get<std::string>() : value.dump());
+                core::Format("{0} : {1}", key, value.is_string() ? value.get<std::string>() : core::WriteJson(value));
     return text;
 }
 
@@ -256,9 +256,10 @@ void BroadcastMessenger::ParseBroadcastMessages(const JsonPrefs& profile) {
             auto payloadText = element.find("payload");
             if (payloadText == element.end() || !payloadText->is_string())
                 continue;
-            core::JsonNode payload = core::JsonNode::parse(payloadText->get<std::string>(), nullptr, false);
-            if (payload.is_discarded() || !payload.is_object() || !payload.contains("uid") ||
-                !payload["uid"].is_string())
+            core::JsonNode payload;
+            std::string error;
+            if (!core::ParseJson(payloadText->get<std::string>(), payload, error) || !payload.is_object() ||
+                !payload.contains("uid") || !payload["uid"].is_string())
                 continue;
             const std::string uid = payload["uid"].get<std::string>();
             Store& store = StoreOf(channel);
@@ -307,8 +308,8 @@ void BroadcastMessenger::SendMessage(Result onSuccess, Result onFailure, const c
     payload["uid"] = message.UId();
     post(MESSENGER_ROUTE,
          {{"actionArea", std::to_string(static_cast<int>(area))},
-          {"channels", numbers.dump()},
-          {"payload", payload.dump()}},
+          {"channels", core::WriteJson(numbers)},
+          {"payload", core::WriteJson(payload)}},
          std::move(onSuccess), std::move(onFailure));
 }
 

@@ -110,6 +110,10 @@ TEST_F(BroadcastMessengerTest, SendingKeepsOnlyTheAreasEnabledChannelsAndAddsThe
     posted.clear();
     messenger.SendMessage({}, {}, JsonNode::object(), ActionArea::Account, {Channel::Country});
     EXPECT_EQ(posted.at(0).fields[1].second, "[]") << "an area without settings enables nothing";
+    posted.clear();
+    messenger.SendMessage({}, {}, JsonNode{{"playerNickName", "bad\xff"}}, ActionArea::Battle, {Channel::Country});
+    ASSERT_EQ(posted.size(), 1U) << "a text that is not UTF-8 is sent, not thrown";
+    EXPECT_NE(posted[0].fields[2].second.find("playerNickName"), std::string::npos);
 }
 
 TEST_F(BroadcastMessengerTest, AUidReachesTheSubscriberOnceUntilItsRetentionEnds) {
@@ -153,6 +157,12 @@ TEST_F(BroadcastMessengerTest, MessagesArriveByChannelThenListOrderAndPastLifeti
     messenger.ParseBroadcastMessages(
         JsonPrefs(R"({"BroadcastMessages": {"country": [3, {"payload": "not json"},
         {"payload": "{\"uid\": 7}"}, {"payload": "[1]"}, {"lifetime": 5}]}})"));
+    EXPECT_EQ(received.size(), 4U);
+    // A payload nested past what the tree can copy and write.
+    const std::string deep = R"({"uid": "deep", "x": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    JsonNode section;
+    section["BroadcastMessages"]["country"].push_back(JsonNode{{"payload", deep}, {"lifetime", 1100}});
+    messenger.ParseBroadcastMessages(JsonPrefs(section.dump()));
     EXPECT_EQ(received.size(), 4U);
 }
 

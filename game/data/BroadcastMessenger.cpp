@@ -78,8 +78,13 @@ template <class T>
 T KeyOf(const std::string& key) {
     if constexpr (std::is_same_v<T, std::string>)
         return key;
-    else
-        return Convert<T>(core::JsonNode::parse(key));
+    else {
+        core::JsonNode parsed;
+        std::string error;
+        if (!core::ParseJson(key, parsed, error))
+            throw std::invalid_argument("the key " + key + " is no JSON value: " + error);
+        return Convert<T>(parsed);
+    }
 }
 
 void LogFailure(const std::string& what, const std::exception& failure) {

@@ -198,11 +198,14 @@ TEST_F(BroadcastMessengerTest, TypedReadersConvertOrLogTwoErrorsAndAnswerTheDefa
     EXPECT_EQ(message.GetValue<int>("big"), 0) << "out of range";
     EXPECT_EQ(message.GetValue<std::string>("n"), "");
     EXPECT_FALSE(message.GetList<std::string>("l"));
+    // A key nested past what the tree can copy and write is refused, not converted.
+    const BroadcastMessage deepKey(JsonNode{{"m", {{std::string(100000, '[') + std::string(100000, ']'), 5}}}});
+    EXPECT_FALSE((deepKey.GetDict<int, int>("m")));
     std::vector<std::string> errors;
     for (const auto& line : log.Lines())
         if (line.type == engine::LogType::Error)
             errors.push_back(line.message);
-    ASSERT_EQ(errors.size(), 8U);
+    ASSERT_EQ(errors.size(), 10U);
     EXPECT_EQ(errors[0], "Cannot convert value of missing to Int32");
     EXPECT_EQ(errors[6], "Cannot convert value of l to List of String");
 

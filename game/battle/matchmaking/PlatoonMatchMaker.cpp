@@ -42,13 +42,6 @@ std::vector<int> PlayerPlatoons(int actorNumber, const HV::Platoons::PlatoonsCon
     return HV::Platoons::PlatoonsController::DeserializePlatoonIds(list->AsString()).value_or(std::vector<int>{});
 }
 
-std::string JsonList(const std::vector<int>& ids) {
-    std::string text = "[";
-    for (std::size_t i = 0; i < ids.size(); ++i)
-        text += (i ? "," : "") + std::to_string(ids[i]);
-    return text + "]";
-}
-
 std::string PropertiesText(const StringTable& properties) {
     std::string text = "{";
     for (const auto& [key, value] : properties) {
@@ -202,7 +195,8 @@ int PlatoonMatchMaker::GetTeamForNewPlayer(const TankData& playerData) {
     const std::vector<int> platoons = PlayerPlatoons(playerData.playerId, platoonsController);
     if (logger)
         logger->Verbose("{0}.{1}: player {2} platoons: {3}", ClassName, "GetTeamForNewPlayer",
-                        playerData.playerName, JsonList(platoons));
+                        playerData.playerName,
+                        HV::Platoons::PlatoonsController::SerializePlatoonIds(&platoons).value_or("[]"));
     const bool inRoomPlatoon =
         PlatoonThatCreatedThisRoom &&
         std::find(platoons.begin(), platoons.end(), PlatoonThatCreatedThisRoom->ID) != platoons.end();

@@ -31,15 +31,17 @@ sqlite3 "$db" "INSERT INTO friendships (device, friendId, status) SELECT device,
 INSERT INTO friendships (device, friendId, status) SELECT device, $pike_id, 1 FROM players WHERE playerId = $sturgeon_id;"
 pike_name="Player$pike_id"
 
-(run pike 2 --create-platoon scnb_dr_map_02 --battle-seconds 50 "${room[@]}") &
+# The background run's own status is its exit code, which the wait below takes.
+(run pike 2 --create-platoon scnb_dr_map_02 --battle-seconds 50 "${room[@]}"; exit "$status") &
 first=$!
+shown_logs+=("$data/pike-2.log" "$data/pike-2.console")
 for _ in $(seq 1200); do
   grep -q "^\[GameManager\] Joined room " "$data/pike-2.log" 2>/dev/null && break
   kill -0 "$first" 2>/dev/null || break
   sleep 0.1
 done
 run sturgeon 2 --join-platoon --battle-seconds 12 "${room[@]}"
-wait "$first"
+wait "$first" || status=1
 expect pike 2 "^The player creates a platoon on 'scnb_dr_map_02' \(.*\), price \(currency: Gold, value = 2\)\.$" \
   "Pike must create the platoon from its card, at the options' price"
 platoon="$(sqlite3 "$data/server/gameserver.db" "SELECT id FROM platoons" 2>/dev/null | head -n 1)"

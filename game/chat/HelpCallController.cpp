@@ -54,19 +54,23 @@ HelpCallPtr HelpCallController::SendHelpCall(const std::string& roomName, int32_
         return nullptr;
     const HelpCall call(roomName, mapId, vehicleGroup, vehicleId, expirationTime, playerId, nickName,
                         gameMode, teamId, socialPlatform, socialUid, isVip, score);
-    // A live call that fails is sent again, as a new message, while it lasts; a withdrawal is not.
-    auto retry = [self = self_, call] {
-        BroadcastMessenger::startTimer(retryDelaySeconds, [self, call] {
+    const HelpCallPtr own = expirationTime > 0 ? std::make_shared<HelpCall>(call) : nullptr;
+    // A live call that fails is sent again, as a new message, while it lasts and is still the own call: a
+    // withdrawal or a newer call in the meantime must not be undone by an older one; a withdrawal is not
+    // retried.
+    auto retry = [self = self_, sent = std::weak_ptr<HelpCall>(own)] {
+        BroadcastMessenger::startTimer(retryDelaySeconds, [self, sent] {
             engine::Debug::LogError("Sending Failed, try again later");
-            if (*self && call.ExpirationTime > BroadcastMessenger::serverNow())
-                (*self)->SendHelpCall(call);
+            const HelpCallPtr failed = sent.lock();
+            if (*self && failed && failed == (*self)->ownCall_ &&
+                failed->ExpirationTime > BroadcastMessenger::serverNow())
+                (*self)->SendHelpCall(*failed);
         });
     };
     if (messenger_)
-        messenger_->SendMessage({}, call.ExpirationTime > 0 ? BroadcastMessenger::Result(retry) : nullptr,
-                                call.ToPayload(), Broadcast::ActionArea::Battle,
-                                {Channel::Country, Channel::Friends});
-    ownCall_ = expirationTime > 0 ? std::make_shared<HelpCall>(call) : nullptr;
+        messenger_->SendMessage({}, own ? BroadcastMessenger::Result(retry) : nullptr, call.ToPayload(),
+                                Broadcast::ActionArea::Battle, {Channel::Country, Channel::Friends});
+    ownCall_ = own;
     return ownCall_;
 }
 

@@ -147,6 +147,22 @@ TEST_F(HelpCallControllerTest, SendingWritesThePayloadInOrderAndRetriesWhileTheC
     EXPECT_EQ(Payloads().size(), 3U) << "nothing to withdraw";
 }
 
+TEST_F(HelpCallControllerTest, ARetryNeverUndoesALaterWithdrawalOrANewerCall) {
+    controller.SendHelpCall("room-x", 3, 2, 11, now + 30, 2, 7, "Me", 1, 0, "", true, 40);
+    Failure(0)();
+    controller.StopHelpCall();
+    RunTimersDueBy(2);
+    ASSERT_EQ(Payloads().size(), 2U) << "the withdrawn call is not sent again";
+    EXPECT_FALSE(controller.OwnHelpCall());
+
+    controller.SendHelpCall("room-x", 3, 2, 11, now + 30, 2, 7, "Me", 1, 0, "", true, 40);
+    Failure(2)();
+    const HelpCallPtr newer = controller.SendHelpCall("room-x", 3, 2, 11, now + 60, 2, 7, "Me", 1, 0, "", true, 40);
+    RunTimersDueBy(2);
+    ASSERT_EQ(Payloads().size(), 4U) << "the older call does not replace the newer one";
+    EXPECT_EQ(controller.OwnHelpCall(), newer);
+}
+
 TEST_F(HelpCallControllerTest, NothingIsSentOrReceivedWhileHelpCallsAreOff) {
     controller.SetIsEnabled(false);
     EXPECT_FALSE(controller.SendHelpCall("r", 1, 1, 1, now + 10, 1, 7, "Me", 0, 0, "", false, 0));

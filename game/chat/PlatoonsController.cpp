@@ -213,12 +213,16 @@ std::optional<std::vector<int>> PlatoonsController::DeserializePlatoonIds(std::s
     return ids;
 }
 
-std::optional<std::string> PlatoonsController::MyPlatoonIds() const {
-    if (!myPlatoons)
-        return std::nullopt;
+std::vector<int> PlatoonsController::MyPlatoonIdList() const {
     std::vector<int> ids;
-    for (const Models::Platoon& platoon : *myPlatoons)
-        ids.push_back(platoon.ID);
+    if (myPlatoons)
+        for (const Models::Platoon& platoon : *myPlatoons)
+            ids.push_back(platoon.ID);
+    return ids;
+}
+
+std::optional<std::string> PlatoonsController::MyPlatoonIds() const {
+    const std::vector<int> ids = MyPlatoonIdList();
     return SerializePlatoonIds(&ids);
 }
 

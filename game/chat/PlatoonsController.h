@@ -46,7 +46,9 @@ public:
     // None for empty text, text that is no JSON array, or an empty array; nulls and ids beyond int are
     // skipped.
     static std::optional<std::vector<int>> DeserializePlatoonIds(std::string_view text);
-    // The ids of the own platoons, as the room's player property "pl" carries them.
+    // The ids of the own platoons, in order; empty while there are none.
+    std::vector<int> MyPlatoonIdList() const;
+    // The same, as the room's player property "pl" carries them.
     std::optional<std::string> MyPlatoonIds() const;
 
     // The list of a reply's or the profile's platoon objects; none when none is a platoon.

@@ -43,24 +43,24 @@ template <class T>
 T Convert(const core::JsonNode& node) {
     if constexpr (std::is_same_v<T, bool>) {
         if (!node.is_boolean())
-            throw std::invalid_argument("the value " + node.dump() + " is not a boolean");
+            throw std::invalid_argument("the value " + core::WriteJson(node) + " is not a boolean");
         return node.get<bool>();
     } else if constexpr (std::is_arithmetic_v<T>) {
         if (!node.is_number())
-            throw std::invalid_argument("the value " + node.dump() + " is not a number");
+            throw std::invalid_argument("the value " + core::WriteJson(node) + " is not a number");
         if constexpr (std::is_integral_v<T>) {
             const double value = node.get<double>();
             if (!node.is_number_integer() &&
                 (value != value || value < static_cast<double>(std::numeric_limits<T>::min()) ||
                  value > static_cast<double>(std::numeric_limits<T>::max())))
-                throw std::out_of_range("the value " + node.dump() + " is out of range");
+                throw std::out_of_range("the value " + core::WriteJson(node) + " is out of range");
             if (node.is_number_integer()) {
                 const std::int64_t whole = node.is_number_unsigned()
                                                ? static_cast<std::int64_t>(std::min<std::uint64_t>(
                                                      node.get<std::uint64_t>(), INT64_MAX))
                                                : node.get<std::int64_t>();
                 if (whole < std::numeric_limits<T>::min() || whole > std::numeric_limits<T>::max())
-                    throw std::out_of_range("the value " + node.dump() + " is out of range");
+                    throw std::out_of_range("the value " + core::WriteJson(node) + " is out of range");
                 return static_cast<T>(whole);
             }
             return static_cast<T>(value);
@@ -69,7 +69,7 @@ T Convert(const core::JsonNode& node) {
         }
     } else {
         if (!node.is_string())
-            throw std::invalid_argument("the value " + node.dump() + " is not a text");
+            throw std::invalid_argument("the value " + core::WriteJson(node) + " is not a text");
         return node.get<std::string>();
     }
 }
@@ -78,8 +78,13 @@ template <class T>
 T KeyOf(const std::string& key) {
     if constexpr (std::is_same_v<T, std::string>)
         return key;
-    else
-        return Convert<T>(core::JsonNode::parse(key));
+    else {
+        core::JsonNode parsed;
+        std::string error;
+        if (!core::ParseJson(key, parsed, error))
+            throw std::invalid_argument("the key " + key + " is no JSON value: " + error);
+        return Convert<T>(parsed);
+    }
 }
 
 void LogFailure(const std::string& what, const std::exception& failure) {
@@ -97,16 +102,11 @@ std::string JsonKey(Channel channel) {
     return Lower(engine::EnumName(channel));
 }
 
-BroadcastActionAreaSettings::BroadcastActionAreaSettings(const core::JsonNode* area) {
-    if (!area || !area->is_object())
-        return;
-    if (auto found = area->find("lifetime"); found != area->end() && found->is_number())
-        LifeTime = Convert<int>(*found);
-    for (Channel channel : allChannels) {
-        auto found = area->find(JsonKey(channel));
-        if (found != area->end() && found->is_boolean() && found->get<bool>())
+BroadcastActionAreaSettings::BroadcastActionAreaSettings(const JsonPrefs& options, const std::string& area)
+    : LifeTime(options.ValueInt(area + "/lifetime", 55)) {
+    for (Channel channel : allChannels)
+        if (options.ValueBool(area + "/" + JsonKey(channel), false))
             ChannelsActivityMask |= ChannelBit(channel);
-    }
 }
 
 std::vector<Channel> BroadcastActionAreaSettings::GetActiveChannelsList() const {
@@ -227,25 +227,21 @@ std::string BroadcastMessage::ToString() const {
     std::string text = "BroadcastMessage:\nMessage:";
     for (const auto& [key, value] : payload_->items())
         text += "\n" +
-                core::Format("{0} : {1}", key, value.is_string() ? value.get<std::string>() : value.dump());
+                core::Format("{0} : {1}", key, value.is_string() ? value.get<std::string>() : core::WriteJson(value));
     return text;
 }
 
 void BroadcastMessenger::ParseBroadcastSettings(const JsonPrefs& options) {
-    const core::JsonNode* found = options.Value("BroadcastMessenger");
-    if (!found)
+    constexpr std::string_view section = "BroadcastMessenger";
+    if (!options.Value(section))
         return;
     actionAreaSettings_.emplace();
-    const core::JsonNode& section = *found;
-    isEnabled_ = section.is_object() && section.contains("isEnabled") && section["isEnabled"].is_boolean() &&
-                 section["isEnabled"].get<bool>();
+    isEnabled_ = options.ValueBool(std::string(section) + "/isEnabled", false);
     if (!isEnabled_)
         return;
-    for (ActionArea area : allActionAreas) {
-        auto areaObject = section.find(JsonKey(area));
-        actionAreaSettings_->emplace(
-            area, BroadcastActionAreaSettings(areaObject != section.end() ? &*areaObject : nullptr));
-    }
+    for (ActionArea area : allActionAreas)
+        actionAreaSettings_->emplace(area,
+                                     BroadcastActionAreaSettings(options, std::string(section) + "/" + JsonKey(area)));
 }
 
 void BroadcastMessenger::ParseBroadcastMessages(const JsonPrefs& profile) {
@@ -265,9 +261,10 @@ void BroadcastMessenger::ParseBroadcastMessages(const JsonPrefs& profile) {
             auto payloadText = element.find("payload");
             if (payloadText == element.end() || !payloadText->is_string())
                 continue;
-            core::JsonNode payload = core::JsonNode::parse(payloadText->get<std::string>(), nullptr, false);
-            if (payload.is_discarded() || !payload.is_object() || !payload.contains("uid") ||
-                !payload["uid"].is_string())
+            core::JsonNode payload;
+            std::string error;
+            if (!core::ParseJson(payloadText->get<std::string>(), payload, error) || !payload.is_object() ||
+                !payload.contains("uid") || !payload["uid"].is_string())
                 continue;
             const std::string uid = payload["uid"].get<std::string>();
             Store& store = StoreOf(channel);
@@ -316,8 +313,8 @@ void BroadcastMessenger::SendMessage(Result onSuccess, Result onFailure, const c
     payload["uid"] = message.UId();
     post(MESSENGER_ROUTE,
          {{"actionArea", std::to_string(static_cast<int>(area))},
-          {"channels", numbers.dump()},
-          {"payload", payload.dump()}},
+          {"channels", core::WriteJson(numbers)},
+          {"payload", core::WriteJson(payload)}},
          std::move(onSuccess), std::move(onFailure));
 }
 

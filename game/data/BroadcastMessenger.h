@@ -49,8 +49,8 @@ constexpr int ChannelBit(Channel channel) {
 class BroadcastActionAreaSettings {
 public:
     BroadcastActionAreaSettings() = default;
-    // From the area's object of the options section (null reads as empty).
-    explicit BroadcastActionAreaSettings(const core::JsonNode* area);
+    // From the options' object at the path `area` (a missing one reads as empty).
+    BroadcastActionAreaSettings(const JsonPrefs& options, const std::string& area);
 
     int LifeTime = 55;
     int ChannelsActivityMask = 0;

@@ -65,6 +65,11 @@ TEST_F(BroadcastMessengerTest, SettingsAreReadPerAreaWithTheirDefaults) {
 
     messenger.ParseBroadcastSettings(JsonPrefs(R"({"GameData": {}})"));
     EXPECT_TRUE(messenger.IsEnabled()) << "a document without the section changes nothing";
+
+    // The options come from the server: a lifetime beyond int reads as missing rather than throwing.
+    Enable(R"({"isEnabled": true, "battle": {"lifetime": 1e20, "country": true}})");
+    EXPECT_EQ(messenger.ActionAreaSettings()->at(ActionArea::Battle).LifeTime, 55);
+    EXPECT_TRUE(messenger.IsChannelActive(ActionArea::Battle, Channel::Country));
 }
 
 TEST_F(BroadcastMessengerTest, ADisabledMessengerHoldsNoSettingsAndIgnoresEverything) {
@@ -105,6 +110,10 @@ TEST_F(BroadcastMessengerTest, SendingKeepsOnlyTheAreasEnabledChannelsAndAddsThe
     posted.clear();
     messenger.SendMessage({}, {}, JsonNode::object(), ActionArea::Account, {Channel::Country});
     EXPECT_EQ(posted.at(0).fields[1].second, "[]") << "an area without settings enables nothing";
+    posted.clear();
+    messenger.SendMessage({}, {}, JsonNode{{"playerNickName", "bad\xff"}}, ActionArea::Battle, {Channel::Country});
+    ASSERT_EQ(posted.size(), 1U) << "a text that is not UTF-8 is sent, not thrown";
+    EXPECT_NE(posted[0].fields[2].second.find("playerNickName"), std::string::npos);
 }
 
 TEST_F(BroadcastMessengerTest, AUidReachesTheSubscriberOnceUntilItsRetentionEnds) {
@@ -149,6 +158,12 @@ TEST_F(BroadcastMessengerTest, MessagesArriveByChannelThenListOrderAndPastLifeti
         JsonPrefs(R"({"BroadcastMessages": {"country": [3, {"payload": "not json"},
         {"payload": "{\"uid\": 7}"}, {"payload": "[1]"}, {"lifetime": 5}]}})"));
     EXPECT_EQ(received.size(), 4U);
+    // A payload nested past what the tree can copy and write.
+    const std::string deep = R"({"uid": "deep", "x": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    JsonNode section;
+    section["BroadcastMessages"]["country"].push_back(JsonNode{{"payload", deep}, {"lifetime", 1100}});
+    messenger.ParseBroadcastMessages(JsonPrefs(section.dump()));
+    EXPECT_EQ(received.size(), 4U);
 }
 
 TEST_F(BroadcastMessengerTest, LookupsAnswerNoneRatherThanEmpty) {
@@ -183,11 +198,14 @@ TEST_F(BroadcastMessengerTest, TypedReadersConvertOrLogTwoErrorsAndAnswerTheDefa
     EXPECT_EQ(message.GetValue<int>("big"), 0) << "out of range";
     EXPECT_EQ(message.GetValue<std::string>("n"), "");
     EXPECT_FALSE(message.GetList<std::string>("l"));
+    // A key nested past what the tree can copy and write is refused, not converted.
+    const BroadcastMessage deepKey(JsonNode{{"m", {{std::string(100000, '[') + std::string(100000, ']'), 5}}}});
+    EXPECT_FALSE((deepKey.GetDict<int, int>("m")));
     std::vector<std::string> errors;
     for (const auto& line : log.Lines())
         if (line.type == engine::LogType::Error)
             errors.push_back(line.message);
-    ASSERT_EQ(errors.size(), 8U);
+    ASSERT_EQ(errors.size(), 10U);
     EXPECT_EQ(errors[0], "Cannot convert value of missing to Int32");
     EXPECT_EQ(errors[6], "Cannot convert value of l to List of String");
 

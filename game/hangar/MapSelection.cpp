@@ -233,12 +233,14 @@ void MapSelection::UpdateCreatePlatoonItemState() {
 void MapSelection::UpdatePlatoonMapSelectionItems(bool listenToDespawn) {
     const HV::Platoons::PlatoonsController::PlatoonList* platoons =
         platoonsController ? platoonsController->Platoons() : nullptr;
-    if (!platoons || platoonCreationMode || !GameData::IsTeamMode())
+    if (platoonCreationMode || !GameData::IsTeamMode())
         return;
     auto isPlatoonCard = [](const engine::Ref<MapSelectorItem>& card) {
         return dynamic_cast<PlatoonMapSelectorItem*>(card.get()) != nullptr;
     };
     auto at = std::find_if(mapSelectors.begin(), mapSelectors.end(), isPlatoonCard);
+    if (!platoons && at == mapSelectors.end())
+        return;
     std::size_t insertion = static_cast<std::size_t>(at - mapSelectors.begin());
     if (at == mapSelectors.end()) {
         insertion = 0;
@@ -251,7 +253,8 @@ void MapSelection::UpdatePlatoonMapSelectionItems(bool listenToDespawn) {
         }
     }
     const double now = GameData::CorrectedCurrentTimeStamp();
-    for (const HV::Platoons::Models::Platoon& platoon : *platoons) {
+    const HV::Platoons::PlatoonsController::PlatoonList none;
+    for (const HV::Platoons::Models::Platoon& platoon : platoons ? *platoons : none) {
         const std::optional<MapId> id = engine::EnumParse<MapId>(platoon.MapName);
         const auto map = id ? GameData::allMapsDic->find(*id) : GameData::allMapsDic->end();
         if (static_cast<double>(platoon.ExpirationTime) < now || map == GameData::allMapsDic->end())
@@ -270,6 +273,15 @@ void MapSelection::UpdatePlatoonMapSelectionItems(bool listenToDespawn) {
             mapSelectors.insert(mapSelectors.begin() + static_cast<std::ptrdiff_t>(insertion),
                                 engine::Ref<MapSelectorItem>(card));
         ++insertion;
+    }
+    // The cards left over show platoons that the list no longer holds (a failed request empties it).
+    while (insertion < mapSelectors.size()) {
+        auto* stale = dynamic_cast<PlatoonMapSelectorItem*>(mapSelectors[insertion].get());
+        if (!stale)
+            break;
+        mapSelectors.erase(mapSelectors.begin() + static_cast<std::ptrdiff_t>(insertion));
+        stale->OnDespawn() -= engine::MakeDelegate(this, &MapSelection::OnCardDespawned);
+        stale->Despawn();
     }
     Reposition();
 }

@@ -172,6 +172,21 @@ TEST_F(PlatoonCardsTest, TeamModeListsTheCreateCardAndALiveCardPerPlatoon) {
     EXPECT_EQ(Kinds(), (std::vector<std::string>{"scnb_dr_map_01", "random_map", "scnb_dr_map_02", "scnb_dr_map_03"}));
 }
 
+// A new list keeps the cards of its platoons and takes away the others; a failed request, all of them.
+TEST_F(PlatoonCardsTest, APlatoonCardGoesWithItsPlatoonFromTheList) {
+    controller->TakeList(std::vector<Platoon>{Made(5, "scnb_dr_map_02", now + 600), Made(8, "scnb_dr_map_01", now + 60)});
+    selection->SetMapsList();
+    controller->TakeList(std::vector<Platoon>{Made(8, "scnb_dr_map_01", now + 60)});
+    EXPECT_EQ(Kinds(), (std::vector<std::string>{"create", "scnb_dr_map_01", "random_map", "scnb_dr_map_02",
+                                                 "platoon 8", "scnb_dr_map_03"}));
+    controller->TakeList(std::nullopt);
+    EXPECT_EQ(Kinds(), (std::vector<std::string>{"create", "scnb_dr_map_01", "random_map", "scnb_dr_map_02",
+                                                 "scnb_dr_map_03"}));
+    controller->TakeList(std::vector<Platoon>{Made(9, "scnb_dr_map_02", now + 600)});
+    EXPECT_EQ(Kinds(), (std::vector<std::string>{"create", "scnb_dr_map_01", "random_map", "scnb_dr_map_02",
+                                                 "platoon 9", "scnb_dr_map_03"}));
+}
+
 // A platoon card goes when its platoon expires, without the list being rebuilt.
 TEST_F(PlatoonCardsTest, APlatoonCardGoesAtItsPlatoonsEnd) {
     HalvoTimer::correctedCurrentTimeStamp = [this] { return static_cast<double>(now); };

@@ -14,7 +14,6 @@
 #include "game/chat/PlatoonsController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/debug/ILogger.h"
-#include "game/core/json/JsonPrefs.h"
 #include "game/data/GameData.h"
 #include "game/data/MapId.h"
 
@@ -33,30 +32,14 @@ constexpr const char* ClassName = "PlatoonMatchMaker";
 // own platoons.
 std::vector<int> PlayerPlatoons(int actorNumber, const HV::Platoons::PlatoonsController* platoonsController) {
     const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
-    if (client && client->InRoom() && client->LocalPlayer().ActorNumber() == actorNumber && platoonsController) {
-        std::vector<int> own;
-        if (const auto* mine = platoonsController->MyPlatoons())
-            for (const HV::Platoons::Models::Platoon& platoon : *mine)
-                own.push_back(platoon.ID);
-        return own;
-    }
+    if (client && client->InRoom() && client->LocalPlayer().ActorNumber() == actorNumber && platoonsController)
+        return platoonsController->MyPlatoonIdList();
     const engine::rooms::Room* room = client ? client->CurrentRoom() : nullptr;
     const engine::rooms::Player* player = room ? room->GetPlayer(actorNumber) : nullptr;
     const Value* list = player ? player->CustomProperties().Find(std::string(Key::PLATOON_ID)) : nullptr;
-    std::vector<int> platoons;
     if (!list || !list->IsString())
-        return platoons;
-    JsonPrefs ids(list->AsString());
-    for (const std::string& index : ids.ChildKeys())
-        platoons.push_back(ids.ValueInt(index));
-    return platoons;
-}
-
-std::string JsonList(const std::vector<int>& ids) {
-    std::string text = "[";
-    for (std::size_t i = 0; i < ids.size(); ++i)
-        text += (i ? "," : "") + std::to_string(ids[i]);
-    return text + "]";
+        return {};
+    return HV::Platoons::PlatoonsController::DeserializePlatoonIds(list->AsString()).value_or(std::vector<int>{});
 }
 
 std::string PropertiesText(const StringTable& properties) {
@@ -212,7 +195,8 @@ int PlatoonMatchMaker::GetTeamForNewPlayer(const TankData& playerData) {
     const std::vector<int> platoons = PlayerPlatoons(playerData.playerId, platoonsController);
     if (logger)
         logger->Verbose("{0}.{1}: player {2} platoons: {3}", ClassName, "GetTeamForNewPlayer",
-                        playerData.playerName, JsonList(platoons));
+                        playerData.playerName,
+                        HV::Platoons::PlatoonsController::SerializePlatoonIds(&platoons).value_or("[]"));
     const bool inRoomPlatoon =
         PlatoonThatCreatedThisRoom &&
         std::find(platoons.begin(), platoons.end(), PlatoonThatCreatedThisRoom->ID) != platoons.end();

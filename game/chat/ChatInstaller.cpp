@@ -10,6 +10,7 @@
 #include "game/chat/ChatController.h"
 #include "game/chat/ChatManager.h"
 #include "game/chat/ChatPage.h"
+#include "game/chat/MyNewPlatoonsHandler.h"
 #include "game/data/GameData.h"
 #include "game/ui/TextCase.h"
 
@@ -43,7 +44,8 @@ void ChatInstaller::InstallBindings() {
             chatTransform = engine::Ref<engine::Transform>(anchor->transform());
     }
     BindComponentFromTemplate<ChatController>(chatController.get(), chatTransform.get(), true);
-    // The new-platoon marker, the help-call chat agent and the player menu are bound here by their own code.
+    container().BindSingle<MyNewPlatoonsHandler>();
+    // The help-call chat agent and the player menu are bound here by their own code.
 }
 
 void ChatInstaller::Fields(engine::FieldVisitor& f) {

@@ -7,6 +7,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/chat/ChatController.h"
+#include "game/chat/MyNewPlatoonsHandler.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/json/Json.h"
 #include "game/core/tasks/InstanceSlot.h"
@@ -76,15 +77,20 @@ const char* ChatManager::SendMessageRoute(ChatRoom room) {
     return nullptr;
 }
 
-std::string ChatManager::CountText(int32_t count) {
+std::string ChatManager::CountText(int32_t count, bool newPlatoon) {
     if (count >= 1)
         return std::to_string(count);
-    // The new-platoon marker adds "!" here once it is bound.
-    return {};
+    return newPlatoon ? "!" : "";
 }
 
 void ChatManager::Inject(engine::di::Container& container) {
     chatController_ = engine::Ref<ChatController>(container.TryResolve<ChatController>());
+    if (myNewPlatoonsHandler == nullptr)
+        myNewPlatoonsHandler = container.TryResolve<MyNewPlatoonsHandler>();
+}
+
+bool ChatManager::IsNewPlatoon() const {
+    return myNewPlatoonsHandler != nullptr && myNewPlatoonsHandler->IsNewPlatoon();
 }
 
 ChatManager* ChatManager::Instance() {
@@ -221,21 +227,21 @@ void ChatManager::ChatDataLoaded(const core::JsonNode& data, ChatRoom room) {
     switch (room) {
     case ChatRoom::Clan:
         SetCachedRequestsNumber(sum);
-        ChatButtonIndicatorUpdated().Invoke(CountText(sum));
+        ChatButtonIndicatorUpdated().Invoke(CountText(sum, IsNewPlatoon()));
         ClanTabIndicatorUpdated().Invoke(controller->ClanRequests() >= 1 ? std::to_string(controller->ClanRequests())
                                                                          : std::string());
         break;
     case ChatRoom::Friends:
         if (!dynamic_cast<FriendChatPage*>(controller->CurrentChatPage())) {
             SetCachedRequestsNumber(sum);
-            ChatButtonIndicatorUpdated().Invoke(CountText(sum));
-            FriendsTabIndicatorUpdated().Invoke(CountText(controller->FriendsRequests()));
+            ChatButtonIndicatorUpdated().Invoke(CountText(sum, IsNewPlatoon()));
+            FriendsTabIndicatorUpdated().Invoke(CountText(controller->FriendsRequests(), IsNewPlatoon()));
         }
         ChatDataLoaded(data, ChatRoom::Friend);
         break;
     case ChatRoom::Friend: {
         const FriendMessageManager* tracker = friendMessageManager();
-        const bool mark = tracker && tracker->IsNewMessage();
+        const bool mark = (tracker && tracker->IsNewMessage()) || IsNewPlatoon();
         if (CachedRequestsNumber() < 1)
             ChatButtonIndicatorUpdated().Invoke(mark ? "!" : "");
         if (controller->FriendsRequests() <= 0)

@@ -16,6 +16,7 @@
 
 class ChatController;
 class FriendMessageManager;
+class MyNewPlatoonsHandler;
 namespace Http {
 class Response;
 }
@@ -27,6 +28,7 @@ public:
     static constexpr const char* LOAD_MESSAGES_ROUTE = "/chat/load/messages";
 
     float downloadInvocationRepeatRate = 5;
+    MyNewPlatoonsHandler* myNewPlatoonsHandler = nullptr;
 
     // The hangar's transport while one lives.
     static ChatManager* Instance();
@@ -45,7 +47,7 @@ public:
     // The form's "payload" for the rooms (all but Friend, and Clan only in a clan, when none are given).
     std::string LoadPayload(std::vector<HV::Models::ChatRoom> rooms) const;
     // "1".."n" for a count, else "!" while a new platoon waits, else empty.
-    static std::string CountText(int32_t count);
+    static std::string CountText(int32_t count, bool newPlatoon);
 
     void LoadMessages(std::vector<HV::Models::ChatRoom> rooms);
     void LoadAllMessages();
@@ -67,6 +69,7 @@ public:
 private:
     void Init(EventInfo_SimpleEvent&);
     void OnClanChanged(EventInfo_SimpleEvent&);
+    bool IsNewPlatoon() const;
     using Parser = std::function<core::JsonNode(const core::JsonNode& body, HV::Models::ChatRoom room)>;
     void Send(const std::string& route, std::vector<std::pair<std::string, std::string>> fields, Parser parser,
               std::vector<HV::Models::ChatRoom> rooms);

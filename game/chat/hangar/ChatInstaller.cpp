@@ -1,4 +1,4 @@
-#include "game/chat/ChatInstaller.h"
+#include "game/chat/hangar/ChatInstaller.h"
 
 #include "game/chat/ChatButton.h"
 
@@ -11,6 +11,7 @@
 #include "game/chat/ChatManager.h"
 #include "game/chat/ChatPage.h"
 #include "game/chat/MyNewPlatoonsHandler.h"
+#include "game/chat/hangar/ChatMenuBehaviour.h"
 #include "game/data/GameData.h"
 #include "game/ui/TextCase.h"
 
@@ -45,12 +46,17 @@ void ChatInstaller::InstallBindings() {
     }
     BindComponentFromTemplate<ChatController>(chatController.get(), chatTransform.get(), true);
     container().BindSingle<MyNewPlatoonsHandler>();
-    // The help-call chat agent and the player menu are bound here by their own code.
+    // The help-call chat agent is bound here by its own code.
+    BindComponentFromTemplate<ChatMenuBehaviour>(chatMenu.get(), chatTransform.get(), false);
+    // The items open the menu through its interface, which names the scene's menu; both live with the scene.
+    if (ChatMenuBehaviour* menu = container().TryResolve<ChatMenuBehaviour>())
+        container().BindInstance<IChatMenu>(menu);
 }
 
 void ChatInstaller::Fields(engine::FieldVisitor& f) {
     f("chatController", chatController);
     f("chatTransform", chatTransform);
+    f("chatMenu", chatMenu);
 }
 
 }  // namespace HV::DI

@@ -255,7 +255,7 @@ void ChatManager::ChatDataLoaded(const core::JsonNode& data, ChatRoom room) {
 
 void ChatManager::OnChatButtonClicked() {
     ChatController* controller = chatController_.get();
-    if (!controller)
+    if (!controller || (rightPanelSwiping && rightPanelSwiping()))
         return;
     GUIPager::SetActivePage("Chat", true, CHAT_ENTER_VOICE);
     controller->gameObject()->SetActive(true);

@@ -12,6 +12,7 @@
 #include "engine/object/Script.h"
 #include "game/core/bus/fwd.h"
 #include "game/core/json/JsonFwd.h"
+#include "game/core/tools/Hook.h"
 #include "game/social/ChatModels.h"
 
 class ChatController;
@@ -26,6 +27,9 @@ class Response;
 class ChatManager : public engine::Script, public engine::di::Injectable {
 public:
     static constexpr const char* LOAD_MESSAGES_ROUTE = "/chat/load/messages";
+    // Where the hangar connects: whether its right-hand column is being scrolled by a swipe, which a tap
+    // that ends the swipe must not turn into opening the chat.
+    static inline core::Hook<bool()> rightPanelSwiping{"ChatManager::rightPanelSwiping"};
 
     float downloadInvocationRepeatRate = 5;
     MyNewPlatoonsHandler* myNewPlatoonsHandler = nullptr;

@@ -195,6 +195,19 @@ TEST_F(ChatWindowTest, AFriendsNewPlatoonMarksTheButtonUntilTheFriendsPageIsSeen
     Dispatcher::ResetForTests();
 }
 
+// A tap that ends a swipe of the hangar's right-hand column does not open the chat.
+TEST_F(ChatWindowTest, TheButtonOpensTheChatUnlessTheRightPanelIsSwiped) {
+    bool swiping = true;
+    ChatManager::rightPanelSwiping = [&] { return swiping; };
+    window->gameObject()->SetActive(false);
+    manager->OnChatButtonClicked();
+    EXPECT_FALSE(window->gameObject()->activeSelf());
+    swiping = false;
+    manager->OnChatButtonClicked();
+    EXPECT_TRUE(window->gameObject()->activeSelf());
+    ChatManager::rightPanelSwiping = nullptr;
+}
+
 TEST_F(ChatWindowTest, NothingIsSentFromTheFriendsPageOrWithoutText) {
     auto* input = engine::GameObject::Create("Input")->AddComponent<engine::ui::TextInput>();
     window->messageInput = engine::Ref<engine::ui::TextInput>(input);

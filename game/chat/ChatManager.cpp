@@ -138,11 +138,17 @@ void ChatManager::LoadAllMessages() {
     LoadMessages({});
 }
 
+std::vector<ChatRoom> ChatManager::DefaultRooms() {
+    std::vector<ChatRoom> rooms;
+    for (ChatRoom room : HV::Models::CHAT_ROOMS)
+        if (room != ChatRoom::Friend && (room != ChatRoom::Clan || ProfileInfo::Clan()))
+            rooms.push_back(room);
+    return rooms;
+}
+
 std::string ChatManager::LoadPayload(std::vector<ChatRoom> rooms) const {
     if (rooms.empty())
-        for (ChatRoom room : HV::Models::CHAT_ROOMS)
-            if (room != ChatRoom::Friend && (room != ChatRoom::Clan || ProfileInfo::Clan()))
-                rooms.push_back(room);
+        rooms = DefaultRooms();
     ChatController* controller = chatController_.get();
     core::JsonNode payload = core::JsonNode::object();
     for (ChatRoom room : rooms) {
@@ -160,9 +166,7 @@ std::string ChatManager::LoadPayload(std::vector<ChatRoom> rooms) const {
 
 void ChatManager::LoadMessages(std::vector<ChatRoom> rooms) {
     if (rooms.empty())
-        for (ChatRoom room : HV::Models::CHAT_ROOMS)
-            if (room != ChatRoom::Friend && (room != ChatRoom::Clan || ProfileInfo::Clan()))
-                rooms.push_back(room);
+        rooms = DefaultRooms();
     const std::string payload = LoadPayload(rooms);
     Send(LOAD_MESSAGES_ROUTE, {{"payload", payload}},
          [](const core::JsonNode& body, ChatRoom room) {

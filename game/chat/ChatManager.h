@@ -74,6 +74,8 @@ private:
     void Init(EventInfo_SimpleEvent&);
     void OnClanChanged(EventInfo_SimpleEvent&);
     bool IsNewPlatoon() const;
+    // All rooms but Friend, and Clan only in a clan.
+    static std::vector<HV::Models::ChatRoom> DefaultRooms();
     using Parser = std::function<core::JsonNode(const core::JsonNode& body, HV::Models::ChatRoom room)>;
     void Send(const std::string& route, std::vector<std::pair<std::string, std::string>> fields, Parser parser,
               std::vector<HV::Models::ChatRoom> rooms);

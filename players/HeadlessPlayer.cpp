@@ -98,8 +98,10 @@
 #include "game/hangar/DeltaBarsModule.h"
 #include "game/hangar/DeltaProgressBar.h"
 #include "game/hangar/EnterNickName.h"
+#include "game/chat/ChatButton.h"
 #include "game/chat/ChatController.h"
 #include "game/chat/ChatManager.h"
+#include "game/chat/ChatPage.h"
 #include "game/hangar/HangarController.h"
 #include "game/hangar/HangarCrew.h"
 #include "game/hangar/HangarModuleWindow.h"
@@ -1288,7 +1290,13 @@ engine::Routine HeadlessPlayer::ChatInCountryRoom(std::string text) {
         refusal_ = "the hangar has no chat";
         co_return;
     }
-    manager->OnChatButtonClicked();
+    ChatButton* button = ChatButton::Instance();
+    engine::ui::UIItem* tap = button ? button->GetComponent<engine::ui::UIItem>() : nullptr;
+    if (!tap || !tap->gameObject()->activeInHierarchy() || !tap->Click()) {
+        refusal_ = "the main menu shows no chat button";
+        co_return;
+    }
+    Road.Log("The player taps the chat button.");
     const auto waitFor = [](double seconds, std::function<bool()> done) -> engine::Routine {
         const double until = engine::Time::realtimeSinceStartupAsDouble() + seconds;
         while (!done() && engine::Time::realtimeSinceStartupAsDouble() < until)
@@ -1331,6 +1339,24 @@ engine::Routine HeadlessPlayer::ChatInCountryRoom(std::string text) {
     std::istringstream lines(window->Transcript(HV::Models::ChatRoom::Country, CHAT_LINES_LOGGED));
     for (std::string line; std::getline(lines, line);)
         Road.Log("Chat country: " + line);
+    co_yield LookAtStep();
+    // A line of someone else: the player taps the sender's name and looks at the menu it opens.
+    ChatItemMessage* other = nullptr;
+    if (country->containerSizer)
+        for (const auto& item : country->containerSizer->items()) {
+            auto* message = item.layout ? item.layout->GetComponent<ChatItemMessage>() : nullptr;
+            if (message && message->senderUiItem && message->MessageOf().Sender().Id() != ProfileInfo::profileId) {
+                other = message;
+                break;
+            }
+        }
+    if (!other)
+        co_return;
+    Road.Log("The player taps the name of " + other->MessageOf().Sender().NickName() + " in the chat.");
+    if (!other->senderUiItem->Click()) {
+        refusal_ = "the sender's name in the chat takes no tap";
+        co_return;
+    }
     co_yield LookAtStep();
 }
 

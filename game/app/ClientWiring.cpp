@@ -77,6 +77,8 @@
 #include "game/cameras/BattleCamera.h"
 #include "game/cameras/GroundCamera.h"
 #include "game/chat/ChatButton.h"
+#include "game/chat/ChatController.h"
+#include "game/chat/ChatManager.h"
 #include "game/chat/ClansManager.h"
 #include "game/chat/HelpCallController.h"
 #include "game/controls/input/BattleControlsLinks.h"
@@ -511,6 +513,7 @@ void ConnectBuiltSubsystems() {
     };
     GUIPager::hangarControllerExists = [] { return HangarController::Instance() != nullptr; };
     SocialLoginButton::rightPanelSwiping = &RightPanel::IsSwipeScrolling;
+    ChatManager::rightPanelSwiping = &RightPanel::IsSwipeScrolling;
     BattleInterfaceHangarPage::hangarBack = [] {
         if (HangarController* hangar = HangarController::Instance())
             hangar->OnBackClick();

@@ -6,6 +6,7 @@
 #include "engine/ui/UIItem.h"
 #include "game/chat/ChatController.h"
 #include "game/chat/ChatManager.h"
+#include "game/chat/MyNewPlatoonsHandler.h"
 #include "game/core/tasks/InstanceSlot.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
@@ -31,6 +32,8 @@ bool ChatButton::HasUnreadMessages() {
 void ChatButton::Inject(engine::di::Container& container) {
     if (chatManager == nullptr)
         chatManager = container.TryResolve<ChatManager>();
+    if (myNewPlatoonsHandler == nullptr)
+        myNewPlatoonsHandler = container.TryResolve<MyNewPlatoonsHandler>();
 }
 
 void ChatButton::Awake() {
@@ -40,7 +43,8 @@ void ChatButton::Awake() {
         click_ = button->onClick().Subscribe([this] { Clicked(); });
     indicatorText_ = ChatManager::ChatButtonIndicatorUpdated().Subscribe(
         [this](const std::string& text) { OnIndicatorTextUpdated(text); });
-    OnIndicatorTextUpdated(ChatManager::CountText(ChatManager::CachedRequestsNumber()));
+    OnIndicatorTextUpdated(ChatManager::CountText(ChatManager::CachedRequestsNumber(),
+                                                  myNewPlatoonsHandler && myNewPlatoonsHandler->IsNewPlatoon()));
 }
 
 void ChatButton::OnEnable() {

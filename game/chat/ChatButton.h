@@ -10,6 +10,7 @@
 
 class ChatManager;
 class Indicator;
+class MyNewPlatoonsHandler;
 
 // The hangar's button that opens the chat, with the marker of what waits there: the pending requests, or
 // "!" for what else is new.
@@ -17,6 +18,7 @@ class ChatButton : public engine::Script, public engine::di::Injectable {
 public:
     engine::Ref<Indicator> indicator;
     ChatManager* chatManager = nullptr;
+    MyNewPlatoonsHandler* myNewPlatoonsHandler = nullptr;
 
     static ChatButton* Instance();
     // Whether the current button's marker shows.

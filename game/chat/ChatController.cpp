@@ -18,6 +18,7 @@
 #include "game/audio/AudioDispatcher.h"
 #include "game/audio/GameSoundData.h"
 #include "game/chat/ChatManager.h"
+#include "game/chat/MyNewPlatoonsHandler.h"
 #include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"
 #include "game/core/time/Clock.h"
@@ -46,7 +47,8 @@ JsonPrefs ReaderOf(const core::JsonNode& data) {
 void ChatController::Inject(engine::di::Container& container) {
     // The transport is asked for when first needed: it is made with the window and holds it.
     container_ = &container;
-    // The platoons controller, the new-platoon marker and the help-call agent come with their own code.
+    myNewPlatoonsHandler_ = container.TryResolve<MyNewPlatoonsHandler>();
+    // The platoons controller and the help-call agent come with their own code.
 }
 
 void ChatController::Awake() {
@@ -210,6 +212,8 @@ void ChatController::ChangeRoom(ChatRoom room) {
         if (room != ChatRoom::Clan && gameObject()->activeInHierarchy())
             HalvoSplashScreen::SetActiveWaitingIndicator(true);
         current->gameObject()->SetActive(false);
+        if ((room == ChatRoom::Friends || current->room == ChatRoom::Friends) && myNewPlatoonsHandler_)
+            myNewPlatoonsHandler_->MarkPlatoonsAsViewed();
     }
     if (engine::GameObject* row = controls.get())
         row->SetActive(room != ChatRoom::Friends);
@@ -341,13 +345,19 @@ void ChatController::ChatDataReceived(const core::JsonNode& data, ChatRoom room)
     if (room == ChatRoom::Friends) {
         friendsRequests_ = 0;
         auto found = chat.Rooms.find(ChatRoom::Friends);
-        if (auto* friendsRoom = found == chat.Rooms.end() ? nullptr
-                                                          : dynamic_cast<HV::Models::FriendsRoom*>(found->second.get()))
+        auto* friendsRoom =
+            found == chat.Rooms.end() ? nullptr : dynamic_cast<HV::Models::FriendsRoom*>(found->second.get());
+        if (friendsRoom)
             for (const HV::Models::RequestToAddAsFriend& request : friendsRoom->AddAsFriendRequests) {
                 if (auto* page = dynamic_cast<FriendsChatPage*>(PageOf(ChatRoom::Friends)))
                     page->AddRequestToAddAsFriend(request);
                 ++friendsRequests_;
             }
+        if (myNewPlatoonsHandler_) {
+            myNewPlatoonsHandler_->CheckNewPlatoons(friendsRoom);
+            if (currentChatPage_ && currentChatPage_->room == ChatRoom::Friends)
+                myNewPlatoonsHandler_->SaveLastPlatoonIds();
+        }
     }
     if (added)
         UpdatePage();

@@ -19,6 +19,7 @@
 #include "game/social/ChatModels.h"
 
 class ChatManager;
+class MyNewPlatoonsHandler;
 class Tab;
 class TabControl;
 struct TabKey;
@@ -104,6 +105,7 @@ private:
 
     engine::di::Container* container_ = nullptr;
     engine::Ref<ChatManager> chatManager_;
+    MyNewPlatoonsHandler* myNewPlatoonsHandler_ = nullptr;
     std::map<HV::Models::ChatRoom, engine::Ref<ChatPage>> chatRooms_;
     engine::Ref<ChatPage> currentChatPage_;
     int32_t clanRequests_ = 0;

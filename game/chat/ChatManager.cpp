@@ -7,6 +7,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/chat/ChatController.h"
+#include "game/chat/MyNewPlatoonsHandler.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/json/Json.h"
 #include "game/core/tasks/InstanceSlot.h"
@@ -76,15 +77,20 @@ const char* ChatManager::SendMessageRoute(ChatRoom room) {
     return nullptr;
 }
 
-std::string ChatManager::CountText(int32_t count) {
+std::string ChatManager::CountText(int32_t count, bool newPlatoon) {
     if (count >= 1)
         return std::to_string(count);
-    // The new-platoon marker adds "!" here once it is bound.
-    return {};
+    return newPlatoon ? "!" : "";
 }
 
 void ChatManager::Inject(engine::di::Container& container) {
     chatController_ = engine::Ref<ChatController>(container.TryResolve<ChatController>());
+    if (myNewPlatoonsHandler == nullptr)
+        myNewPlatoonsHandler = container.TryResolve<MyNewPlatoonsHandler>();
+}
+
+bool ChatManager::IsNewPlatoon() const {
+    return myNewPlatoonsHandler != nullptr && myNewPlatoonsHandler->IsNewPlatoon();
 }
 
 ChatManager* ChatManager::Instance() {
@@ -132,11 +138,17 @@ void ChatManager::LoadAllMessages() {
     LoadMessages({});
 }
 
+std::vector<ChatRoom> ChatManager::DefaultRooms() {
+    std::vector<ChatRoom> rooms;
+    for (ChatRoom room : HV::Models::CHAT_ROOMS)
+        if (room != ChatRoom::Friend && (room != ChatRoom::Clan || ProfileInfo::Clan()))
+            rooms.push_back(room);
+    return rooms;
+}
+
 std::string ChatManager::LoadPayload(std::vector<ChatRoom> rooms) const {
     if (rooms.empty())
-        for (ChatRoom room : HV::Models::CHAT_ROOMS)
-            if (room != ChatRoom::Friend && (room != ChatRoom::Clan || ProfileInfo::Clan()))
-                rooms.push_back(room);
+        rooms = DefaultRooms();
     ChatController* controller = chatController_.get();
     core::JsonNode payload = core::JsonNode::object();
     for (ChatRoom room : rooms) {
@@ -154,9 +166,7 @@ std::string ChatManager::LoadPayload(std::vector<ChatRoom> rooms) const {
 
 void ChatManager::LoadMessages(std::vector<ChatRoom> rooms) {
     if (rooms.empty())
-        for (ChatRoom room : HV::Models::CHAT_ROOMS)
-            if (room != ChatRoom::Friend && (room != ChatRoom::Clan || ProfileInfo::Clan()))
-                rooms.push_back(room);
+        rooms = DefaultRooms();
     const std::string payload = LoadPayload(rooms);
     Send(LOAD_MESSAGES_ROUTE, {{"payload", payload}},
          [](const core::JsonNode& body, ChatRoom room) {
@@ -221,21 +231,21 @@ void ChatManager::ChatDataLoaded(const core::JsonNode& data, ChatRoom room) {
     switch (room) {
     case ChatRoom::Clan:
         SetCachedRequestsNumber(sum);
-        ChatButtonIndicatorUpdated().Invoke(CountText(sum));
+        ChatButtonIndicatorUpdated().Invoke(CountText(sum, IsNewPlatoon()));
         ClanTabIndicatorUpdated().Invoke(controller->ClanRequests() >= 1 ? std::to_string(controller->ClanRequests())
                                                                          : std::string());
         break;
     case ChatRoom::Friends:
         if (!dynamic_cast<FriendChatPage*>(controller->CurrentChatPage())) {
             SetCachedRequestsNumber(sum);
-            ChatButtonIndicatorUpdated().Invoke(CountText(sum));
-            FriendsTabIndicatorUpdated().Invoke(CountText(controller->FriendsRequests()));
+            ChatButtonIndicatorUpdated().Invoke(CountText(sum, IsNewPlatoon()));
+            FriendsTabIndicatorUpdated().Invoke(CountText(controller->FriendsRequests(), IsNewPlatoon()));
         }
         ChatDataLoaded(data, ChatRoom::Friend);
         break;
     case ChatRoom::Friend: {
         const FriendMessageManager* tracker = friendMessageManager();
-        const bool mark = tracker && tracker->IsNewMessage();
+        const bool mark = (tracker && tracker->IsNewMessage()) || IsNewPlatoon();
         if (CachedRequestsNumber() < 1)
             ChatButtonIndicatorUpdated().Invoke(mark ? "!" : "");
         if (controller->FriendsRequests() <= 0)
@@ -249,7 +259,7 @@ void ChatManager::ChatDataLoaded(const core::JsonNode& data, ChatRoom room) {
 
 void ChatManager::OnChatButtonClicked() {
     ChatController* controller = chatController_.get();
-    if (!controller)
+    if (!controller || (rightPanelSwiping && rightPanelSwiping()))
         return;
     GUIPager::SetActivePage("Chat", true, CHAT_ENTER_VOICE);
     controller->gameObject()->SetActive(true);

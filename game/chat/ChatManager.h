@@ -12,10 +12,12 @@
 #include "engine/object/Script.h"
 #include "game/core/bus/fwd.h"
 #include "game/core/json/JsonFwd.h"
+#include "game/core/tools/Hook.h"
 #include "game/social/ChatModels.h"
 
 class ChatController;
 class FriendMessageManager;
+class MyNewPlatoonsHandler;
 namespace Http {
 class Response;
 }
@@ -25,8 +27,12 @@ class Response;
 class ChatManager : public engine::Script, public engine::di::Injectable {
 public:
     static constexpr const char* LOAD_MESSAGES_ROUTE = "/chat/load/messages";
+    // Where the hangar connects: whether its right-hand column is being scrolled by a swipe, which a tap
+    // that ends the swipe must not turn into opening the chat.
+    static inline core::Hook<bool()> rightPanelSwiping{"ChatManager::rightPanelSwiping"};
 
     float downloadInvocationRepeatRate = 5;
+    MyNewPlatoonsHandler* myNewPlatoonsHandler = nullptr;
 
     // The hangar's transport while one lives.
     static ChatManager* Instance();
@@ -45,7 +51,7 @@ public:
     // The form's "payload" for the rooms (all but Friend, and Clan only in a clan, when none are given).
     std::string LoadPayload(std::vector<HV::Models::ChatRoom> rooms) const;
     // "1".."n" for a count, else "!" while a new platoon waits, else empty.
-    static std::string CountText(int32_t count);
+    static std::string CountText(int32_t count, bool newPlatoon);
 
     void LoadMessages(std::vector<HV::Models::ChatRoom> rooms);
     void LoadAllMessages();
@@ -67,6 +73,9 @@ public:
 private:
     void Init(EventInfo_SimpleEvent&);
     void OnClanChanged(EventInfo_SimpleEvent&);
+    bool IsNewPlatoon() const;
+    // All rooms but Friend, and Clan only in a clan.
+    static std::vector<HV::Models::ChatRoom> DefaultRooms();
     using Parser = std::function<core::JsonNode(const core::JsonNode& body, HV::Models::ChatRoom room)>;
     void Send(const std::string& route, std::vector<std::pair<std::string, std::string>> fields, Parser parser,
               std::vector<HV::Models::ChatRoom> rooms);

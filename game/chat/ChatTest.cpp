@@ -7,6 +7,7 @@
 #include "engine/base/ClientState.h"
 #include "engine/di/Container.h"
 #include "engine/object/GameObject.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Label.h"
@@ -15,6 +16,10 @@
 #include "game/chat/ChatController.h"
 #include "game/chat/ChatManager.h"
 #include "game/chat/ChatPage.h"
+#include "game/chat/MyNewPlatoonsHandler.h"
+#include "game/chat/PlatoonsController.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/json/JsonPrefs.h"
 #include "game/core/json/Json.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
@@ -132,8 +137,10 @@ TEST_F(ChatWindowTest, TheLoadPayloadNamesEachRoomWithItsLastId) {
     EXPECT_EQ(manager->LoadPayload({ChatRoom::Friends}), R"({"friends":{"lastMessageId":12,"playerId":7}})");
     EXPECT_EQ(ChatManager::SendMessageRoute(ChatRoom::Friends), nullptr);
     EXPECT_STREQ(ChatManager::SendMessageRoute(ChatRoom::Clan), "/chat/setClanMessage");
-    EXPECT_EQ(ChatManager::CountText(3), "3");
-    EXPECT_EQ(ChatManager::CountText(0), "");
+    EXPECT_EQ(ChatManager::CountText(3, false), "3");
+    EXPECT_EQ(ChatManager::CountText(0, false), "");
+    EXPECT_EQ(ChatManager::CountText(3, true), "3");
+    EXPECT_EQ(ChatManager::CountText(0, true), "!");
 }
 
 TEST_F(ChatWindowTest, AClanReplysRequestsAreCountedForTheIndicators) {
@@ -152,6 +159,53 @@ TEST_F(ChatWindowTest, AClanReplysRequestsAreCountedForTheIndicators) {
     EXPECT_EQ(button.back(), "") << "no requests and no new platoon: an empty text";
     a.Disconnect();
     b.Disconnect();
+}
+
+// A friend's own platoon lights "!" on the button where no request counts, until the friends page is seen.
+TEST_F(ChatWindowTest, AFriendsNewPlatoonMarksTheButtonUntilTheFriendsPageIsSeen) {
+    engine::PlayerPrefs::DeleteAll();
+    engine::GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
+    auto* platoons =
+        engine::GameObject::Create("PlatoonsController")->AddComponent<HV::Platoons::PlatoonsController>();
+    container.BindInstance(platoons);
+    container.BindSingle<MyNewPlatoonsHandler>();
+    container.Inject(*window);
+    manager->myNewPlatoonsHandler = container.Resolve<MyNewPlatoonsHandler>();
+    ProfileInfo::myPlatoonsObjectList =
+        core::JsonNode::array({{{"id", 77}, {"mapName", "scnb_dr_map_02"}, {"player", {{"id", 1042}}}}});
+    Dispatcher::Send<EventId::ProfileInfoLoadedFromServer>();
+    std::vector<std::string> button;
+    engine::Connection a =
+        ChatManager::ChatButtonIndicatorUpdated().Subscribe([&](std::string t) { button.push_back(t); });
+    HV::Models::FriendsRoom room{JsonPrefs("{}")};
+    room.Messages.emplace_back(HV::Models::Player(1042, "Pike"), 1);
+    manager->myNewPlatoonsHandler->CheckNewPlatoons(&room);
+
+    const core::JsonNode clanReply = Parse(R"({"name": "Reef", "messages": [], "requests": []})");
+    manager->ChatDataLoaded(clanReply, ChatRoom::Clan);
+    EXPECT_EQ(button.back(), "!");
+    window->InitFriendsRoom();
+    window->ChatDataReceived(CountryReply({1}), ChatRoom::Country);
+    window->ChangeRoom(ChatRoom::Friends);
+    EXPECT_FALSE(manager->myNewPlatoonsHandler->IsNewPlatoon()) << "the friends page is seen";
+    EXPECT_EQ(engine::PlayerPrefs::GetString(MyNewPlatoonsHandler::LAST_PLATOON_IDS_PREFS_KEY), "{\"1042\":77}");
+    manager->ChatDataLoaded(clanReply, ChatRoom::Clan);
+    EXPECT_EQ(button.back(), "");
+    a.Disconnect();
+    Dispatcher::ResetForTests();
+}
+
+// A tap that ends a swipe of the hangar's right-hand column does not open the chat.
+TEST_F(ChatWindowTest, TheButtonOpensTheChatUnlessTheRightPanelIsSwiped) {
+    bool swiping = true;
+    ChatManager::rightPanelSwiping = [&] { return swiping; };
+    window->gameObject()->SetActive(false);
+    manager->OnChatButtonClicked();
+    EXPECT_FALSE(window->gameObject()->activeSelf());
+    swiping = false;
+    manager->OnChatButtonClicked();
+    EXPECT_TRUE(window->gameObject()->activeSelf());
+    ChatManager::rightPanelSwiping = nullptr;
 }
 
 TEST_F(ChatWindowTest, NothingIsSentFromTheFriendsPageOrWithoutText) {

@@ -1,4 +1,4 @@
-#include "game/chat/ChatInstaller.h"
+#include "game/chat/hangar/ChatInstaller.h"
 
 #include "game/chat/ChatButton.h"
 
@@ -10,6 +10,8 @@
 #include "game/chat/ChatController.h"
 #include "game/chat/ChatManager.h"
 #include "game/chat/ChatPage.h"
+#include "game/chat/MyNewPlatoonsHandler.h"
+#include "game/chat/hangar/ChatMenuBehaviour.h"
 #include "game/data/GameData.h"
 #include "game/ui/TextCase.h"
 
@@ -43,12 +45,18 @@ void ChatInstaller::InstallBindings() {
             chatTransform = engine::Ref<engine::Transform>(anchor->transform());
     }
     BindComponentFromTemplate<ChatController>(chatController.get(), chatTransform.get(), true);
-    // The new-platoon marker, the help-call chat agent and the player menu are bound here by their own code.
+    container().BindSingle<MyNewPlatoonsHandler>();
+    // The help-call chat agent is bound here by its own code.
+    BindComponentFromTemplate<ChatMenuBehaviour>(chatMenu.get(), chatTransform.get(), false);
+    // The items open the menu through its interface, which names the scene's menu; both live with the scene.
+    if (ChatMenuBehaviour* menu = container().TryResolve<ChatMenuBehaviour>())
+        container().BindInstance<IChatMenu>(menu);
 }
 
 void ChatInstaller::Fields(engine::FieldVisitor& f) {
     f("chatController", chatController);
     f("chatTransform", chatTransform);
+    f("chatMenu", chatMenu);
 }
 
 }  // namespace HV::DI

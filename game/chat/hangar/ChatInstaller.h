@@ -7,11 +7,12 @@
 namespace HV::DI {
 
 // The hangar's chat: the page and item factories, the transport made as the scene starts, and the window
-// from its template under the hangar's chat anchor.
+// and its player menu from their templates under the hangar's chat anchor.
 class ChatInstaller : public engine::di::Installer {
 public:
     engine::Ref<engine::Template> chatController;
     engine::Ref<engine::Transform> chatTransform;
+    engine::Ref<engine::Template> chatMenu;
 
     void InstallBindings() override;
     void Fields(engine::FieldVisitor& f) override;

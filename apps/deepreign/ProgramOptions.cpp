@@ -291,7 +291,8 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
              });
     const auto nick = [](std::string& field) {
         return [&field](const std::string& text) {
-            if (text.empty() || text.size() > 64 || text.find_first_of("\r\n") != std::string::npos)
+            const std::optional<std::size_t> characters = engine::PrintableCharacterCount(text);
+            if (!characters || *characters < 1 || *characters > 64)
                 return false;
             field = text;
             return true;

@@ -312,6 +312,22 @@ TEST(ProgramOptions, NameTakesWhatTheNicknamePageKeepsAsTyped) {
     EXPECT_NE(Parse({"--help"}).out.find("--name NAME"), std::string::npos);
 }
 
+// Another player's name counts characters, not bytes: 64 Cyrillic letters are 128 bytes and still a name.
+TEST(ProgramOptions, FriendOptionsCountTheNamesCharacters) {
+    const std::string cyrillic64 = [] {
+        std::string text;
+        for (int i = 0; i < 64; ++i)
+            text += "Я";
+        return text;
+    }();
+    for (const std::string option : {"--add-friend", "--accept-friend", "--decline-friend"}) {
+        EXPECT_FALSE(Parse({option, cyrillic64}).exit) << option;
+        for (const std::string name : {std::string{}, cyrillic64 + "Я", std::string{"Sea\nWolf"},
+                                       std::string{"Sea\xd0"}})
+            EXPECT_EQ(Parse({option, name}).exit, 2) << option << " " << name;
+    }
+}
+
 TEST(ProgramOptions, AnActionTheKeyListDoesNotNameIsRefusedBeforeTheRun) {
     const std::vector<std::string> actions = {"FirePrimary", "Upshift"};
     const auto refused = [&](const std::vector<std::string>& args) {

@@ -761,7 +761,10 @@ struct GameServer::State {
                 reply["profileChanges"] = std::move(pendingChanges.front());
                 pendingChanges.erase(pendingChanges.begin());
             }
-            CarryBroadcasts(*device, reply);
+            // The messenger learns from the options whether it listens: messages handed with them would be
+            // dropped by the client, and handed messages are not handed again.
+            if (route.handler != &State::OptionsLoad)
+                CarryBroadcasts(*device, reply);
         }
         SendSigned(res, 200, reply.dump(), signature);
     }

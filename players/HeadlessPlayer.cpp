@@ -129,9 +129,10 @@
 #include "players/ShipPilot.h"
 #include "players/StatisticsRoad.h"
 
+#include "game/hangar/HelpCallMapSelection.h"
 #include "game/hangar/MapSelection.h"
-#include "game/hangar/PlatoonMapSelectorItems.h"
 #include "game/hangar/MapSelectorItem.h"
+#include "game/hangar/PlatoonMapSelectorItems.h"
 #include "game/hangar/RoomInfoManager.h"
 #include "game/hangar/VehicleShop.h"
 #include "game/hangar/VehicleStorage.h"
@@ -498,6 +499,12 @@ std::string FuelText(double fuel) {
     return core::Format("{0:F1}", fuel);
 }
 
+// The map a card stands for: a help-call card names its object after the call, not after its map.
+std::string CardMapName(const MapSelectorBase& card) {
+    return dynamic_cast<const HelpCallMapSelector*>(&card) ? std::string(engine::EnumName(card.Info().id))
+                                                           : card.gameObject()->name();
+}
+
 // The map's title as its card shows it, else its name.
 std::string CardTitle(const MapSelectorBase& card) {
     for (const engine::Ref<engine::ui::Label>& label : card.mapNameLabels)
@@ -525,8 +532,7 @@ MapSelectorBase* ChooseMapCard(const std::string& mapName) {
         return nullptr;
     MapSelectorBase* chosen = nullptr;
     for (const engine::Ref<MapSelectorItem>& card : page->MapSelectors())
-        if (auto* map = dynamic_cast<MapSelectorBase*>(card.get());
-            map && map->gameObject()->name() == mapName)
+        if (auto* map = dynamic_cast<MapSelectorBase*>(card.get()); map && CardMapName(*map) == mapName)
             chosen = map;
     if (!chosen && mapName.empty())
         chosen = dynamic_cast<MapSelectorBase*>(page->PreviousSelectedMap());
@@ -545,7 +551,7 @@ MapSelectorBase* ChooseMapCard(const std::string& mapName) {
         const bool waiting = counted->waitingIndicator && counted->waitingIndicator->activeSelf();
         shown += waiting ? ", players: waiting" : ", players " + TextShown(counted->lblPlayersCount);
     }
-    Road.Log("The player chooses the map '" + chosen->gameObject()->name() + "' (" + CardTitle(*chosen) +
+    Road.Log("The player chooses the map '" + CardMapName(*chosen) + "' (" + CardTitle(*chosen) +
              "): " + shown);
     return chosen;
 }
@@ -2518,10 +2524,10 @@ engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
         const engine::Transform* card = arrow ? arrow->transform()->parent() : nullptr;
         auto* pointed = card ? card->gameObject()->GetComponent<MapSelectorBase>() : nullptr;
         if (pointed && arrow->activeInHierarchy()) {
-            Road.Log("The tutorial's arrow points at the map card '" + pointed->gameObject()->name() +
+            Road.Log("The tutorial's arrow points at the map card '" + CardMapName(*pointed) +
                      (mapName.empty() ? "'; the player takes it." : "'."));
             if (mapName.empty())
-                mapName = pointed->gameObject()->name();
+                mapName = CardMapName(*pointed);
         }
     }
     const PlayerScript& script = PlayerScript::Current();
@@ -2550,7 +2556,7 @@ engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
         co_return;
     }
     if (chosen && chosen->UiItem()) {
-        shownMap = chosen->gameObject()->name();
+        shownMap = CardMapName(*chosen);
         const MapSelection* page = engine::FindObjectOfType<MapSelection>();
         if (page && page->PreviousSelectedMap() != chosen.get())
             chosen->UiItem()->Click();

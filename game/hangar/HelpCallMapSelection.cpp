@@ -83,14 +83,13 @@ void HelpCallMapSelectionTab::Awake() {
     FindSuitableHelpCalls();
 }
 
+// The project's controller may be gone before the hangar at the end of the process; the handler it holds,
+// bound to this component, is skipped once the component is destroyed.
 void HelpCallMapSelectionTab::OnDestroy() {
     StopWatching();
-    if (!std::exchange(listening, false))
-        return;
-    Dispatcher::Unsubscribe<EventId::VehicleInstalled, &HelpCallMapSelectionTab::OnVehicleInstalled>(this);
-    if (helpCallController)
-        helpCallController->OnNewHelpCall -=
-            engine::MakeDelegate(this, &HelpCallMapSelectionTab::OnNewHelpCall);
+    if (std::exchange(listening, false))
+        Dispatcher::Unsubscribe<EventId::VehicleInstalled, &HelpCallMapSelectionTab::OnVehicleInstalled>(
+            this);
 }
 
 void HelpCallMapSelectionTab::FindSuitableHelpCalls() {
@@ -186,10 +185,9 @@ void HelpCallMapSelector::OnDisable() {
     Dispatcher::Unsubscribe<EventId::TimerTick, &HelpCallMapSelector::OnTimerTick>(this);
 }
 
+// As the tab, the card leaves the controller's handler to be skipped.
 void HelpCallMapSelector::OnDestroy() {
     StopWatchingCandidates();
-    if (helpCallController)
-        helpCallController->OnNewHelpCall -= engine::MakeDelegate(this, &HelpCallMapSelector::OnNewHelpCall);
     Dispatcher::Unsubscribe<EventId::TimerTick, &HelpCallMapSelector::OnTimerTick>(this);
     Dispatcher::Unsubscribe<EventId::GameModeChanged, &HelpCallMapSelector::OnGameModeChanged>(this);
     Dispatcher::Unsubscribe<EventId::VehicleInstalled, &HelpCallMapSelector::OnVehicleInstalled>(this);

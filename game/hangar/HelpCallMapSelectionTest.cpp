@@ -60,7 +60,6 @@ const char* kRandomCard = R"({"name": "RandomCard", "components": [
 // its map cards are help-call cards and the calls come through the controller as the messenger hands them.
 class HelpCallCardsTest : public matchmaking_testing::LobbyFixture {
 protected:
-    // Outlives the engine, whose end destroys the cards that leave it.
     HV::HelpCall::HelpCallController controller;
     engine::testing::TestEngine t;
     HV::Broadcast::BroadcastLinkForTests link;

@@ -131,9 +131,10 @@
 #include "players/ShipPilot.h"
 #include "players/StatisticsRoad.h"
 
+#include "game/hangar/HelpCallMapSelection.h"
 #include "game/hangar/MapSelection.h"
-#include "game/hangar/PlatoonMapSelectorItems.h"
 #include "game/hangar/MapSelectorItem.h"
+#include "game/hangar/PlatoonMapSelectorItems.h"
 #include "game/hangar/RoomInfoManager.h"
 #include "game/hangar/VehicleShop.h"
 #include "game/hangar/VehicleStorage.h"
@@ -464,6 +465,9 @@ constexpr const auto& GRAPHICS_NAMES = PlayerScript::GRAPHICS_NAMES;
 constexpr double ROOM_LIST_LIMIT = 10;
 // Real seconds a platoon's creation or a friend's platoon card may take: the list comes every ten seconds.
 constexpr double PLATOON_LIMIT = 30;
+// Real seconds the map selection may take to show a call for help: it rides in the next answer of the game
+// server, and the page asks for the platoon list every ten seconds.
+constexpr double HELP_CALL_LIMIT = 30;
 // Real seconds a purchase's answer may take; the client's own transfer limit ends it sooner.
 constexpr double SERVER_ANSWER_LIMIT = 60;
 constexpr const char* AFTER_BATTLE_PAGE = "AfterBattleScreen";
@@ -500,6 +504,12 @@ std::string FuelText(double fuel) {
     return core::Format("{0:F1}", fuel);
 }
 
+// The map a card stands for: a help-call card names its object after the call, not after its map.
+std::string CardMapName(const MapSelectorBase& card) {
+    return dynamic_cast<const HelpCallMapSelector*>(&card) ? std::string(engine::EnumName(card.Info().id))
+                                                           : card.gameObject()->name();
+}
+
 // The map's title as its card shows it, else its name.
 std::string CardTitle(const MapSelectorBase& card) {
     for (const engine::Ref<engine::ui::Label>& label : card.mapNameLabels)
@@ -527,8 +537,7 @@ MapSelectorBase* ChooseMapCard(const std::string& mapName) {
         return nullptr;
     MapSelectorBase* chosen = nullptr;
     for (const engine::Ref<MapSelectorItem>& card : page->MapSelectors())
-        if (auto* map = dynamic_cast<MapSelectorBase*>(card.get());
-            map && map->gameObject()->name() == mapName)
+        if (auto* map = dynamic_cast<MapSelectorBase*>(card.get()); map && CardMapName(*map) == mapName)
             chosen = map;
     if (!chosen && mapName.empty())
         chosen = dynamic_cast<MapSelectorBase*>(page->PreviousSelectedMap());
@@ -547,7 +556,7 @@ MapSelectorBase* ChooseMapCard(const std::string& mapName) {
         const bool waiting = counted->waitingIndicator && counted->waitingIndicator->activeSelf();
         shown += waiting ? ", players: waiting" : ", players " + TextShown(counted->lblPlayersCount);
     }
-    Road.Log("The player chooses the map '" + chosen->gameObject()->name() + "' (" + CardTitle(*chosen) +
+    Road.Log("The player chooses the map '" + CardMapName(*chosen) + "' (" + CardTitle(*chosen) +
              "): " + shown);
     return chosen;
 }
@@ -959,7 +968,8 @@ engine::Routine HeadlessPlayer::HangarRoad() {
     Road.Log("The player is in the hangar '" + ActiveSceneName() + "'.");
     // Only the tutorials take a player into the training battle.
     const bool battleAsked = PlayerScript::Current().goToBattle || !PlayerScript::Current().map.empty() ||
-                             !PlayerScript::Current().createPlatoon.empty() || PlayerScript::Current().joinPlatoon;
+                             !PlayerScript::Current().createPlatoon.empty() ||
+                             PlayerScript::Current().joinPlatoon || PlayerScript::Current().answerHelpCall;
     if (battleAsked && !ProfileInfo::IsBattleTutorial()) {
         co_yield GoToBattle(PlayerScript::Current().map);
         co_return;
@@ -2504,6 +2514,79 @@ void HeadlessPlayer::LogPlatoonBattle(const VehicleController& ship) const {
                           ship.data ? ship.data->teamId : -1, id && id->IsInt() ? std::to_string(id->AsInt()) : "none"));
 }
 
+// A person reads the stickers of the mode buttons and the cards: a sticker on another mode's button leads
+// there, and the first card that names a caller is the one tapped.
+engine::Routine HeadlessPlayer::ChooseHelpCallCard() {
+    whereabouts_ = "waiting for a call for help on the map selection";
+    helpCallCard_ = nullptr;
+    const auto over = [end = engine::Time::realtimeSinceStartupAsDouble() + HELP_CALL_LIMIT] {
+        return engine::Time::realtimeSinceStartupAsDouble() >= end;
+    };
+    HelpCallMapSelector* answered = nullptr;
+    // A sticker is followed once: a call whose room takes no one leaves the player on that mode's cards.
+    bool stickerFollowed = false;
+    co_yield engine::WaitUntil([&] {
+        MapSelection* page = engine::FindObjectOfType<MapSelection>();
+        if (!page)
+            return over();
+        for (const engine::Ref<MapSelectorItem>& card : page->MapSelectors())
+            if (auto* found = dynamic_cast<HelpCallMapSelector*>(card.get());
+                !answered && found && found->CurrentHelpCall())
+                answered = found;
+        const HelpCallMapSelectionTab* tab = page->GetComponent<HelpCallMapSelectionTab>();
+        engine::ui::ToggleButtonGroup* modes = page->ModeButtonGroup();
+        if (answered || stickerFollowed || !tab || !modes)
+            return answered || over();
+        const auto& toggles = modes->toggleButtons();
+        for (std::size_t j = 0; j < toggles.size(); ++j) {
+            const auto mode = static_cast<GameData::GameMode>(j + 1);
+            engine::ui::ToggleButton* toggle = toggles[j].get();
+            if (toggle && mode != GameData::Mode() && tab->IsStickerShown(mode) &&
+                toggle->gameObject()->activeInHierarchy()) {
+                Road.Log("The map selection shows the help-call sticker on its " +
+                         toggle->gameObject()->name() + " button; the player taps it.");
+                toggle->SetIsOn(true);
+                stickerFollowed = true;
+                break;
+            }
+        }
+        return over();
+    });
+    if (!answered) {
+        refusal_ = core::Format("the map selection showed no call for help in {0} s", HELP_CALL_LIMIT);
+        co_return;
+    }
+    const HV::HelpCall::HelpCall& call = *answered->CurrentHelpCall();
+    answeredRoom_ = call.RoomName;
+    answeredCaller_ = engine::Debug::Escape(call.PlayerNickName);
+    // The caller's texts come from another player.
+    Road.Log(core::Format(
+        "The map selection shows the help call of {0} on '{1}': room {2}, {3} left, players {4}; "
+        "the player answers it.",
+        engine::Debug::Escape(TextShown(answered->senderNickName)), CardMapName(*answered),
+        engine::Debug::Escape(call.RoomName), TextShown(answered->remainingTime),
+        TextShown(answered->lblPlayersCount)));
+    helpCallCard_ = answered;
+}
+
+bool HeadlessPlayer::CheckAnsweredRoom() {
+    const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
+    const engine::rooms::Room* room = client && client->InRoom() ? client->CurrentRoom() : nullptr;
+    const std::string name = room ? room->Name() : std::string();
+    if (name != answeredRoom_) {
+        refusal_ = "the battle is in room '" + engine::Debug::Escape(name) + "', not in the caller's room '" +
+                   engine::Debug::Escape(answeredRoom_) + "'";
+        return false;
+    }
+    std::string players;
+    for (const engine::rooms::Player& player : room->Players())
+        players += (players.empty() ? "" : ", ") + engine::Debug::Escape(player.NickName());
+    helpCallAnswered_ = true;
+    Road.Log("The player fights in " + answeredCaller_ + "'s room " + engine::Debug::Escape(name) + " with " +
+             players + ".");
+    return true;
+}
+
 // Presses the battle button, takes the named card (else the one the page selects) with two taps, and
 // reads where the road goes: into the battle's load, or the reason the map refused the player.
 engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
@@ -2544,10 +2627,10 @@ engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
         const engine::Transform* card = arrow ? arrow->transform()->parent() : nullptr;
         auto* pointed = card ? card->gameObject()->GetComponent<MapSelectorBase>() : nullptr;
         if (pointed && arrow->activeInHierarchy()) {
-            Road.Log("The tutorial's arrow points at the map card '" + pointed->gameObject()->name() +
+            Road.Log("The tutorial's arrow points at the map card '" + CardMapName(*pointed) +
                      (mapName.empty() ? "'; the player takes it." : "'."));
             if (mapName.empty())
-                mapName = pointed->gameObject()->name();
+                mapName = CardMapName(*pointed);
         }
     }
     const PlayerScript& script = PlayerScript::Current();
@@ -2563,6 +2646,16 @@ engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
         if (StepFailed(option))
             co_return;
         chosen = platoonCard_;
+    } else if (script.answerHelpCall) {
+        if (!selection) {
+            Fail("--answer-help-call was not done: the battle button opens no map selection");
+            co_return;
+        }
+        refusal_.clear();
+        co_yield ChooseHelpCallCard();
+        if (StepFailed("--answer-help-call"))
+            co_return;
+        chosen = helpCallCard_;
     } else if (selection) {
         chosen = ChooseMapCard(mapName);
     }
@@ -2576,7 +2669,7 @@ engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
         co_return;
     }
     if (chosen && chosen->UiItem()) {
-        shownMap = chosen->gameObject()->name();
+        shownMap = CardMapName(*chosen);
         const MapSelection* page = engine::FindObjectOfType<MapSelection>();
         if (page && page->PreviousSelectedMap() != chosen.get())
             chosen->UiItem()->Click();
@@ -2714,9 +2807,14 @@ engine::Routine HeadlessPlayer::InBattle() {
     co_yield engine::WaitUntil([&] { return BattleController::MyVehicle() || inHangar() || spawnOver(); });
     const VehicleController* ship = BattleController::MyVehicle();
     if (!ship) {
-        Fail((inHangar() ? "The battle sent the player back to the hangar before the player's ship appeared"
-                         : "The player's ship did not appear in the battle in time") +
-             BattleServerFailure());
+        std::string why =
+            inHangar() ? "The battle sent the player back to the hangar before the player's ship appeared"
+                       : "The player's ship did not appear in the battle in time";
+        if (PlayerScript::Current().answerHelpCall) {
+            why[0] = 't';
+            why = "--answer-help-call was not done: " + why;
+        }
+        Fail(why + BattleServerFailure());
         co_return;
     }
     whereabouts_ = "in battle";
@@ -2724,6 +2822,10 @@ engine::Routine HeadlessPlayer::InBattle() {
     Road.Log("The player's ship " + ship->gameObject()->name() + " is in the battle on '" + map + "'.");
     if (!PlayerScript::Current().createPlatoon.empty() || PlayerScript::Current().joinPlatoon)
         LogPlatoonBattle(*ship);
+    if (PlayerScript::Current().answerHelpCall && !helpCallAnswered_ && !CheckAnsweredRoom()) {
+        StepFailed("--answer-help-call");
+        co_return;
+    }
     engine::Ref<ShipPilot> pilot = gameObject()->AddComponent<ShipPilot>();
     if (PlayerScript::Current().helpCall && !training_ && !helpCallSent_) {
         co_yield CallForHelp();
@@ -2977,6 +3079,8 @@ void HeadlessPlayer::EndAtTimeLimit() {
     }
     if (script.helpCall && !helpCallSent_)
         add("--help-call");
+    if (script.answerHelpCall && !helpCallAnswered_)
+        add("--answer-help-call");
     if (!undone.empty()) {
         Fail("The run's time was up before the steps asked for: " + undone);
         return;

@@ -116,6 +116,11 @@ private:
     // the first platoon card to come; the card chosen is `platoonCard_`, none with the refusal.
     engine::Routine ChoosePlatoonCard();
     void LogPlatoonBattle(const VehicleController& ship) const;
+    // On the map selection: waits for a map card that offers another player's call for help, following a
+    // mode button's help-call sticker; the card chosen is `helpCallCard_`, none with the refusal.
+    engine::Routine ChooseHelpCallCard();
+    // The answered call's room is the battle's: logged with the players met there; false with the refusal.
+    bool CheckAnsweredRoom();
     // Fills the tank for gold in the refill window; the refusal says why it did not.
     engine::Routine Refuel();
     // The battle the entry loads, until the player is back in the hangar.
@@ -154,6 +159,11 @@ private:
     const char* whereabouts_ = "starting the client";
     bool refuelled_ = false;
     engine::Ref<MapSelectorBase> platoonCard_;
+    engine::Ref<MapSelectorBase> helpCallCard_;
+    // The room and the caller of the call the player answers; whether the battle took it there.
+    std::string answeredRoom_;
+    std::string answeredCaller_;
+    bool helpCallAnswered_ = false;
     // Why the step the player is taking did not happen, as the hangar shows it; empty while it goes well.
     std::string refusal_;
 };

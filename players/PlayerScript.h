@@ -93,6 +93,9 @@ struct PlayerScript {
     // when empty. Whether the player instead joins the first platoon card the map selection shows.
     std::string createPlatoon;
     bool joinPlatoon = false;
+    // Whether the player waits on the map selection for another player's call for help and joins its battle
+    // from the map card that shows it.
+    bool answerHelpCall = false;
     // Whether the player fills the tank for gold when the refill window opens for the lack of fuel.
     bool refuel = false;
     // Seconds the player stays in battle before leaving for the hangar.

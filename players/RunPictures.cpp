@@ -30,6 +30,7 @@
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/ScreenShoot.h"
+#include "game/hangar/HelpCallMapSelection.h"
 #include "game/net/loading/ChooseServerButton.h"
 #include "game/net/loading/HalvoSplashScreen.h"
 #include "game/net/loading/ServerChooser.h"
@@ -145,6 +146,12 @@ void RunPictures::Update() {
             std::ranges::any_of(engine::FindObjectsOfType<HV::ContextMenu>(), [](const auto* menu) {
                 const engine::GameObject* wrapper = menu->wrapper.get();
                 return wrapper != nullptr && wrapper->activeInHierarchy();
+            }));
+    // A call for help comes onto a map card without a page change.
+    OnShown(helpCallCardShown_,
+            std::ranges::any_of(engine::FindObjectsOfType<HelpCallMapSelector>(), [](const auto* card) {
+                const engine::GameObject* parts = card->helpCallObjectsWrapper.get();
+                return parts != nullptr && parts->activeInHierarchy();
             }));
     // One picture once a step's parts have stopped coming for a few frames.
     std::map<int, int> parts = TutorialPartsShown();

@@ -66,6 +66,7 @@ private:
     bool keyListShown_ = false;
     bool keyWaitShown_ = false;
     bool contextMenuShown_ = false;
+    bool helpCallCardShown_ = false;
     // The parts each showing step shows, by the step.
     std::map<int, int> tutorialParts_;
     // Frames left until the picture of the step's parts; 0 when none is due.

@@ -408,6 +408,11 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
                  "in team mode, wait on the map selection for a friend's platoon card and go into the\n"
                  "platoon's battle on its team (exit 1 when no platoon card comes)");
     app.get_option("--join-platoon")->excludes(app.get_option("--create-platoon"));
+    app.add_flag("--answer-help-call", script.answerHelpCall,
+                 "wait on the map selection for another player's call for help, tap the map card that\n"
+                 "shows it and join the caller's battle (exit 1 when no call is seen or joined)");
+    for (const char* chosenElse : {"--map", "--create-platoon", "--join-platoon"})
+        app.get_option("--answer-help-call")->excludes(app.get_option(chosenElse));
     cli::Add(app, "--battle-seconds", "S", "seconds in battle before leaving for the hangar (default 10)",
              "a number of seconds up to a day", [&](const std::string& text) {
                  double seconds = 0;

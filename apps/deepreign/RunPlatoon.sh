@@ -10,10 +10,7 @@ gameserver="$1" roomserver="$2" program="$3" content="$4" profile="$5" data="$6"
 source "$(dirname "$0")/StartServer.sh"
 prepare_game_server_data "$profile"
 status=0
-start_room_server "$roomserver"
-room=(--room-server "127.0.0.1:$port")
-start_game_server "$data/server.log"
-server=(--server "http://127.0.0.1:$port" --auth-key-file "$data/server.key")
+start_room_and_game_servers
 
 # run PLAYER RUN OPTIONS...: one run of the player.
 run() {

@@ -33,7 +33,7 @@ const PlayerCountMapSelector* FirstMapCard() {
         return nullptr;
     for (const engine::Ref<MapSelectorItem>& card : page->MapSelectors()) {
         const auto* counted = dynamic_cast<const PlayerCountMapSelector*>(card.get());
-        if (counted && counted->gameObject()->name() == engine::EnumName(MapId::scnb_dr_map_01))
+        if (counted && counted->Info().id == MapId::scnb_dr_map_01)
             return counted;
     }
     return nullptr;

@@ -11,6 +11,7 @@
 #include "game/app/ClientWiring.h"
 #include "game/appearance/AppearanceManager.h"
 #include "game/appearance/CrewManager.h"
+#include "game/battle/matchmaking/HelpCallMatchMaker.h"
 #include "game/battle/matchmaking/MatchMaker.h"
 #include "game/battle/matchmaking/PlatoonMatchMaker.h"
 #include "game/chat/HelpCallController.h"
@@ -24,6 +25,7 @@
 #include "game/data/GameData.h"
 #include "game/data/BattleInterfaceRecord.h"
 #include "game/data/ProfileInfo.h"
+#include "game/hangar/HelpCallMapSelection.h"
 #include "game/hangar/MapSelectorItem.h"
 #include "game/hangar/PlatoonMapSelectorItems.h"
 #include "game/hud/BattleInterfaceAgent.h"
@@ -104,6 +106,8 @@ void ProjectInstaller::BindMatchMakers() {
                                     PlatoonMapSelectorItem>();
     c.BindTransientWhenInjectedInto<Matchmaking::IMatchMaker, Matchmaking::PlatoonMatchMaker,
                                     PlatoonCreationMapSelectorItem>();
+    c.BindTransientWhenInjectedInto<Matchmaking::IMatchMaker, Matchmaking::HelpCallMatchMaker,
+                                    HelpCallMapSelector>();
 }
 
 // Components that take the update window accept its absence.

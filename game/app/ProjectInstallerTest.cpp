@@ -28,6 +28,7 @@
 #include "game/data/GameData.h"
 #include "game/data/LeaguesSettings.h"
 #include "game/data/ProfileInfo.h"
+#include "game/hangar/HelpCallMapSelection.h"
 #include "game/hangar/MapSelectorItem.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
@@ -225,6 +226,20 @@ TEST_F(ProjectInstallerTest, EveryRandomBattleMapCardGetsANewRandomBattleMatchMa
     }
     EXPECT_EQ(counter->MatchMaker(), nullptr) << "only the bound kinds of card";
     EXPECT_EQ(scene.TryResolve<Matchmaking::IMatchMaker>(), nullptr) << "nor anyone else";
+}
+
+TEST_F(ProjectInstallerTest, EveryHelpCallMapCardGetsANewHelpCallMatchMaker) {
+    Container scene(Project().sharedContainer());
+    engine::GameObject* page = engine::GameObject::Create("MapSelection");
+    auto* first = engine::GameObject::Create("Harbour", page->transform())->AddComponent<HelpCallMapSelector>();
+    auto* second = engine::GameObject::Create("Straits", page->transform())->AddComponent<HelpCallMapSelector>();
+    scene.InjectGameObject(page);
+
+    const auto* one = dynamic_cast<const Matchmaking::HelpCallMatchMaker*>(first->MatchMaker());
+    const auto* other = dynamic_cast<const Matchmaking::HelpCallMatchMaker*>(second->MatchMaker());
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(one, other);
 }
 
 }  // namespace

@@ -762,7 +762,8 @@ struct GameServer::State {
                 reply["profileChanges"] = std::move(pendingChanges.front());
                 pendingChanges.erase(pendingChanges.begin());
             }
-            // The options come before the client's messenger is on: it would drop what they carried.
+            // The messenger learns from the options whether it listens: messages handed with them would be
+            // dropped by the client, and handed messages are not handed again.
             if (route.handler != &State::OptionsLoad)
                 CarryBroadcasts(*device, reply);
         }

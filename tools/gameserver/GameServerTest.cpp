@@ -2883,3 +2883,25 @@ TEST_F(GameServerTest, ABroadcastReachesTheOtherPlayersInTheirNextReplies) {
     EXPECT_FALSE(messages.contains("friends")) << "the two are no friends";
     EXPECT_FALSE(Post("/tournament/info", {{"device", "dev-b"}}).json.contains("profileChanges"));
 }
+
+// A player who starts after a message was sent finds it in the first reply after the options, which tell its
+// messenger to listen: the options' reply does not carry it away.
+TEST_F(GameServerTest, ABroadcastWaitsForTheReplyAfterTheOptions) {
+    std::ofstream(folder.path() / "options.json") << R"({"GameData": {}, "BroadcastMessenger": {"isEnabled": true,
+        "battle": {"lifetime": 55, "country": true, "friends": true}}})";
+    StartWith(Json{{"NickName", "Pike"}});
+    ASSERT_EQ(Post("/options/load", {{"device", "dev-a"}}).json.value("status", 0), 1);
+    const std::int64_t sender = StoredDevices()["dev-a"]["playerId"].get<std::int64_t>();
+    const std::string payload = Json{{"HelpCall", ""}, {"playerId", sender}, {"uid", "u-1"}}.dump();
+    ASSERT_EQ(Post("/messenger/broadcast", {{"actionArea", "0"}, {"channels", "[0,1]"}, {"payload", payload},
+                                            {"device", "dev-a"}})
+                  .json,
+              (Json{{"status", 1}}));
+
+    const Json options = Post("/options/load", {{"device", "dev-b"}}).json;
+    EXPECT_FALSE(options.contains("profileChanges") && options["profileChanges"].contains("BroadcastMessages"))
+        << options.dump();
+    const Json next = Post("/tournament/info", {{"device", "dev-b"}}).json;
+    ASSERT_TRUE(next.contains("profileChanges")) << next.dump();
+    EXPECT_EQ(next["profileChanges"]["BroadcastMessages"]["country"].size(), 1U);
+}

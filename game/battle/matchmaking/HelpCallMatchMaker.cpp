@@ -32,7 +32,9 @@ const RoomInfo* ListedRoomOfMode(const std::string& roomName) {
 }  // namespace
 
 int HelpCallMatchMaker::GetTeamForNewPlayer(const TankData& playerData) {
-    if (playerData.teamId == -1)
+    // Without a call to answer, the card that gave this matchmaker was a plain map card, and its battle
+    // places players as a random battle does.
+    if (playerData.teamId == -1 || !HelpCallThatCreatedThisRoom)
         return MatchMaker::GetTeamForNewPlayer(playerData);
     if (!GameData::IsTeamMode())
         return 0;
@@ -44,12 +46,8 @@ int HelpCallMatchMaker::GetTeamForNewPlayer(const TankData& playerData) {
         return counts[1] < counts[0] ? 1 : 0;
     if (HasPlaceOrRemovableBot(playerData.teamId, counts))
         return playerData.teamId;
-    if (HelpCallThatCreatedThisRoom) {
-        const int otherSide = 1 - HelpCallThatCreatedThisRoom->TeamId;
-        if (HasPlaceOrRemovableBot(otherSide, counts))
-            return otherSide;
-    }
-    return -1;
+    const int otherSide = 1 - HelpCallThatCreatedThisRoom->TeamId;
+    return HasPlaceOrRemovableBot(otherSide, counts) ? otherSide : -1;
 }
 
 bool HelpCallMatchMaker::CheckIfSuitableRoom(const std::string& roomName) {

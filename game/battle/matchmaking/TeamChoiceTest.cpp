@@ -185,6 +185,14 @@ TEST_F(TeamChoiceTest, AHelpersTeamIsTheCallsTeamElseTheOtherSide) {
     }
 }
 
+// Every map card of the hangar is a help-call card: one that offered no call gives an ordinary battle.
+TEST_F(TeamChoiceTest, AHelpCallMatchMakerWithoutACallPlacesPlayersAsInARandomBattle) {
+    Room(std::vector<RoomCountryInfo>{RoomCountryInfo(), RoomCountryInfo()}, 2, 1);
+    Matchmaking::HelpCallMatchMaker matchMaker;
+    EXPECT_EQ(matchMaker.GetTeamForNewPlayer(Record("ru", 2, 0)), 1) << "the smaller team, not the record's";
+    EXPECT_EQ(Teams(), (std::vector<RoomCountryInfo>{RoomCountryInfo(), RoomCountryInfo("**", 0)}));
+}
+
 TEST_F(TeamChoiceTest, AHelperWithoutATeamIsPlacedAsInARandomBattle) {
     Room(std::vector<RoomCountryInfo>{RoomCountryInfo(), RoomCountryInfo()}, 2, 1);
     Matchmaking::HelpCallMatchMaker matchMaker;

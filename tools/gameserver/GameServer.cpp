@@ -761,7 +761,10 @@ struct GameServer::State {
                 reply["profileChanges"] = std::move(pendingChanges.front());
                 pendingChanges.erase(pendingChanges.begin());
             }
-            CarryBroadcasts(*device, reply);
+            // The client reads the messages only once the options switched its messenger on: handed with the
+            // options, they would be taken as delivered and lost.
+            if (route.handler != &State::OptionsLoad)
+                CarryBroadcasts(*device, reply);
         }
         SendSigned(res, 200, reply.dump(), signature);
     }

@@ -2827,8 +2827,8 @@ TEST(ChatRoomsTest, ARoomKeepsItsNewestMessages) {
 
 }  // namespace
 
-// A broadcast message goes from its signed sender to the other players in their next replies, once; a
-// message that names another sender is refused and reaches no one.
+// A broadcast message goes from its signed sender to the other players in their next replies after the
+// options, once; a message that names another sender is refused and reaches no one.
 TEST_F(GameServerTest, ABroadcastReachesTheOtherPlayersInTheirNextReplies) {
     std::ofstream(folder.path() / "options.json") << R"({"GameData": {}, "BroadcastMessenger": {"isEnabled": true,
         "battle": {"lifetime": 55, "country": true, "friends": true}}})";
@@ -2850,6 +2850,8 @@ TEST_F(GameServerTest, ABroadcastReachesTheOtherPlayersInTheirNextReplies) {
                   .json,
               (Json{{"status", 1}}));
     EXPECT_FALSE(Post("/tournament/info", {{"device", "dev-a"}}).json.contains("profileChanges"));
+    EXPECT_FALSE(Post("/options/load", {{"device", "dev-b"}}).json.contains("profileChanges"))
+        << "the client's messenger is switched on by the options: it takes no message with them";
     const Json reply = Post("/tournament/info", {{"device", "dev-b"}}).json;
     ASSERT_TRUE(reply.contains("profileChanges")) << reply.dump();
     const Json& messages = reply["profileChanges"]["BroadcastMessages"];

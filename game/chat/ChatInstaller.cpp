@@ -10,6 +10,7 @@
 #include "game/chat/ChatController.h"
 #include "game/chat/ChatManager.h"
 #include "game/chat/ChatPage.h"
+#include "game/chat/HelpCallChatAgent.h"
 #include "game/data/GameData.h"
 #include "game/ui/TextCase.h"
 
@@ -36,6 +37,8 @@ void ChatInstaller::InstallBindings() {
     BindPageFactory<FriendChatPage>(container(), "FriendChatPage");
     container().BindInstance(std::make_unique<ChatItem::Factory>(container()));
     BindComponentOnNewObject<ChatManager>("ChatManager", nullptr, true);
+    container().BindSingle<HelpCall::HelpCallChatAgent>();
+    container().NonLazy<HelpCall::HelpCallChatAgent>();
     if (!chatTransform) {
         const std::string path = "/ControllerHangar" + TextCase::ToUpper(GameData::InterfaceShortName()) +
                                  "/Hangar2D/TopPanel/Anchor (UpperLeft)/Chat";
@@ -43,7 +46,7 @@ void ChatInstaller::InstallBindings() {
             chatTransform = engine::Ref<engine::Transform>(anchor->transform());
     }
     BindComponentFromTemplate<ChatController>(chatController.get(), chatTransform.get(), true);
-    // The new-platoon marker, the help-call chat agent and the player menu are bound here by their own code.
+    // The new-platoon marker and the player menu are bound here by their own code.
 }
 
 void ChatInstaller::Fields(engine::FieldVisitor& f) {

@@ -2,7 +2,6 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
-#include "engine/ui/Label.h"
 #include "engine/ui/UIItem.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/ui/LabelLocalizationAgent.h"
@@ -46,10 +45,9 @@ void ChatItemPlatoonCreated::UpdateText() {
         label->SetParameter(map);
 }
 
+// The label's text as it shows once its page is: a hidden page's labels are filled when they wake.
 std::string ChatItemPlatoonCreated::Text() const {
-    const engine::ui::Label* label =
-        platoonCreatedLabel ? platoonCreatedLabel->GetComponent<engine::ui::Label>() : nullptr;
-    return player_.NickName() + " " + (label ? label->PlainText() : std::string());
+    return player_.NickName() + " " + (platoonCreatedLabel ? platoonCreatedLabel->locString : std::string());
 }
 
 void ChatItemPlatoonCreated::Fields(engine::FieldVisitor& f) {

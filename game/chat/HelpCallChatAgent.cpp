@@ -218,8 +218,13 @@ void HelpCallChatAgent::AddMessage(ChatPage* page, HelpCallChatAgentItem& item) 
          })});
     if (room == ChatRoom::Country)
         item.MarkRoomAsUpdated(ChatRoom::Country);
-    engine::Debug::Log("[HelpCall] the chat's " + engine::EnumName(room) + " page shows the help call of " +
-                       call->PlayerNickName + ": " + MessageText(*call));
+    // The friends page takes the message again with every poll; once in the log is enough.
+    if (room != ChatRoom::Friends || !item.loggedOnFriendsPage) {
+        item.loggedOnFriendsPage = item.loggedOnFriendsPage || room == ChatRoom::Friends;
+        engine::Debug::Log("[HelpCall] the chat's " + engine::EnumName(room) +
+                           " page shows the help call of " + call->PlayerNickName + ": " +
+                           MessageText(*call));
+    }
 }
 
 void HelpCallChatAgent::OnMessageClicked(const HelpCallPtr& call, ChatRoom room) {

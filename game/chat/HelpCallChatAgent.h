@@ -52,6 +52,7 @@ public:
     static std::vector<Models::ChatRoom> RoomsOf(SenderArea area);
 
     engine::Connection expired;
+    bool loggedOnFriendsPage = false;
 
 private:
     HelpCallPtr call_;

@@ -400,7 +400,9 @@ bool ChatController::AddRoomMessages(ChatRoom kind, ChatPage& page, const HV::Mo
             helpCall([&](const HelpCallChatAgentItem& item) { return item.CreationTime < time; });
             announceWhile([&](const Platoon& platoon) { return platoon.CreateTime < time; });
         } else if (kind == ChatRoom::Friend) {
-            helpCall([&](const HelpCallChatAgentItem& item) { return sentBy(item, message) && item.CreationTime < time; });
+            helpCall([&](const HelpCallChatAgentItem& item) {
+                return sentBy(item, message) && item.CreationTime < time;
+            });
         }
         if (page.lastId > 0 && message.Id() <= page.lastId)
             continue;
@@ -416,7 +418,9 @@ bool ChatController::AddRoomMessages(ChatRoom kind, ChatPage& page, const HV::Mo
         helpCall([&](const HelpCallChatAgentItem& item) { return item.CreationTime >= time; });
         announceWhile([&](const Platoon& platoon) { return platoon.CreateTime >= time; });
     } else if (kind == ChatRoom::Friend) {
-        helpCall([&](const HelpCallChatAgentItem& item) { return sentBy(item, *last) && item.CreationTime >= time; });
+        helpCall([&](const HelpCallChatAgentItem& item) {
+            return sentBy(item, *last) && item.CreationTime >= time;
+        });
     }
     return added;
 }
@@ -432,7 +436,8 @@ bool ChatController::AddFriendsEntry(ChatPage& page, const HV::Models::Message& 
             return platoon.Player.Id() == sender && platoon.ExpirationTime >= now &&
                    platoon.CreateTime > message.CreateTime();
         });
-        if (live != own->end() && page.AddPlatoonCreatedMessage(&*live, platoonCreatedFriendsPagePrefab.get()))
+        if (live != own->end() &&
+            page.AddPlatoonCreatedMessage(&*live, platoonCreatedFriendsPagePrefab.get()))
             return true;
     }
     if (HV::HelpCall::HelpCallChatAgent* agent = HelpCallAgent();

@@ -110,7 +110,9 @@ private:
     void AddTab(HV::Models::ChatRoom room, const engine::Template* prefab, int32_t index);
     void ShowBannedForMessage(int64_t seconds);
     void OnTabChanged(TabKey key);
-    HV::HelpCall::HelpCallChatAgent* HelpCallAgent() const { return helpCallAgent_ ? *helpCallAgent_ : nullptr; }
+    HV::HelpCall::HelpCallChatAgent* HelpCallAgent() const {
+        return helpCallAgent_ ? *helpCallAgent_ : nullptr;
+    }
     // The reply's messages of one room with the platoons and help calls they interleave; whether anything
     // was added.
     bool AddRoomMessages(HV::Models::ChatRoom kind, ChatPage& page, const HV::Models::Room& model);

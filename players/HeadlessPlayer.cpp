@@ -1346,9 +1346,14 @@ engine::Routine HeadlessPlayer::ChatInCountryRoom(std::string text) {
     co_yield waitFor(manager->downloadInvocationRepeatRate + 1, [] { return false; });
     if (!ChatManager::Instance())
         co_return;
-    std::istringstream lines(window->Transcript(HV::Models::ChatRoom::Country, CHAT_LINES_LOGGED));
-    for (std::string line; std::getline(lines, line);)
-        Road.Log("Chat country: " + line);
+    // The friends page is rebuilt with every poll, also while another page is shown: it reads as the player
+    // would find it on its tab.
+    for (const auto& [room, name] : {std::pair{HV::Models::ChatRoom::Country, "country"},
+                                     std::pair{HV::Models::ChatRoom::Friends, "friends"}}) {
+        std::istringstream lines(window->Transcript(room, CHAT_LINES_LOGGED));
+        for (std::string line; std::getline(lines, line);)
+            Road.Log(std::string("Chat ") + name + ": " + line);
+    }
     co_yield LookAtStep();
     // A line of someone else: the player taps the sender's name and looks at the menu it opens.
     ChatItemMessage* other = nullptr;

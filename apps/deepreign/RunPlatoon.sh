@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Two friends of one game server form a platoon and fight in its battle on one team: Pike and Sturgeon are
 # friends on the server; Pike creates a platoon on a map from the map selection and goes into its
-# room on the room server, and Sturgeon, once Pike is in the room, takes the platoon's card from its own map
-# selection into that room. Both must be on team 0 of the room of the one platoon the server made, and the
-# room must count both as the platoon's members:
-#   RunPlatoon.sh GAMESERVER ROOMSERVER PROGRAM CONTENT START_PROFILE DATA
+# room on the room server, and Sturgeon, once Pike is in the room, reads the platoon's announcement after Pike's
+# older line on its chat's country page, and on its friends page, and takes the platoon's card from its own map selection into that room.
+# Both must be on team 0 of the room of the one platoon the server made, and the room must count both as the
+# platoon's members:
+#   RunPlatoon.sh GAMESERVER ROOMSERVER PROGRAM PICTURE_CHECK CONTENT START_PROFILE DATA
 set -uo pipefail
-gameserver="$1" roomserver="$2" program="$3" content="$4" profile="$5" data="$6"
+gameserver="$1" roomserver="$2" program="$3" checker="$4" content="$5" profile="$6" data="$7"
 source "$(dirname "$0")/StartServer.sh"
 prepare_game_server_data "$profile"
 status=0
@@ -14,12 +15,12 @@ start_room_and_game_servers
 
 # run PLAYER RUN OPTIONS...: one run of the player.
 run() {
-  run_player 90 "$@"
+  run_player 120 "$@"
 }
 
 # Each player's first run makes its player on the server; the server then keeps the two as friends, as an
 # accepted request leaves them (RunFriends.sh plays that road).
-run pike 1 --battle-seconds 2
+run pike 1 --battle-seconds 2 --chat "Ahoy"
 run sturgeon 1 --battle-seconds 2
 [ "$status" -eq 0 ] || exit "$status"
 db="$data/server/gameserver.db"
@@ -29,15 +30,11 @@ INSERT INTO friendships (device, friendId, status) SELECT device, $pike_id, 1 FR
 pike_name="Player$pike_id"
 
 # The background run's own status is its exit code, which the wait below takes.
-(run pike 2 --create-platoon scnb_dr_map_02 --battle-seconds 50 "${room[@]}"; exit "$status") &
+(run pike 2 --create-platoon scnb_dr_map_02 --battle-seconds 70 "${room[@]}"; exit "$status") &
 first=$!
 shown_logs+=("$data/pike-2.log" "$data/pike-2.console")
-for _ in $(seq 1200); do
-  grep -q "^\[GameManager\] Joined room " "$data/pike-2.log" 2>/dev/null && break
-  kill -0 "$first" 2>/dev/null || break
-  sleep 0.1
-done
-run sturgeon 2 --join-platoon --battle-seconds 12 "${room[@]}"
+wait_for_line "$data/pike-2.log" "^\[GameManager\] Joined room " "$first"
+run sturgeon 2 --chat "On my way" --join-platoon --battle-seconds 12 "${room[@]}"
 wait "$first" || status=1
 expect pike 2 "^The player creates a platoon on 'scnb_dr_map_02' \(.*\), price \(currency: Gold, value = 2\)\.$" \
   "Pike must create the platoon from its card, at the options' price"
@@ -48,6 +45,15 @@ if [ -z "$platoon" ]; then
 fi
 expect sturgeon 2 "^The map selection shows the platoon $platoon of $pike_name on 'scnb_dr_map_02', .* left; the player joins it\.$" \
   "Sturgeon must see Pike's platoon on its map selection"
+expect sturgeon 2 "^Chat country: $pike_name created a platoon on Straits$" \
+  "Sturgeon's chat must announce Pike's platoon in the country room"
+expect sturgeon 2 "^Chat friends: $pike_name created a platoon on Straits$" \
+  "Sturgeon's friends page must show Pike's live platoon in place of his messages"
+if ! "$checker" "$data/sturgeon-2-shots" \
+  "Page: Chat=Chat/*btnSend,sprite:Chat/*Input,label:Chat/*ChatPlatoonCreatedItem(Clone)/text~created a platoon on Straits"; then
+  echo "the chat window must show the platoon's announcement clear of its rows, input and button"
+  status=1
+fi
 for player in pike sturgeon; do
   expect "$player" 2 "^The player's ship is on team 0 in the room of platoon $platoon\.$" \
     "$player must fight on the platoon's team in the platoon's room"

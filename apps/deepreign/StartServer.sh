@@ -152,6 +152,17 @@ run() {
   run_player 60 "$1" "$2" --battle-seconds 2 "${@:3}"
 }
 
+# wait_for_line LOG PATTERN PID: waits up to 120 s until LOG holds a line matching PATTERN; sooner when the run
+# PID ends first.
+wait_for_line() {
+  for _ in $(seq 1200); do
+    grep -q "$2" "$1" 2>/dev/null && return 0
+    kill -0 "$3" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
 # expect PLAYER RUN PATTERN WHAT: the run's log holds a line matching PATTERN, else WHAT is reported.
 expect() {
   if ! grep -Eq "$3" "$data/$1-$2.log"; then

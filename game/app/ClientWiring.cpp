@@ -80,6 +80,7 @@
 #include "game/chat/ChatController.h"
 #include "game/chat/ChatManager.h"
 #include "game/chat/ClansManager.h"
+#include "game/chat/HelpCallChatAgent.h"
 #include "game/chat/HelpCallController.h"
 #include "game/controls/input/BattleControlsLinks.h"
 #include "game/controls/input/BattleMouseExtension.h"
@@ -125,6 +126,8 @@
 #include "game/hangar/HangarController.h"
 #include "game/hangar/HangarCrew.h"
 #include "game/hangar/HangarInstaller.h"
+#include "game/hangar/MapSelection.h"
+#include "game/hangar/MapSelectorItem.h"
 #include "game/hangar/ModuleShop.h"
 #include "game/hangar/RoomInfoManager.h"
 
@@ -1026,6 +1029,22 @@ void ConnectBroadcastsAndHelpCalls() {
             calls->SetIsEnabled(enabled);
         else
             engine::Debug::LogWarning("[HelpCall] help calls are not switched: no controller is made yet");
+    };
+    HV::HelpCall::HelpCallChatAgent::switchOnMapCard = [](engine::di::Container& container, int32_t mapId) {
+        const MapSelection* page = container.TryResolve<MapSelection>();
+        if (!page)
+            return false;
+        for (const engine::Ref<MapSelectorItem>& card : page->MapSelectors()) {
+            const auto* map = dynamic_cast<const MapSelectorBase*>(card.get());
+            if (!map || static_cast<int32_t>(map->Info().id) != mapId)
+                continue;
+            if (engine::ui::ToggleButton* toggle = map->UiToggleButton())
+                toggle->SetIsOn(true);
+            engine::Debug::Log("[HelpCall] the map selection switches on the card of map " +
+                               engine::EnumName(map->Info().id));
+            return true;
+        }
+        return false;
     };
     HoverLanceTestSwitcher::handleNewHelpCall = [](const HV::HelpCall::HelpCall& call,
                                                    HV::HelpCall::HelpCallController::SenderArea area) {

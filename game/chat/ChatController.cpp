@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <functional>
 
 #include "engine/base/Debug.h"
 #include "engine/loop/Keyboard.h"
@@ -17,8 +19,11 @@
 #include "engine/ui/Toggle.h"
 #include "game/audio/AudioDispatcher.h"
 #include "game/audio/GameSoundData.h"
+#include "game/chat/ChatItemPlatoonCreated.h"
 #include "game/chat/ChatManager.h"
 #include "game/chat/MyNewPlatoonsHandler.h"
+#include "game/chat/HelpCallChatAgent.h"
+#include "game/chat/PlatoonsController.h"
 #include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"
 #include "game/core/time/Clock.h"
@@ -38,8 +43,23 @@ namespace {
 
 using HV::Models::ChatRoom;
 
+using HV::HelpCall::HelpCallChatAgentItem;
+using HV::Platoons::Models::Platoon;
+
 JsonPrefs ReaderOf(const core::JsonNode& data) {
     return JsonPrefs(std::make_shared<const core::JsonNode>(data));
+}
+
+// The platoons oldest first; ties keep the list's order.
+std::deque<const Platoon*> ByCreation(const std::vector<Platoon>* platoons) {
+    std::deque<const Platoon*> sorted;
+    if (!platoons)
+        return sorted;
+    for (const Platoon& platoon : *platoons)
+        sorted.push_back(&platoon);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Platoon* a, const Platoon* b) { return a->CreateTime < b->CreateTime; });
+    return sorted;
 }
 
 }  // namespace
@@ -48,7 +68,18 @@ void ChatController::Inject(engine::di::Container& container) {
     // The transport is asked for when first needed: it is made with the window and holds it.
     container_ = &container;
     myNewPlatoonsHandler_ = container.TryResolve<MyNewPlatoonsHandler>();
-    // The platoons controller and the help-call agent come with their own code.
+    // Bound to the window, so that a window destroyed unseen, which gets no OnDestroy, is skipped.
+    const auto changed = engine::MakeDelegate(this, &ChatController::PlatoonsDataChanged);
+    if (HV::Platoons::PlatoonsController* platoons = platoonsController_.get())
+        platoons->platoonsDataChanged() -= changed;
+    if (auto* platoons = container.TryResolve<HV::Platoons::PlatoonsController>()) {
+        platoonsController_ = engine::Ref<HV::Platoons::PlatoonsController>(platoons);
+        platoons->platoonsDataChanged() += changed;
+    }
+    if (auto* agent = container.TryResolve<HV::HelpCall::HelpCallChatAgent>()) {
+        helpCallAgent_ = agent->Handle();
+        agent->Init(chatItemMessageButton.get());
+    }
 }
 
 void ChatController::Awake() {
@@ -70,6 +101,10 @@ void ChatController::OnDestroy() {
     inputChanged_.Disconnect();
     sendClicked_.Disconnect();
     tabChanged_.Disconnect();
+    if (HV::Platoons::PlatoonsController* platoons = platoonsController_.get())
+        platoons->platoonsDataChanged() -= engine::MakeDelegate(this, &ChatController::PlatoonsDataChanged);
+    if (HV::HelpCall::HelpCallChatAgent* agent = HelpCallAgent())
+        agent->Dispose();
 }
 
 void ChatController::Update() {
@@ -313,23 +348,7 @@ void ChatController::ChatDataReceived(const core::JsonNode& data, ChatRoom room)
             tracker->IsAnyMessageFromFriend(model.get(), page->lastId))
             if (!AudioDispatcher::PlayClip(UIHangarSoundEnum::NewMessage, false))
                 engine::Debug::Log("New chat message");
-        // Platoon announcements and help-call messages are interleaved here by their own code.
-        for (const HV::Models::Message& message : model->Messages) {
-            if (kind == ChatRoom::Friends) {
-                ChatItemMessage* item = page->AddChatMessage(message);
-                if (item && tracker && tracker->ContainsFriendId(&message)) {
-                    item->ObjectsActivated(true, message);
-                    item->SetColorsLabels(message, true, false);
-                }
-                added = true;
-                continue;
-            }
-            if (page->lastId > 0 && message.Id() <= page->lastId)
-                continue;
-            page->AddChatMessage(message);
-            page->lastId = message.Id();
-            added = true;
-        }
+        added = AddRoomMessages(kind, *page, *model) || added;
     }
 
     if (room == ChatRoom::Clan) {
@@ -361,6 +380,96 @@ void ChatController::ChatDataReceived(const core::JsonNode& data, ChatRoom room)
     }
     if (added)
         UpdatePage();
+}
+
+bool ChatController::AddRoomMessages(ChatRoom kind, ChatPage& page, const HV::Models::Room& model) {
+    HV::HelpCall::HelpCallChatAgent* agent = HelpCallAgent();
+    auto helpCall = [&](const std::function<bool(const HelpCallChatAgentItem&)>& predicate) {
+        return agent && agent->AddChatMessageIfTrue(&page, predicate);
+    };
+    auto sentBy = [](const HelpCallChatAgentItem& item, const HV::Models::Message& message) {
+        return item.HelpCall()->PlayerId == message.Sender().Id();
+    };
+    std::deque<const Platoon*> queue =
+        ByCreation(platoonsController_ ? platoonsController_->Platoons() : nullptr);
+    auto announceWhile = [&](const std::function<bool(const Platoon&)>& takes) {
+        while (!queue.empty() && takes(*queue.front())) {
+            page.AddPlatoonCreatedMessage(queue.front(), platoonCreatedPrefab.get());
+            queue.pop_front();
+        }
+    };
+    bool added = false;
+    const HV::Models::Message* last = nullptr;
+    for (const HV::Models::Message& message : model.Messages) {
+        const int64_t time = message.CreateTime();
+        if (kind == ChatRoom::Friends) {
+            added = AddFriendsEntry(page, message) || added;
+            continue;
+        }
+        if (kind == ChatRoom::Country) {
+            helpCall([&](const HelpCallChatAgentItem& item) { return item.CreationTime < time; });
+            announceWhile([&](const Platoon& platoon) { return platoon.CreateTime < time; });
+        } else if (kind == ChatRoom::Friend) {
+            helpCall([&](const HelpCallChatAgentItem& item) {
+                return sentBy(item, message) && item.CreationTime < time;
+            });
+        }
+        if (page.lastId > 0 && message.Id() <= page.lastId)
+            continue;
+        page.AddChatMessage(message);
+        page.lastId = message.Id();
+        last = &message;
+        added = true;
+    }
+    if (!last)
+        return added;
+    const int64_t time = last->CreateTime();
+    if (kind == ChatRoom::Country) {
+        helpCall([&](const HelpCallChatAgentItem& item) { return item.CreationTime >= time; });
+        announceWhile([&](const Platoon& platoon) { return platoon.CreateTime >= time; });
+    } else if (kind == ChatRoom::Friend) {
+        helpCall([&](const HelpCallChatAgentItem& item) {
+            return sentBy(item, *last) && item.CreationTime >= time;
+        });
+    }
+    return added;
+}
+
+// A friend's newest message gives way to the friend's live platoon set up after it, else to the friend's help
+// call made after it. An announcement the page cannot show leaves the message in its place, so that no
+// friend drops out of the list.
+bool ChatController::AddFriendsEntry(ChatPage& page, const HV::Models::Message& message) {
+    const int64_t now = static_cast<int64_t>(std::floor(GameData::CorrectedCurrentTimeStamp()));
+    const int32_t sender = message.Sender().Id();
+    if (const auto* own = platoonsController_ ? platoonsController_->MyPlatoons() : nullptr) {
+        auto live = std::find_if(own->begin(), own->end(), [&](const Platoon& platoon) {
+            return platoon.Player.Id() == sender && platoon.ExpirationTime >= now &&
+                   platoon.CreateTime > message.CreateTime();
+        });
+        if (live != own->end() &&
+            page.AddPlatoonCreatedMessage(&*live, platoonCreatedFriendsPagePrefab.get()))
+            return true;
+    }
+    if (HV::HelpCall::HelpCallChatAgent* agent = HelpCallAgent();
+        agent && agent->AddChatMessageIfTrue(&page, [&](const HelpCallChatAgentItem& item) {
+            return item.HelpCall()->PlayerId == sender && item.CreationTime > message.CreateTime();
+        }))
+        return true;
+    ChatItemMessage* item = page.AddChatMessage(message);
+    if (FriendMessageManager* tracker = ChatManager::friendMessageManager();
+        item && tracker && tracker->ContainsFriendId(&message)) {
+        item->ObjectsActivated(true, message);
+        item->SetColorsLabels(message, true, false);
+    }
+    return true;
+}
+
+void ChatController::PlatoonsDataChanged() {
+    ChatPage* country = PageOf(ChatRoom::Country);
+    if (!country || !platoonsController_)
+        return;
+    for (const Platoon* platoon : ByCreation(platoonsController_->Platoons()))
+        country->AddPlatoonCreatedMessage(platoon, platoonCreatedPrefab.get());
 }
 
 void ChatController::OnMessageChanged() {
@@ -443,10 +552,14 @@ std::string ChatController::Transcript(ChatRoom room, int32_t lastMessages) cons
         return {};
     std::vector<std::string> lines;
     for (const auto& item : page->containerSizer->items()) {
-        auto* message = item.layout ? item.layout->GetComponent<ChatItemMessage>() : nullptr;
-        if (!message)
+        if (!item.layout)
             continue;
-        lines.push_back(message->MessageOf().Sender().NickName() + ": " + message->MessageOf().Content());
+        if (const auto* message = item.layout->GetComponent<ChatItemMessage>())
+            lines.push_back(message->MessageOf().Sender().NickName() + ": " + message->MessageOf().Content());
+        else if (const auto* platoon = item.layout->GetComponent<ChatItemPlatoonCreated>())
+            lines.push_back(platoon->Text());
+        else
+            continue;
         if (static_cast<int32_t>(lines.size()) >= lastMessages)
             break;
     }

@@ -20,9 +20,16 @@
 
 class ChatManager;
 class MyNewPlatoonsHandler;
+class ChatItemPlatoonCreated;
 class Tab;
 class TabControl;
 struct TabKey;
+namespace HV::HelpCall {
+class HelpCallChatAgent;
+}
+namespace HV::Platoons {
+class PlatoonsController;
+}
 
 // The hangar's chat window: one page and one tab per room, the input line, and the merge of every reply
 // into the pages by the last message id each page shows.
@@ -68,6 +75,8 @@ public:
     void SendChatMessage();
     void UpdatePage();
     void OnMessageChanged();
+    // The list of open platoons changed: the country page announces those it does not show yet.
+    void PlatoonsDataChanged();
 
     ChatPage* PageOf(HV::Models::ChatRoom room) const;
     ChatPage* CurrentChatPage() const { return currentChatPage_.get(); }
@@ -102,8 +111,17 @@ private:
     void AddTab(HV::Models::ChatRoom room, const engine::Template* prefab, int32_t index);
     void ShowBannedForMessage(int64_t seconds);
     void OnTabChanged(TabKey key);
+    HV::HelpCall::HelpCallChatAgent* HelpCallAgent() const {
+        return helpCallAgent_ ? *helpCallAgent_ : nullptr;
+    }
+    // The reply's messages of one room with the platoons and help calls they interleave; whether anything
+    // was added.
+    bool AddRoomMessages(HV::Models::ChatRoom kind, ChatPage& page, const HV::Models::Room& model);
+    bool AddFriendsEntry(ChatPage& page, const HV::Models::Message& message);
 
     engine::di::Container* container_ = nullptr;
+    engine::Ref<HV::Platoons::PlatoonsController> platoonsController_;
+    std::shared_ptr<HV::HelpCall::HelpCallChatAgent*> helpCallAgent_;
     engine::Ref<ChatManager> chatManager_;
     MyNewPlatoonsHandler* myNewPlatoonsHandler_ = nullptr;
     std::map<HV::Models::ChatRoom, engine::Ref<ChatPage>> chatRooms_;

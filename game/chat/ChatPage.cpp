@@ -1,9 +1,11 @@
 #include "game/chat/ChatPage.h"
 
+#include "game/chat/ChatItemPlatoonCreated.h"
 #include "game/chat/ChatRequestItems.h"
 #include "game/chat/IChatMenu.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/assets/Asset.h"
 #include "engine/base/Debug.h"
@@ -22,8 +24,12 @@
 #include "game/chat/ClansManager.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/json/Json.h"
+#include "game/data/GameData.h"
+#include "game/data/MapId.h"
+#include "game/data/MapInfo.h"
 #include "game/data/ProfileInfo.h"
 #include "game/social/Avatar.h"
+#include "game/ui/Localizer.h"
 #include "game/ui/UpDownButtons.h"
 
 ENGINE_REGISTER_COMPONENT(ChatPage, "ChatPage");
@@ -88,6 +94,23 @@ ChatItemMessage* ChatPage::AddChatMessage(const HV::Models::Message& message) {
     if (!item)
         return nullptr;
     item->Init(message);
+    RestorePosition();
+    return item;
+}
+
+ChatItemPlatoonCreated* ChatPage::AddPlatoonCreatedMessage(const HV::Platoons::Models::Platoon* platoon,
+                                                           const engine::Template* prefab) {
+    if (!platoon || std::find(addedPlatoons.begin(), addedPlatoons.end(), *platoon) != addedPlatoons.end())
+        return nullptr;
+    const std::optional<MapId> map = engine::EnumParse<MapId>(platoon->MapName);
+    if (!map || GameData::allMapsDic->find(*map) == GameData::allMapsDic->end() ||
+        Localizer::GetText(platoon->MapName).empty())
+        return nullptr;
+    auto* item = dynamic_cast<ChatItemPlatoonCreated*>(NewItem(prefab));
+    if (!item)
+        return nullptr;
+    item->Init(*platoon);
+    addedPlatoons.push_back(*platoon);
     RestorePosition();
     return item;
 }
@@ -185,9 +208,11 @@ ChatItemMessage* FriendsChatPage::AddChatMessage(const HV::Models::Message& mess
     return item;
 }
 
+// The page is rebuilt from every reply: what it announced is gone with its items and is announced again.
 void FriendsChatPage::Clear() {
     ChatPage::Clear();
     requests.clear();
+    addedPlatoons.clear();
 }
 
 void FriendsChatPage::AddRequestToAddAsFriend(const HV::Models::RequestToAddAsFriend& request) {
@@ -251,6 +276,12 @@ void ChatItem::Inject(engine::di::Container& container) {
 void ChatItem::ShowPlayerMenu(engine::ui::UIItem* clicked) {
     if (chatMenu && clicked)
         chatMenu->ShowContextMenu(clicked, layout.get(), player_);
+}
+
+void ChatItem::OpenChatWithPlayer() {
+    if (ChatPage* page = parentChatPage.get())
+        if (ChatController* window = page->chatController.get())
+            window->OpenChatWithFriend(player_);
 }
 
 void ChatItem::OnCreated() {
@@ -406,11 +437,7 @@ void ChatItemMessageButton::Fields(engine::FieldVisitor& f) {
 void ChatItemMessageFriendsPage::Awake() {
     ChatItemMessage::Awake();
     if (engine::ui::UIItem* entry = friendLastMessageUiItem.get())
-        friendClick_ = entry->onClick().Subscribe([this] {
-            if (ChatPage* page = parentChatPage.get())
-                if (ChatController* window = page->chatController.get())
-                    window->OpenChatWithFriend(player_);
-        });
+        friendClick_ = entry->onClick().Subscribe([this] { OpenChatWithPlayer(); });
 }
 
 void ChatItemMessageFriendsPage::OnDestroy() {

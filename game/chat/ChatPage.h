@@ -14,6 +14,7 @@
 #include "engine/math/Vector.h"
 #include "engine/object/Script.h"
 #include "engine/ui/fwd.h"
+#include "game/chat/Platoon.h"
 #include "game/core/bus/fwd.h"
 #include "game/social/ChatModels.h"
 
@@ -23,6 +24,7 @@ class ChatController;
 class IChatMenu;
 class ChatItem;
 class ChatItemMessage;
+class ChatItemPlatoonCreated;
 class ActivatedUpDownButton;
 
 // One room's scrolling list inside the chat window; the newest item is first.
@@ -52,6 +54,11 @@ public:
 
     virtual ChatItemMessage* AddChatMessage(const HV::Models::Message& message);
     virtual void Clear();
+    // Announces the platoon once, when its map is a known map with a name in this language and it has a
+    // creator; null when nothing was added.
+    ChatItemPlatoonCreated* AddPlatoonCreatedMessage(const HV::Platoons::Models::Platoon* platoon,
+                                                     const engine::Template* prefab);
+    const std::vector<HV::Platoons::Models::Platoon>& AddedPlatoons() const { return addedPlatoons; }
     void RestorePosition();
     void Reposition() { scrollToMessage = true; }
     // Only while shown: the length before an item is added, so the view can stay on the same messages.
@@ -72,6 +79,7 @@ protected:
     // An item from the template, first in the list; null without a template or a factory.
     ChatItem* NewItem(const engine::Template* prefab);
     engine::di::Container* container_ = nullptr;
+    std::vector<HV::Platoons::Models::Platoon> addedPlatoons;
     bool layoutStale_ = false;
 };
 
@@ -142,6 +150,8 @@ public:
 protected:
     // Opens the player menu for the item's player at `clicked`.
     void ShowPlayerMenu(engine::ui::UIItem* clicked);
+    // Opens the private conversation with the item's player in the page's window.
+    void OpenChatWithPlayer();
 
     HV::Models::Player player_;
 };

@@ -108,7 +108,7 @@ protected:
     int listChanges = 0;
     int ownChanges = 0;
 
-    std::string StartProfile() const override { return R"({"Gold": 3})"; }
+    std::string StartProfile() const override { return R"({"Gold": 3, "Experience": 1500})"; }
     void SetUp() override {
         std::ofstream(folder.path() / "options.json") << R"({
             "GameData": {}, "Maps": [{"mapId": 1001, "isEnabled": true, "mapLevel": 1},
@@ -156,6 +156,7 @@ TEST_F(PlatoonsOnAServer, ACreatedPlatoonIsTheCreatorsAndItsFriendsAndListedOnce
     ASSERT_EQ(controller->MyPlatoons()->size(), 1u);
     const Platoon own = controller->MyPlatoons()->front();
     EXPECT_EQ(own.Player.Id(), idA);
+    EXPECT_EQ(own.Player.Score(), 1500) << "the creator's level shows beside his announcement";
     EXPECT_EQ(own.MapName, "scnb_dr_map_02");
     EXPECT_EQ(own.ExpirationTime - own.CreateTime, 1800);
     EXPECT_EQ(ownChanges, 1);

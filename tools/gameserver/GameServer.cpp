@@ -1647,6 +1647,13 @@ struct GameServer::State {
     }
 
     // The player's own platoons: those the player or an accepted friend made. None when the store fails.
+    // A platoon as the client shows it: its creator with his experience, which the chat shows as his level.
+    Json PlatoonRecord(const PlatoonStore::Platoon& platoon) const {
+        Json record = platoon.ToJson();
+        record["player"]["score"] = ChatPlayer(platoon.creatorId).value("score", Json(0));
+        return record;
+    }
+
     std::optional<Json> OwnPlatoons(const std::string& device, std::string& error) {
         std::vector<std::int64_t> creators{store.PlayerId(device)};
         const std::optional<std::vector<SocialRequests::Listed>> friends = social.Friends(device, error);
@@ -1661,7 +1668,7 @@ struct GameServer::State {
             return std::nullopt;
         Json list = Json::array();
         for (const PlatoonStore::Platoon& platoon : *own)
-            list.push_back(platoon.ToJson());
+            list.push_back(PlatoonRecord(platoon));
         return list;
     }
 
@@ -1706,7 +1713,7 @@ struct GameServer::State {
         }
         Json list = Json::array();
         for (const PlatoonStore::Platoon& platoon : *live)
-            list.push_back(platoon.ToJson());
+            list.push_back(PlatoonRecord(platoon));
         return Json{{"status", 1}, {"platoons", std::move(list)}};
     }
 
@@ -1766,7 +1773,7 @@ struct GameServer::State {
             }
         }
         Log("player " + std::to_string(playerId) + " made platoon " + std::to_string(made->id) + " on " + mapName);
-        return Json{{"status", 1}, {"platoon", made->ToJson()}, {"profileChanges", std::move(changes)}};
+        return Json{{"status", 1}, {"platoon", PlatoonRecord(*made)}, {"profileChanges", std::move(changes)}};
     }
 
     Json TournamentInfo(const SignedForm&, const std::string&) {

@@ -2847,8 +2847,8 @@ TEST(ChatRoomsTest, ARoomKeepsItsNewestMessages) {
 
 }  // namespace
 
-// A broadcast message goes from its signed sender to the other players in their next replies, once; a
-// message that names another sender is refused and reaches no one.
+// A broadcast message goes from its signed sender to the other players in their next replies after the
+// options, once; a message that names another sender is refused and reaches no one.
 TEST_F(GameServerTest, ABroadcastReachesTheOtherPlayersInTheirNextReplies) {
     std::ofstream(folder.path() / "options.json") << R"({"GameData": {}, "BroadcastMessenger": {"isEnabled": true,
         "battle": {"lifetime": 55, "country": true, "friends": true}}})";

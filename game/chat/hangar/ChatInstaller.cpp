@@ -10,6 +10,7 @@
 #include "game/chat/ChatController.h"
 #include "game/chat/ChatManager.h"
 #include "game/chat/ChatPage.h"
+#include "game/chat/HelpCallChatAgent.h"
 #include "game/chat/MyNewPlatoonsHandler.h"
 #include "game/chat/hangar/ChatMenuBehaviour.h"
 #include "game/data/GameData.h"
@@ -38,6 +39,8 @@ void ChatInstaller::InstallBindings() {
     BindPageFactory<FriendChatPage>(container(), "FriendChatPage");
     container().BindInstance(std::make_unique<ChatItem::Factory>(container()));
     BindComponentOnNewObject<ChatManager>("ChatManager", nullptr, true);
+    container().BindSingle<HelpCall::HelpCallChatAgent>();
+    container().NonLazy<HelpCall::HelpCallChatAgent>();
     if (!chatTransform) {
         const std::string path = "/ControllerHangar" + TextCase::ToUpper(GameData::InterfaceShortName()) +
                                  "/Hangar2D/TopPanel/Anchor (UpperLeft)/Chat";
@@ -46,7 +49,6 @@ void ChatInstaller::InstallBindings() {
     }
     BindComponentFromTemplate<ChatController>(chatController.get(), chatTransform.get(), true);
     container().BindSingle<MyNewPlatoonsHandler>();
-    // The help-call chat agent is bound here by its own code.
     BindComponentFromTemplate<ChatMenuBehaviour>(chatMenu.get(), chatTransform.get(), false);
     // The items open the menu through its interface, which names the scene's menu; both live with the scene.
     if (ChatMenuBehaviour* menu = container().TryResolve<ChatMenuBehaviour>())

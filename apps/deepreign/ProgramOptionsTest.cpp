@@ -325,7 +325,7 @@ TEST(ProgramOptions, FriendOptionsCountTheNamesCharacters) {
     }();
     for (const std::string option : {"--add-friend", "--accept-friend", "--decline-friend"}) {
         EXPECT_FALSE(Parse({option, cyrillic64}).exit) << option;
-        for (const std::string name : {std::string{}, cyrillic64 + "Я", std::string{"Sea\nWolf"},
+        for (const std::string& name : {std::string{}, cyrillic64 + "Я", std::string{"Sea\nWolf"},
                                        std::string{"Sea\xd0"}})
             EXPECT_EQ(Parse({option, name}).exit, 2) << option << " " << name;
     }

@@ -27,6 +27,8 @@
 #include "engine/object/Transform.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/rooms/Room.h"
+#include "engine/rooms/RoomClient.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InlineText.h"
@@ -61,9 +63,12 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/base/InventoryPanels.h"
 #include "game/battle/stats/AfterBattleStatistic.h"
-#include "engine/rooms/Room.h"
-#include "engine/rooms/RoomClient.h"
 #include "game/battle/vehicles/VehicleController.h"
+#include "game/chat/ChatButton.h"
+#include "game/chat/ChatController.h"
+#include "game/chat/ChatManager.h"
+#include "game/chat/ChatPage.h"
+#include "game/chat/ChatRequestItems.h"
 #include "game/controls/settings/AdvancedSettingsUserInput.h"
 #include "game/controls/settings/KeyRemapItem.h"
 #include "game/controls/settings/UserRemapKeyboard.h"
@@ -98,10 +103,6 @@
 #include "game/hangar/DeltaBarsModule.h"
 #include "game/hangar/DeltaProgressBar.h"
 #include "game/hangar/EnterNickName.h"
-#include "game/chat/ChatButton.h"
-#include "game/chat/ChatController.h"
-#include "game/chat/ChatManager.h"
-#include "game/chat/ChatPage.h"
 #include "game/hangar/HangarController.h"
 #include "game/hangar/HangarCrew.h"
 #include "game/hangar/HangarModuleWindow.h"
@@ -164,6 +165,7 @@
 #include "game/ui/MessageBox.h"
 #include "game/ui/SaleSticker.h"
 #include "game/ui/Settings.h"
+#include "game/ui/TabControl.h"
 #include "game/ui/UpDownButtons.h"
 
 namespace deepreign {
@@ -958,6 +960,12 @@ engine::Routine HeadlessPlayer::HangarRoad() {
             co_return;
         co_yield BackToMainMenu();
     }
+    if (const std::optional<bool> approve = PlayerScript::Current().clanRequest) {
+        co_yield HangarStep(AnswerClanRequest(*approve));
+        if (StepFailed(std::string("--clan-request ") + (*approve ? "yes" : "no")))
+            co_return;
+        co_yield BackToMainMenu();
+    }
     if (const std::string& card = PlayerScript::Current().specialOffer; !card.empty()) {
         whereabouts_ = "on the special offers page";
         refusal_.clear();
@@ -1289,14 +1297,12 @@ engine::Routine HeadlessPlayer::JoinGameGroup() {
     co_yield JoinGameGroupOnLinkAccountPage(PlayerScript::Current().social, refusal_);
 }
 
-// Opens the chat as its button does, sends the text to the country room once the room shows, and reads what
-// the room shows after the next poll.
-engine::Routine HeadlessPlayer::ChatInCountryRoom(std::string text) {
+engine::Routine HeadlessPlayer::OpenChat(engine::Ref<ChatController>& window) {
     whereabouts_ = "in the chat";
     refusal_.clear();
     ChatManager* manager = ChatManager::Instance();
-    ChatController* window = manager ? manager->Controller() : nullptr;
-    if (!window) {
+    ChatController* shown = manager ? manager->Controller() : nullptr;
+    if (!shown) {
         refusal_ = "the hangar has no chat";
         co_return;
     }
@@ -1307,6 +1313,28 @@ engine::Routine HeadlessPlayer::ChatInCountryRoom(std::string text) {
         co_return;
     }
     Road.Log("The player taps the chat button.");
+    const engine::Ref<ChatController> opened(shown);
+    const double until = engine::Time::realtimeSinceStartupAsDouble() + CHAT_WAIT_SECONDS;
+    co_yield engine::WaitUntil([&] {
+        return !opened || (opened->gameObject()->activeInHierarchy() && opened->CurrentChatPage()) ||
+               engine::Time::realtimeSinceStartupAsDouble() >= until;
+    });
+    if (!opened || !opened->gameObject()->activeInHierarchy() || !opened->CurrentChatPage()) {
+        refusal_ = "the chat window shows no page";
+        co_return;
+    }
+    window = opened;
+}
+
+// Opens the chat as its button does, sends the text to the country room once the room shows, and reads what
+// the room shows after the next poll.
+engine::Routine HeadlessPlayer::ChatInCountryRoom(std::string text) {
+    engine::Ref<ChatController> opened;
+    co_yield OpenChat(opened);
+    ChatController* window = opened.get();
+    if (!window)
+        co_return;
+    ChatManager* manager = ChatManager::Instance();
     const auto waitFor = [](double seconds, std::function<bool()> done) -> engine::Routine {
         const double until = engine::Time::realtimeSinceStartupAsDouble() + seconds;
         while (!done() && engine::Time::realtimeSinceStartupAsDouble() < until)
@@ -1372,6 +1400,76 @@ engine::Routine HeadlessPlayer::ChatInCountryRoom(std::string text) {
         refusal_ = "the sender's name in the chat takes no tap";
         co_return;
     }
+    co_yield LookAtStep();
+}
+
+engine::Routine HeadlessPlayer::AnswerClanRequest(bool approve) {
+    engine::Ref<ChatController> window;
+    co_yield OpenChat(window);
+    if (!window)
+        co_return;
+    const auto now = [] { return engine::Time::realtimeSinceStartupAsDouble(); };
+    // A clan's page and tab come with the clan room's reply, which may follow the country room's.
+    const auto clanTab = [&]() -> Tab* {
+        TabControl* strip = window ? window->tabControl.get() : nullptr;
+        return strip && ProfileInfo::Clan() ? strip->FindTab(TabKey::Of(HV::Models::ChatRoom::Clan))
+                                            : nullptr;
+    };
+    double until = now() + CHAT_WAIT_SECONDS;
+    co_yield engine::WaitUntil([&] { return !window || clanTab() || now() >= until; });
+    Tab* tab = clanTab();
+    auto* page = window ? dynamic_cast<ClanChatPage*>(window->PageOf(HV::Models::ChatRoom::Clan)) : nullptr;
+    if (!tab || !page || !tab->toggleButton) {
+        refusal_ =
+            ProfileInfo::Clan() ? "the chat shows no clan page" : "the player has no clan page: no clan";
+        co_return;
+    }
+    tab->toggleButton->SetIsOn(true);
+    Road.Log("The player taps the chat's clan tab.");
+    const engine::Ref<ClanChatPage> clan(page);
+    const auto firstRequest = [&]() -> ChatItemRequestToJoinClan* {
+        if (!clan || !clan->containerSizer)
+            return nullptr;
+        for (const auto& item : clan->containerSizer->items())
+            if (auto* request =
+                    item.layout ? item.layout->GetComponent<ChatItemRequestToJoinClan>() : nullptr;
+                request && request->Request())
+                return request;
+        return nullptr;
+    };
+    until = now() + CHAT_WAIT_SECONDS;
+    co_yield engine::WaitUntil([&] {
+        return !window || (window->CurrentChatPage() == clan.get() && firstRequest()) || now() >= until;
+    });
+    const engine::Ref<ChatItemRequestToJoinClan> request(firstRequest());
+    if (!request || window->CurrentChatPage() != clan.get()) {
+        refusal_ = "the clan page shows no request to join the clan";
+        co_return;
+    }
+    // What a person reads on the item: the applicant's name and the item's own text.
+    std::string shown = request->nameLabel ? request->nameLabel->PlainText() : std::string();
+    for (const engine::ui::Label* label : request->GetComponentsInChildren<engine::ui::Label>())
+        if (label->gameObject()->name() == "text")
+            shown += " " + label->PlainText();
+    const std::string nick = request->Request()->Applicant().NickName();
+    Road.Log(core::Format("The clan page shows {0} request(s); the first reads '{1}'.", clan->requests.size(),
+                          shown));
+    co_yield LookAtStep();
+    engine::ui::UIItem* button = approve ? request->btnOkUiItem.get() : request->btnCancelUiItem.get();
+    if (!button || !button->gameObject()->activeInHierarchy() || !button->Click()) {
+        refusal_ = std::string("the request shows no ") + (approve ? "approve" : "reject") + " button";
+        co_return;
+    }
+    Road.Log(std::string("The player taps ") + (approve ? "Approve" : "Reject") + " on the request of " +
+             nick + ".");
+    // An answered request leaves the page with a confirmation; a refused one stays.
+    until = now() + CHAT_WAIT_SECONDS;
+    co_yield engine::WaitUntil([&] { return !request || now() >= until; });
+    if (request) {
+        refusal_ = "the server did not take the answer: the request of " + nick + " stays on the clan page";
+        co_return;
+    }
+    Road.Log("The clan page answers: '" + ShownMessage() + "'.");
     co_yield LookAtStep();
 }
 

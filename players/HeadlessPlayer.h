@@ -11,6 +11,7 @@
 #include "game/battle/base/VehicleControls.h"
 #include "game/data/ModuleType.h"
 
+class ChatController;
 class EULAInfoPage;
 class HangarController;
 class KeyRemapItem;
@@ -66,7 +67,13 @@ private:
     engine::Routine BuyDecoration(int32_t id);
     // The bank opened on its Kits tab, what it lists read, and the first kit's details page opened and read.
     engine::Routine ShowKits();
+    // Taps the main menu's chat button and waits for the window to show a page: `window`, left null with the
+    // refusal when the chat does not open.
+    engine::Routine OpenChat(engine::Ref<ChatController>& window);
     engine::Routine ChatInCountryRoom(std::string text);
+    // In the chat's clan tab, the first request to join the player's clan approved or rejected with its
+    // button, and the answer the page shows read.
+    engine::Routine AnswerClanRequest(bool approve);
     engine::Routine FollowUs();
     engine::Routine LinkSocialAccount();
     engine::Routine JoinGameGroup();

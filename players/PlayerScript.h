@@ -65,6 +65,9 @@ struct PlayerScript {
     bool readFriends = false;
     // The text the player sends to the chat's country room, reading the room's last messages; none when unset.
     std::optional<std::string> chat;
+    // Whether the player approves (true) or rejects the first request to join its clan on the chat's clan
+    // page; none when unset.
+    std::optional<bool> clanRequest;
     // Whether the player, in its first battle after the training, taps the help button and takes the prolong
     // offer, so that its call for help goes to the other players.
     bool helpCall = false;

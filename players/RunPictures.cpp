@@ -105,6 +105,16 @@ bool ListFilling() {
            filling(FlagWorkShopVehicleDR::Instance()) || (chat && chat->Controller() && chat->Controller()->IsLayingOut());
 }
 
+// The chat's clan page in view with the requests to join the clan, which come with a reply after it opens.
+bool ClanRequestsShown() {
+    const ChatManager* chat = ChatManager::Instance();
+    const ChatController* window = chat ? chat->Controller() : nullptr;
+    const auto* clan = window && window->gameObject()->activeInHierarchy()
+                           ? dynamic_cast<const ClanChatPage*>(window->CurrentChatPage())
+                           : nullptr;
+    return clan && !clan->requests.empty();
+}
+
 std::optional<float> FieldOfView() {
     const engine::Camera* camera = engine::Camera::main();
     return camera ? std::optional<float>(camera->fieldOfView()) : std::nullopt;
@@ -153,6 +163,7 @@ void RunPictures::Update() {
                 const engine::GameObject* parts = card->helpCallObjectsWrapper.get();
                 return parts != nullptr && parts->activeInHierarchy();
             }));
+    OnShown(clanRequestsShown_, ClanRequestsShown());
     // One picture once a step's parts have stopped coming for a few frames.
     std::map<int, int> parts = TutorialPartsShown();
     if (MorePartsShown(parts, tutorialParts_))

@@ -147,13 +147,17 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
                  client.storeKeyFile = text;
                  return true;
              });
+    // A yes or no into a flag, or into an answer that may be left unset.
+    const auto yesNo = [](auto& answer) {
+        return [&answer](const std::string& text) {
+            if (text != "yes" && text != "no")
+                return false;
+            answer = text == "yes";
+            return true;
+        };
+    };
     cli::Add(app, "--answer", "yes|no", "the answer to questions nobody can answer (default no)", "yes or no",
-             [&](const std::string& text) {
-                 if (text != "yes" && text != "no")
-                     return false;
-                 script.answerYes = text == "yes";
-                 return true;
-             });
+             yesNo(script.answerYes));
     cli::Add(app, "--eula", "accept|decline", "the answer to the licence agreement (default accept)",
              "accept or decline", [&](const std::string& text) {
                  if (text != "accept" && text != "decline")
@@ -319,6 +323,10 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
                  script.chat = text;
                  return true;
              });
+    cli::Add(app, "--clan-request", "yes|no",
+             "open the chat's clan tab, approve (yes) or reject (no) the first request to join the\n"
+             "player's clan and log the answer the page shows (exit 1 when that is not done)",
+             "yes or no", yesNo(script.clanRequest));
     app.add_flag("--friends", script.readFriends,
                  "back from a battle, read the leaderboard's friends' board: each friend's status,\n"
                  "online state and picture");

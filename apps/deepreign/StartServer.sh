@@ -170,3 +170,13 @@ expect() {
     status=1
   fi
 }
+
+# expect_query DB QUERY WANTED WHAT: the database answers QUERY with WANTED, else WHAT is reported with the answer.
+expect_query() {
+  local answer
+  answer="$(sqlite3 "$1" "$2")"
+  if [ "$answer" != "$3" ]; then
+    echo "$4, not '$answer'"
+    status=1
+  fi
+}

@@ -112,7 +112,7 @@ bool ClanRequestsShown() {
     const auto* clan = window && window->gameObject()->activeInHierarchy()
                            ? dynamic_cast<const ClanChatPage*>(window->CurrentChatPage())
                            : nullptr;
-    return clan && !clan->requests.empty();
+    return clan && !clan->requests.empty() && !window->IsLayingOut();
 }
 
 std::optional<float> FieldOfView() {

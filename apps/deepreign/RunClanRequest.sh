@@ -3,10 +3,11 @@
 # ask a seeded clan in from the leaderboard's clan menu; the test then makes Perch the clan's commander in the
 # server's database; Perch opens the chat's clan tab, reads the newer request and approves it, then, in a
 # run of its own, rejects the other. The server keeps the approved player as a fighter of the clan and
-# neither request; the approved player's profile shows the clan:
-#   RunClanRequest.sh GAMESERVER PROGRAM CONTENT START_PROFILE DATA
+# neither request; the approved player's profile shows the clan, and the clan page's picture shows the
+# requests' buttons clear of each other and of the window's input and button:
+#   RunClanRequest.sh GAMESERVER PROGRAM PICTURE_CHECK CONTENT START_PROFILE DATA
 set -uo pipefail
-gameserver="$1" program="$2" content="$3" profile="$4" data="$5"
+gameserver="$1" program="$2" checker="$3" content="$4" profile="$5" data="$6"
 source "$(dirname "$0")/StartServer.sh"
 prepare_game_server_data "$profile"
 status=0
@@ -46,6 +47,10 @@ expect perch 2 "^The clan page shows 2 request\(s\); the first reads 'Roach asks
 expect perch 2 "^The player taps Approve on the request of Roach\.$" "Perch must approve Roach's request"
 expect perch 2 "^The clan page answers: 'Roach is now a fighter of your clan'\.$" \
   "the page must confirm the approval"
+if ! "$checker" "$data/perch-2-shots" "Page: Chat=Chat/*btnSend,Chat/*ChatClanRequestItem(Clone)/btnOk,Chat/*ChatClanRequestItem(Clone)/btnCancel"; then
+  echo "the clan page must show the requests' buttons clear of its rows, input and button"
+  status=1
+fi
 run perch 3 --clan-request no
 expect perch 3 "^The clan page shows 1 request\(s\); the first reads 'Bream asks to join the clan'\.$" \
   "Perch's clan page must show Bream's request alone"

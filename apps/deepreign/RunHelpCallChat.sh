@@ -8,8 +8,7 @@ gameserver="$1" program="$2" checker="$3" content="$4" profile="$5" data="$6"
 source "$(dirname "$0")/StartServer.sh"
 prepare_game_server_data "$profile"
 status=0
-start_game_server "$data/server.log"
-server=(--server "http://127.0.0.1:$port" --auth-key-file "$data/server.key")
+start_players_game_server
 
 run_player 60 pike 1 --chat "Ahoy"
 (run_player 120 pike 2 --help-call --battle-seconds 70) &

@@ -9,8 +9,7 @@ gameserver="$1" program="$2" content="$3" profile="$4" data="$5"
 source "$(dirname "$0")/StartServer.sh"
 prepare_game_server_data "$profile"
 status=0
-start_game_server "$data/server.log"
-server=(--server "http://127.0.0.1:$port" --auth-key-file "$data/server.key")
+start_players_game_server
 players=(a b c)
 
 # run ROUND OPTIONS...: the three players at once; fails the test on an exit code other than 0.

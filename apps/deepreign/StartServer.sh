@@ -60,13 +60,18 @@ start_game_server() {
     "$gameserver" --port 0 --data "$data/server" --content "$content" --auth-key-file "$data/server.key" "$@"
 }
 
+# The game server of DATA for the test's players: sets the program options $server that lead to it.
+start_players_game_server() {
+  start_game_server "$data/server.log"
+  server=(--server "http://127.0.0.1:$port" --auth-key-file "$data/server.key")
+}
+
 # A room server and the game server of DATA, for players of one game server who meet in battle rooms: sets
 # the program options $room and $server that lead to them.
 start_room_and_game_servers() {
   start_room_server "$roomserver"
   room=(--room-server "127.0.0.1:$port")
-  start_game_server "$data/server.log"
-  server=(--server "http://127.0.0.1:$port" --auth-key-file "$data/server.key")
+  start_players_game_server
 }
 
 stop_last_server() {

@@ -46,6 +46,37 @@
 ENGINE_REGISTER_COMPONENT(TankIndicator, "TankIndicator");
 ENGINE_REGISTER_COMPONENT(TankIndicators, "TankIndicators");
 
+namespace {
+
+// Where a node of the interface lies: made once from its parent's, rather than every corner of every widget
+// carried up to the root, as the markers and the HUD's widgets are measured far down the interface's tree.
+struct Affine {
+    engine::Vector3 x, y, z, offset;
+    engine::Vector3 Point(engine::Vector3 p) const { return offset + x * p.x + y * p.y + z * p.z; }
+    engine::Vector3 Vector(engine::Vector3 v) const { return x * v.x + y * v.y + z * v.z; }
+    Affine Child(const engine::Transform& node) const {
+        const engine::Quaternion rotation = node.localRotation();
+        const engine::Vector3 scale = node.localScale();
+        // Most of the interface's nodes do not turn: their axes are their parent's, scaled.
+        if (rotation.x == 0 && rotation.y == 0 && rotation.z == 0 && rotation.w == 1)
+            return {x * scale.x, y * scale.y, z * scale.z, Point(node.localPosition())};
+        const engine::RotationMatrix turn(rotation);
+        return {Vector(engine::Vector3(turn.m[0][0], turn.m[1][0], turn.m[2][0]) * scale.x),
+                Vector(engine::Vector3(turn.m[0][1], turn.m[1][1], turn.m[2][1]) * scale.y),
+                Vector(engine::Vector3(turn.m[0][2], turn.m[1][2], turn.m[2][2]) * scale.z),
+                Point(node.localPosition())};
+    }
+    static Affine Of(const engine::Transform& node) {
+        const engine::Transform* parent = node.parent();
+        return (parent ? Of(*parent)
+                       : Affine{engine::Vector3::right(), engine::Vector3::up(), engine::Vector3::forward(),
+                                engine::Vector3::zero()})
+            .Child(node);
+    }
+};
+
+}  // namespace
+
 struct TankIndicators::State {
     std::map<int, engine::Ref<TankIndicator>> indicators;
     std::vector<engine::Ref<TankIndicator>> preloadedIndicators;
@@ -54,11 +85,11 @@ struct TankIndicators::State {
     int placedFrame = -1;
     // Whether the components of a class are widgets, as the markers have met the classes.
     std::vector<std::pair<const std::type_info*, bool>> widgetClasses;
-    // The HUD's widgets beside the markers, shown or not, with where they lie, looked for anew every few
-    // frames: walking and measuring the HUD each frame would cost more than all the rest of the markers'
-    // work. Whether each is shown is asked each frame, so that a label that comes up (RELOADING) is cleared
-    // at once.
-    std::vector<std::pair<engine::Ref<engine::ui::Widget>, engine::Bounds>> hudWidgets;
+    // The HUD's widgets beside the markers, shown or not, with where their nodes lie, looked for anew every
+    // few frames: walking the HUD each frame would cost more than all the rest of the markers' work. Whether
+    // each is shown, and its size, are asked each frame, so that a label that comes up (RELOADING, a chat
+    // line) or grows with its text is cleared at once.
+    std::vector<std::pair<engine::Ref<engine::ui::Widget>, Affine>> hudWidgets;
     int hudFoundFrame = -1;
     // The placing's lists, kept from frame to frame so that placing the markers allocates nothing.
     std::vector<TankIndicator*> shown;
@@ -77,7 +108,8 @@ constexpr int EVENT_PRIORITY = 3;
 constexpr float NAME_GAP = 5;
 // HUD units between a marker and the nearer one it rises above.
 constexpr float MARKER_GAP = 2;
-// Frames between two looks for the HUD's widgets; a widget made or moved since waits at most this long.
+// Frames between two looks for the HUD's widgets; a widget made or a node moved since waits at most this
+// long.
 constexpr int HUD_LOOK_FRAMES = 15;
 const engine::Vector3 POOL_PLACE{5000, 0, 0};
 
@@ -145,33 +177,6 @@ engine::Bounds ScreenOnHud(const engine::ui::UICamera* hudCamera) {
     return screen;
 }
 
-// Where a node of the interface lies: made once from its parent's, rather than every corner of every widget
-// carried up to the root, as the markers and the HUD's widgets are measured far down the interface's tree.
-struct Affine {
-    engine::Vector3 x, y, z, offset;
-    engine::Vector3 Point(engine::Vector3 p) const { return offset + x * p.x + y * p.y + z * p.z; }
-    engine::Vector3 Vector(engine::Vector3 v) const { return x * v.x + y * v.y + z * v.z; }
-    Affine Child(const engine::Transform& node) const {
-        const engine::Quaternion rotation = node.localRotation();
-        const engine::Vector3 scale = node.localScale();
-        // Most of the interface's nodes do not turn: their axes are their parent's, scaled.
-        if (rotation.x == 0 && rotation.y == 0 && rotation.z == 0 && rotation.w == 1)
-            return {x * scale.x, y * scale.y, z * scale.z, Point(node.localPosition())};
-        const engine::RotationMatrix turn(rotation);
-        return {Vector(engine::Vector3(turn.m[0][0], turn.m[1][0], turn.m[2][0]) * scale.x),
-                Vector(engine::Vector3(turn.m[0][1], turn.m[1][1], turn.m[2][1]) * scale.y),
-                Vector(engine::Vector3(turn.m[0][2], turn.m[1][2], turn.m[2][2]) * scale.z),
-                Point(node.localPosition())};
-    }
-    static Affine Of(const engine::Transform& node) {
-        const engine::Transform* parent = node.parent();
-        return (parent ? Of(*parent)
-                       : Affine{engine::Vector3::right(), engine::Vector3::up(), engine::Vector3::forward(),
-                                engine::Vector3::zero()})
-            .Child(node);
-    }
-};
-
 // The box of a widget on the HUD camera's plane, its node placed at `toWorld`.
 engine::Bounds WidgetBounds(const engine::ui::Widget& widget, const Affine& toWorld) {
     const engine::Vector2 size = widget.Size();
@@ -213,38 +218,36 @@ engine::ui::Widget* AsWidget(std::vector<std::pair<const std::type_info*, bool>>
     return found->second ? static_cast<engine::ui::Widget*>(&component) : nullptr;
 }
 
-// The HUD's widgets from `object` down, but not the markers' own, with where they lie; not a backdrop over
-// the whole screen, which a marker may lie on. A hidden object's widgets are taken while its parent shows
-// (a label shown now and then, as RELOADING is), but not what lies deeper (a closed menu).
+// The HUD's widgets from `object` down, but not the markers' own, with where their nodes lie; hidden ones
+// too, as a hidden label (RELOADING, a chat line) may come up between two looks.
 void FindHudWidgets(const engine::GameObject& object, const Affine& toWorld, const engine::Transform& markers,
-                    const engine::Bounds& screen,
-                    std::vector<std::pair<engine::Ref<engine::ui::Widget>, engine::Bounds>>& found) {
+                    std::vector<std::pair<engine::Ref<engine::ui::Widget>, Affine>>& found) {
     if (object.transform() == &markers)
         return;
-    for (const auto& component : object.Components()) {
-        engine::ui::Widget* widget = AsWidget(state().widgetClasses, *component);
-        if (!widget || widget->IsDestroyQueued())
+    for (const auto& component : object.Components())
+        if (engine::ui::Widget* widget = AsWidget(state().widgetClasses, *component);
+            widget && !widget->IsDestroyQueued())
+            found.emplace_back(widget, toWorld);
+    for (const auto& child : object.Children())
+        FindHudWidgets(*child, toWorld.Child(*child->transform()), markers, found);
+}
+
+// What the HUD shows now: its shown texts and marks, but not a backdrop over the whole screen, which a marker
+// may lie on.
+void HudTaken(const std::vector<std::pair<engine::Ref<engine::ui::Widget>, Affine>>& widgets,
+              const engine::Bounds& screen, std::vector<engine::Bounds>& taken) {
+    taken.clear();
+    for (const auto& [ref, toWorld] : widgets) {
+        const engine::ui::Widget* widget = ref.get();
+        if (!widget || !widget->gameObject()->activeInHierarchy() || !widget->enabled() ||
+            !(widget->alpha() > 0))
             continue;
         const engine::Bounds bounds = WidgetBounds(*widget, toWorld);
         const bool backdrop = bounds.min().x <= screen.min().x && bounds.min().y <= screen.min().y &&
                               bounds.max().x >= screen.max().x && bounds.max().y >= screen.max().y;
         if (!backdrop && bounds.size().x > 0 && bounds.size().y > 0)
-            found.emplace_back(widget, bounds);
-    }
-    if (!object.activeInHierarchy())
-        return;
-    for (const auto& child : object.Children())
-        FindHudWidgets(*child, toWorld.Child(*child->transform()), markers, screen, found);
-}
-
-// What the HUD shows now: its shown texts and marks.
-void HudTaken(const std::vector<std::pair<engine::Ref<engine::ui::Widget>, engine::Bounds>>& widgets,
-              std::vector<engine::Bounds>& taken) {
-    taken.clear();
-    for (const auto& [ref, bounds] : widgets)
-        if (const engine::ui::Widget* widget = ref.get();
-            widget && widget->gameObject()->activeInHierarchy() && widget->enabled() && widget->alpha() > 0)
             taken.push_back(bounds);
+    }
 }
 
 // The least rise (or drop, when negative) that leaves the marker over none of the HUD's widgets and none of
@@ -819,11 +822,11 @@ void TankIndicators::PlaceShown(TankIndicator& asking) {
     if (s.hudWidgets.empty() || frame - s.hudFoundFrame >= HUD_LOOK_FRAMES || frame < s.hudFoundFrame) {
         s.hudWidgets.clear();
         const engine::Transform& root = *manager->transform()->root();
-        FindHudWidgets(*root.gameObject(), Affine::Of(root), *manager->transform(), screen, s.hudWidgets);
+        FindHudWidgets(*root.gameObject(), Affine::Of(root), *manager->transform(), s.hudWidgets);
         s.hudFoundFrame = frame;
     }
     std::vector<engine::Bounds>& hud = s.hudTaken;
-    HudTaken(s.hudWidgets, hud);
+    HudTaken(s.hudWidgets, screen, hud);
     std::vector<engine::Bounds>& placed = s.placed;
     placed.clear();
     for (const auto& [distance, indicator] : byDistance)

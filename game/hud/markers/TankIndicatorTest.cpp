@@ -242,6 +242,28 @@ TEST_F(TankIndicatorTest, AMarkerGivesWayToTheHudsOwnTextAndMarks) {
                 break;
         }
     }
+
+    // A chat line deep under a hidden slot comes up over the marker, and then grows with a longer text: the
+    // marker clears it in the frame it shows, not at the next look over the HUD.
+    reload->gameObject()->SetActive(false);
+    mark->SetDimensions({0, 0});
+    engine.TickSeconds(0.5);
+    GameObject* slot = Child(Child(gui, "BattleChatPanel"), "Line");
+    auto* line = Child(Child(slot, "Wrapper"), "lblMessage")->AddComponent<engine::ui::Label>();
+    line->SetText("x");
+    line->transform()->SetPosition(alone->center() + engine::Vector3::right() * (alone->size().x * 0.6F));
+    slot->SetActive(false);
+    // Past a look over the HUD, and a few frames before the next.
+    engine.TickSeconds(0.5);
+    engine.Tick(3);
+    slot->SetActive(true);
+    line->SetText("Sailor 3 asks for help at the harbour, a long line over every marker");
+    engine.Tick();
+    const std::optional<engine::Bounds> cleared = indicator->MarkerBounds();
+    ASSERT_TRUE(cleared);
+    const engine::Bounds shown = line->WorldBounds();
+    EXPECT_TRUE(cleared->min().y >= shown.max().y || cleared->max().y <= shown.min().y)
+        << "the marker lies clear of the line that came up";
 }
 
 // The number of a hit floats up from the ship through the ship's name tag: it hops over the tag, which keeps

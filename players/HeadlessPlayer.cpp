@@ -4,9 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <typeinfo>
@@ -543,7 +543,8 @@ MapSelectorBase* ChooseMapCard(const std::string& mapName) {
             chosen = map;
     if (!chosen && mapName.empty())
         chosen = dynamic_cast<MapSelectorBase*>(page->PreviousSelectedMap());
-    // In team mode the create-platoon card may lead the list: the first map card then stands for the selection.
+    // In team mode the create-platoon card may lead the list: the first map card then stands for the
+    // selection.
     for (const engine::Ref<MapSelectorItem>& card : page->MapSelectors())
         if (!chosen && mapName.empty())
             chosen = dynamic_cast<MapSelectorBase*>(card.get());
@@ -966,6 +967,12 @@ engine::Routine HeadlessPlayer::HangarRoad() {
             co_return;
         co_yield BackToMainMenu();
     }
+    if (const std::optional<bool> accept = PlayerScript::Current().friendRequest) {
+        co_yield HangarStep(AnswerFriendRequest(*accept));
+        if (StepFailed(std::string("--friend-request ") + (*accept ? "yes" : "no")))
+            co_return;
+        co_yield BackToMainMenu();
+    }
     if (const std::string& card = PlayerScript::Current().specialOffer; !card.empty()) {
         whereabouts_ = "on the special offers page";
         refusal_.clear();
@@ -1357,8 +1364,8 @@ engine::Routine HeadlessPlayer::ChatInCountryRoom(std::string text) {
     window->OnMessageChanged();
     window->SendChatMessage();
     if (manager->Sent() == sentBefore) {
-        refusal_ = core::Format("the chat sent nothing (the player's level {0}, the chat's {1})", ProfileInfo::Level(),
-                                static_cast<int32_t>(GameData::chatMinAccessLevel));
+        refusal_ = core::Format("the chat sent nothing (the player's level {0}, the chat's {1})",
+                                ProfileInfo::Level(), static_cast<int32_t>(GameData::chatMinAccessLevel));
         co_return;
     }
     Road.Log("The player sends '" + text + "' to the chat's country room.");
@@ -1388,7 +1395,8 @@ engine::Routine HeadlessPlayer::ChatInCountryRoom(std::string text) {
     if (country->containerSizer)
         for (const auto& item : country->containerSizer->items()) {
             auto* message = item.layout ? item.layout->GetComponent<ChatItemMessage>() : nullptr;
-            if (message && message->senderUiItem && message->MessageOf().Sender().Id() != ProfileInfo::profileId) {
+            if (message && message->senderUiItem &&
+                message->MessageOf().Sender().Id() != ProfileInfo::profileId) {
                 other = message;
                 break;
             }
@@ -1404,72 +1412,111 @@ engine::Routine HeadlessPlayer::ChatInCountryRoom(std::string text) {
 }
 
 engine::Routine HeadlessPlayer::AnswerClanRequest(bool approve) {
+    const ChatRequestRoad road{HV::Models::ChatRoom::Clan,
+                               "clan",
+                               "request to join the clan",
+                               {"Approve", "Reject"},
+                               {"ChatApprovedRequestToJoinClan", "ChatRejectedRequestToJoinClan"},
+                               [](const engine::GameObject& item) -> ChatItemRequest* {
+                                   auto* request = item.GetComponent<ChatItemRequestToJoinClan>();
+                                   return request && request->Request() ? request : nullptr;
+                               },
+                               [](const ChatPage& page) {
+                                   const auto* clan = dynamic_cast<const ClanChatPage*>(&page);
+                                   return clan ? clan->requests.size() : 0;
+                               }};
+    co_yield AnswerChatRequest(road, approve);
+}
+
+engine::Routine HeadlessPlayer::AnswerFriendRequest(bool accept) {
+    const ChatRequestRoad road{HV::Models::ChatRoom::Friends,
+                               "friends",
+                               "friend request",
+                               {"Accept", "Decline"},
+                               {"ChatAcceptedRequestToAddAsFriend", "ChatDeclinedRequestToAddAsFriend"},
+                               [](const engine::GameObject& item) -> ChatItemRequest* {
+                                   auto* request = item.GetComponent<ChatItemRequestToAddAsFriend>();
+                                   return request && request->Request() ? request : nullptr;
+                               },
+                               [](const ChatPage& page) {
+                                   const auto* friends = dynamic_cast<const FriendsChatPage*>(&page);
+                                   return friends ? friends->requests.size() : 0;
+                               }};
+    co_yield AnswerChatRequest(road, accept);
+}
+
+engine::Routine HeadlessPlayer::AnswerChatRequest(ChatRequestRoad road, bool yes) {
     engine::Ref<ChatController> window;
     co_yield OpenChat(window);
     if (!window)
         co_return;
     const auto now = [] { return engine::Time::realtimeSinceStartupAsDouble(); };
     // A clan's page and tab come with the clan room's reply, which may follow the country room's.
-    const auto clanTab = [&]() -> Tab* {
+    const bool clan = road.room == HV::Models::ChatRoom::Clan;
+    const auto roomTab = [&]() -> Tab* {
         TabControl* strip = window ? window->tabControl.get() : nullptr;
-        return strip && ProfileInfo::Clan() ? strip->FindTab(TabKey::Of(HV::Models::ChatRoom::Clan))
-                                            : nullptr;
+        return strip && (!clan || ProfileInfo::Clan()) ? strip->FindTab(TabKey::Of(road.room)) : nullptr;
     };
     double until = now() + CHAT_WAIT_SECONDS;
-    co_yield engine::WaitUntil([&] { return !window || clanTab() || now() >= until; });
-    Tab* tab = clanTab();
-    auto* page = window ? dynamic_cast<ClanChatPage*>(window->PageOf(HV::Models::ChatRoom::Clan)) : nullptr;
-    if (!tab || !page || !tab->toggleButton) {
-        refusal_ =
-            ProfileInfo::Clan() ? "the chat shows no clan page" : "the player has no clan page: no clan";
+    co_yield engine::WaitUntil([&] { return !window || roomTab() || now() >= until; });
+    Tab* tab = roomTab();
+    ChatPage* shownPage = window ? window->PageOf(road.room) : nullptr;
+    if (!tab || !shownPage || !tab->toggleButton) {
+        refusal_ = clan && !ProfileInfo::Clan() ? std::string("the player has no clan page: no clan")
+                                                : "the chat shows no " + std::string(road.page) + " page";
         co_return;
     }
     tab->toggleButton->SetIsOn(true);
-    Road.Log("The player taps the chat's clan tab.");
-    const engine::Ref<ClanChatPage> clan(page);
-    const auto firstRequest = [&]() -> ChatItemRequestToJoinClan* {
-        if (!clan || !clan->containerSizer)
+    Road.Log("The player taps the chat's " + std::string(road.page) + " tab.");
+    const engine::Ref<ChatPage> page(shownPage);
+    const auto firstRequest = [&]() -> ChatItemRequest* {
+        if (!page || !page->containerSizer)
             return nullptr;
-        for (const auto& item : clan->containerSizer->items())
-            if (auto* request =
-                    item.layout ? item.layout->GetComponent<ChatItemRequestToJoinClan>() : nullptr;
-                request && request->Request())
+        for (const auto& item : page->containerSizer->items())
+            if (ChatItemRequest* request = item.layout ? road.request(*item.layout->gameObject()) : nullptr)
                 return request;
         return nullptr;
     };
     until = now() + CHAT_WAIT_SECONDS;
     co_yield engine::WaitUntil([&] {
-        return !window || (window->CurrentChatPage() == clan.get() && firstRequest()) || now() >= until;
+        return !window || (window->CurrentChatPage() == page.get() && firstRequest()) || now() >= until;
     });
-    const engine::Ref<ChatItemRequestToJoinClan> request(firstRequest());
-    if (!request || window->CurrentChatPage() != clan.get()) {
-        refusal_ = "the clan page shows no request to join the clan";
+    ChatItemRequest* request = window ? firstRequest() : nullptr;
+    if (!request || window->CurrentChatPage() != page.get()) {
+        refusal_ = "the " + std::string(road.page) + " page shows no " + road.what;
         co_return;
     }
-    // What a person reads on the item: the applicant's name and the item's own text.
+    // What a person reads on the item: the other player's name and the item's own text.
     std::string shown = request->nameLabel ? request->nameLabel->PlainText() : std::string();
     for (const engine::ui::Label* label : request->GetComponentsInChildren<engine::ui::Label>())
         if (label->gameObject()->name() == "text")
             shown += " " + label->PlainText();
-    const std::string nick = request->Request()->Applicant().NickName();
-    Road.Log(core::Format("The clan page shows {0} request(s); the first reads '{1}'.", clan->requests.size(),
-                          shown));
+    const std::string nick = request->PlayerOf().NickName();
+    Road.Log(core::Format("The {0} page shows {1} request(s); the first reads '{2}'.", road.page,
+                          road.count(*page), shown));
     co_yield LookAtStep();
-    engine::ui::UIItem* button = approve ? request->btnOkUiItem.get() : request->btnCancelUiItem.get();
+    // The page may have been rebuilt by a poll while the picture was taken.
+    request = page && window->CurrentChatPage() == page.get() ? firstRequest() : nullptr;
+    if (!request || request->PlayerOf().NickName() != nick) {
+        refusal_ = "the request of " + nick + " left the " + road.page + " page unanswered";
+        co_return;
+    }
+    const char* answer = road.answers[yes ? 0 : 1];
+    engine::ui::UIItem* button = yes ? request->btnOkUiItem.get() : request->btnCancelUiItem.get();
     if (!button || !button->gameObject()->activeInHierarchy() || !button->Click()) {
-        refusal_ = std::string("the request shows no ") + (approve ? "approve" : "reject") + " button";
+        refusal_ = "the request shows no " + std::string(answer) + " button";
         co_return;
     }
-    Road.Log(std::string("The player taps ") + (approve ? "Approve" : "Reject") + " on the request of " +
-             nick + ".");
-    // An answered request leaves the page with a confirmation; a refused one stays.
+    Road.Log(std::string("The player taps ") + answer + " on the request of " + nick + ".");
+    // A taken answer is confirmed and takes the request off the page; a refused one shows no confirmation.
+    const std::string confirmation = Localizer::GetText(road.confirmations[yes ? 0 : 1], nick);
     until = now() + CHAT_WAIT_SECONDS;
-    co_yield engine::WaitUntil([&] { return !request || now() >= until; });
-    if (request) {
-        refusal_ = "the server did not take the answer: the request of " + nick + " stays on the clan page";
+    co_yield engine::WaitUntil([&] { return ShownMessage() == confirmation || now() >= until; });
+    if (ShownMessage() != confirmation) {
+        refusal_ = "the server did not take the answer to the request of " + nick;
         co_return;
     }
-    Road.Log("The clan page answers: '" + ShownMessage() + "'.");
+    Road.Log("The " + std::string(road.page) + " page answers: '" + confirmation + "'.");
     co_yield LookAtStep();
 }
 
@@ -2582,9 +2629,10 @@ engine::Routine HeadlessPlayer::ChoosePlatoonCard() {
             co_return;
         }
         const PriceRendererEx* price = card->platoonCreationPriceRenderer.get();
-        Road.Log("The player creates a platoon on '" + script.createPlatoon + "' (" + CardTitle(*card) + "), price " +
+        Road.Log("The player creates a platoon on '" + script.createPlatoon + "' (" + CardTitle(*card) +
+                 "), price " +
                  (price && price->gameObject()->activeSelf() && price->Price() ? price->Price()->ToString()
-                                                                                : std::string("none")) +
+                                                                               : std::string("none")) +
                  ".");
         platoonCard_ = card;
         co_return;
@@ -2593,7 +2641,8 @@ engine::Routine HeadlessPlayer::ChoosePlatoonCard() {
     co_yield engine::WaitUntil([&] {
         if (MapSelection* shown = page())
             for (const engine::Ref<MapSelectorItem>& card : shown->MapSelectors())
-                if (auto* found = dynamic_cast<PlatoonMapSelectorItem*>(card.get()); found && found->Platoon())
+                if (auto* found = dynamic_cast<PlatoonMapSelectorItem*>(card.get());
+                    found && found->Platoon())
                     joined = found;
         return joined || over();
     });
@@ -2602,8 +2651,9 @@ engine::Routine HeadlessPlayer::ChoosePlatoonCard() {
         co_return;
     }
     const HV::Platoons::Models::Platoon& shown = *joined->Platoon();
-    Road.Log(core::Format("The map selection shows the platoon {0} of {1} on '{2}', {3} left; the player joins it.",
-                          shown.ID, TextShown(joined->creator), shown.MapName, TextShown(joined->remainingTime)));
+    Road.Log(core::Format(
+        "The map selection shows the platoon {0} of {1} on '{2}', {3} left; the player joins it.", shown.ID,
+        TextShown(joined->creator), shown.MapName, TextShown(joined->remainingTime)));
     platoonCard_ = joined;
 }
 
@@ -2614,7 +2664,8 @@ void HeadlessPlayer::LogPlatoonBattle(const VehicleController& ship) const {
     const engine::rooms::StringTable* properties = room ? &room->CustomProperties() : nullptr;
     const engine::rooms::Value* id = properties ? properties->Find("pl") : nullptr;
     Road.Log(core::Format("The player's ship is on team {0} in the room of platoon {1}.",
-                          ship.data ? ship.data->teamId : -1, id && id->IsInt() ? std::to_string(id->AsInt()) : "none"));
+                          ship.data ? ship.data->teamId : -1,
+                          id && id->IsInt() ? std::to_string(id->AsInt()) : "none"));
 }
 
 // A person reads the stickers of the mode buttons and the cards: a sticker on another mode's button leads
@@ -2739,7 +2790,8 @@ engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
     const PlayerScript& script = PlayerScript::Current();
     const bool platoon = !script.createPlatoon.empty() || script.joinPlatoon;
     if (platoon) {
-        const std::string option = script.joinPlatoon ? "--join-platoon" : "--create-platoon " + script.createPlatoon;
+        const std::string option =
+            script.joinPlatoon ? "--join-platoon" : "--create-platoon " + script.createPlatoon;
         if (!selection) {
             Fail(option + " was not done: the battle button opens no map selection");
             co_return;
@@ -2783,8 +2835,9 @@ engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
     }
     // A new platoon goes into battle once the server has made it.
     for (const double until = engine::Time::realtimeSinceStartupAsDouble() + (platoon ? PLATOON_LIMIT : 0);
-         chosen && GUIPager::ActivePageName() != ConsumablesPage::PAGE_NAME && Loading::SceneToLoad().empty() &&
-         GUIPager::ActivePageName() != RefillGasTank::PAGE_NAME && engine::Time::realtimeSinceStartupAsDouble() < until;)
+         chosen && GUIPager::ActivePageName() != ConsumablesPage::PAGE_NAME &&
+         Loading::SceneToLoad().empty() && GUIPager::ActivePageName() != RefillGasTank::PAGE_NAME &&
+         engine::Time::realtimeSinceStartupAsDouble() < until;)
         co_yield nullptr;
     for (int frame = 0;
          frame < PAGE_FRAMES && chosen && GUIPager::ActivePageName() != ConsumablesPage::PAGE_NAME &&
@@ -3053,13 +3106,15 @@ engine::Routine HeadlessPlayer::CallForHelp() {
     engine::Ref<HelpCallBattleAgent> agent = engine::FindObjectOfType<HelpCallBattleAgent>();
     engine::ui::Button* help = agent ? agent->helpCallButton.get() : nullptr;
     if (!help) {
-        refusal_ = "the battle screen offers no help button (help calls off, or the ship earns double experience)";
+        refusal_ =
+            "the battle screen offers no help button (help calls off, or the ship earns double experience)";
         co_return;
     }
     if (!help->gameObject()->activeInHierarchy()) {
-        refusal_ = core::Format("the help button is hidden: the prolongation costs {0} gold, the player has {1}",
-                                BattleController::Instance() ? BattleController::Instance()->CurrentProlongPrice() : 0,
-                                ProfileInfo::Gold());
+        refusal_ = core::Format(
+            "the help button is hidden: the prolongation costs {0} gold, the player has {1}",
+            BattleController::Instance() ? BattleController::Instance()->CurrentProlongPrice() : 0,
+            ProfileInfo::Gold());
         co_return;
     }
     help->Click();
@@ -3071,8 +3126,9 @@ engine::Routine HeadlessPlayer::CallForHelp() {
         refusal_ = "the help button opens no prolong offer";
         co_return;
     }
-    Road.Log(core::Format("The player taps the help button: the prolong offer shows for {0} gold.",
-                          BattleController::Instance() ? BattleController::Instance()->CurrentProlongPrice() : 0));
+    Road.Log(
+        core::Format("The player taps the help button: the prolong offer shows for {0} gold.",
+                     BattleController::Instance() ? BattleController::Instance()->CurrentProlongPrice() : 0));
     // The offer takes touches only a moment after it opened.
     co_yield engine::WaitForSecondsRealtime(0.4F);
     const int price = BattleController::Instance() ? BattleController::Instance()->CurrentProlongPrice() : 0;
@@ -3084,10 +3140,11 @@ engine::Routine HeadlessPlayer::CallForHelp() {
         co_return;
     }
     helpCallSent_ = true;
-    Road.Log(core::Format("The player takes the prolong offer for {0} gold: the help call for room {1} on map {2} "
-                          "is sent, for {3:F0} s.",
-                          price, call->RoomName, engine::EnumName(static_cast<MapId>(call->MapId)),
-                          call->ExpirationTime - GameData::CorrectedCurrentTimeStamp()));
+    Road.Log(
+        core::Format("The player takes the prolong offer for {0} gold: the help call for room {1} on map {2} "
+                     "is sent, for {3:F0} s.",
+                     price, call->RoomName, engine::EnumName(static_cast<MapId>(call->MapId)),
+                     call->ExpirationTime - GameData::CorrectedCurrentTimeStamp()));
 }
 
 engine::Routine HeadlessPlayer::ReadEndTable() {
@@ -3159,6 +3216,10 @@ void HeadlessPlayer::EndAtTimeLimit() {
             add("--special-offer " + script.specialOffer);
         if (script.chat)
             add("--chat");
+        if (script.clanRequest)
+            add(std::string("--clan-request ") + (*script.clanRequest ? "yes" : "no"));
+        if (script.friendRequest)
+            add(std::string("--friend-request ") + (*script.friendRequest ? "yes" : "no"));
         if (script.remapKey)
             add("--remap-key " + script.remapKey->action + "=" + engine::EnumName(script.remapKey->key));
         if (script.graphicsLevel)

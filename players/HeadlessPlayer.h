@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -12,6 +14,8 @@
 #include "game/data/ModuleType.h"
 
 class ChatController;
+class ChatItemRequest;
+class ChatPage;
 class EULAInfoPage;
 class HangarController;
 class KeyRemapItem;
@@ -24,6 +28,9 @@ class Button;
 class ConsumablesPage;
 class MapSelectorBase;
 class VehicleController;
+namespace HV::Models {
+enum class ChatRoom : int32_t;
+}
 
 namespace deepreign {
 
@@ -71,9 +78,24 @@ private:
     // refusal when the chat does not open.
     engine::Routine OpenChat(engine::Ref<ChatController>& window);
     engine::Routine ChatInCountryRoom(std::string text);
-    // In the chat's clan tab, the first request to join the player's clan approved or rejected with its
-    // button, and the answer the page shows read.
+    // A chat room whose page lists requests with two answer buttons: the page's name, what its requests are,
+    // the two buttons' names and confirmations (yes first), its request items and how many it lists.
+    struct ChatRequestRoad {
+        HV::Models::ChatRoom room;
+        const char* page;
+        const char* what;
+        std::array<const char*, 2> answers;
+        std::array<const char*, 2> confirmations;
+        std::function<ChatItemRequest*(const engine::GameObject&)> request;
+        std::function<size_t(const ChatPage&)> count;
+    };
+    // In the room's tab, the first request answered yes or no with its button, and the answer the page
+    // shows read.
+    engine::Routine AnswerChatRequest(ChatRequestRoad road, bool yes);
+    // The first request to join the player's clan, on the chat's clan page, approved or rejected.
     engine::Routine AnswerClanRequest(bool approve);
+    // The first friend request on the chat's friends page, accepted or declined.
+    engine::Routine AnswerFriendRequest(bool accept);
     engine::Routine FollowUs();
     engine::Routine LinkSocialAccount();
     engine::Routine JoinGameGroup();

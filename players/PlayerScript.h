@@ -68,6 +68,9 @@ struct PlayerScript {
     // Whether the player approves (true) or rejects the first request to join its clan on the chat's clan
     // page; none when unset.
     std::optional<bool> clanRequest;
+    // Whether the player accepts (true) or declines the first friend request on the chat's friends page;
+    // none when unset.
+    std::optional<bool> friendRequest;
     // Whether the player, in its first battle after the training, taps the help button and takes the prolong
     // offer, so that its call for help goes to the other players.
     bool helpCall = false;

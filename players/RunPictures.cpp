@@ -19,12 +19,12 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollArea.h"
 #include "engine/ui/Widget.h"
-#include "game/chat/ChatController.h"
-#include "game/chat/ChatManager.h"
 #include "game/appearance/decorations/DecorationShops.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/effects/CrashTransformVehicle.h"
 #include "game/battle/vehicles/VehicleController.h"
+#include "game/chat/ChatController.h"
+#include "game/chat/ChatManager.h"
 #include "game/controls/settings/UserRemapKeyboard.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -102,17 +102,23 @@ bool ListFilling() {
     const auto filling = [](const auto* shop) { return shop && shop->IsFilling(); };
     const ChatManager* chat = ChatManager::Instance();
     return filling(CamoWorkShopVehicleDR::Instance()) || filling(DecalWorkShopVehicleDR::Instance()) ||
-           filling(FlagWorkShopVehicleDR::Instance()) || (chat && chat->Controller() && chat->Controller()->IsLayingOut());
+           filling(FlagWorkShopVehicleDR::Instance()) ||
+           (chat && chat->Controller() && chat->Controller()->IsLayingOut());
 }
 
 // The chat's clan page in view with the requests to join the clan, which come with a reply after it opens.
-bool ClanRequestsShown() {
+// A chat page listing requests to answer: the clan's join requests, the friend requests.
+bool ChatRequestsShown() {
     const ChatManager* chat = ChatManager::Instance();
     const ChatController* window = chat ? chat->Controller() : nullptr;
-    const auto* clan = window && window->gameObject()->activeInHierarchy()
-                           ? dynamic_cast<const ClanChatPage*>(window->CurrentChatPage())
-                           : nullptr;
-    return clan && !clan->requests.empty() && !window->IsLayingOut();
+    const ChatPage* page =
+        window && window->gameObject()->activeInHierarchy() ? window->CurrentChatPage() : nullptr;
+    if (!page || window->IsLayingOut())
+        return false;
+    if (const auto* clan = dynamic_cast<const ClanChatPage*>(page))
+        return !clan->requests.empty();
+    const auto* friends = dynamic_cast<const FriendsChatPage*>(page);
+    return friends && !friends->requests.empty();
 }
 
 std::optional<float> FieldOfView() {
@@ -163,7 +169,7 @@ void RunPictures::Update() {
                 const engine::GameObject* parts = card->helpCallObjectsWrapper.get();
                 return parts != nullptr && parts->activeInHierarchy();
             }));
-    OnShown(clanRequestsShown_, ClanRequestsShown());
+    OnShown(chatRequestsShown_, ChatRequestsShown());
     // One picture once a step's parts have stopped coming for a few frames.
     std::map<int, int> parts = TutorialPartsShown();
     if (MorePartsShown(parts, tutorialParts_))

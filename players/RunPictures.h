@@ -68,7 +68,7 @@ private:
     bool keyWaitShown_ = false;
     bool contextMenuShown_ = false;
     bool helpCallCardShown_ = false;
-    bool clanRequestsShown_ = false;
+    bool chatRequestsShown_ = false;
     // The parts each showing step shows, by the step.
     std::map<int, int> tutorialParts_;
     // Frames left until the picture of the step's parts; 0 when none is due.

@@ -327,6 +327,10 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
              "open the chat's clan tab, approve (yes) or reject (no) the first request to join the\n"
              "player's clan and log the answer the page shows (exit 1 when that is not done)",
              "yes or no", yesNo(script.clanRequest));
+    cli::Add(app, "--friend-request", "yes|no",
+             "open the chat's friends tab, accept (yes) or decline (no) the first friend request and\n"
+             "log the answer the page shows (exit 1 when that is not done)",
+             "yes or no", yesNo(script.friendRequest));
     app.add_flag("--friends", script.readFriends,
                  "back from a battle, read the leaderboard's friends' board: each friend's status,\n"
                  "online state and picture");

@@ -21,8 +21,8 @@
 #include "game/audio/GameSoundData.h"
 #include "game/chat/ChatItemPlatoonCreated.h"
 #include "game/chat/ChatManager.h"
-#include "game/chat/MyNewPlatoonsHandler.h"
 #include "game/chat/HelpCallChatAgent.h"
+#include "game/chat/MyNewPlatoonsHandler.h"
 #include "game/chat/PlatoonsController.h"
 #include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"
@@ -84,11 +84,16 @@ void ChatController::Inject(engine::di::Container& container) {
 
 void ChatController::Awake() {
     if (engine::ui::TextInput* input = messageInput.get())
-        inputChanged_ = input->textChanged().Subscribe([this](engine::ui::TextInput*) { OnMessageChanged(); });
+        inputChanged_ =
+            input->textChanged().Subscribe([this](engine::ui::TextInput*) { OnMessageChanged(); });
     if (engine::ui::Button* send = btnSend.get())
         sendClicked_ = send->clicked().Subscribe([this](engine::GameObject*) { SendChatMessage(); });
-    if (TabControl* strip = tabControl.get())
+    if (TabControl* strip = tabControl.get()) {
         tabChanged_ = strip->OnTabChanged().Subscribe([this](TabKey key) { OnTabChanged(key); });
+        const engine::ui::ScrollArea* area = strip->scrollableArea.get();
+        if (const engine::ui::LayoutContainer* row = area ? area->contentLayoutContainer() : nullptr)
+            friendsChatDeltaY_ = row->Size().y;
+    }
     OnMessageChanged();
 }
 
@@ -132,18 +137,18 @@ ChatPage* ChatController::MakePage(ChatRoom room) {
     const ChatPage::Factory* factory = nullptr;
     if (container_) {
         switch (room) {
-        case ChatRoom::Clan:
-            factory = container_->TryResolve<ChatPage::Factory>("ClanChatPage");
-            break;
-        case ChatRoom::Friends:
-            factory = container_->TryResolve<ChatPage::Factory>("FriendsChatPage");
-            break;
-        case ChatRoom::Friend:
-            factory = container_->TryResolve<ChatPage::Factory>("FriendChatPage");
-            break;
-        case ChatRoom::Country:
-            factory = container_->TryResolve<ChatPage::Factory>();
-            break;
+            case ChatRoom::Clan:
+                factory = container_->TryResolve<ChatPage::Factory>("ClanChatPage");
+                break;
+            case ChatRoom::Friends:
+                factory = container_->TryResolve<ChatPage::Factory>("FriendsChatPage");
+                break;
+            case ChatRoom::Friend:
+                factory = container_->TryResolve<ChatPage::Factory>("FriendChatPage");
+                break;
+            case ChatRoom::Country:
+                factory = container_->TryResolve<ChatPage::Factory>();
+                break;
         }
     }
     if (!factory) {
@@ -211,7 +216,13 @@ void ChatController::InitClanChatRoom(const HV::Models::Chat* chat) {
 void ChatController::InitFriendsRoom() {
     if (PageOf(ChatRoom::Friends))
         return;
-    MakePage(ChatRoom::Friends);
+    if (!MakePage(ChatRoom::Friends))
+        return;
+    // The window's own tab joins the strip with its page.
+    TabControl* strip = tabControl.get();
+    FriendsTab* tab = friendsTab.get();
+    if (strip && tab && tab->room && !strip->FindTab(*tab->room))
+        strip->AddTab(1 << 20, tab);
 }
 
 void ChatController::SwitchToFirstPage() {
@@ -237,7 +248,8 @@ void ChatController::RemoveChatRoom(ChatRoom room) {
 }
 
 void ChatController::OnTabChanged(TabKey key) {
-    if (key.type != typeid(ChatRoom) || (currentChatPage_ && currentChatPage_->room == static_cast<ChatRoom>(key.value)))
+    if (key.type != typeid(ChatRoom) ||
+        (currentChatPage_ && currentChatPage_->room == static_cast<ChatRoom>(key.value)))
         return;
     ChangeRoom(static_cast<ChatRoom>(key.value));
 }
@@ -247,11 +259,13 @@ void ChatController::ChangeRoom(ChatRoom room) {
         if (room != ChatRoom::Clan && gameObject()->activeInHierarchy())
             HalvoSplashScreen::SetActiveWaitingIndicator(true);
         current->gameObject()->SetActive(false);
-        if ((room == ChatRoom::Friends || current->room == ChatRoom::Friends) && myNewPlatoonsHandler_)
-            myNewPlatoonsHandler_->MarkPlatoonsAsViewed();
-    }
-    if (engine::GameObject* row = controls.get())
+        ApplyFriendsPageLayout(room);
+        if (current->room == ChatRoom::Friend)
+            if (FriendsTab* tab = friendsTab.get())
+                tab->ChangeLabelToFriendName({});
+    } else if (engine::GameObject* row = controls.get()) {
         row->SetActive(room != ChatRoom::Friends);
+    }
     ChatPage* page = PageOf(room);
     if (!page)
         return;
@@ -271,13 +285,37 @@ void ChatController::ChangeRoom(ChatRoom room) {
     UpdatePage();
 }
 
+void ChatController::ApplyFriendsPageLayout(ChatRoom room) {
+    if (engine::GameObject* row = controls.get())
+        row->SetActive(room != ChatRoom::Friends);
+    const ChatPage* current = currentChatPage_.get();
+    const bool wasFriends = current && current->room == ChatRoom::Friends;
+    const bool toFriends = room == ChatRoom::Friends;
+    if (!toFriends && !wasFriends)
+        return;
+    // Choosing the friends page again leaves the area where it is.
+    engine::ui::Layout* area = scrollArea ? scrollArea->GetComponent<engine::ui::Layout>() : nullptr;
+    if (area && toFriends != wasFriends && friendsChatDeltaY_ != 0)
+        area->Reshape(engine::Vector3::zero(),
+                      engine::Vector3::up() * (toFriends ? friendsChatDeltaY_ : -friendsChatDeltaY_));
+    if (myNewPlatoonsHandler_)
+        myNewPlatoonsHandler_->MarkPlatoonsAsViewed();
+}
+
 void ChatController::OpenChatWithFriend(const HV::Models::Player& friendPlayer) {
     RemoveChatRoom(ChatRoom::Friend);
     auto* page = dynamic_cast<FriendChatPage*>(MakePage(ChatRoom::Friend));
     if (!page)
         return;
     page->Init(friendPlayer);
+    // The private page has no tab of its own: no tab stays selected, and the friends' tab names the friend.
+    if (TabControl* strip = tabControl.get())
+        if (engine::ui::ToggleButtonGroup* group = strip->ToggleButtonGroup())
+            group->SetSelectedIndex(-1);
     ChangeRoom(ChatRoom::Friend);
+    if (currentChatPage_.get() == page)
+        if (FriendsTab* tab = friendsTab.get())
+            tab->ChangeLabelToFriendName(friendPlayer.NickName());
 }
 
 void ChatController::SwitchToFriendsTab() {
@@ -291,8 +329,9 @@ void ChatController::UpdatePage() {
 }
 
 void ChatController::ShowBannedForMessage(int64_t seconds) {
-    MessageBox::Show(MessageBox::Type::Info,
-                     Localizer::GetText("ChatBannedFor", Clock::GetTimerString(std::max<int64_t>(seconds, 0), false)));
+    MessageBox::Show(
+        MessageBox::Type::Info,
+        Localizer::GetText("ChatBannedFor", Clock::GetTimerString(std::max<int64_t>(seconds, 0), false)));
 }
 
 void ChatController::ChatDataReceived(const core::JsonNode& data, ChatRoom room) {
@@ -305,26 +344,26 @@ void ChatController::ChatDataReceived(const core::JsonNode& data, ChatRoom room)
     const bool privatePage = dynamic_cast<FriendChatPage*>(currentChatPage_.get()) != nullptr;
     HV::Models::Chat chat;
     switch (room) {
-    case ChatRoom::Friend:
-        chat = HV::Models::Chat(ChatRoom::Friend,
-                                std::make_shared<HV::Models::FriendRoom>(
-                                    prefs, privatePage ? nullptr : ChatManager::friendMessageManager()),
-                                0);
-        break;
-    case ChatRoom::Friends:
-        chat = HV::Models::Chat(ChatRoom::Friends, std::make_shared<HV::Models::FriendsRoom>(prefs), 0);
-        if (ChatPage* page = PageOf(ChatRoom::Friends)) {
-            if (page->scrollArea)
-                page->containerPositionY = page->scrollArea->Value();
-            page->Clear();
-        }
-        break;
-    case ChatRoom::Clan:
-        chat = HV::Models::Chat(ChatRoom::Clan, std::make_shared<HV::Models::ClansRoom>(prefs), 0);
-        break;
-    case ChatRoom::Country:
-        chat = HV::Models::Chat(prefs);
-        break;
+        case ChatRoom::Friend:
+            chat = HV::Models::Chat(ChatRoom::Friend,
+                                    std::make_shared<HV::Models::FriendRoom>(
+                                        prefs, privatePage ? nullptr : ChatManager::friendMessageManager()),
+                                    0);
+            break;
+        case ChatRoom::Friends:
+            chat = HV::Models::Chat(ChatRoom::Friends, std::make_shared<HV::Models::FriendsRoom>(prefs), 0);
+            if (ChatPage* page = PageOf(ChatRoom::Friends)) {
+                if (page->scrollArea)
+                    page->containerPositionY = page->scrollArea->Value();
+                page->Clear();
+            }
+            break;
+        case ChatRoom::Clan:
+            chat = HV::Models::Chat(ChatRoom::Clan, std::make_shared<HV::Models::ClansRoom>(prefs), 0);
+            break;
+        case ChatRoom::Country:
+            chat = HV::Models::Chat(prefs);
+            break;
     }
 
     if (room == ChatRoom::Clan)
@@ -334,7 +373,8 @@ void ChatController::ChatDataReceived(const core::JsonNode& data, ChatRoom room)
     SwitchToFirstPage();
 
     if (chat.Ban > 0)
-        ShowBannedForMessage(chat.Ban - static_cast<int64_t>(std::floor(GameData::CorrectedCurrentTimeStamp())));
+        ShowBannedForMessage(chat.Ban -
+                             static_cast<int64_t>(std::floor(GameData::CorrectedCurrentTimeStamp())));
 
     bool added = false;
     FriendMessageManager* tracker = ChatManager::friendMessageManager();
@@ -354,7 +394,9 @@ void ChatController::ChatDataReceived(const core::JsonNode& data, ChatRoom room)
     if (room == ChatRoom::Clan) {
         clanRequests_ = 0;
         auto found = chat.Rooms.find(ChatRoom::Clan);
-        if (auto* clanRoom = found == chat.Rooms.end() ? nullptr : dynamic_cast<HV::Models::ClansRoom*>(found->second.get()))
+        if (auto* clanRoom = found == chat.Rooms.end()
+                                 ? nullptr
+                                 : dynamic_cast<HV::Models::ClansRoom*>(found->second.get()))
             for (const HV::Models::RequestToJoinClan& request : clanRoom->ClanJoinRequests) {
                 if (auto* page = dynamic_cast<ClanChatPage*>(PageOf(ChatRoom::Clan)))
                     page->AddRequestToJoinClan(request);
@@ -532,7 +574,9 @@ void ChatController::SendChatMessage() {
         page->room == ChatRoom::Friends)
         return;
     if (ProfileInfo::Level() < GameData::chatMinAccessLevel) {
-        MessageBox::Show(MessageBox::Type::Info, Localizer::GetText("lblInaccessible", static_cast<int32_t>(GameData::chatMinAccessLevel)));
+        MessageBox::Show(
+            MessageBox::Type::Info,
+            Localizer::GetText("lblInaccessible", static_cast<int32_t>(GameData::chatMinAccessLevel)));
     } else {
         const auto* friendPage = dynamic_cast<FriendChatPage*>(page);
         if (ChatManager* manager = Transport())

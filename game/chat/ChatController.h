@@ -12,15 +12,16 @@
 #include "engine/math/Vector.h"
 #include "engine/object/Script.h"
 #include "engine/ui/ScrollArea.h"
-#include "game/chat/IChatWindow.h"
 #include "engine/ui/fwd.h"
 #include "game/chat/ChatPage.h"
+#include "game/chat/IChatWindow.h"
 #include "game/core/json/JsonFwd.h"
 #include "game/social/ChatModels.h"
 
 class ChatManager;
 class MyNewPlatoonsHandler;
 class ChatItemPlatoonCreated;
+class FriendsTab;
 class Tab;
 class TabControl;
 struct TabKey;
@@ -50,7 +51,7 @@ public:
     engine::Ref<engine::Template> tabsPrefab;
     engine::Ref<engine::Template> countryTabPrefab;
     engine::Ref<engine::Template> clanTabPrefab;
-    engine::Ref<Tab> friendsTab;
+    engine::Ref<FriendsTab> friendsTab;
     engine::Ref<engine::ui::ScrollArea> scrollArea;
     engine::Ref<engine::ui::TextInput> messageInput;
     engine::Ref<engine::ui::Button> btnSend;
@@ -91,9 +92,7 @@ public:
     float SpacingBetweenMessages() const override { return static_cast<float>(spacingBetweenMessages); }
     // The window's text, one line a message, newest last: what the headless player reads.
     // Shown again, its tabs or the page's items not yet in their places.
-    bool IsLayingOut() const {
-        return tabsStale_ || (currentChatPage_ && currentChatPage_->IsLayoutStale());
-    }
+    bool IsLayingOut() const { return tabsStale_ || (currentChatPage_ && currentChatPage_->IsLayoutStale()); }
     std::string Transcript(HV::Models::ChatRoom room, int32_t lastMessages) const;
 
     void Inject(engine::di::Container& container) override;
@@ -111,6 +110,8 @@ private:
     void AddTab(HV::Models::ChatRoom room, const engine::Template* prefab, int32_t index);
     void ShowBannedForMessage(int64_t seconds);
     void OnTabChanged(TabKey key);
+    // The input row hides on the friends page, whose list then takes the strip's room too.
+    void ApplyFriendsPageLayout(HV::Models::ChatRoom room);
     HV::HelpCall::HelpCallChatAgent* HelpCallAgent() const {
         return helpCallAgent_ ? *helpCallAgent_ : nullptr;
     }
@@ -126,6 +127,8 @@ private:
     MyNewPlatoonsHandler* myNewPlatoonsHandler_ = nullptr;
     std::map<HV::Models::ChatRoom, engine::Ref<ChatPage>> chatRooms_;
     engine::Ref<ChatPage> currentChatPage_;
+    // How far the scroll area reaches up over the tab strip on the friends page, which has no input row.
+    float friendsChatDeltaY_ = 0;
     int32_t clanRequests_ = 0;
     int32_t friendsRequests_ = 0;
     int32_t maxInputLength_ = MAX_MESSAGE_LENGTH;

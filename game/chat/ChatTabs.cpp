@@ -15,6 +15,7 @@
 
 ENGINE_REGISTER_COMPONENT(ClanTab, "ClanTab");
 ENGINE_REGISTER_COMPONENT(CountryTab, "CountryTab");
+ENGINE_REGISTER_COMPONENT(FriendsTab, "FriendsTab");
 
 namespace {
 
@@ -22,6 +23,12 @@ void ShowOnLabels(const std::vector<engine::Ref<engine::ui::Label>>& labels, con
     for (const engine::Ref<engine::ui::Label>& label : labels)
         if (engine::ui::Label* shown = label.get())
             shown->SetText(text);
+}
+
+// A count of none shows no badge.
+void ShowCount(const engine::Ref<Indicator>& indicator, const std::string& text) {
+    if (Indicator* marker = indicator.get())
+        marker->SetValue(text == "0" ? std::string() : text);
 }
 
 }  // namespace
@@ -38,8 +45,7 @@ void ClanTab::UpdateLabels() {
 }
 
 void ClanTab::OnIndicatorTextUpdated(const std::string& text) {
-    if (Indicator* marker = requestsIndicator.get())
-        marker->SetValue(text == "0" ? std::string() : text);
+    ShowCount(requestsIndicator, text);
 }
 
 void ClanTab::Awake() {
@@ -54,6 +60,34 @@ void ClanTab::OnDestroy() {
 }
 
 void ClanTab::Fields(engine::FieldVisitor& f) {
+    Tab::Fields(f);
+    f("requestsIndicator", requestsIndicator);
+}
+
+FriendsTab::FriendsTab() {
+    room = TabKey::Of(HV::Models::ChatRoom::Friends);
+}
+
+void FriendsTab::ChangeLabelToFriendName(const std::string& friendName) {
+    ShowOnLabels(labels, friendName.empty() ? Localizer::GetText("lblStatsFriends") : friendName);
+}
+
+void FriendsTab::OnIndicatorTextUpdated(const std::string& text) {
+    ShowCount(requestsIndicator, text);
+}
+
+void FriendsTab::Awake() {
+    Tab::Awake();
+    indicatorText_ = ChatManager::FriendsTabIndicatorUpdated().Subscribe(
+        [this](const std::string& text) { OnIndicatorTextUpdated(text); });
+}
+
+void FriendsTab::OnDestroy() {
+    indicatorText_.Disconnect();
+    Tab::OnDestroy();
+}
+
+void FriendsTab::Fields(engine::FieldVisitor& f) {
     Tab::Fields(f);
     f("requestsIndicator", requestsIndicator);
 }

@@ -31,6 +31,28 @@ private:
     engine::Connection indicatorText_;
 };
 
+// The friends' tab, in the window from the start: the count of friend requests waiting, and the name of the
+// friend whose private page is shown.
+class FriendsTab : public Tab {
+public:
+    engine::Ref<Indicator> requestsIndicator;
+
+    // Keyed from the start: the window joins it to the strip while the window, and so the tab, is still
+    // hidden and not yet awake.
+    FriendsTab();
+    // An empty name gives back the tab's own caption.
+    void ChangeLabelToFriendName(const std::string& friendName);
+    // "0" shows as nothing.
+    void OnIndicatorTextUpdated(const std::string& text);
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Fields(engine::FieldVisitor& f) override;
+
+private:
+    engine::Connection indicatorText_;
+};
+
 // The country room's tab: the country's name and its flag.
 class CountryTab : public Tab {
 public:

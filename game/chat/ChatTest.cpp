@@ -13,17 +13,21 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollArea.h"
+#include "engine/ui/Toggle.h"
 #include "game/chat/ChatController.h"
 #include "game/chat/ChatManager.h"
 #include "game/chat/ChatPage.h"
+#include "game/chat/ChatTabs.h"
 #include "game/chat/MyNewPlatoonsHandler.h"
 #include "game/chat/PlatoonsController.h"
 #include "game/core/bus/Dispatcher.h"
-#include "game/core/json/JsonPrefs.h"
 #include "game/core/json/Json.h"
+#include "game/core/json/JsonPrefs.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/Titles.h"
+#include "game/ui/Localizer.h"
+#include "game/ui/TabControl.h"
 
 namespace {
 
@@ -46,8 +50,10 @@ core::JsonNode Parse(const std::string& text) {
 core::JsonNode CountryReply(std::initializer_list<int> ids, const char* name = "DE") {
     core::JsonNode messages = core::JsonNode::array();
     for (int id : ids)
-        messages.push_back({{"messageId", id}, {"message", "m" + std::to_string(id)}, {"id", 9}, {"nickName", "Nine"}});
-    return {{"ban", 0}, {"messages", {{"country", {{"name", name}, {"code", "de"}, {"messages", messages}}}}}};
+        messages.push_back(
+            {{"messageId", id}, {"message", "m" + std::to_string(id)}, {"id", 9}, {"nickName", "Nine"}});
+    return {{"ban", 0},
+            {"messages", {{"country", {{"name", name}, {"code", "de"}, {"messages", messages}}}}}};
 }
 
 class ChatWindowTest : public ::testing::Test {
@@ -67,10 +73,12 @@ protected:
             container.BindInstance(std::make_unique<ChatPage::Factory>(container, make), id);
         };
         bindPage([](engine::GameObject& o) -> ChatPage* { return o.AddComponent<ChatPage>(); }, "");
-        bindPage([](engine::GameObject& o) -> ChatPage* { return o.AddComponent<ClanChatPage>(); }, "ClanChatPage");
+        bindPage([](engine::GameObject& o) -> ChatPage* { return o.AddComponent<ClanChatPage>(); },
+                 "ClanChatPage");
         bindPage([](engine::GameObject& o) -> ChatPage* { return o.AddComponent<FriendsChatPage>(); },
                  "FriendsChatPage");
-        bindPage([](engine::GameObject& o) -> ChatPage* { return o.AddComponent<FriendChatPage>(); }, "FriendChatPage");
+        bindPage([](engine::GameObject& o) -> ChatPage* { return o.AddComponent<FriendChatPage>(); },
+                 "FriendChatPage");
         container.BindInstance(std::make_unique<ChatItem::Factory>(container));
         auto* object = engine::GameObject::Create("Chat");
         window = object->AddComponent<ChatController>();
@@ -145,8 +153,10 @@ TEST_F(ChatWindowTest, TheLoadPayloadNamesEachRoomWithItsLastId) {
 
 TEST_F(ChatWindowTest, AClanReplysRequestsAreCountedForTheIndicators) {
     std::vector<std::string> button, clanTab;
-    engine::Connection a = ChatManager::ChatButtonIndicatorUpdated().Subscribe([&](std::string t) { button.push_back(t); });
-    engine::Connection b = ChatManager::ClanTabIndicatorUpdated().Subscribe([&](std::string t) { clanTab.push_back(t); });
+    engine::Connection a =
+        ChatManager::ChatButtonIndicatorUpdated().Subscribe([&](std::string t) { button.push_back(t); });
+    engine::Connection b =
+        ChatManager::ClanTabIndicatorUpdated().Subscribe([&](std::string t) { clanTab.push_back(t); });
     const core::JsonNode reply = Parse(R"({"name": "Reef", "messages": [],
         "requests": [{"requestId": 3, "id": 11}, {"requestId": 4, "id": 12}]})");
     manager->ChatDataLoaded(reply, ChatRoom::Clan);
@@ -188,7 +198,8 @@ TEST_F(ChatWindowTest, AFriendsNewPlatoonMarksTheButtonUntilTheFriendsPageIsSeen
     window->ChatDataReceived(CountryReply({1}), ChatRoom::Country);
     window->ChangeRoom(ChatRoom::Friends);
     EXPECT_FALSE(manager->myNewPlatoonsHandler->IsNewPlatoon()) << "the friends page is seen";
-    EXPECT_EQ(engine::PlayerPrefs::GetString(MyNewPlatoonsHandler::LAST_PLATOON_IDS_PREFS_KEY), "{\"1042\":77}");
+    EXPECT_EQ(engine::PlayerPrefs::GetString(MyNewPlatoonsHandler::LAST_PLATOON_IDS_PREFS_KEY),
+              "{\"1042\":77}");
     manager->ChatDataLoaded(clanReply, ChatRoom::Clan);
     EXPECT_EQ(button.back(), "");
     a.Disconnect();
@@ -206,6 +217,45 @@ TEST_F(ChatWindowTest, TheButtonOpensTheChatUnlessTheRightPanelIsSwiped) {
     manager->OnChatButtonClicked();
     EXPECT_TRUE(window->gameObject()->activeSelf());
     ChatManager::rightPanelSwiping = nullptr;
+}
+
+// The friends' tab lies in the window from the start, hidden with it and not yet awake: it joins the strip
+// with the friends page, and while a friend's private page shows (which has no tab) it names the friend.
+TEST_F(ChatWindowTest, TheFriendsTabJoinsTheStripAndNamesTheFriendOfAPrivatePage) {
+    engine::GameObject* holder = engine::GameObject::Create("Window");
+    holder->SetActive(false);
+    engine::GameObject* tabs = engine::GameObject::Create("Tabs", holder->transform());
+    auto* group = tabs->AddComponent<engine::ui::ToggleButtonGroup>();
+    auto* strip = tabs->AddComponent<TabControl>();
+    strip->toggleButtonGroup = engine::Ref<engine::ui::ToggleButtonGroup>(group);
+    strip->tabsContainer = engine::Ref<engine::ui::LayoutContainer>(
+        engine::GameObject::Create("Strip", tabs->transform())->AddComponent<engine::ui::LayoutContainer>());
+    engine::GameObject* friends = engine::GameObject::Create("Friends", strip->tabsContainer->transform());
+    friends->AddComponent<engine::ui::Layout>()->SetBounds({-80, -22}, {80, 22});
+    auto* tab = friends->AddComponent<FriendsTab>();
+    tab->toggleButton =
+        engine::Ref<engine::ui::ToggleButton>(friends->AddComponent<engine::ui::ToggleButton>());
+    auto* caption =
+        engine::GameObject::Create("lbl", friends->transform())->AddComponent<engine::ui::Label>();
+    tab->labels.emplace_back(caption);
+    window->tabControl = engine::Ref<TabControl>(strip);
+    window->friendsTab = engine::Ref<FriendsTab>(tab);
+
+    window->InitFriendsRoom();
+    EXPECT_EQ(strip->FindTab(TabKey::Of(ChatRoom::Friends)), tab);
+    ASSERT_EQ(strip->tabsContainer->items().size(), 1u) << "the tab takes its place in the row";
+    EXPECT_EQ(strip->tabsContainer->items()[0].layout.get(), friends->GetComponent<engine::ui::Layout>());
+    window->InitFriendsRoom();
+    EXPECT_EQ(strip->tabsContainer->items().size(), 1u) << "once";
+
+    holder->SetActive(true);
+    window->ChatDataReceived(CountryReply({1}), ChatRoom::Country);
+    window->OpenChatWithFriend(HV::Models::Player(7, "Seven"));
+    EXPECT_EQ(window->CurrentChatPage(), window->PageOf(ChatRoom::Friend));
+    EXPECT_EQ(caption->text(), "Seven");
+    EXPECT_EQ(group->selectedIndex(), -1) << "no tab stays selected";
+    window->ChangeRoom(ChatRoom::Country);
+    EXPECT_EQ(caption->text(), Localizer::GetText("lblStatsFriends")) << "the tab's own caption again";
 }
 
 TEST_F(ChatWindowTest, NothingIsSentFromTheFriendsPageOrWithoutText) {
@@ -227,8 +277,9 @@ TEST_F(ChatWindowTest, NothingIsSentFromTheFriendsPageOrWithoutText) {
     input->SetText("Nine, hi");
     window->OnMessageChanged();
     EXPECT_TRUE(window->SendEnabled());
-    EXPECT_EQ(window->MaxInputLength(), GameData::IsGame(Game::DeepReign) ? ChatController::MAX_MESSAGE_LENGTH_NAVAL
-                                                                          : ChatController::MAX_MESSAGE_LENGTH);
+    EXPECT_EQ(window->MaxInputLength(), GameData::IsGame(Game::DeepReign)
+                                            ? ChatController::MAX_MESSAGE_LENGTH_NAVAL
+                                            : ChatController::MAX_MESSAGE_LENGTH);
 }
 
 }  // namespace

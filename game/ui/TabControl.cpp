@@ -89,6 +89,9 @@ void TabControl::AddTab(int32_t index, Tab* tab) {
             RemoveTab(key);
     }
     std::erase_if(tabs, [&](const auto& entry) { return entry.first == key; });
+    // A tab of a hidden window has not woken yet, and brings its box all the same.
+    if (!tab->layout)
+        tab->layout = tab->GetComponent<engine::ui::Layout>();
     if (engine::ui::LayoutContainer* container = tabsContainer.get())
         tab->transform()->SetParent(container->transform(), false);
     tab->transform()->SetLocalPosition(engine::Vector3::zero());

@@ -495,6 +495,15 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
                  client.soundLog = text;
                  return true;
              });
+    cli::Add(app, "--analytics-log", "FILE",
+             "write every call that reaches a stand-in analytics, advert, install-attribution or\n"
+             "crash-reporting service to FILE, one line of JSON each (nothing leaves the machine)",
+             "a file in a folder that exists", [&](const std::string& text) {
+                 if (!IsFileInAFolder(text))
+                     return false;
+                 client.analyticsLog = text;
+                 return true;
+             });
     cli::Add(app, "--sound-wav", "FILE",
              "write what the listener hears to FILE, a 16-bit stereo WAV file at 22,050 Hz,\n"
              "mixed frame by frame on the game's clock",

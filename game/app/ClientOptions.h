@@ -38,6 +38,9 @@ struct ClientOptions {
     std::string screenshots;
     // The file that gets a line of JSON for each play, stop and mixer change of the run; none when empty.
     std::string soundLog;
+    // Where every call that reached a stand-in outside service (analytics, adverts, install attribution,
+    // crash reporter) is written, one line of JSON each; none when empty.
+    std::string analyticsLog;
     // The WAV file that gets what the listener hears; none when empty.
     std::string soundWav;
     PlayerScript script;

@@ -24,6 +24,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/AndroidBridge.h"
 #include "engine/sdk/PlayGames.h"
+#include "engine/sdk/ServiceRecord.h"
 #include "engine/sdk/SocialHosts.h"
 #include "engine/sdk/Store.h"
 #include "game/core/bus/Dispatcher.h"
@@ -75,6 +76,12 @@ bool ClientRoot::Start(std::string& error) {
     std::string soundLogError;
     if (!options_.soundLog.empty() && !engine::AudioRecord::WriteTo(options_.soundLog, soundLogError)) {
         error = "the sound log '" + options_.soundLog + "' cannot be written: " + soundLogError;
+        return false;
+    }
+    std::string analyticsLogError;
+    if (!options_.analyticsLog.empty() &&
+        !engine::sdk::ServiceRecord::Current().WriteTo(options_.analyticsLog, analyticsLogError)) {
+        error = "the analytics log '" + options_.analyticsLog + "' cannot be written: " + analyticsLogError;
         return false;
     }
     std::string soundWavError;

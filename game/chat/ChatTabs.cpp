@@ -25,13 +25,28 @@ void ShowOnLabels(const std::vector<engine::Ref<engine::ui::Label>>& labels, con
             shown->SetText(text);
 }
 
-// A count of none shows no badge.
-void ShowCount(const engine::Ref<Indicator>& indicator, const std::string& text) {
-    if (Indicator* marker = indicator.get())
+}  // namespace
+
+void RequestsTab::OnIndicatorTextUpdated(const std::string& text) {
+    if (Indicator* marker = requestsIndicator.get())
         marker->SetValue(text == "0" ? std::string() : text);
 }
 
-}  // namespace
+void RequestsTab::Awake() {
+    Tab::Awake();
+    indicatorText_ =
+        CountUpdated().Subscribe([this](const std::string& text) { OnIndicatorTextUpdated(text); });
+}
+
+void RequestsTab::OnDestroy() {
+    indicatorText_.Disconnect();
+    Tab::OnDestroy();
+}
+
+void RequestsTab::Fields(engine::FieldVisitor& f) {
+    Tab::Fields(f);
+    f("requestsIndicator", requestsIndicator);
+}
 
 std::string ClanTab::LabelText() {
     const HV::Models::Clan* clan = ProfileInfo::Clan();
@@ -44,24 +59,8 @@ void ClanTab::UpdateLabels() {
     ShowOnLabels(labels, LabelText());
 }
 
-void ClanTab::OnIndicatorTextUpdated(const std::string& text) {
-    ShowCount(requestsIndicator, text);
-}
-
-void ClanTab::Awake() {
-    Tab::Awake();
-    indicatorText_ = ChatManager::ClanTabIndicatorUpdated().Subscribe(
-        [this](const std::string& text) { OnIndicatorTextUpdated(text); });
-}
-
-void ClanTab::OnDestroy() {
-    indicatorText_.Disconnect();
-    Tab::OnDestroy();
-}
-
-void ClanTab::Fields(engine::FieldVisitor& f) {
-    Tab::Fields(f);
-    f("requestsIndicator", requestsIndicator);
+engine::Event<std::string>& ClanTab::CountUpdated() {
+    return ChatManager::ClanTabIndicatorUpdated();
 }
 
 FriendsTab::FriendsTab() {
@@ -72,24 +71,8 @@ void FriendsTab::ChangeLabelToFriendName(const std::string& friendName) {
     ShowOnLabels(labels, friendName.empty() ? Localizer::GetText("lblStatsFriends") : friendName);
 }
 
-void FriendsTab::OnIndicatorTextUpdated(const std::string& text) {
-    ShowCount(requestsIndicator, text);
-}
-
-void FriendsTab::Awake() {
-    Tab::Awake();
-    indicatorText_ = ChatManager::FriendsTabIndicatorUpdated().Subscribe(
-        [this](const std::string& text) { OnIndicatorTextUpdated(text); });
-}
-
-void FriendsTab::OnDestroy() {
-    indicatorText_.Disconnect();
-    Tab::OnDestroy();
-}
-
-void FriendsTab::Fields(engine::FieldVisitor& f) {
-    Tab::Fields(f);
-    f("requestsIndicator", requestsIndicator);
+engine::Event<std::string>& FriendsTab::CountUpdated() {
+    return ChatManager::FriendsTabIndicatorUpdated();
 }
 
 CountryTab* CountryTab::Create(HV::Models::ChatRoom room, const engine::Template* prefab,

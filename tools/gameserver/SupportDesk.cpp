@@ -5,6 +5,7 @@
 
 #include "engine/base/Utf8.h"
 #include "tools/gameserver/Database.h"
+#include "tools/gameserver/TextFields.h"
 
 namespace gameserver {
 
@@ -20,25 +21,16 @@ bool SupportDesk::Prepare(std::string& error) {
 }
 
 std::string SupportDesk::MessageRefusal(std::string_view message) {
-    const std::optional<std::size_t> characters = engine::PrintableCharacterCount(message);
-    if (!characters)
-        return "the message is not one line of UTF-8 text";
-    if (*characters == 0)
-        return "the message is empty";
-    if (*characters > maxMessageCharacters)
-        return "the message is longer than " + std::to_string(maxMessageCharacters) + " characters";
-    return {};
+    return TypedTextRefusal(message, maxMessageCharacters, "the message");
 }
 
 std::string SupportDesk::EmailRefusal(std::string_view email) {
-    const std::optional<std::size_t> characters = engine::PrintableCharacterCount(email);
-    if (!characters)
-        return "the address is not one line of UTF-8 text";
-    if (*characters > maxEmailCharacters)
-        return "the address is longer than " + std::to_string(maxEmailCharacters) + " characters";
-    if (email.find('@') == std::string_view::npos)
-        return "the address has no at sign";
-    return {};
+    // An empty address has no at sign either.
+    if (!email.empty()) {
+        if (std::string refusal = TypedTextRefusal(email, maxEmailCharacters, "the address"); !refusal.empty())
+            return refusal;
+    }
+    return email.find('@') == std::string_view::npos ? "the address has no at sign" : std::string();
 }
 
 bool SupportDesk::KeepFeedback(const std::string& device, std::int64_t playerId, const std::string& message,

@@ -117,6 +117,7 @@
 #include "game/ui/MoneyWidgets.h"
 #include "game/ui/PriceRenderer.h"
 #include "game/ui/ProgressBar.h"
+#include "game/ui/Indicator.h"
 #include "game/ui/WaitingIndicator.h"
 #include "players/AwardRoad.h"
 #include "players/BattleCounts.h"
@@ -145,6 +146,7 @@
 #include "game/net/loading/HalvoSplashScreen.h"
 #include "game/net/loading/ServerChooser.h"
 #include "game/services/EULAInfoPage.h"
+#include "game/services/FeedbackForm.h"
 #include "game/tutorials/hangar/CamouflageTutorials.h"
 #include "game/tutorials/hangar/GoToBattleTutorial.h"
 #include "game/tutorials/hangar/ModuleUpgradeTutorials.h"
@@ -461,6 +463,8 @@ constexpr int PODIUM_FRAMES = 120;
 constexpr int PAGE_FRAMES = 30;
 // Real seconds the chat has for a reply, and the country room's lines read back.
 constexpr double CHAT_WAIT_SECONDS = 15;
+constexpr double FEEDBACK_WAIT_SECONDS = 15;
+constexpr const char* FEEDBACK_EMAIL = "headless.player@example.org";
 constexpr int32_t CHAT_LINES_LOGGED = 10;
 constexpr const auto& GRAPHICS_NAMES = PlayerScript::GRAPHICS_NAMES;
 // Real seconds the map selection may take to have the room list its counts come from.
@@ -961,6 +965,14 @@ engine::Routine HeadlessPlayer::HangarRoad() {
             co_return;
         co_yield BackToMainMenu();
     }
+    if (const std::optional<std::string>& text = PlayerScript::Current().feedback) {
+        whereabouts_ = "on the feedback form";
+        refusal_.clear();
+        co_yield HangarStep(WriteToSupport(*text));
+        if (StepFailed("--feedback"))
+            co_return;
+        co_yield BackToMainMenu();
+    }
     if (const std::optional<bool> approve = PlayerScript::Current().clanRequest) {
         co_yield HangarStep(AnswerClanRequest(*approve));
         if (StepFailed(std::string("--clan-request ") + (*approve ? "yes" : "no")))
@@ -1335,6 +1347,59 @@ engine::Routine HeadlessPlayer::OpenChat(engine::Ref<ChatController>& window) {
 
 // Opens the chat as its button does, sends the text to the country room once the room shows, and reads what
 // the room shows after the next poll.
+engine::Routine HeadlessPlayer::WriteToSupport(std::string text) {
+    engine::Transform* found = nullptr;
+    if (GUIPager* pager = GUIPager::Instance())
+        found = TransformExtensions::FindInHierarchy(*pager->transform()->parent(), "btnSupport");
+    engine::ui::Button* support = found ? found->gameObject()->GetComponent<engine::ui::Button>() : nullptr;
+    const std::size_t opened = engine::Application::OpenedURLs().size();
+    if (!support || !found->gameObject()->activeInHierarchy() || !support->Click() ||
+        engine::Application::OpenedURLs().size() == opened) {
+        refusal_ = "the main menu's support button opens no address";
+        co_return;
+    }
+    const Indicator* badge = found->gameObject()->GetComponentInChildren<Indicator>();
+    const std::string unread =
+        badge && badge->isActiveAndEnabled() && badge->lblValue ? badge->lblValue->text() : std::string();
+    // The address carries the session's token.
+    const std::string& address = engine::Application::OpenedURLs().back();
+    Road.Log("The support button opens " + address.substr(0, address.find('?')) +
+             (unread.empty() ? " with no unread answers." : " with " + unread + " unread answer(s)."));
+    FeedbackForm::Show();
+    for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != FeedbackForm::PAGE_NAME; ++frame)
+        co_yield nullptr;
+    co_yield nullptr;
+    FeedbackForm* form = FeedbackForm::Instance();
+    if (!form || GUIPager::ActivePageName() != FeedbackForm::PAGE_NAME || !form->messageTextInput ||
+        !form->emailTextInput || !form->btnReport) {
+        refusal_ = "the feedback form does not open";
+        co_return;
+    }
+    form->emailTextInput->SetText(FEEDBACK_EMAIL);
+    form->messageTextInput->SetText(text);
+    const int sentBefore = form->Sent();
+    const int answeredBefore = form->Answered();
+    co_yield nullptr;
+    if (!form->btnReport->Click() || form->Sent() == sentBefore) {
+        refusal_ = "the feedback form sent nothing";
+        co_return;
+    }
+    Road.Log("The player writes '" + form->messageTextInput->text() + "' to support from " + FEEDBACK_EMAIL + ".");
+    const double until = engine::Time::realtimeSinceStartupAsDouble() + FEEDBACK_WAIT_SECONDS;
+    while (FeedbackForm::Instance() == form && form->Answered() == answeredBefore &&
+           engine::Time::realtimeSinceStartupAsDouble() < until)
+        co_yield nullptr;
+    if (FeedbackForm::Instance() != form || form->Answered() == answeredBefore) {
+        refusal_ = "the server did not answer the feedback";
+        co_return;
+    }
+    if (!form->LastSucceeded()) {
+        refusal_ = "the server refused the feedback";
+        co_return;
+    }
+    Road.Log("The server took the message to support.");
+}
+
 engine::Routine HeadlessPlayer::ChatInCountryRoom(std::string text) {
     engine::Ref<ChatController> opened;
     co_yield OpenChat(opened);
@@ -3216,6 +3281,8 @@ void HeadlessPlayer::EndAtTimeLimit() {
             add("--special-offer " + script.specialOffer);
         if (script.chat)
             add("--chat");
+        if (script.feedback)
+            add("--feedback");
         if (script.clanRequest)
             add(std::string("--clan-request ") + (*script.clanRequest ? "yes" : "no"));
         if (script.friendRequest)

@@ -78,6 +78,7 @@ private:
     // refusal when the chat does not open.
     engine::Routine OpenChat(engine::Ref<ChatController>& window);
     engine::Routine ChatInCountryRoom(std::string text);
+    engine::Routine WriteToSupport(std::string text);
     // A chat room whose page lists requests with two answer buttons: the page's name, what its requests are,
     // the two buttons' names and confirmations (yes first), its request items and how many it lists.
     struct ChatRequestRoad {

@@ -65,6 +65,9 @@ struct PlayerScript {
     bool readFriends = false;
     // The text the player sends to the chat's country room, reading the room's last messages; none when unset.
     std::optional<std::string> chat;
+    // The message the player writes to support on the feedback form, after opening the support page from
+    // its button; none when unset.
+    std::optional<std::string> feedback;
     // Whether the player approves (true) or rejects the first request to join its clan on the chat's clan
     // page; none when unset.
     std::optional<bool> clanRequest;

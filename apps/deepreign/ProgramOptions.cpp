@@ -323,6 +323,16 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
                  script.chat = text;
                  return true;
              });
+    cli::Add(app, "--feedback", "TEXT",
+             "open the support page from the main menu's support button, then write TEXT to support\n"
+             "on the feedback form and log the server's answer (exit 1 when that is not done)",
+             "one line of 1 to 300 characters", [&script](const std::string& text) {
+                 const std::optional<std::size_t> characters = engine::PrintableCharacterCount(text);
+                 if (!characters || *characters < 1 || *characters > 300)
+                     return false;
+                 script.feedback = text;
+                 return true;
+             });
     cli::Add(app, "--clan-request", "yes|no",
              "open the chat's clan tab, approve (yes) or reject (no) the first request to join the\n"
              "player's clan and log the answer the page shows (exit 1 when that is not done)",

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/base/Utf8.h"
 #include "tools/gameserver/Database.h"
+#include "tools/gameserver/TextFields.h"
 
 namespace gameserver {
 
@@ -33,14 +33,7 @@ std::string ChatRooms::FriendRoom(std::int64_t a, std::int64_t b) {
 }
 
 std::string ChatRooms::TextRefusal(std::string_view text) {
-    const std::optional<std::size_t> characters = engine::PrintableCharacterCount(text);
-    if (!characters)
-        return "the message is not UTF-8 text without control characters";
-    if (*characters == 0)
-        return "the message is empty";
-    if (*characters > maxTextCharacters)
-        return "the message is longer than " + std::to_string(maxTextCharacters) + " characters";
-    return {};
+    return TypedTextRefusal(text, maxTextCharacters, "the message");
 }
 
 bool ChatRooms::Add(const std::string& room, std::int64_t senderId, const std::string& text, std::int64_t now,

@@ -24,6 +24,7 @@
 #include "engine/base/Utf8.h"
 #include "tools/gameserver/AccountStore.h"
 #include "tools/gameserver/AddressShares.h"
+#include "tools/gameserver/SupportDesk.h"
 #include "tools/gameserver/Avatars.h"
 #include "tools/gameserver/Awards.h"
 #include "tools/gameserver/BankShop.h"
@@ -119,6 +120,7 @@ constexpr std::array<const char*, 25> serverMembers{
 // The codes this server sends.
 constexpr int invalidParameters = 1000;
 constexpr int internalServerError = 1002;
+constexpr int invalidFeedbackMessage = 1004;
 constexpr int deploying = 1503;
 constexpr int invalidNickname = 1001;
 constexpr int shopNotEnoughMoney = 3000;
@@ -313,6 +315,7 @@ struct GameServer::State {
     const std::string unknownPasswordHash = PasswordHash("");
     Sessions sessions{sessionsKept};
     AddressShares shares{database, options.addressShare};
+    SupportDesk support{database};
     KeyedRateLimit newPlayersOfAddress{GameServer::newPlayersAtOnce, newPlayerInterval, signUpAddressesKept};
     RateLimit newPlayers{newPlayersAtOnceInAll, newPlayerIntervalInAll};
     std::mt19937_64 random{std::random_device{}()};
@@ -372,7 +375,7 @@ struct GameServer::State {
         }
         return database.Open(options.dataDir / GameServer::databaseFileName, options.maxStoreBytes, error) &&
                store.Prepare(error) && accounts.Prepare(error) && battles.Prepare(error) &&
-               shares.Prepare(error) && storeTransactions.Prepare(error) && boards.Prepare(error) &&
+               shares.Prepare(error) && support.Prepare(error) && storeTransactions.Prepare(error) && boards.Prepare(error) &&
                social.Prepare(error) && moderation.Prepare(error) && chat.Prepare(error) &&
                platoons.Prepare(error) && tournament.Prepare(error) && store.Issuer(random(), issuer, error) &&
                store.Import(options.dataDir / GameServer::profilesFileName, error) &&
@@ -1785,6 +1788,34 @@ struct GameServer::State {
         return KeepFlag(device, "NickRejected", "/player/rejectNickName");
     }
 
+    // A message for support, kept once per request; a message the client should have refused is answered
+    // with the feedback error, which the client shows.
+    Json PlayerFeedback(const SignedForm& form, const std::string& device) {
+        std::string refusal, error;
+        if (support.KeepFeedback(device, store.PlayerId(device), Field(form, "message"), Field(form, "email"),
+                                 UnixNow(), refusal, error)) {
+            Log("player " + std::to_string(store.PlayerId(device)) + " wrote to support");
+            return Json{{"status", 1}};
+        }
+        Log("refused /player/feedback: " + (refusal.empty() ? error : refusal));
+        if (!refusal.empty() && !SupportDesk::MessageRefusal(Field(form, "message")).empty())
+            return Refusal(invalidFeedbackMessage);
+        return Refusal(refusal.empty() ? internalServerError : invalidParameters);
+    }
+
+    // How the installation was acquired, kept the first time; a repeat is answered alike and changes nothing.
+    Json AppsFlyerConversion(const SignedForm& form, const std::string& device) {
+        std::string refusal, error;
+        bool kept = false;
+        if (support.KeepConversion(device, Field(form, "conversionData"), UnixNow(), kept, refusal, error)) {
+            Log("player " + std::to_string(store.PlayerId(device)) +
+                (kept ? " reported the installation's conversion" : " reported the conversion again; kept the first"));
+            return Json{{"status", 1}};
+        }
+        Log("refused /appsflyer/conversion: " + (refusal.empty() ? error : refusal));
+        return Refusal(refusal.empty() ? internalServerError : invalidParameters);
+    }
+
     // The acceptance is kept with the profile; the answer's profile change tells the client.
     Json EulaAccept(const SignedForm&, const std::string& device) {
         return KeepFlag(device, "EULA", "/player/eula/accept");
@@ -2603,6 +2634,8 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/player/changeNickName", route({&State::ChangeNickName, false}));
     s.http.Post("/player/log", route({&State::PlayerLog, false}));
     s.http.Post("/player/eula/accept", route({&State::EulaAccept, false}));
+    s.http.Post("/player/feedback", route({&State::PlayerFeedback, false}));
+    s.http.Post("/appsflyer/conversion", route({&State::AppsFlyerConversion, false}));
     s.http.Post("/player/registration/register", route({&State::Register, false}));
     s.http.Post("/player/login", route({&State::Login, false}));
     s.http.Post("/player/rateGame", route({&State::RateGame, false}));

@@ -31,6 +31,7 @@
 #include "tools/gameserver/RawConnection.h"
 #include "tools/gameserver/Sessions.h"
 #include "tools/gameserver/SharedPictures.h"
+#include "tools/gameserver/SupportDesk.h"
 #include "tools/gameserver/Signature.h"
 #include "tools/gameserver/SignedForm.h"
 #include "tools/gameserver/TestPicture.h"
@@ -1327,6 +1328,46 @@ TEST_F(GameServerTest, AcceptingTheLicenceIsKeptWithTheProfileAndAnsweredAsAProf
     EXPECT_EQ(StoredDevices()["dev-a"]["data"]["EULA"], true);
     EXPECT_EQ(StoredDevices()["dev-a"]["data"]["Tanks"], fresh.json["profile"]["data"]["Tanks"])
         << "the rest of the profile stays";
+}
+
+// Support keeps each message once and the installation's conversion only the first time; what it refuses
+// leaves both tables as they were.
+TEST_F(GameServerTest, SupportKeepsFeedbackOncePerRequestAndTheConversionOnlyTheFirstTime) {
+    ASSERT_EQ(Post("/player/save", Save("dev-a", Json{{"Gold", 0}}, clientNow, 0)).json["status"], 1);
+    const auto feedback = [this](const std::string& message, const std::string& email) {
+        return Post("/player/feedback", {{"device", "dev-a"}, {"message", message}, {"email", email}}).json;
+    };
+    EXPECT_EQ(feedback("The rudder sticks", "me@").value("status", 0), 1);
+    struct Case {
+        std::string message, email;
+        int code;
+    };
+    for (const Case& c : {Case{"", "me@x", 1004}, Case{std::string(301, 'm'), "me@x", 1004},
+                          Case{"two\nlines", "me@x", 1004}, Case{"fine", "no at sign", 1000},
+                          Case{"fine", std::string(320, 'e') + "@", 1000}}) {
+        const Json refused = feedback(c.message, c.email);
+        EXPECT_EQ(refused.value("status", 1), 0) << c.message.substr(0, 12) << " / " << c.email.substr(0, 12);
+        EXPECT_EQ(refused.value("error", 0), c.code) << refused.dump();
+    }
+    EXPECT_EQ(feedback(std::string(300, 'm'), std::string(319, 'e') + "@").value("status", 0), 1);
+
+    const auto conversion = [this](const std::string& data) {
+        return Post("/appsflyer/conversion", {{"device", "dev-a"}, {"conversionData", data}}).json;
+    };
+    EXPECT_EQ(conversion(std::string(gameserver::SupportDesk::maxConversionBytes + 1, 'c')).value("status", 1), 0);
+    EXPECT_EQ(conversion(R"({"af_status":"Organic"})").value("status", 0), 1);
+    EXPECT_EQ(conversion(R"({"af_status":"Non-organic"})").value("status", 0), 1) << "a repeat is no fault";
+
+    gameserver::Database database;
+    std::string error;
+    ASSERT_TRUE(database.Open(StoreFile(), std::size_t{1} << 30, error)) << error;
+    std::vector<gameserver::Database::Row> rows;
+    ASSERT_TRUE(database.Run("SELECT message FROM feedback WHERE device = 'dev-a' ORDER BY id", {}, &rows, error));
+    ASSERT_EQ(rows.size(), 2U);
+    std::vector<gameserver::Database::Row> conversions;
+    ASSERT_TRUE(database.Run("SELECT data FROM conversions", {}, &conversions, error));
+    ASSERT_EQ(conversions.size(), 1U);
+    EXPECT_EQ(std::get<std::string>(conversions[0][0]), R"({"af_status":"Organic"})");
 }
 
 // A player who keeps the given name is not asked for one again on the next start.

@@ -111,7 +111,9 @@ engine::Routine NotificationsManager::ProcessNotificationsCoroutine(
     bool added = false;
     for (const std::shared_ptr<Notification>& notice : incoming) {
         Trace("Got notification: " + notice->ToString());
-        co_yield engine::WaitUntil([notice] { return notice->loaded; });
+        // `incoming` keeps the notice alive; a copied owner inside the awaited temporary is not safe here.
+        const Notification* waited = notice.get();
+        co_yield engine::WaitUntil([waited] { return waited->loaded; });
         const bool waiting = std::any_of(notifications.begin(), notifications.end(),
                                          [&](const auto& other) { return *other == *notice; });
         const bool viewed = std::find(viewedNotificationsIds.begin(), viewedNotificationsIds.end(),

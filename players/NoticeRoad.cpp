@@ -33,13 +33,15 @@ bool WindowShown() {
 }
 
 std::string NoticeLine(const NotificationWindow& window) {
-    std::string line = "The hangar shows the notice '" + Text(window.lblHeader) + "': '" + Text(window.lblText) + "'";
+    std::string line =
+        "The hangar shows the notice '" + Text(window.lblHeader) + "': '" + Text(window.lblText) + "'";
     const NotificationsManager* manager = NotificationsManager::Instance();
-    const engine::Texture2D* picture =
-        manager && !manager->Notifications().empty() ? manager->Notifications().front()->Texture.get() : nullptr;
-    line += picture && window.sprBackground ? core::Format(", under a picture of {0} x {1}", picture->width(),
-                                                           picture->height())
-                                            : std::string(", without a picture");
+    const engine::Texture2D* picture = manager && !manager->Notifications().empty()
+                                           ? manager->Notifications().front()->Texture.get()
+                                           : nullptr;
+    line += picture && window.sprBackground
+                ? core::Format(", under a picture of {0} x {1}", picture->width(), picture->height())
+                : std::string(", without a picture");
     const std::vector<NotificationWindowButton*> buttons = window.ShownButtons();
     if (buttons.empty())
         return line + ", with no buttons.";
@@ -76,8 +78,8 @@ engine::Routine ReadNotices() {
         Road.Log("The player taps the notice's button " + kind + ".");
         if (engine::ui::Button* press = buttons.front()->GetComponent<engine::ui::Button>())
             press->Click();
-        for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() == NotificationsManager::PAGE_NAME;
-             ++frame)
+        for (int frame = 0;
+             frame < PAGE_FRAMES && GUIPager::ActivePageName() == NotificationsManager::PAGE_NAME; ++frame)
             co_yield nullptr;
         Road.Log("The notice's button " + kind + " leads to the page '" + GUIPager::ActivePageName() + "'.");
         if (GUIPager::ActivePageName() != "MainMenu")

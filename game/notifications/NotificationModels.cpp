@@ -13,7 +13,8 @@ namespace Halvo::Notifications::Models {
 namespace {
 
 JsonPrefs Read(const core::JsonNode& json) {
-    return JsonPrefs(std::make_shared<const core::JsonNode>(json.is_object() ? json : core::JsonNode::object()));
+    return JsonPrefs(
+        std::make_shared<const core::JsonNode>(json.is_object() ? json : core::JsonNode::object()));
 }
 
 // Unknown or missing names fall back to the enumeration's first value.

@@ -41,11 +41,11 @@ constexpr auto EnumNameTable(ShopTab) {
 constexpr auto EnumNameTable(AcquireType) {
     using enum AcquireType;
     return std::to_array<engine::EnumEntry<AcquireType>>({{Gold, "Gold"},
-                                                         {Silver, "Silver"},
-                                                         {Vip, "Vip"},
-                                                         {Tank, "Tank"},
-                                                         {Camouflage, "Camouflage"},
-                                                         {Decal, "Decal"}});
+                                                          {Silver, "Silver"},
+                                                          {Vip, "Vip"},
+                                                          {Tank, "Tank"},
+                                                          {Camouflage, "Camouflage"},
+                                                          {Decal, "Decal"}});
 }
 
 struct ShopTabAction {

@@ -50,15 +50,16 @@ TEST(NotificationModelsTest, ReadsANoticeAndFallsBackOnMissingOrUnknownFields) {
 }
 
 TEST(NotificationModelsTest, AShopActionCarriesItsTabAndAMapActionNone) {
-    const ActionButton shop(
-        Parse(R"({"button": "Action", "action": {"type": "Page", "location": "Shop", "tab": "decal", "value": "12"}})"));
+    const ActionButton shop(Parse(
+        R"({"button": "Action", "action": {"type": "Page", "location": "Shop", "tab": "decal", "value": "12"}})"));
     ASSERT_TRUE(shop.Action.ShopTabAction);
     EXPECT_EQ(shop.Action.ShopTabAction->Tab, ShopTab::Decal);
     EXPECT_EQ(shop.Action.ShopTabAction->Value, "12");
     const ActionButton map(Parse(R"({"button": "Action", "action": {"type": "Page", "location": "Map"}})"));
     EXPECT_FALSE(map.Action.ShopTabAction);
     EXPECT_FALSE(map.Action.BankTabAction);
-    const ActionButton url(Parse(R"({"button": "Action", "action": {"location": "Bank", "value": "http://h/p"}})"));
+    const ActionButton url(
+        Parse(R"({"button": "Action", "action": {"location": "Bank", "value": "http://h/p"}})"));
     EXPECT_EQ(url.Action.Type, Type::URL);
     EXPECT_FALSE(url.Action.BankTabAction) << "the location is read only for page actions";
 }

@@ -66,7 +66,8 @@ engine::ui::Button* NotificationWindowButton::UiButton() const {
     return gameObject()->GetComponent<engine::ui::Button>();
 }
 
-void NotificationWindowButton::Setup(const ActionButton& action, int32_t id, std::function<void(bool)> clicked) {
+void NotificationWindowButton::Setup(const ActionButton& action, int32_t id,
+                                     std::function<void(bool)> clicked) {
     Trace(gameObject()->name() + ": Setup()");
     actionButton = action;
     notificationId = id;
@@ -144,14 +145,15 @@ void NotificationWindowButton::CallbackOnPress(int32_t id, Button pressed) {
     request->Form().AddField("id", std::to_string(id));
     request->Form().AddField("button", engine::EnumName(pressed));
     Http::Manager::StartAsyncRequest(
-        std::move(request), [](Http::Response&) { engine::Debug::Log("Notification acknowledged successfully"); },
+        std::move(request),
+        [](Http::Response&) { engine::Debug::Log("Notification acknowledged successfully"); },
         [](Http::Response&) { engine::Debug::LogError("Notification acknowledged erroneously"); });
 }
 
 void NotificationWindowButton::GoToBankAction(const BankTabAction& action) {
     ::Bank::GoToBank(action.Tab, true, false);
     const auto currency = action.Tab == ::Bank::Tab::Gold ? ProfileInfo::PriceCurrency::Gold
-                                                           : ProfileInfo::PriceCurrency::Silver;
+                                                          : ProfileInfo::PriceCurrency::Silver;
     if (::Bank* bank = ::Bank::Instance())
         bank->SetNeededBankLot(currency, action.Value);
 }
@@ -230,17 +232,17 @@ void NotificationWindow::FillData(const Notification& notice, std::function<void
         object->SetLayer(engine::LayerMask::NameToLayer("2D"));
         auto* sprite = object->AddComponent<engine::ui::SlicedSprite>();
         sprite->SetPivot(engine::ui::AnchorPoint::UpperLeft);
-        sprite->SetDimensions(engine::Vector2(static_cast<float>(picture->width()),
-                                              static_cast<float>(picture->height())));
+        sprite->SetDimensions(
+            engine::Vector2(static_cast<float>(picture->width()), static_cast<float>(picture->height())));
         sprite->SetSortingOrder(PICTURE_SORTING_ORDER);
         auto* fromTexture = object->AddComponent<engine::ui::SpriteFromTexture>();
         fromTexture->SetTexture(picture);
         fromTexture->ForceBuild();
-        const float rightEdge = scrollBackground ? scrollBackground->WorldBounds().max().x -
-                                                       content->position().x
-                                                 : 0.0F;
+        const float rightEdge =
+            scrollBackground ? scrollBackground->WorldBounds().max().x - content->position().x : 0.0F;
         const int halfWidth = picture->width() / 2;
-        object->transform()->SetLocalPosition(engine::Vector3(rightEdge / 2 - static_cast<float>(halfWidth), 0, 0));
+        object->transform()->SetLocalPosition(
+            engine::Vector3(rightEdge / 2 - static_cast<float>(halfWidth), 0, 0));
         sprBackground = object;
         pictureHeight = static_cast<float>(picture->height());
     }

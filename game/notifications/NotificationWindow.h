@@ -63,7 +63,8 @@ public:
 
     static NotificationWindow* Instance() { return instance; }
     static engine::GameObject* Instantiate(engine::Template* prefab, engine::Transform* parent);
-    void FillData(const Halvo::Notifications::Models::Notification& notice, std::function<void(bool)> clicked);
+    void FillData(const Halvo::Notifications::Models::Notification& notice,
+                  std::function<void(bool)> clicked);
     // The window's buttons now shown, in line order.
     std::vector<NotificationWindowButton*> ShownButtons() const;
 

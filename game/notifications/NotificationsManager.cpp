@@ -52,11 +52,12 @@ bool NotificationsManager::Dbg() {
 void NotificationsManager::Awake() {
     if (!instance.Take(this, core::SecondInstance::DestroysItself))
         return;
-    Dispatcher::Subscribe<EventId::AfterHangarInit, &NotificationsManager::ProcessNotifications>(this,
-                                                                                                 EVENT_PRIORITY);
+    Dispatcher::Subscribe<EventId::AfterHangarInit, &NotificationsManager::ProcessNotifications>(
+        this, EVENT_PRIORITY);
     Dispatcher::Subscribe<EventId::ProfileInfoLoadedFromServer, &NotificationsManager::ProcessNotifications>(
         this, EVENT_PRIORITY);
-    OnNotificationsChanged.Add(engine::MakeDelegate(this, &NotificationsManager::NotificationsChangedHandler));
+    OnNotificationsChanged.Add(
+        engine::MakeDelegate(this, &NotificationsManager::NotificationsChangedHandler));
     subscribed = true;
 }
 
@@ -64,9 +65,10 @@ void NotificationsManager::OnDestroy() {
     if (!subscribed)
         return;
     Dispatcher::Unsubscribe<EventId::AfterHangarInit, &NotificationsManager::ProcessNotifications>(this);
-    Dispatcher::Unsubscribe<EventId::ProfileInfoLoadedFromServer, &NotificationsManager::ProcessNotifications>(
-        this);
-    OnNotificationsChanged.Remove(engine::MakeDelegate(this, &NotificationsManager::NotificationsChangedHandler));
+    Dispatcher::Unsubscribe<EventId::ProfileInfoLoadedFromServer,
+                            &NotificationsManager::ProcessNotifications>(this);
+    OnNotificationsChanged.Remove(
+        engine::MakeDelegate(this, &NotificationsManager::NotificationsChangedHandler));
     instance.Release(this);
 }
 
@@ -158,8 +160,8 @@ void NotificationsManager::BeforeActivation() {
     if (notifications.empty())
         return;
     if (!window) {
-        if (engine::GameObject* object = NotificationWindow::Instantiate(notificationWindowPrefab.get(),
-                                                                         notificationWindowParentWrapper.get()))
+        if (engine::GameObject* object = NotificationWindow::Instantiate(
+                notificationWindowPrefab.get(), notificationWindowParentWrapper.get()))
             window = object->GetComponent<NotificationWindow>();
     }
     NotificationWindow* shown = window.get();

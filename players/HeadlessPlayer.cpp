@@ -123,6 +123,7 @@
 #include "players/BattleCounts.h"
 #include "players/HudLayoutEditing.h"
 #include "players/LinkRoad.h"
+#include "players/NoticeRoad.h"
 #include "players/OfferRoad.h"
 #include "players/PlayerScript.h"
 #include "players/QuestsRoad.h"
@@ -2401,6 +2402,11 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
             co_return;
         }
         Road.Log("The server takes the name '" + shown + "'.");
+    }
+    // The server's notices queue for the main menu once the hangar is up.
+    if (MainMenuOpen()) {
+        co_yield ReadNotices();
+        co_yield engine::WaitUntil([&] { return MainMenuOpen() || late(); });
     }
     // The rating prompt waits in the pager's queue for the main menu, and covers it a frame later.
     if (MainMenuOpen() && GUIPager::QueueContainsPage(RateThisGame::PAGE_NAME))

@@ -109,6 +109,8 @@ TEST(ClientRootTest, AFreshPlayerAcceptsTheLicenceAgreementOnTheWayToTheHangar) 
     const auto chatLoads = std::erase(paths, std::string("/chat/load/messages"));
     EXPECT_GE(chatLoads, 1U);
     EXPECT_EQ(std::erase(paths, std::string("/platoons/get/list")), 1U);
+    // The install's attribution is reported once, whenever the attribution service answers.
+    EXPECT_EQ(std::erase(paths, std::string("/appsflyer/conversion")), 1U);
     ASSERT_EQ(paths.size(), 9U) << ::testing::PrintToString(paths);
     std::sort(paths.begin() + 3, paths.begin() + 8);
     EXPECT_EQ(paths, (std::vector<std::string>{"/options/load", "/player/save", "/player/eula/accept",

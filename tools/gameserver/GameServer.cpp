@@ -1821,6 +1821,43 @@ struct GameServer::State {
         return KeepFlag(device, "EULA", "/player/eula/accept");
     }
 
+    // A pressed button of a notice in the player's profile: the notice leaves the profile, so it is not
+    // shown again, and the press is logged. A notice the profile does not hold, or a button of no kind, is
+    // refused and the profile stays as it was.
+    Json NotificationCallback(const SignedForm& form, const std::string& device) {
+        static constexpr std::array<std::string_view, 4> buttons{"OK", "Close", "Acquire", "Action"};
+        const std::optional<std::int64_t> id = shop::Id(Field(form, "id"));
+        const std::string& button = Field(form, "button");
+        if (!id || std::find(buttons.begin(), buttons.end(), button) == buttons.end()) {
+            Log("refused /player/notification/callback: \"id\" or \"button\" is not one of a notice");
+            return Refusal(invalidParameters);
+        }
+        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json& held = shop::At(profile, "Notifications");
+        Json kept = Json::array();
+        bool found = false;
+        if (held.is_array())
+            for (const Json& notice : held) {
+                const Json& noticeId = shop::At(notice, "id");
+                if (noticeId.is_number_integer() && noticeId.get<std::int64_t>() == *id)
+                    found = true;
+                else
+                    kept.push_back(notice);
+            }
+        if (!found) {
+            Log("refused /player/notification/callback: the profile holds no notice " + std::to_string(*id));
+            return Refusal(invalidParameters);
+        }
+        std::string error;
+        if (!store.Take(device, Json{{"Notifications", kept}}, store.Timestamp(device), error)) {
+            Log("refused /player/notification/callback: " + error);
+            return Refusal(internalServerError);
+        }
+        Log("player " + std::to_string(store.PlayerId(device)) + " pressed " + button + " on notice " +
+            std::to_string(*id));
+        return Json{{"status", 1}};
+    }
+
     // Sets a profile's flag and answers it as a profile change.
     Json KeepFlag(const std::string& device, const char* flag, const char* route) {
         const Json changes{{flag, true}};
@@ -2636,6 +2673,7 @@ bool GameServer::Start(std::string& error) {
     s.http.Post("/player/eula/accept", route({&State::EulaAccept, false}));
     s.http.Post("/player/feedback", route({&State::PlayerFeedback, false}));
     s.http.Post("/appsflyer/conversion", route({&State::AppsFlyerConversion, false}));
+    s.http.Post("/player/notification/callback", route({&State::NotificationCallback, false}));
     s.http.Post("/player/registration/register", route({&State::Register, false}));
     s.http.Post("/player/login", route({&State::Login, false}));
     s.http.Post("/player/rateGame", route({&State::RateGame, false}));

@@ -1382,6 +1382,30 @@ TEST_F(GameServerTest, KeepingTheGivenNameIsKeptWithTheProfileAndAnsweredAsAProf
     EXPECT_EQ(stored["NickEntered"], false) << "the name itself is still not entered";
 }
 
+// A pressed notice button takes that notice out of the profile; a press of no notice of the profile changes
+// nothing.
+TEST_F(GameServerTest, ANoticeButtonPressTakesTheNoticeOutOfTheProfileAndRefusesOthers) {
+    StartWith(Json{{"Notifications", Json::parse(R"([{"id": 5, "header": "A"}, {"id": 6, "header": "B"}])")}});
+    ASSERT_EQ(Post("/player/save", Save("dev-a", Json{{"Gold", 0}}, clientNow, 0)).json["status"], 1);
+    const Json before = StoredDevices()["dev-a"]["data"];
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"9", "OK"}, {"5", "Delete"}, {"5", ""}, {"five", "OK"}, {"-5", "OK"}, {"99999999999", "OK"}};
+    for (const auto& [id, button] : refused) {
+        const Reply reply =
+            Post("/player/notification/callback", {{"device", "dev-a"}, {"id", id}, {"button", button}});
+        EXPECT_NE(reply.json.value("status", 0), 1) << id << " " << button << ": " << reply.body;
+    }
+    EXPECT_EQ(StoredDevices()["dev-a"]["data"], before) << "a refusal leaves the profile whole";
+    const Reply pressed =
+        Post("/player/notification/callback", {{"device", "dev-a"}, {"id", "5"}, {"button", "Action"}});
+    EXPECT_EQ(pressed.json, Json::parse(R"({"status":1})")) << pressed.body;
+    EXPECT_EQ(StoredDevices()["dev-a"]["data"]["Notifications"], Json::parse(R"([{"id": 6, "header": "B"}])"));
+    EXPECT_NE(Post("/player/notification/callback", {{"device", "dev-a"}, {"id", "5"}, {"button", "OK"}})
+                  .json.value("status", 0),
+              1)
+        << "a notice is answered once";
+}
+
 TEST_F(GameServerTest, AnAddressRegistersOnceAndLogsInWithTheMailedPasswordOnly) {
     for (const char* email :
          {"", "no-at.example.org", "@example.org", "a@b@example.org", "sea wolf@example.org",

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/routine/Routine.h"
+
+namespace deepreign {
+
+// While the hangar has server notices for the player, the player waits for their window, reads each notice
+// (header, text, picture, buttons), taps its first button and reads where it leads, then goes back to the
+// main menu.
+engine::Routine ReadNotices();
+
+}  // namespace deepreign

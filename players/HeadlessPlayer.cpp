@@ -1352,7 +1352,7 @@ engine::Routine HeadlessPlayer::WriteToSupport(std::string text) {
     engine::Transform* found = nullptr;
     if (GUIPager* pager = GUIPager::Instance())
         found = TransformExtensions::FindInHierarchy(*pager->transform()->parent(), "btnSupport");
-    engine::ui::Button* support = found ? found->gameObject()->GetComponent<engine::ui::Button>() : nullptr;
+    engine::ui::UIItem* support = found ? found->gameObject()->GetComponent<engine::ui::UIItem>() : nullptr;
     const std::size_t opened = engine::Application::OpenedURLs().size();
     if (!support || !found->gameObject()->activeInHierarchy() || !support->Click() ||
         engine::Application::OpenedURLs().size() == opened) {

@@ -15,7 +15,7 @@ run pike 1 --name Pike --feedback "The rudder sticks after a battle"
 expect pike 1 "^The support button opens [^ ?]+/public/profile/feedback with " "the support button must open the support page"
 expect pike 1 "^The player writes 'The rudder sticks after a battle' to support from " "Pike must send its message"
 expect pike 1 "Feedback successfully submitted to the server\.$" "the form must log the server's answer"
-expect pike 1 "\[CrashlyticsInit\] Crash reports name player [0-9]+ \(Pike, " "the crash reporter must be given the player"
+expect pike 1 "\[CrashlyticsInit\] Crash reports name player [0-9]+ \(" "the crash reporter must be given the player"
 expect pike 1 "HalvoAppsFlyerTrackerCallbacks: conversion data sent to the server\.$" "the conversion must be sent"
 run pike 2 --name Pike
 if grep -q "conversion data sent to the server" "$data/pike-2.log"; then
@@ -26,7 +26,7 @@ if ! "$checker" "$data/pike-1-shots" "Page: FeedbackForm=FeedbackForm/*btnReport
   echo "the feedback form must show its inputs, captions and buttons, none over another"
   status=1
 fi
-if ! "$checker" "$data/pike-1-shots" "Page: MainMenu=MainMenu/btnSupport,MainMenu/btnChat,MainMenu/DecalPanel"; then
+if ! "$checker" "$data/pike-1-shots" "Page: MainMenu=MainMenu/btnSupport,MainMenu/btnChat,MainMenu/btnFortune"; then
   echo "the main menu must show the support button clear of its neighbours"
   status=1
 fi

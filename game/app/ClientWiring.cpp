@@ -88,6 +88,7 @@
 #include "game/controls/input/JoystickController.h"
 #include "game/core/bus/VehicleEffect.h"
 #include "game/core/debug/AnalyticsErrorParameters.h"
+#include "game/core/debug/AnalyticsEventParameters.h"
 #include "game/core/json/Json.h"
 #include "game/core/tasks/CoroutineHelper.h"
 #include "game/core/text/StringFormat.h"
@@ -165,6 +166,7 @@
 #include "game/scores/ScoresController.h"
 #include "game/scores/ScoresPage.h"
 #include "game/scores/WeeklyAwards.h"
+#include "game/services/AnalyticsWrapper.h"
 #include "game/services/GPGSWrapper.h"
 #include "game/services/DownloadNewerVersion.h"
 #include "game/services/PushNotifications.h"
@@ -664,6 +666,32 @@ void ConnectVehicleShop() {
     };
 }
 
+// Every subsystem's analytics go through the one wrapper, which hands them to the game-analytics wrapper
+// and the event-analytics service.
+void ConnectAnalytics() {
+    using namespace AnalyticsEnums;
+    AnalyticsErrorParameters::logError = &AnalyticsWrapper::LogError;
+    GUIPager::logScreen = [](const std::string& screen, const std::string& previous) {
+        AnalyticsWrapper::LogScreen(screen, previous);
+    };
+    Http::Manager::refreshAnalyticsUser = &DevToDevWrapper::SetDataUser;
+    Settings::logNicknameEvent = [](Settings::NicknameAction action, int32_t playerLevel, int64_t gold) {
+        AnalyticsWrapper::LogEvent(AnalyticsEventParameters()
+                                       .SetCategory(Category::NicknameChanging, Subject::None)
+                                       .SetAction(static_cast<Action>(action), Subject::None)
+                                       .SetLabel(Subject::PlayerLevel, playerLevel)
+                                       .SetValue(gold));
+    };
+    SocialSettings::logSocial = &AnalyticsWrapper::LogSocial;
+    SocialInviteBonus::logEvent = [](const InviteBonusEvent& event) {
+        AnalyticsWrapper::LogEvent(AnalyticsEventParameters()
+                                       .SetCategory(Category::FuelBuying, Subject::None)
+                                       .SetAction(static_cast<Action>(event.action), Subject::None)
+                                       .SetLabel(Subject::PlayerLevel, event.playerLevel)
+                                       .SetValue(event.gold));
+    };
+}
+
 // The subsystems these hooks ask for come later; until they exist, each hook answers as their absence
 // would: no battle items, no body kits in battle, no social
 // network, no analytics, no ads, no shop page to open, no bank, no voice-overs, no music player, no input,
@@ -763,7 +791,6 @@ void ConnectAbsentSubsystems() {
         Bank::GoToBank(*previous, true, false);
         return true;
     };
-    Settings::logNicknameEvent = [](Settings::NicknameAction, int32_t, int64_t) {};
     Settings::deviceAcceleration = [] { return engine::Vector3::zero(); };
     Settings::openAccountManagementWebPage = [] {};
     // The statistics page's clans button opens the clans' web page where the hangar keeps its clans manager.
@@ -821,11 +848,8 @@ void ConnectAbsentSubsystems() {
             return std::optional<bool>();
         return std::optional<bool>(ButtonOpenFortunePage::IsRewardAvailable() || ChatButton::HasUnreadMessages());
     };
-    GUIPager::logScreen = [](const std::string&, const std::string&) {};
     GUIPager::reportVisit = [](const std::string&, const std::string&) {};
 
-    AnalyticsErrorParameters::logError = [](const AnalyticsErrorParameters&) {};
-    Http::Manager::refreshAnalyticsUser = [] {};
     Http::Manager::platformGameServiceUserId = [] { return std::optional<std::string>(); };
     Http::Manager::mailRuData = [] { return std::optional<Http::Manager::MailRuData>(); };
 }
@@ -967,17 +991,8 @@ void ConnectSocial() {
         changed.Invoke();
         return true;
     };
-    // No game-analytics service runs in this build: the connected network is only logged.
-    SocialSettings::logSocial = [](SocialPlatform platform) {
-        engine::Debug::Log("[Analytics] social network connected: " + engine::EnumName(platform));
-    };
     SocialSettings::achievementName = [](AchievementId achievement) {
         return std::string(engine::EnumName(achievement));
-    };
-    SocialInviteBonus::logEvent = [](const InviteBonusEvent& event) {
-        engine::Debug::Log(core::Format("[Analytics] {0} {1} {2} {3}, value {4}", InviteBonusEvent::CATEGORY,
-                                        engine::EnumName(event.action), InviteBonusEvent::LABEL_SUBJECT,
-                                        event.playerLevel, event.gold));
     };
 }
 
@@ -1067,6 +1082,7 @@ void ConnectHooks() {
     ConnectScoreTableAndFeed();
     ConnectVehicleShop();
     ConnectAbsentSubsystems();
+    ConnectAnalytics();
     ConnectSounds();
     ConnectBattleMarkersAndTopPanel();
     ConnectHangarTutorials();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/object/GameObject.h"
+#include "engine/sdk/ServiceRecord.h"
 #include "engine/testing/LogCapture.h"
 #include "game/app/TestClients.h"
 #include "game/data/ProfileInfo.h"
@@ -86,7 +87,9 @@ TEST(SocialClientTest, ALoginInTheHangarSavesUnderTheNewIdentityAndALogoutReload
     EXPECT_TRUE(HasField(save->body, "vkontakte=4242")) << save->body;
     EXPECT_TRUE(HasField(save->body, "socialToken=vk-token-4242")) << save->body;
     EXPECT_FALSE(log.Contains("vk-token-4242")) << "the token is kept out of the log";
-    EXPECT_TRUE(log.Contains("[Analytics] social network connected: Vkontakte"));
+    const auto connects = engine::sdk::ServiceRecord::Current().Calls("game-analytics", "SocialNetworkConnect");
+    ASSERT_FALSE(connects.empty());
+    EXPECT_EQ(connects.back().parameters["network"], "vk");
     EXPECT_EQ(CountLines(log, "[SocialSettings] web platform defined"), 1) << "the reload sends nothing";
     EXPECT_EQ(SocialSettings::Instance(), owner);
     EXPECT_EQ(vk->socialActivityChecks, 2)

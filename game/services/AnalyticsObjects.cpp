@@ -77,6 +77,10 @@ void AppsFlyerImpl::OnDestroy() {
         S().appsFlyer = nullptr;
 }
 
+DevToDevWrapper* DevToDevWrapper::Instance() {
+    return S().devToDev;
+}
+
 bool DevToDevWrapper::InstanceIsNull() {
     return S().devToDev == nullptr;
 }

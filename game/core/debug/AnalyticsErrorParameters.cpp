@@ -3,6 +3,8 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "game/core/json/Json.h"
+#include "game/core/text/EnumExtensions.h"
 
 namespace {
 
@@ -47,4 +49,20 @@ AnalyticsErrorParameters& AnalyticsErrorParameters::SetObject(const engine::Game
     if (value)
         object = value->name();
     return *this;
+}
+
+AnalyticsErrorParameters& AnalyticsErrorParameters::SetScene(const std::optional<std::string>& value) {
+    SetIfGiven(scene, value);
+    return *this;
+}
+
+core::JsonNode AnalyticsErrorParameters::ToDictionary() const {
+    core::JsonNode dictionary = core::JsonNode::object();
+    dictionary["ErrorType"] = EnumExtensions::ToFriendlyString(type);
+    dictionary["ErrorScript"] = script;
+    dictionary["ErrorMethod"] = method;
+    dictionary["ErrorObject"] = object;
+    dictionary["ErrorMessage"] = message;
+    dictionary["ErrorScene"] = scene;
+    return dictionary;
 }

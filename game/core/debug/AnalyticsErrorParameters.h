@@ -7,6 +7,7 @@
 
 #include "engine/base/EnumNames.h"
 #include "engine/object/fwd.h"
+#include "game/core/json/JsonFwd.h"
 #include "game/core/tools/Hook.h"
 
 enum class AnalyticsErrorType : int32_t { Unknown = 0, AABB = 1, Instantiate = 2, Request = 3 };
@@ -35,6 +36,11 @@ public:
     AnalyticsErrorParameters& SetObject(const std::optional<std::string>& value);
     // The object's name; a missing object leaves the field as it is.
     AnalyticsErrorParameters& SetObject(const engine::GameObject* value);
+    AnalyticsErrorParameters& SetScene(const std::optional<std::string>& value);
+
+    // "ErrorType" (the type's words), "ErrorScript", "ErrorMethod", "ErrorObject", "ErrorMessage",
+    // "ErrorScene", all texts, in that order.
+    core::JsonNode ToDictionary() const;
 
     AnalyticsErrorType Type() const { return type; }
     const std::string& Script() const { return script; }

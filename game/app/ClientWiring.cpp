@@ -26,6 +26,7 @@
 #include "engine/render/Camera.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/DataAsset.h"
+#include "engine/sdk/AdNetwork.h"
 #include "engine/sdk/AndroidBridge.h"
 #include "engine/sdk/LanguageCodes.h"
 #include "engine/ui/Label.h"
@@ -170,6 +171,10 @@
 #include "game/services/GPGSWrapper.h"
 #include "game/services/DownloadNewerVersion.h"
 #include "game/services/PushNotifications.h"
+#include "game/data/ServiceSettings.h"
+#include "game/services/RewardedVideoController.h"
+#include "game/services/ThirdPartyAdsManager.h"
+#include "game/services/VideoAdsService.h"
 
 #include "game/services/Loading.h"
 #include "game/social/FriendsManager.h"
@@ -697,11 +702,10 @@ void ConnectAnalytics() {
 // network, no analytics, no ads, no shop page to open, no bank, no voice-overs, no music player, no input,
 // no clans, no leaderboard, no fuel refill timer, no battle.
 void ConnectAbsentSubsystems() {
-    // The page after a battle: no social network is logged in here and none takes a post; no bank or advert
-    // service is built, so its VIP and video do nothing.
+    // The page after a battle: no social network is logged in here and none takes a post; no bank is built,
+    // so its VIP does nothing.
     AfterBattleStatistic::postToSocial = [](const std::string&) {};
     AfterBattleStatistic::openVipBank = [] {};
-    AfterBattleStatistic::showRewardedVideo = [](const std::function<void(bool)>&) {};
     // No map carries particles for the battle camera.
     BattleCamera::cameraParticles = [] { return std::optional<std::vector<engine::GameObject*>>(); };
     // Until the input facade reports touch support, a phone or tablet has it; this build is no web player.
@@ -740,8 +744,6 @@ void ConnectAbsentSubsystems() {
     };
 
     Localizer::isRussianSocialNetwork = [] { return false; };
-
-    ProfileInfo::hasRewardedVideo = [](const std::string&) { return false; };
 
     // The row shows the hangar's slots; reading the loadout first empties a slot the profile or the
     // catalogue no longer has.
@@ -1070,8 +1072,59 @@ void ConnectBroadcastsAndHelpCalls() {
 
 }  // namespace
 
+// The client's rewarded videos, played while the hangar is up.
+struct RewardedVideos {
+    std::unique_ptr<RewardedVideoController> controller;
+};
+
+RewardedVideoController& Videos() {
+    std::unique_ptr<RewardedVideoController>& controller = engine::Live<RewardedVideos>().controller;
+    if (!controller)
+        controller = std::make_unique<RewardedVideoController>();
+    return *controller;
+}
+
+void ConnectAdverts() {
+    engine::sdk::AdNetwork::Current().SetTimer([](double seconds, std::function<void()> end) {
+        CoroutineHelper::Play(After(seconds, std::move(end)));
+    });
+    ThirdPartyAdsManager::makeServices = [] {
+        std::string gameId;
+        if (ServiceSettings* settings = ServiceSettings::Services()) {
+            if (const ServiceSettings::Service* ads = settings->Item(ServiceSettingsKeys::Service::VantaAds))
+                gameId = ads->Item(ServiceSettingsKeys::Field::GameID);
+        }
+        std::vector<std::unique_ptr<ThirdPartyAdsService>> services;
+        services.push_back(std::make_unique<VideoAdsService>(
+            "VantaAds", std::vector<std::string>{"Android", "IPhonePlayer"}, std::move(gameId)));
+        return services;
+    };
+    GameDataOptions::setupAdsService = &ThirdPartyAdsManager::SetupService;
+    // The crash reporter's log comes with its own helper; until then the line goes to the log.
+    VideoAdsService::crashLog = [](const std::string& message, const std::string& tag) {
+        engine::Debug::LogWarning("[" + tag + "] " + message);
+    };
+    ProfileInfo::hasRewardedVideo = [](const std::string& platform) {
+        const ThirdPartyAdsService* service = ThirdPartyAdsManager::GetServiceWithName(platform);
+        return service != nullptr && service->HasRewardedVideos();
+    };
+    AfterBattleStatistic::showRewardedVideo = [](std::function<void(bool watched)> done) {
+        auto finished = [done] {
+            engine::Debug::Log("[Ads] the rewarded video after the battle was watched");
+            done(true);
+        };
+        auto closed = [done] {
+            engine::Debug::Log("[Ads] the rewarded video after the battle was skipped");
+            done(false);
+        };
+        Videos().ShowRewardedVideo(
+            std::make_shared<RewardedVideoMaintainer>("AfterBattle", finished, nullptr, closed, nullptr));
+    };
+}
+
 void ConnectHooks() {
     ConnectBroadcastsAndHelpCalls();
+    ConnectAdverts();
     ConnectSocial();
     ConnectAppearance();
     ConnectFuel();

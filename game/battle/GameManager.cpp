@@ -56,6 +56,7 @@
 #include "game/net/HttpManager.h"
 #include "game/net/loading/HalvoSplashScreen.h"
 #include "game/services/Loading.h"
+#include "game/services/ThirdPartyAdsManager.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
 
@@ -228,7 +229,12 @@ void GameManager::BattleEntering(int32_t mapId, ExtraBindings extraBindings) {
     ProfileInfo::SaveToServer();
 
     const auto map = static_cast<MapId>(mapId);
-    Loading::LoadScene(std::string(engine::EnumName(map)), std::move(extraBindings));
+    // The battle loads only once the advert before it has closed.
+    auto load = std::make_shared<decltype(extraBindings)>(std::move(extraBindings));
+    ThirdPartyAdsManager::Show(AdsShowingMode::BeforeBattle, [map, load] {
+        engine::Debug::Log("[Ads] the battle " + std::string(engine::EnumName(map)) + " loads");
+        Loading::LoadScene(std::string(engine::EnumName(map)), std::move(*load));
+    });
 }
 
 void GameManager::SetMainVehicle(const UserVehicle& vehicle, const CrewUpgrades* crew) {

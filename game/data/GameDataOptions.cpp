@@ -383,7 +383,10 @@ void ReadAdsServices(JsonPrefs& prefs) {
     bool anyService = false;
     for (const char* service : {"VantaAds", "ChartBoost"}) {
         if (prefs.Contains(service)) {
-            GameData::adsServicesSettings->insert_or_assign(service, Copy(prefs, service));
+            core::JsonNode settings = Copy(prefs, service);
+            if (GameDataOptions::setupAdsService)
+                GameDataOptions::setupAdsService(service, settings);
+            GameData::adsServicesSettings->insert_or_assign(service, std::move(settings));
             anyService = true;
         } else {
             engine::Debug::Log(core::Format("There is no \"{0}\" section in option from server!", service));

@@ -460,6 +460,10 @@ public:
     // Where the crew manager connects, in the titles that make one: it takes "crews" out of "TanksData".
     static inline core::Hook<void(core::JsonNode& tanksData)> readCrews{"GameDataOptions::readCrews"};
 
+    // Where the ads manager connects: one advertising section of the options, as the server sent it.
+    static inline core::Hook<void(const std::string& service, const core::JsonNode& settings)> setupAdsService{
+        "GameDataOptions::setupAdsService"};
+
     // Where the page navigator connects: a dynamic page the options switch off.
     static inline core::Hook<void(std::string_view page)> disableDynamicPage{
         "GameDataOptions::disableDynamicPage"};

@@ -51,6 +51,7 @@
 #include "game/net/CacheManager.h"
 #include "game/net/loading/HalvoSplashScreen.h"
 #include "game/services/Loading.h"
+#include "game/services/ThirdPartyAdsManager.h"
 #include "game/services/PushNotifications.h"
 #include "game/social/SocialSettings.h"
 #include "game/ui/ButtonsPanel.h"
@@ -534,15 +535,16 @@ void HangarController::ShowQuitQuestion() {
                      &HangarController::QuitGame);
 }
 
-// No advert runs in this build, so there is no quit-time advert to wait for.
 void HangarController::QuitGame(MessageBox::Answer answer) {
     if (answer != MessageBox::Answer::Yes) {
         GUIPager::Back();
         return;
     }
-    if (PushNotifications::Instance())
-        PushNotifications::ScheduleLocalNotifications();
-    GameData::QuitGame();
+    ThirdPartyAdsManager::Show(AdsShowingMode::OnQuit, [] {
+        if (PushNotifications::Instance())
+            PushNotifications::ScheduleLocalNotifications();
+        GameData::QuitGame();
+    });
 }
 
 void HangarController::NavigateToVipShop(bool showMessageBox, std::function<void()> negative,

@@ -1,0 +1,96 @@
+#include "game/services/RewardedVideoController.h"
+
+#include "engine/base/ClientState.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
+#include "game/data/ProfileInfo.h"
+#include "game/services/ThirdPartyAdsManager.h"
+
+namespace {
+struct RewardedVideoState {
+    RewardedVideoController* instance = nullptr;
+};
+}  // namespace
+
+RewardedVideoMaintainer::RewardedVideoMaintainer(std::string state, Callback finished, Callback failed,
+                                                 Callback closed, Callback serverResponse)
+    : state_(std::move(state)) {
+    if (finished)
+        OnRewardedVideoFinished.Subscribe(std::move(finished));
+    if (failed)
+        OnRewardedVideoFailedToLoad.Subscribe(std::move(failed));
+    if (closed)
+        OnRewardedVideoClosed.Subscribe(std::move(closed));
+    if (serverResponse)
+        OnWatchedRewardedVideoServerResponse.Subscribe(std::move(serverResponse));
+}
+
+RewardedVideoController::RewardedVideoController() {
+    engine::Live<RewardedVideoState>().instance = this;
+    Dispatcher::Subscribe<EventId::WatchedRewardedVideoServerResponse>(
+        Dispatcher::Handler<EventId::WatchedRewardedVideoServerResponse>::Bind(
+            this, &RewardedVideoController::OnServerResponse),
+        3);
+}
+
+RewardedVideoController::~RewardedVideoController() {
+    Unsubscribe();
+    Dispatcher::Unsubscribe<EventId::WatchedRewardedVideoServerResponse>(
+        Dispatcher::Handler<EventId::WatchedRewardedVideoServerResponse>::Bind(
+            this, &RewardedVideoController::OnServerResponse));
+    RewardedVideoState& state = engine::Live<RewardedVideoState>();
+    if (state.instance == this)
+        state.instance = nullptr;
+}
+
+RewardedVideoController* RewardedVideoController::Instance() {
+    return engine::Live<RewardedVideoState>().instance;
+}
+
+void RewardedVideoController::Unsubscribe() {
+    for (engine::Connection& connection : connections_)
+        connection.Disconnect();
+    service_ = nullptr;
+}
+
+void RewardedVideoController::ShowRewardedVideo(std::shared_ptr<RewardedVideoMaintainer> maintainer) {
+    Unsubscribe();
+    ThirdPartyAdsService* service = ThirdPartyAdsManager::GetServiceWithName(ProfileInfo::adsPlatform.live());
+    if (service == nullptr || !service->HasRewardedVideos() || !maintainer)
+        return;
+    service_ = service;
+    // An outcome ends the request: the video's later reports, and an interstitial's shown report, reach no
+    // maintainer. A watched video keeps its maintainer for the server's confirmation.
+    enum class After { Stay, KeepForConfirmation, Release };
+    auto forward = [this](void (RewardedVideoMaintainer::*raise)(), After after) {
+        return [this, raise, after] {
+            const std::shared_ptr<RewardedVideoMaintainer> maintainer = currentMaintainer_;
+            if (after != After::Stay)
+                Unsubscribe();
+            if (after == After::Release)
+                currentMaintainer_.reset();
+            if (maintainer)
+                ((*maintainer).*raise)();
+        };
+    };
+    using M = RewardedVideoMaintainer;
+    connections_[0] = service->OnRewardedVideoLoaded.Subscribe(forward(&M::RewardedVideoLoaded, After::Stay));
+    connections_[1] = service->OnRewardedVideoClosed.Subscribe(forward(&M::RewardedVideoClosed, After::Release));
+    connections_[2] = service->OnRewardedVideoShown.Subscribe(forward(&M::RewardedVideoShown, After::Stay));
+    connections_[3] = service->OnRewardedVideoFinished.Subscribe(
+        forward(&M::RewardedVideoFinished, After::KeepForConfirmation));
+    connections_[4] =
+        service->OnRewardedVideoFailedToLoad.Subscribe(forward(&M::RewardedVideoFailedToLoad, After::Release));
+    currentMaintainer_ = std::move(maintainer);
+    service->ShowRewardedVideo();
+}
+
+void RewardedVideoController::OnServerResponse(EventInfo_U& info) {
+    if (!currentMaintainer_ || info.objects.empty() || !info.objects[0].IsString())
+        return;
+    if (info.objects[0].AsString() != currentMaintainer_->State())
+        return;
+    // Paid once: the request is done.
+    const std::shared_ptr<RewardedVideoMaintainer> maintainer = std::move(currentMaintainer_);
+    maintainer->RewardedVideoServerResponse();
+}

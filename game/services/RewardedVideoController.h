@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/base/Connection.h"
+#include "engine/base/Event.h"
+
+class EventInfo_U;
+class ThirdPartyAdsService;
+
+// One request for a rewarded video: the place it is for and the callbacks for its outcome and for the game
+// server's confirmation of the reward.
+class RewardedVideoMaintainer {
+public:
+    using Callback = std::function<void()>;
+
+    engine::Event<> OnRewardedVideoLoaded;
+    engine::Event<> OnRewardedVideoFailedToLoad;
+    engine::Event<> OnRewardedVideoShown;
+    engine::Event<> OnRewardedVideoFinished;
+    engine::Event<> OnRewardedVideoClosed;
+    engine::Event<> OnWatchedRewardedVideoServerResponse;
+
+    RewardedVideoMaintainer(std::string state, Callback finished, Callback failed, Callback closed,
+                            Callback serverResponse);
+
+    const std::string& State() const { return state_; }
+
+    void RewardedVideoLoaded() { OnRewardedVideoLoaded.Invoke(); }
+    void RewardedVideoFailedToLoad() { OnRewardedVideoFailedToLoad.Invoke(); }
+    void RewardedVideoShown() { OnRewardedVideoShown.Invoke(); }
+    void RewardedVideoFinished() { OnRewardedVideoFinished.Invoke(); }
+    void RewardedVideoClosed() { OnRewardedVideoClosed.Invoke(); }
+    void RewardedVideoServerResponse() { OnWatchedRewardedVideoServerResponse.Invoke(); }
+
+private:
+    std::string state_;
+};
+
+// Plays rewarded videos through the service the profile names and hands the service's reports to the
+// request under way. One per client while the hangar is up.
+class RewardedVideoController {
+public:
+    RewardedVideoController();
+    ~RewardedVideoController();
+    RewardedVideoController(const RewardedVideoController&) = delete;
+    RewardedVideoController& operator=(const RewardedVideoController&) = delete;
+
+    static RewardedVideoController* Instance();
+
+    // Plays a video for this request when one is ready now; otherwise the request gets no callback.
+    void ShowRewardedVideo(std::shared_ptr<RewardedVideoMaintainer> maintainer);
+    const std::shared_ptr<RewardedVideoMaintainer>& CurrentMaintainer() const { return currentMaintainer_; }
+
+private:
+    void Unsubscribe();
+    void OnServerResponse(EventInfo_U& info);
+
+    std::shared_ptr<RewardedVideoMaintainer> currentMaintainer_;
+    ThirdPartyAdsService* service_ = nullptr;
+    engine::Connection connections_[5];
+};

@@ -90,6 +90,7 @@
 #include "game/core/debug/AnalyticsErrorParameters.h"
 #include "game/core/json/Json.h"
 #include "game/core/tasks/CoroutineHelper.h"
+#include "game/core/text/EnumExtensions.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/time/Clock.h"
 #include "game/core/time/HalvoTimer.h"
@@ -124,6 +125,7 @@
 #include "players/HeadlessPlayer.h"
 
 #include "game/hangar/HangarController.h"
+#include "game/tutorials/core/BattleTutorial.h"
 #include "game/hangar/HangarCrew.h"
 #include "game/hangar/HangarInstaller.h"
 #include "game/hangar/MapSelection.h"
@@ -165,6 +167,7 @@
 #include "game/scores/ScoresController.h"
 #include "game/scores/ScoresPage.h"
 #include "game/scores/WeeklyAwards.h"
+#include "game/services/AppMetricaWrapper.h"
 #include "game/services/GPGSWrapper.h"
 #include "game/services/DownloadNewerVersion.h"
 #include "game/services/PushNotifications.h"
@@ -822,7 +825,6 @@ void ConnectAbsentSubsystems() {
         return std::optional<bool>(ButtonOpenFortunePage::IsRewardAvailable() || ChatButton::HasUnreadMessages());
     };
     GUIPager::logScreen = [](const std::string&, const std::string&) {};
-    GUIPager::reportVisit = [](const std::string&, const std::string&) {};
 
     AnalyticsErrorParameters::logError = [](const AnalyticsErrorParameters&) {};
     Http::Manager::refreshAnalyticsUser = [] {};
@@ -1055,7 +1057,29 @@ void ConnectBroadcastsAndHelpCalls() {
 
 }  // namespace
 
+// The mobile-analytics wrapper reads the hangar, the battle and the lessons above it; page visits and the
+// profile saves report through it.
+void ConnectMobileAnalytics() {
+    using HVAppMetrica::AppMetricaWrapper;
+    AppMetricaWrapper::firstEnterPending = [] { return static_cast<bool>(HangarController::FirstEnter); };
+    AppMetricaWrapper::myPlayerId = &BattleController::MyPlayerId;
+    AppMetricaWrapper::currentMapName = [] { return std::string(engine::EnumName(GameManager::CurrentMap())); };
+    AppMetricaWrapper::battleEndCauseWords = [](int32_t cause) {
+        return EnumExtensions::ToFriendlyString(static_cast<BattleController::EndBattleCause>(cause));
+    };
+    AppMetricaWrapper::battleLessonWords = [](int32_t lesson) {
+        return EnumExtensions::ToFriendlyString(static_cast<BattleTutorial::BattleLessons>(lesson));
+    };
+    Http::ProfileSaveRequest::addDeviceId = &AppMetricaWrapper::AddDeviceId;
+    Http::ProfileSaveRequest::clearDeviceId = &AppMetricaWrapper::ClearDeviceId;
+    GUIPager::reportVisit = [](const std::string& screen, const std::string& previous) {
+        if (AppMetricaWrapper* wrapper = AppMetricaWrapper::Live())
+            wrapper->ReportEvent(HVAppMetrica::Events::Visit).Next(screen).Next(previous).Send();
+    };
+}
+
 void ConnectHooks() {
+    ConnectMobileAnalytics();
     ConnectBroadcastsAndHelpCalls();
     ConnectSocial();
     ConnectAppearance();

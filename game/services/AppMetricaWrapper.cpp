@@ -457,13 +457,21 @@ void AppMetricaWrapper::OnConsumableUsed(EventInfo_II& info) {
         .Send();
 }
 
-void AppMetricaWrapper::OnConsumableBought(EventInfo_I& info) {
+void AppMetricaWrapper::ReportBoughtItem(ParameterLevel2 item, int32_t id) {
+    ReportEvent(Events::Buying).Next(ParameterLevel1::InGame).Next(item).NextId(id).AddLevelInValue().Send();
+}
+
+void AppMetricaWrapper::ReportCrewUpgrade(ParameterLevel2 item, const EventInfo_II& info) {
     ReportEvent(Events::Buying)
         .Next(ParameterLevel1::InGame)
-        .Next(ParameterLevel2::Consumable)
-        .NextId(info.int1)
-        .AddLevelInValue()
+        .Next(item)
+        .Next(core::Format("Crew ID {0}", info.int1))
+        .Next(core::Format("Upgrade Level {0}", info.int2))
         .Send();
+}
+
+void AppMetricaWrapper::OnConsumableBought(EventInfo_I& info) {
+    ReportBoughtItem(ParameterLevel2::Consumable, info.int1);
 }
 
 void AppMetricaWrapper::OnVipAccountPurchased(EventInfo_SimpleEvent&) {
@@ -491,30 +499,15 @@ void AppMetricaWrapper::OnFortuneWheelRolled(EventInfo_I& info) {
 }
 
 void AppMetricaWrapper::OnConsumableKitBought(EventInfo_I& info) {
-    ReportEvent(Events::Buying)
-        .Next(ParameterLevel1::InGame)
-        .Next(ParameterLevel2::ConsumableKit)
-        .NextId(info.int1)
-        .AddLevelInValue()
-        .Send();
+    ReportBoughtItem(ParameterLevel2::ConsumableKit, info.int1);
 }
 
 void AppMetricaWrapper::OnCamouflageBought(EventInfo_I& info) {
-    ReportEvent(Events::Buying)
-        .Next(ParameterLevel1::InGame)
-        .Next(ParameterLevel2::Camouflage)
-        .NextId(info.int1)
-        .AddLevelInValue()
-        .Send();
+    ReportBoughtItem(ParameterLevel2::Camouflage, info.int1);
 }
 
 void AppMetricaWrapper::OnStickerBought(EventInfo_I& info) {
-    ReportEvent(Events::Buying)
-        .Next(ParameterLevel1::InGame)
-        .Next(ParameterLevel2::Sticker)
-        .NextId(info.int1)
-        .AddLevelInValue()
-        .Send();
+    ReportBoughtItem(ParameterLevel2::Sticker, info.int1);
 }
 
 void AppMetricaWrapper::OnDecorationBought(EventInfo_I& info) {
@@ -533,30 +526,15 @@ void AppMetricaWrapper::OnDecorationBought(EventInfo_I& info) {
 }
 
 void AppMetricaWrapper::OnCrewBought(EventInfo_I& info) {
-    ReportEvent(Events::Buying)
-        .Next(ParameterLevel1::InGame)
-        .Next(ParameterLevel2::Crew)
-        .NextId(info.int1)
-        .AddLevelInValue()
-        .Send();
+    ReportBoughtItem(ParameterLevel2::Crew, info.int1);
 }
 
 void AppMetricaWrapper::OnCrewUpgradeBought(EventInfo_II& info) {
-    ReportEvent(Events::Buying)
-        .Next(ParameterLevel1::InGame)
-        .Next(ParameterLevel2::CrewUpgrade)
-        .Next(core::Format("Crew ID {0}", info.int1))
-        .Next(core::Format("Upgrade Level {0}", info.int2))
-        .Send();
+    ReportCrewUpgrade(ParameterLevel2::CrewUpgrade, info);
 }
 
 void AppMetricaWrapper::OnCrewUpgradeDeliveryBought(EventInfo_II& info) {
-    ReportEvent(Events::Buying)
-        .Next(ParameterLevel1::InGame)
-        .Next(ParameterLevel2::CrewUpgradeDelivery)
-        .Next(core::Format("Crew ID {0}", info.int1))
-        .Next(core::Format("Upgrade Level {0}", info.int2))
-        .Send();
+    ReportCrewUpgrade(ParameterLevel2::CrewUpgradeDelivery, info);
 }
 
 }  // namespace HVAppMetrica

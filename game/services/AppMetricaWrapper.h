@@ -288,6 +288,8 @@ private:
     void OnCrewUpgradeBought(EventInfo_II& info);
     void OnCrewUpgradeDeliveryBought(EventInfo_II& info);
     ReportEventData LeaveBattle();
+    void ReportBoughtItem(ParameterLevel2 item, int32_t id);
+    void ReportCrewUpgrade(ParameterLevel2 item, const EventInfo_II& info);
 
     bool _actualPauseStatus = false;
     std::unique_ptr<engine::sdk::MobileAnalytics> client_;

@@ -198,7 +198,6 @@ void AppMetricaWrapper::Awake() {
         engine::Object::Destroy(gameObject());
         return;
     }
-    engine::Object::DontDestroyOnLoad(gameObject());
     client_ = std::make_unique<engine::sdk::MobileAnalytics>();
     engine::sdk::MobileAnalyticsConfig config;
     config.apiKey = apiKey;

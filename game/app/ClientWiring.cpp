@@ -92,6 +92,7 @@
 #include "game/core/debug/AnalyticsEventParameters.h"
 #include "game/core/json/Json.h"
 #include "game/core/tasks/CoroutineHelper.h"
+#include "game/core/text/EnumExtensions.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/time/Clock.h"
 #include "game/core/time/HalvoTimer.h"
@@ -126,6 +127,7 @@
 #include "players/HeadlessPlayer.h"
 
 #include "game/hangar/HangarController.h"
+#include "game/tutorials/core/BattleTutorial.h"
 #include "game/hangar/HangarCrew.h"
 #include "game/hangar/HangarInstaller.h"
 #include "game/hangar/MapSelection.h"
@@ -168,6 +170,8 @@
 #include "game/scores/ScoresPage.h"
 #include "game/scores/WeeklyAwards.h"
 #include "game/services/AnalyticsWrapper.h"
+#include "game/services/CrashlyticsInit.h"
+#include "game/services/AppMetricaWrapper.h"
 #include "game/services/GPGSWrapper.h"
 #include "game/services/DownloadNewerVersion.h"
 #include "game/services/PushNotifications.h"
@@ -850,7 +854,6 @@ void ConnectAbsentSubsystems() {
             return std::optional<bool>();
         return std::optional<bool>(ButtonOpenFortunePage::IsRewardAvailable() || ChatButton::HasUnreadMessages());
     };
-    GUIPager::reportVisit = [](const std::string&, const std::string&) {};
 
     Http::Manager::platformGameServiceUserId = [] { return std::optional<std::string>(); };
     Http::Manager::mailRuData = [] { return std::optional<Http::Manager::MailRuData>(); };
@@ -1100,9 +1103,9 @@ void ConnectAdverts() {
         return services;
     };
     GameDataOptions::setupAdsService = &ThirdPartyAdsManager::SetupService;
-    // The crash reporter's log comes with its own helper; until then the line goes to the log.
+    // The network's errors reach the crash reporter under the service's and callback's tag.
     VideoAdsService::crashLog = [](const std::string& message, const std::string& tag) {
-        engine::Debug::LogWarning("[" + tag + "] " + message);
+        CrashlyticsInit::Log(tag, message);
     };
     ProfileInfo::hasRewardedVideo = [](const std::string& platform) {
         const ThirdPartyAdsService* service = ThirdPartyAdsManager::GetServiceWithName(platform);
@@ -1122,7 +1125,29 @@ void ConnectAdverts() {
     };
 }
 
+// The mobile-analytics wrapper reads the hangar, the battle and the lessons above it; page visits and the
+// profile saves report through it.
+void ConnectMobileAnalytics() {
+    using HVAppMetrica::AppMetricaWrapper;
+    AppMetricaWrapper::firstEnterPending = [] { return static_cast<bool>(HangarController::FirstEnter); };
+    AppMetricaWrapper::myPlayerId = &BattleController::MyPlayerId;
+    AppMetricaWrapper::currentMapName = [] { return std::string(engine::EnumName(GameManager::CurrentMap())); };
+    AppMetricaWrapper::battleEndCauseWords = [](int32_t cause) {
+        return EnumExtensions::ToFriendlyString(static_cast<BattleController::EndBattleCause>(cause));
+    };
+    AppMetricaWrapper::battleLessonWords = [](int32_t lesson) {
+        return EnumExtensions::ToFriendlyString(static_cast<BattleTutorial::BattleLessons>(lesson));
+    };
+    Http::ProfileSaveRequest::addDeviceId = &AppMetricaWrapper::AddDeviceId;
+    Http::ProfileSaveRequest::clearDeviceId = &AppMetricaWrapper::ClearDeviceId;
+    GUIPager::reportVisit = [](const std::string& screen, const std::string& previous) {
+        if (AppMetricaWrapper* wrapper = AppMetricaWrapper::Live())
+            wrapper->ReportEvent(HVAppMetrica::Events::Visit).Next(screen).Next(previous).Send();
+    };
+}
+
 void ConnectHooks() {
+    ConnectMobileAnalytics();
     ConnectBroadcastsAndHelpCalls();
     ConnectAdverts();
     ConnectSocial();

@@ -23,8 +23,12 @@ void ProfileSaveRequest::Send(const std::string& document, std::int64_t timestam
     request->Form().AddField("data", document);
     request->Form().AddField("timestamp", std::to_string(timestamp));
     request->Form().AddField("lastTimestamp", std::to_string(lastTimestamp));
+    addDeviceId(*request);
     Manager::StartAsyncRequest(
-        std::move(request), [](Response& response) { ProfileInfo::SaveSucceeded(Answer(response)); },
+        std::move(request), [](Response& response) {
+            clearDeviceId();
+            ProfileInfo::SaveSucceeded(Answer(response));
+        },
         [](Response& response) { ProfileInfo::SaveFailed(Answer(response)); });
 }
 

@@ -268,8 +268,9 @@ TEST_F(NetworkAdsTest, EachOutcomeReachesOnlyItsEventAndReleasesTheMaintainer) {
         EventInfo_U mine(engine::rooms::Array{engine::rooms::Value(std::string("AfterBattle"))});
         Dispatcher::Send<EventId::WatchedRewardedVideoServerResponse>(mine);
         Dispatcher::Send<EventId::WatchedRewardedVideoServerResponse>(mine);
-        if (c.kept)
+        if (c.kept) {
             EXPECT_EQ(seen, (std::vector<std::string>{"finished", "paid"}));
+        }
         EXPECT_EQ(controller.CurrentMaintainer(), nullptr);
     }
 }

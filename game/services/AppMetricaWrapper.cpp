@@ -27,7 +27,10 @@ State& Shared() {
     return engine::Live<State>();
 }
 
-const std::string NO_DATA = EnumExtensions::ToFriendlyString(ParameterLevel1::NoData);
+// Built on each use: a global string would be a writable global.
+std::string NoData() {
+    return EnumExtensions::ToFriendlyString(ParameterLevel1::NoData);
+}
 
 // Step numbers by lesson and by tutorial value, for the other titles and for the animal title; 0 is none.
 constexpr std::array<int, 13> LESSON_STEPS{110, 120, 130, 140, 150, 160, 170, 180, 190, 200, 210, 220, 230};
@@ -86,7 +89,7 @@ std::optional<nlohmann::ordered_json> AppMetricaWrapper::ReportEventData::Parame
         inner = nlohmann::ordered_json::object({{(*this)[size() - 2], back()}});
         outer = size() - 2;
     } else {
-        return nlohmann::ordered_json::object({{front(), NO_DATA}});
+        return nlohmann::ordered_json::object({{front(), NoData()}});
     }
     while (outer-- > 0)
         inner = nlohmann::ordered_json::object({{(*this)[outer], std::move(inner)}});
@@ -158,18 +161,18 @@ void AppMetricaWrapper::ReportUserProfile(bool isDefault) {
         return;
     nlohmann::ordered_json attributes;
     attributes[UP_ID] = static_cast<int32_t>(ProfileInfo::profileId);
-    attributes[UP_SERVER] = isDefault ? NO_DATA : std::string(engine::EnumName(Http::Manager::Region()));
+    attributes[UP_SERVER] = isDefault ? NoData() : std::string(engine::EnumName(Http::Manager::Region()));
     attributes[UP_LEVEL] = isDefault ? 0 : ProfileInfo::Level();
     attributes[UP_VIP] = ProfileInfo::IsPlayerVIP();
     attributes[UP_CURRENT_VEHICLE] = isDefault ? 0 : ProfileInfo::InstalledVehicle();
     attributes[UP_CURRENT_CREW] = isDefault ? 0 : ProfileInfo::InstalledCrewID().value_or(0);
     if (isDefault) {
         attributes[UP_FIRST_DOWNLOAD_OF_BUNDLES] = false;
-        attributes[UP_SELECTED_SERVER] = NO_DATA;
+        attributes[UP_SELECTED_SERVER] = NoData();
         attributes[UP_EULA] = false;
-        attributes[UP_BATTLE_LESSON] = NO_DATA;
+        attributes[UP_BATTLE_LESSON] = NoData();
         attributes[UP_SKIP_BATTLE_LESSON] = false;
-        attributes[UP_TUTORIAL] = NO_DATA;
+        attributes[UP_TUTORIAL] = NoData();
     }
     wrapper->SendProfile(attributes);
 }

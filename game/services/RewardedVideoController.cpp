@@ -1,16 +1,9 @@
 #include "game/services/RewardedVideoController.h"
 
-#include "engine/base/ClientState.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/ProfileInfo.h"
 #include "game/services/ThirdPartyAdsManager.h"
-
-namespace {
-struct RewardedVideoState {
-    RewardedVideoController* instance = nullptr;
-};
-}  // namespace
 
 RewardedVideoMaintainer::RewardedVideoMaintainer(std::string state, Callback finished, Callback failed,
                                                  Callback closed, Callback serverResponse)
@@ -26,7 +19,6 @@ RewardedVideoMaintainer::RewardedVideoMaintainer(std::string state, Callback fin
 }
 
 RewardedVideoController::RewardedVideoController() {
-    engine::Live<RewardedVideoState>().instance = this;
     Dispatcher::Subscribe<EventId::WatchedRewardedVideoServerResponse>(
         Dispatcher::Handler<EventId::WatchedRewardedVideoServerResponse>::Bind(
             this, &RewardedVideoController::OnServerResponse),
@@ -38,13 +30,6 @@ RewardedVideoController::~RewardedVideoController() {
     Dispatcher::Unsubscribe<EventId::WatchedRewardedVideoServerResponse>(
         Dispatcher::Handler<EventId::WatchedRewardedVideoServerResponse>::Bind(
             this, &RewardedVideoController::OnServerResponse));
-    RewardedVideoState& state = engine::Live<RewardedVideoState>();
-    if (state.instance == this)
-        state.instance = nullptr;
-}
-
-RewardedVideoController* RewardedVideoController::Instance() {
-    return engine::Live<RewardedVideoState>().instance;
 }
 
 void RewardedVideoController::Unsubscribe() {

@@ -48,8 +48,6 @@ public:
     RewardedVideoController(const RewardedVideoController&) = delete;
     RewardedVideoController& operator=(const RewardedVideoController&) = delete;
 
-    static RewardedVideoController* Instance();
-
     // Plays a video for this request when one is ready now; otherwise the request gets no callback.
     void ShowRewardedVideo(std::shared_ptr<RewardedVideoMaintainer> maintainer);
     const std::shared_ptr<RewardedVideoMaintainer>& CurrentMaintainer() const { return currentMaintainer_; }

@@ -293,7 +293,6 @@ TEST_F(NetworkAdsTest, ASecondRequestReplacesTheFirstAndAnUnreadyVideoIsDropped)
     controller.ShowRewardedVideo(third);
     EXPECT_NE(controller.CurrentMaintainer(), third);
     EXPECT_TRUE(ends.empty());
-    EXPECT_EQ(RewardedVideoController::Instance(), &controller);
 }
 
 }  // namespace

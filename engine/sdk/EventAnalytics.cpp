@@ -1,7 +1,5 @@
 #include "engine/sdk/EventAnalytics.h"
 
-#include <thread>
-
 #include "engine/base/ClientState.h"
 #include "engine/sdk/ServiceRecord.h"
 
@@ -12,15 +10,6 @@ constexpr const char* kService = "event-analytics";
 
 struct State {
     DependencyStatus answer = DependencyStatus::Available;
-    std::thread worker;
-
-    State() = default;
-    State(const State&) = delete;
-    State& operator=(const State&) = delete;
-    ~State() {
-        if (worker.joinable())
-            worker.join();
-    }
 };
 
 State& Client() {
@@ -29,22 +18,12 @@ State& Client() {
 
 }  // namespace
 
-void EventAnalytics::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continuation) {
-    State& state = Client();
-    if (state.worker.joinable())
-        state.worker.join();
+std::jthread EventAnalytics::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continuation) {
     ServiceRecord::Current().Add(kService, "CheckAndFixDependenciesAsync");
-    DependencyStatus answer = state.answer;
-    state.worker = std::thread([continuation = std::move(continuation), answer] {
+    return std::jthread([continuation = std::move(continuation), answer = Client().answer] {
         if (continuation)
             continuation(answer);
     });
-}
-
-void EventAnalytics::WaitForCheck() {
-    State& state = Client();
-    if (state.worker.joinable())
-        state.worker.join();
 }
 
 void EventAnalytics::SetCheckAnswer(DependencyStatus status) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -48,10 +49,9 @@ public:
         std::variant<std::string, int64_t> value;
     };
 
-    // Runs `continuation` with the status on a worker thread; a check still running is waited for first.
-    static void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continuation);
-    // Waits for the worker of the last check, if any.
-    static void WaitForCheck();
+    // Runs `continuation` with the status on a worker thread; the caller keeps the thread, which joins when
+    // it is dropped, so that the continuation ends before what it was given does.
+    static std::jthread CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continuation);
     static void SetCheckAnswer(DependencyStatus status);
 
     // Safe from the check's worker thread with the record its client took on the main thread.

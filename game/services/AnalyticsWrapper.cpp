@@ -49,7 +49,7 @@ void AnalyticsWrapper::Start() {
     engine::Engine& engine = engine::Engine::Current();
     std::shared_ptr<std::atomic<bool>> ready = S().ready;
     engine.BeginBackgroundWork();
-    EventAnalytics::CheckAndFixDependenciesAsync([&record, &engine, ready](DependencyStatus status) {
+    auto continuation = [&record, &engine, ready](DependencyStatus status) {
         if (status == DependencyStatus::Available) {
             EventAnalytics::SetAnalyticsCollectionEnabled(true, record);
             ready->store(true, std::memory_order_release);
@@ -59,7 +59,13 @@ void AnalyticsWrapper::Start() {
         std::string error = std::string("Could not resolve all ") + EventAnalytics::kProductName +
                             " dependencies: " + engine::EnumName(status);
         engine.PostFinished([error] { engine::Debug::LogError(error); });
-    });
+    };
+    dependencyCheck_ = EventAnalytics::CheckAndFixDependenciesAsync(std::move(continuation));
+}
+
+void AnalyticsWrapper::OnDestroy() {
+    if (dependencyCheck_.joinable())
+        dependencyCheck_.join();
 }
 
 void AnalyticsWrapper::LogEvent(const AnalyticsEventParameters& record) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <thread>
 
 #include "engine/object/Script.h"
 #include "game/core/debug/AnalyticsEnums.h"
@@ -17,6 +18,7 @@ public:
     static bool EventAnalyticsReady();
 
     void Start() override;
+    void OnDestroy() override;
 
     static void LogEvent(const AnalyticsEventParameters& record);
     static void LogScreen(const std::string& current, const std::string& previous);
@@ -32,4 +34,8 @@ public:
     static void LogStartTutorialStep(const AnalyticsTutorialStep& step);
     static void LogEndTutorialStep(const AnalyticsTutorialStep& step);
     static void LogBattleLessonsSkip();
+
+private:
+    // The check's worker holds the engine and the service record; it ends before the component does.
+    std::jthread dependencyCheck_;
 };

@@ -35,9 +35,7 @@ protected:
         engine::GameObject* object = engine::GameObject::Create("[devtodev]");
         object->AddComponent<DevToDevWrapper>();
         object->AddComponent<AnalyticsWrapper>();
-        engine.Tick();
-        EventAnalytics::WaitForCheck();
-        engine.Tick();
+        engine.Tick(2);
         return object;
     }
 
@@ -63,9 +61,7 @@ TEST_F(AnalyticsWrapperTest, AnEventBeforeTheCheckReachesOnlyTheGameAnalyticsAnd
 
     engine::testing::LogCapture log;
     object->AddComponent<AnalyticsWrapper>();
-    engine.Tick();
-    EventAnalytics::WaitForCheck();
-    engine.Tick();
+    engine.Tick(2);
     EXPECT_TRUE(AnalyticsWrapper::EventAnalyticsReady());
     EXPECT_TRUE(log.Contains("Enabling data collection."));
     EXPECT_EQ(Count("event-analytics", "SetAnalyticsCollectionEnabled"), 1u);

@@ -52,6 +52,7 @@ struct DevToDevCredentials {
         : platform(platform), Key(std::move(key)), Secret(std::move(secret)) {}
     void SetKeySecret(std::string key, std::string secret);
     std::string ToString() const;
+    void Fields(engine::FieldVisitor& f);
 };
 
 // A step of a tutorial or a battle lesson as the analytics know it: the Subject says which (Tutorial or

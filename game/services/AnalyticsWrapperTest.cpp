@@ -4,6 +4,7 @@
 
 #include "engine/loop/Engine.h"
 #include "engine/object/GameObject.h"
+#include "engine/scene/Document.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/EventAnalytics.h"
 #include "engine/sdk/GameAnalytics.h"
@@ -163,6 +164,37 @@ TEST_F(AnalyticsWrapperTest, SetUserComposesTheIdAndRecordsThePreviousUser) {
     auto merged = ServiceRecord::Current().Calls("game-analytics", "MergeUserData");
     ASSERT_EQ(merged.size(), 1u);
     EXPECT_EQ(merged[0].parameters["values"][0], "UserId='DR Europe v1.2.3'");
+}
+
+// The credentials come from the template: the Android key and secret start the service at the user's
+// setting, and an entry without a secret starts nothing.
+TEST_F(AnalyticsWrapperTest, TheTemplatesAndroidCredentialStartsTheServiceAtTheUser) {
+    GameDataOptions::isDevToDevEnabled = true;
+    for (const char* secret : {"", "s3cr3t"}) {
+        SCOPED_TRACE(secret);
+        ServiceRecord::Current().Clear();
+        const std::string document =
+            std::string(R"({"objects": [{"name": "[devtodev]", "components": [{"type": "DevToDevWrapper",)") +
+            R"("fields": {"Credentials": [{"Platform": 1, "Key": "ios", "Secret": "x"},)" +
+            R"({"Platform": 0, "Key": "android", "Secret": ")" + secret + R"("}]}}]}]})";
+        engine::Scene* scene = engine::SceneManager::CreateScene(std::string("devtodev") + secret);
+        auto build = engine::DocumentBuilder::BeginScene("devtodev", document, scene);
+        ASSERT_NE(build, nullptr);
+        engine::DocumentBuilder::Finish(*build);
+        engine.Tick();
+        ASSERT_FALSE(DevToDevWrapper::InstanceIsNull());
+        ASSERT_EQ(DevToDevWrapper::Instance()->Credentials.size(), 2u);
+        DevToDevWrapper::SetUser();
+        auto started = ServiceRecord::Current().Calls("game-analytics", "Initialize");
+        if (*secret == '\0') {
+            EXPECT_TRUE(started.empty());
+        } else {
+            ASSERT_EQ(started.size(), 1u);
+            EXPECT_EQ(started[0].parameters["key"], "android");
+        }
+        engine::Object::Destroy(DevToDevWrapper::Instance()->gameObject());
+        engine.Tick();
+    }
 }
 
 TEST_F(AnalyticsWrapperTest, ASwitchedOffServiceRemovesTheWrapperAtTheFirstUser) {

@@ -92,6 +92,12 @@ std::string DevToDevCredentials::ToString() const {
     return "Platform: " + std::to_string(static_cast<int32_t>(platform)) + ", Key: " + Key;
 }
 
+void DevToDevCredentials::Fields(engine::FieldVisitor& f) {
+    f("Platform", platform);
+    f("Key", Key);
+    f("Secret", Secret);
+}
+
 bool DevToDevWrapper::StopLog() {
     // The headless client is a release build; only the store edition keeps its analytics to itself.
     return GameData::IsGame(Game::ZevuraBuild);
@@ -106,6 +112,7 @@ void DevToDevWrapper::Start() {
 
 void DevToDevWrapper::Fields(engine::FieldVisitor& f) {
     f("IsLogEnabled", IsLogEnabled);
+    f("Credentials", Credentials);
     f("bundleVersion", bundleVersion);
 }
 

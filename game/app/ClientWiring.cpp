@@ -684,6 +684,10 @@ void ConnectAnalytics() {
         AnalyticsWrapper::LogScreen(screen, previous);
     };
     Http::Manager::refreshAnalyticsUser = &DevToDevWrapper::SetDataUser;
+    ProfileInfo::profileLoadedFromServer = [] {
+        DevToDevWrapper::SetUser();
+        HVAppMetrica::AppMetricaWrapper::ReportUserProfile(false);
+    };
     Settings::logNicknameEvent = [](Settings::NicknameAction action, int32_t playerLevel, int64_t gold) {
         AnalyticsWrapper::LogEvent(AnalyticsEventParameters()
                                        .SetCategory(Category::NicknameChanging, Subject::None)

@@ -710,6 +710,7 @@ void ProfileInfo::ResetForTests() {
     hasRewardedVideo = nullptr;
     availableSocialServicesCount = nullptr;
     serverRegionName = nullptr;
+    profileLoadedFromServer = nullptr;
     sendSave = nullptr;
     defaultLanguage = nullptr;
     applyLanguage = nullptr;

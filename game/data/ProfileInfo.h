@@ -258,6 +258,8 @@ public:
         "ProfileInfo::availableSocialServicesCount"};
     // The name of the request manager's server region.
     static inline core::Hook<std::string()> serverRegionName{"ProfileInfo::serverRegionName"};
+    // The analytics hear of a profile that a server's answer replaced: its user is now this player.
+    static inline core::Hook<void()> profileLoadedFromServer{"ProfileInfo::profileLoadedFromServer"};
 
     // Identity.
     static const std::string& PlayerName() { return playerName; }

@@ -211,6 +211,8 @@ void ProfileInfo::SaveSucceeded(const SaveAnswer& answer) {
             SaveFinished(answer, false);
             return;
         }
+        if (profileLoadedFromServer)
+            profileLoadedFromServer();
         engine::Debug::Log("Profile data load success");
     } else {
         lastProfileSaveTimestamp = m_saveTimestamp;

@@ -693,6 +693,29 @@ TEST_F(ProfileSaveTest, ABadProfileInTheAnswerFailsTheSaveAndKeepsTheStamp) {
                                              {"error", "Can't load profile!"}}}));
 }
 
+// A profile the answer brings is the player's now: the analytics hear of it once it has loaded, before
+// the success is logged, and not at all when it was refused.
+TEST_F(ProfileSaveTest, AProfileTakenFromTheAnswerIsToldToTheAnalytics) {
+    for (int32_t gold : {7, -4}) {
+        SCOPED_TRACE(gold);
+        std::vector<bool> toldAfterSuccessLine;
+        ProfileInfo::profileLoadedFromServer = [&] {
+            toldAfterSuccessLine.push_back(log.Contains("Profile data load success"));
+        };
+        log.Clear();
+        ProfileInfo::SaveToServer(Record("save"));
+        JsonNode reply = JsonNode::object();
+        reply["profile"] = JsonNode::object();
+        reply["profile"]["data"] = GoodDocument();
+        reply["profile"]["data"]["Gold"] = gold;
+        reply["profile"]["timestamp"] = 900;
+        reply["profile"]["playerId"] = 2;
+        ProfileInfo::SaveSucceeded({&reply, "answer", {}});
+        EXPECT_EQ(toldAfterSuccessLine, gold > 0 ? std::vector<bool>{false} : std::vector<bool>{});
+        EXPECT_EQ(log.Contains("Profile data load success"), gold > 0);
+    }
+}
+
 TEST_F(ProfileSaveTest, AFailedSaveIsReportedWithTheDocumentItSentEvenWhenAFollowUpWaits) {
     ProfileInfo::SaveToServer(Record("first"));
     ProfileInfo::gold = 77;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
 
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
@@ -22,6 +23,9 @@ using engine::sdk::EventAnalytics;
 struct State {
     // Shared with the check's worker, which may outlive a client's state only through this.
     std::shared_ptr<std::atomic<bool>> ready = std::make_shared<std::atomic<bool>>(false);
+    // A wrapper made again later in the run (its object goes with a switched-off game-analytics wrapper)
+    // checks nothing again.
+    bool checked = false;
 };
 
 State& S() {
@@ -43,6 +47,8 @@ bool AnalyticsWrapper::EventAnalyticsReady() {
 }
 
 void AnalyticsWrapper::Start() {
+    if (std::exchange(S().checked, true))
+        return;
     // The continuation runs on the library's worker: it switches collection on through the record taken
     // here and sets the flag; the engine log is the main thread's, so its line is posted there.
     engine::sdk::ServiceRecord& record = engine::sdk::ServiceRecord::Current();

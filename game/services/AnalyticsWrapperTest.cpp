@@ -206,6 +206,12 @@ TEST_F(AnalyticsWrapperTest, ASwitchedOffServiceRemovesTheWrapperAtTheFirstUser)
     AnalyticsWrapper::LogEvent(Record());
     EXPECT_EQ(Count("game-analytics", "CustomEvent"), 0u);
     EXPECT_EQ(Count("event-analytics", "LogEvent"), 1u);
+
+    // The loading scene makes the pair again, as it finds no game-analytics wrapper: the check is not
+    // run twice in a run.
+    Start(DependencyStatus::Available);
+    EXPECT_EQ(Count("event-analytics", "CheckAndFixDependenciesAsync"), 1u);
+    EXPECT_EQ(Count("event-analytics", "SetAnalyticsCollectionEnabled"), 1u);
 }
 
 }  // namespace

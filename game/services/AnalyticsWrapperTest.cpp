@@ -158,12 +158,21 @@ TEST_F(AnalyticsWrapperTest, SetUserComposesTheIdAndRecordsThePreviousUser) {
     DevToDevWrapper::SetUser();
     EXPECT_EQ(engine::sdk::GameAnalytics::UserId(), "DR Europe v1.2.3");
     EXPECT_EQ(Count("game-analytics", "MergeUserData"), 0u);
+    ProfileInfo::EULA = true;
+    ProfileInfo::fuel = 7.0;
+    DevToDevWrapper::SetDataUser();
     ProfileInfo::profileId = 41;
     DevToDevWrapper::SetUser();
     EXPECT_EQ(engine::sdk::GameAnalytics::UserId(), "DR #41 Europe v1.2.3");
     auto merged = ServiceRecord::Current().Calls("game-analytics", "MergeUserData");
     ASSERT_EQ(merged.size(), 1u);
-    EXPECT_EQ(merged[0].parameters["values"][0], "UserId='DR Europe v1.2.3'");
+    const nlohmann::ordered_json& lines = merged[0].parameters["values"];
+    EXPECT_EQ(lines[0], "UserId='DR Europe v1.2.3'");
+    ASSERT_EQ(lines.size(), 13u) << lines.dump();
+    EXPECT_TRUE(lines[1].get<std::string>().starts_with("Date and time='")) << lines.dump();
+    EXPECT_EQ(lines[2], "NickName='" + ProfileInfo::PlayerName() + "'");
+    EXPECT_EQ(lines[7], "Eula='True'") << "the system's own text of a yes";
+    EXPECT_EQ(lines[10], "Fuel='7'");
 }
 
 // The credentials come from the template: the Android key and secret start the service at the user's

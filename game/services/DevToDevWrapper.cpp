@@ -11,6 +11,7 @@
 #include "game/core/debug/AnalyticsTimingParameters.h"
 #include "game/core/json/Json.h"
 #include "game/core/text/EnumExtensions.h"
+#include "game/core/text/StringFormat.h"
 #include "game/core/time/DateTime.h"
 #include "game/data/AnalyticsBuyingParameters.h"
 #include "game/data/AnalyticsCurrencyParameters.h"
@@ -79,6 +80,18 @@ std::string NetworkOf(SocialPlatform platform) {
         case SocialPlatform::Facebook: return "facebook";
         default: return engine::EnumName(platform);
     }
+}
+
+// A user-data value as the previous-user lines write it: texts as they are, the rest as the system's own
+// text of the value (True, 7), not as JSON (true, 7.0).
+std::string ValueText(const core::JsonNode& value) {
+    if (value.is_string())
+        return value.get<std::string>();
+    if (value.is_boolean())
+        return core::Format("{0}", value.get<bool>());
+    if (value.is_number_float())
+        return core::Format("{0}", value.get<double>());
+    return value.dump();
 }
 
 }  // namespace
@@ -295,7 +308,7 @@ void DevToDevWrapper::SetDataUser() {
     data["IsPlayerVip"] = ProfileInfo::IsPlayerVIP();
     wrapper->dataLines.clear();
     for (const auto& [name, value] : data.items())
-        wrapper->dataLines.push_back(name + "='" + (value.is_string() ? value.get<std::string>() : value.dump()) + "'");
+        wrapper->dataLines.push_back(core::Format("{0}='{1}'", name, ValueText(value)));
     GameAnalytics::SetUserName(ProfileInfo::PlayerName());
     GameAnalytics::SetUserData(data);
 }

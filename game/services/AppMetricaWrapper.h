@@ -292,6 +292,8 @@ private:
     void ReportCrewUpgrade(ParameterLevel2 item, const EventInfo_II& info);
 
     bool _actualPauseStatus = false;
+    // Forwards the log's exceptions while enabled.
+    std::optional<int> exceptionSink_;
     std::unique_ptr<engine::sdk::MobileAnalytics> client_;
 };
 

@@ -1140,6 +1140,7 @@ void ConnectMobileAnalytics() {
     };
     Http::ProfileSaveRequest::addDeviceId = &AppMetricaWrapper::AddDeviceId;
     Http::ProfileSaveRequest::clearDeviceId = &AppMetricaWrapper::ClearDeviceId;
+    ProfileInfo::profileLoadedFromServer = [] { AppMetricaWrapper::ReportUserProfile(false); };
     GUIPager::reportVisit = [](const std::string& screen, const std::string& previous) {
         if (AppMetricaWrapper* wrapper = AppMetricaWrapper::Live())
             wrapper->ReportEvent(HVAppMetrica::Events::Visit).Next(screen).Next(previous).Send();

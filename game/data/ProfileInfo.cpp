@@ -714,4 +714,5 @@ void ProfileInfo::ResetForTests() {
     defaultLanguage = nullptr;
     applyLanguage = nullptr;
     loadHangarScene = nullptr;
+    profileLoadedFromServer = nullptr;
 }

@@ -440,6 +440,9 @@ public:
     static inline core::Hook<void(const std::string& location, const std::string& action,
                                   const std::vector<std::pair<std::string, std::string>>& query)>
         reportStats{"ProfileInfo::reportStats"};
+    // A profile from a server's answer (a save's or a login's) has replaced the local one: the analytics
+    // users learn it.
+    static inline core::Hook<void()> profileLoadedFromServer{"ProfileInfo::profileLoadedFromServer"};
     // The localiser's default language, and the switch to the language a loaded profile names.
     static inline core::Hook<int32_t()> defaultLanguage{"ProfileInfo::defaultLanguage"};
     static inline core::Hook<void(int32_t languageIndex)> applyLanguage{"ProfileInfo::applyLanguage"};

@@ -211,6 +211,7 @@ void ProfileInfo::SaveSucceeded(const SaveAnswer& answer) {
             SaveFinished(answer, false);
             return;
         }
+        profileLoadedFromServer();
         engine::Debug::Log("Profile data load success");
     } else {
         lastProfileSaveTimestamp = m_saveTimestamp;

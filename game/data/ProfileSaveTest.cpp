@@ -629,9 +629,11 @@ protected:
     std::vector<Sent> sent;
     std::vector<std::string> calls;
     std::vector<std::vector<std::pair<std::string, std::string>>> reports;
+    int loadedFromServer = 0;
 
     ProfileSaveTest() {
         ProfileInfo::LoadDefaults();
+        ProfileInfo::profileLoadedFromServer = [this] { ++loadedFromServer; };
         ProfileInfo::reportStats = [this](const std::string& location, const std::string& action,
                                           const std::vector<std::pair<std::string, std::string>>& query) {
             std::vector<std::pair<std::string, std::string>> report{{"location", location},
@@ -685,12 +687,30 @@ TEST_F(ProfileSaveTest, ABadProfileInTheAnswerFailsTheSaveAndKeepsTheStamp) {
     EXPECT_EQ(ProfileInfo::lastProfileSaveTimestamp, 5);
     EXPECT_EQ(ProfileInfo::gold, ProfileInfo::START_GOLD);
     EXPECT_FALSE(ProfileInfo::IsSaveToServerActive());
+    EXPECT_EQ(loadedFromServer, 0) << "a profile that did not load is not told to the analytics";
     using Report = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(reports, (std::vector<Report>{{{"location", "profile"},
                                              {"action", "savingFailed"},
                                              {"clientData", sent[0].document},
                                              {"response", "answer"},
                                              {"error", "Can't load profile!"}}}));
+}
+
+TEST_F(ProfileSaveTest, OnlyAServersProfileThatLoadsIsToldOnce) {
+    ProfileInfo::SaveToServer(Record("taken"));
+    ProfileInfo::SaveSucceeded(Taken("ok"));
+    EXPECT_EQ(loadedFromServer, 0) << "the server kept the client's document";
+
+    ProfileInfo::SaveToServer(Record("replaced"));
+    JsonNode reply = JsonNode::object();
+    reply["profile"] = JsonNode::object();
+    reply["profile"]["data"] = GoodDocument();
+    reply["profile"]["timestamp"] = 900;
+    reply["profile"]["playerId"] = 2;
+    ProfileInfo::SaveSucceeded({&reply, "answer", {}});
+    EXPECT_EQ(calls, (std::vector<std::string>{"taken:ok:ok", "replaced:answer:ok"}));
+    EXPECT_EQ(ProfileInfo::gold, 70);
+    EXPECT_EQ(loadedFromServer, 1);
 }
 
 TEST_F(ProfileSaveTest, AFailedSaveIsReportedWithTheDocumentItSentEvenWhenAFollowUpWaits) {

@@ -148,6 +148,7 @@ void GameAccount::OnLoginAnswered(bool success, Http::Response& response) {
     const core::JsonNode* profile =
         answer && answer->is_object() && answer->contains("profile") ? &(*answer)["profile"] : nullptr;
     if (profile != nullptr && profile->is_object() && ProfileInfo::LoadProfile(*profile)) {
+        ProfileInfo::profileLoadedFromServer();
         GUIPager::SetActivePage(MAIN_MENU, true, -1);
         return;
     }

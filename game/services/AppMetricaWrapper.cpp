@@ -325,7 +325,7 @@ void AppMetricaWrapper::ReportUserProfileBoolean(const std::string& name, bool v
     SendProfile({{name, value}});
 }
 
-void AppMetricaWrapper::ReportUserProfileNumber(const std::string& name, double number) {
+void AppMetricaWrapper::ReportUserProfileNumber(const std::string& name, int64_t number) {
     SendProfile({{name, number}});
 }
 

@@ -239,7 +239,7 @@ public:
     void ReportEula();
     void ReportSelectedServer(WorldRegion region);
     void ReportUserProfileBoolean(const std::string& name, bool value);
-    void ReportUserProfileNumber(const std::string& name, double number);
+    void ReportUserProfileNumber(const std::string& name, int64_t number);
     template <engine::NamedEnum E>
     void ReportUserProfileEnum(const std::string& name, E value) {
         SendProfile({{name, EnumExtensions::ToFriendlyString(value)}});

@@ -629,9 +629,11 @@ protected:
     std::vector<Sent> sent;
     std::vector<std::string> calls;
     std::vector<std::vector<std::pair<std::string, std::string>>> reports;
+    int loadedFromServer = 0;
 
     ProfileSaveTest() {
         ProfileInfo::LoadDefaults();
+        ProfileInfo::profileLoadedFromServer = [this] { ++loadedFromServer; };
         ProfileInfo::reportStats = [this](const std::string& location, const std::string& action,
                                           const std::vector<std::pair<std::string, std::string>>& query) {
             std::vector<std::pair<std::string, std::string>> report{{"location", location},
@@ -685,6 +687,7 @@ TEST_F(ProfileSaveTest, ABadProfileInTheAnswerFailsTheSaveAndKeepsTheStamp) {
     EXPECT_EQ(ProfileInfo::lastProfileSaveTimestamp, 5);
     EXPECT_EQ(ProfileInfo::gold, ProfileInfo::START_GOLD);
     EXPECT_FALSE(ProfileInfo::IsSaveToServerActive());
+    EXPECT_EQ(loadedFromServer, 0) << "a profile that did not load is not told to the analytics";
     using Report = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(reports, (std::vector<Report>{{{"location", "profile"},
                                              {"action", "savingFailed"},

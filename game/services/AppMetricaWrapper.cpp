@@ -242,13 +242,27 @@ engine::Routine AppMetricaWrapper::StartRoutine(engine::Ref<AppMetricaWrapper> w
 }
 
 void AppMetricaWrapper::OnEnable() {
-    if (client_)
-        Subscribe(true);
+    if (!client_)
+        return;
+    Subscribe(true);
+    if (!ExceptionsReporting)
+        return;
+    // The engine's log has no stack traces to give; the exception's line is the whole report.
+    engine::Ref<AppMetricaWrapper> self(this);
+    exceptionSink_ = engine::Debug::AddSink([self](engine::LogType type, const std::string& message) {
+        if (type == engine::LogType::Exception && self && self->client_)
+            self->client_->ReportError(message, {});
+    });
 }
 
 void AppMetricaWrapper::OnDisable() {
-    if (client_)
-        Subscribe(false);
+    if (!client_)
+        return;
+    Subscribe(false);
+    if (exceptionSink_) {
+        engine::Debug::RemoveSink(*exceptionSink_);
+        exceptionSink_.reset();
+    }
 }
 
 void AppMetricaWrapper::OnDestroy() {
@@ -311,7 +325,7 @@ void AppMetricaWrapper::ReportUserProfileBoolean(const std::string& name, bool v
     SendProfile({{name, value}});
 }
 
-void AppMetricaWrapper::ReportUserProfileNumber(const std::string& name, double number) {
+void AppMetricaWrapper::ReportUserProfileNumber(const std::string& name, int64_t number) {
     SendProfile({{name, number}});
 }
 

@@ -239,7 +239,7 @@ public:
     void ReportEula();
     void ReportSelectedServer(WorldRegion region);
     void ReportUserProfileBoolean(const std::string& name, bool value);
-    void ReportUserProfileNumber(const std::string& name, double number);
+    void ReportUserProfileNumber(const std::string& name, int64_t number);
     template <engine::NamedEnum E>
     void ReportUserProfileEnum(const std::string& name, E value) {
         SendProfile({{name, EnumExtensions::ToFriendlyString(value)}});
@@ -292,6 +292,8 @@ private:
     void ReportCrewUpgrade(ParameterLevel2 item, const EventInfo_II& info);
 
     bool _actualPauseStatus = false;
+    // Forwards the log's exceptions while enabled.
+    std::optional<int> exceptionSink_;
     std::unique_ptr<engine::sdk::MobileAnalytics> client_;
 };
 

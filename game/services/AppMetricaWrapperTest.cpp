@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/sdk/MobileAnalytics.h"
 #include "engine/sdk/ServiceRecord.h"
@@ -98,11 +99,12 @@ protected:
         AppMetricaWrapper::myPlayerId = nullptr;
     }
 
-    AppMetricaWrapper* Make(const std::string& key) {
+    AppMetricaWrapper* Make(const std::string& key, bool exceptions = true) {
         engine::GameObject* object = engine::GameObject::Create("AppMetricaWrapper");
         object->SetActive(false);
         auto* wrapper = object->AddComponent<AppMetricaWrapper>();
         wrapper->apiKey = key;
+        wrapper->ExceptionsReporting = exceptions;
         object->SetActive(true);
         return wrapper;
     }
@@ -127,6 +129,22 @@ TEST_F(AppMetricaWrapperTest, ARepeatedPauseStatePausesOnce) {
     wrapper->OnApplicationPause(false);
     EXPECT_EQ(Calls("pauseSession").size(), 1u);
     EXPECT_EQ(Calls("resumeSession").size(), 1u);
+}
+
+TEST_F(AppMetricaWrapperTest, TheLogsExceptionsAreForwardedWhileEnabledAndAsked) {
+    AppMetricaWrapper* wrapper = Make("key");
+    engine::Debug::Write(engine::LogType::Exception, "std::runtime_error: boom");
+    engine::Debug::LogError("an error is no exception");
+    wrapper->gameObject()->SetActive(false);
+    engine::Debug::Write(engine::LogType::Exception, "after disabling");
+    const auto errors = Calls("reportError");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].parameters["condition"], "std::runtime_error: boom");
+
+    ServiceRecord::Current().Clear();
+    Make("key", false);
+    engine::Debug::Write(engine::LogType::Exception, "not asked for");
+    EXPECT_TRUE(Calls("reportError").empty());
 }
 
 TEST_F(AppMetricaWrapperTest, GameEventsBecomeNestedReports) {

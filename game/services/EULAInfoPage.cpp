@@ -21,6 +21,7 @@
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
 #include "game/net/loading/HalvoSplashScreen.h"
+#include "game/services/AppMetricaWrapper.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/TweenBase.h"
 #include "game/ui/UpDownButtons.h"
@@ -152,6 +153,8 @@ void EULAInfoPage::OnBtnAcceptClick(engine::GameObject*) {
     Http::Manager::StartAsyncRequest(Http::Manager::CreateRequest("/player/eula/accept"),
                                      engine::MakeDelegate(this, &EULAInfoPage::RequestSuccessed),
                                      engine::MakeDelegate(this, &EULAInfoPage::RequestFailed));
+    if (HVAppMetrica::AppMetricaWrapper* mobile = HVAppMetrica::AppMetricaWrapper::Live())
+        mobile->ReportEula();
 }
 
 // Start-up goes on only with the profile's flag, which the answer's profile change sets; an answer without it

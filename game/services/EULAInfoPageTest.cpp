@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -16,6 +17,8 @@
 #include "engine/object/Transform.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/scene/Document.h"
+#include "engine/sdk/MobileAnalytics.h"
+#include "engine/sdk/ServiceRecord.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempFolder.h"
 #include "engine/testing/TestEngine.h"
@@ -26,6 +29,7 @@
 #include "game/core/tasks/CoroutineHelper.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
+#include "game/services/AppMetricaWrapper.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/TweenBase.h"
 #include "game/ui/UpDownButtons.h"
@@ -168,6 +172,30 @@ TEST_F(EULAInfoPageTest, OneRequestAtATimeAndOnlyTheServersFlagHidesThePage) {
     EXPECT_EQ(AcceptRequests(), 1) << "presses while the answer is awaited send nothing";
     EXPECT_TRUE(ProfileInfo::EULA) << "the answer's profile change";
     EXPECT_FALSE(page->gameObject()->activeSelf());
+}
+
+TEST_F(EULAInfoPageTest, AnAcceptanceRightAfterInstallationIsReportedToTheMobileAnalyticsOnce) {
+    using HVAppMetrica::AppMetricaWrapper;
+    using engine::sdk::ServiceRecord;
+    AppMetricaWrapper::firstEnterPending = [] { return true; };
+    engine::GameObject* mobile = engine::GameObject::Create("AppMetricaWrapper");
+    mobile->SetActive(false);
+    mobile->AddComponent<AppMetricaWrapper>()->apiKey = "key";
+    mobile->SetActive(true);
+    ServiceRecord::Current().Clear();
+    ProfileInfo::EULA = false;
+    Click(page->iAgreeLabel->gameObject());
+    ASSERT_TRUE(Accept());
+    Accept();
+    ASSERT_TRUE(TickUntilAnswered());
+    auto count = [](const std::string& call, const nlohmann::ordered_json& parameters) {
+        return std::ranges::count_if(
+            ServiceRecord::Current().Calls(engine::sdk::MobileAnalytics::SERVICE, call),
+            [&](const engine::sdk::ServiceCall& c) { return c.parameters == parameters; });
+    };
+    EXPECT_EQ(count("reportEvent", {{"name", "Other Event"}, {"parameters", {{"After Installation", "Eula"}}}}), 1);
+    EXPECT_EQ(count("reportUserProfile", {{"attributes", {{"24. Eula", true}}}}), 1);
+    AppMetricaWrapper::firstEnterPending = nullptr;
 }
 
 TEST_F(EULAInfoPageTest, AFailureOrAnAnswerWithoutTheFlagKeepsThePageForAnotherPress) {

@@ -185,6 +185,8 @@ TEST_F(GameAccountTest, AnEmptyInputShakesAndNothingIsSent) {
 // Registering mails the password; logging in with it logs the social network out first, takes the
 // account's stored profile in place of the local one and opens the main menu. A wrong password says why.
 TEST_F(GameAccountTest, ALoginTakesTheAccountsProfileAndOpensTheMainMenu) {
+    int loadedFromServer = 0;
+    ProfileInfo::profileLoadedFromServer = [&loadedFromServer] { ++loadedFromServer; };
     ProfileInfo::ApplyProfileChanges(core::JsonNode::parse(R"({"Silver": 300})"));
     email->SetText("wolf@example.org");
     MessageBox::automaticAnswer = MessageBox::Answer::Yes;
@@ -200,6 +202,7 @@ TEST_F(GameAccountTest, ALoginTakesTheAccountsProfileAndOpensTheMainMenu) {
     Click(page->btnLogin);
     ASSERT_TRUE(TickUntilAnswered("/player/login", 1));
     EXPECT_EQ(GUIPager::ActivePageName(), GameAccount::PAGE_NAME) << "a refused login stays";
+    EXPECT_EQ(loadedFromServer, 0);
 
     ProfileInfo::ApplyProfileChanges(core::JsonNode::parse(R"({"Silver": 7})"));
     password->SetText(*mailed);
@@ -208,6 +211,8 @@ TEST_F(GameAccountTest, ALoginTakesTheAccountsProfileAndOpensTheMainMenu) {
     ASSERT_TRUE(TickUntilAnswered("/player/login", 2));
     EXPECT_EQ(GUIPager::ActivePageName(), "MainMenu");
     EXPECT_NE(ProfileInfo::Silver(), 7) << "the account's stored profile replaced the local one";
+    EXPECT_EQ(loadedFromServer, 1) << "the analytics learn the account's profile";
+    ProfileInfo::profileLoadedFromServer = nullptr;
 }
 
 TEST_F(GameAccountTest, TheStoredAddressFillsTheInputWhenThePageOpens) {

@@ -557,7 +557,9 @@ void HangarController::QuitGame(MessageBox::Answer answer) {
         GUIPager::Back();
         return;
     }
+    SetWaitingIndicator(true);
     ThirdPartyAdsManager::Show(AdsShowingMode::OnQuit, [] {
+        SetWaitingIndicator(false);
         if (PushNotifications::Instance())
             PushNotifications::ScheduleLocalNotifications();
         GameData::QuitGame();

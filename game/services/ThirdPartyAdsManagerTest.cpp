@@ -188,7 +188,9 @@ protected:
     void SetUp() override {
         AdsTest::SetUp();
         engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
-        AdNetwork::Current().SetTimer([this](double, std::function<void()> end) { ends.push_back(std::move(end)); });
+        AdNetwork::Current().SetTimer([this](double seconds, std::function<void()> end) {
+            (seconds >= VideoAdsService::kInterstitialLimitSeconds ? limits : ends).push_back(std::move(end));
+        });
         auto service = std::make_unique<VideoAdsService>("VantaAds", std::vector<std::string>{"LinuxPlayer"}, "g1");
         video = service.get();
         std::vector<std::unique_ptr<ThirdPartyAdsService>> services;
@@ -217,6 +219,8 @@ protected:
 
     VideoAdsService* video = nullptr;
     std::vector<std::function<void()>> ends;
+    // The time limits of the interstitials, apart from their ends.
+    std::vector<std::function<void()>> limits;
     std::vector<std::string> errors;
 };
 
@@ -236,6 +240,38 @@ TEST_F(NetworkAdsTest, TheContinuationWaitsForTheAdvertToCloseAndAnOverlappingSh
     ThirdPartyAdsManager::Show(AdsShowingMode::BeforeBattle, [&] { order.push_back("unloaded"); });
     EXPECT_EQ(order.back(), "unloaded");
     EXPECT_TRUE(ends.empty());
+}
+
+TEST_F(NetworkAdsTest, AnInterstitialThatNeverEndsHoldsTheGameOnlyUntilItsLimit) {
+    engine::testing::LogCapture capture;
+    int closed = 0;
+    ThirdPartyAdsManager::Show(AdsShowingMode::BeforeBattle, [&] { ++closed; });
+    ASSERT_EQ(limits.size(), 1u);
+    EXPECT_EQ(closed, 0);
+    auto limit = std::move(limits.front());
+    limits.clear();
+    limit();
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(ThirdPartyAdsManager::IsShowing());
+    EXPECT_TRUE(capture.Contains(engine::LogType::Warning, "did not end within 60 s"));
+    // Its late end changes nothing.
+    EndAdvert();
+    EXPECT_EQ(closed, 1);
+
+    // The limit of an advert that ended in time does not cut the next one short.
+    ThirdPartyAdsManager::Show(AdsShowingMode::BeforeBattle, [&] { ++closed; });
+    EndAdvert();
+    EXPECT_EQ(closed, 2);
+    ThirdPartyAdsManager::Show(AdsShowingMode::BeforeBattle, [&] { ++closed; });
+    ASSERT_EQ(limits.size(), 2u);
+    limits.front()();
+    EXPECT_EQ(closed, 2);
+    EndAdvert();
+    EXPECT_EQ(closed, 3);
+    // A limit that outlives its service does nothing.
+    ThirdPartyAdsManager::Destroy();
+    limits.back()();
+    EXPECT_EQ(closed, 3);
 }
 
 TEST_F(NetworkAdsTest, EachOutcomeReachesOnlyItsEventAndReleasesTheMaintainer) {

@@ -135,6 +135,10 @@ TEST_F(AdsTest, SettingsEnableOnlyTheirPlacesAndUnknownKeysChangeNothing) {
         {{{"beforeBattle", "true"}, {"afterBattle", 2}, {"priority", "3"}}, AdsShowingMode::AfterBattle, 10},
         {{{"beforeBattle", true}, {"afterBattle", true}, {"onQuit", true}}, AdsShowingMode::Everywhere, 10},
         {core::JsonNode::array(), AdsShowingMode::Nowhere, 10},
+        // Numbers beyond an int are not convertible; others are rounded.
+        {{{"priority", 5000000000LL}}, AdsShowingMode::Nowhere, 10},
+        {{{"priority", 1e300}}, AdsShowingMode::Nowhere, 10},
+        {{{"priority", 2.0}}, AdsShowingMode::Nowhere, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings.dump());
@@ -165,6 +169,11 @@ TEST_F(AdsTest, TheSmallestFreeAdsDaysWinAndAStoredZeroIsReplaced) {
         Make({});
         ThirdPartyAdsManager::SetupService("A", {{"freeAdsDays", c.first}});
         ThirdPartyAdsManager::SetupService("B", {{"freeAdsDays", c.second}});
+        EXPECT_EQ(GameData::adsFreeDaysQuantity.live(), c.left);
+        // A count no int holds, or no number, leaves the days as they are.
+        ThirdPartyAdsManager::SetupService("C", {{"freeAdsDays", 1e30}});
+        ThirdPartyAdsManager::SetupService("D", {{"freeAdsDays", -5000000000LL}});
+        ThirdPartyAdsManager::SetupService("E", {{"freeAdsDays", "1"}});
         EXPECT_EQ(GameData::adsFreeDaysQuantity.live(), c.left);
         ThirdPartyAdsManager::Destroy();
     }

@@ -190,6 +190,7 @@ ThirdPartyAdsService* ThirdPartyAdsManager::GetAdsServiceByPriority() {
 }
 
 ThirdPartyAdsService* ThirdPartyAdsManager::GetServiceWithName(const std::string& platform) {
+    EnsureMade();
     if (ProfileInfo::adsServicesByPriority.live())
         return GetAdsServiceByPriority();
     for (const std::unique_ptr<ThirdPartyAdsService>& service : State().services) {

@@ -123,6 +123,20 @@ TEST_F(AdsTest, EqualPrioritiesKeepTemplateOrderAndFailedServicesAreDropped) {
     EXPECT_EQ(log, (std::vector<std::string>{"terminate A", "terminate B"}));
 }
 
+// Options without an advertising section set up no service, and the rewarded-video checks come first.
+TEST_F(AdsTest, TheFirstLookUpByNameMakesTheServices) {
+    const auto connected = ThirdPartyAdsManager::makeServices.Get();
+    ThirdPartyAdsManager::makeServices = [this] {
+        std::vector<std::unique_ptr<ThirdPartyAdsService>> services;
+        services.push_back(Fake("A"));
+        return services;
+    };
+    ThirdPartyAdsService* found = ThirdPartyAdsManager::GetServiceWithName("A");
+    ThirdPartyAdsManager::makeServices = connected;
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->ParsingKey(), "A");
+}
+
 TEST_F(AdsTest, SettingsEnableOnlyTheirPlacesAndUnknownKeysChangeNothing) {
     struct Case {
         core::JsonNode settings;

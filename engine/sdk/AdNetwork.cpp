@@ -26,6 +26,13 @@ void AdNetwork::SetPlacements(std::string interstitial, std::string rewarded) {
     rewarded_ = std::move(rewarded);
 }
 
+void AdNetwork::After(double seconds, std::function<void()> action) const {
+    if (timer_)
+        timer_(seconds, std::move(action));
+    else
+        action();
+}
+
 void AdNetwork::Initialize(const std::string& gameId, AdNetworkListener* listener) {
     listener_ = listener;
     ++generation_;
@@ -77,10 +84,7 @@ void AdNetwork::Show(const std::string& placement) {
         if (listener_ && generation == generation_)
             listener_->OnAdFinish(placement, result);
     };
-    if (timer_)
-        timer_(answers_.seconds, std::move(end));
-    else
-        end();
+    After(answers_.seconds, std::move(end));
 }
 
 }  // namespace engine::sdk

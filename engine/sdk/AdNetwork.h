@@ -41,6 +41,8 @@ public:
     void SetAnswers(const Answers& answers) { answers_ = answers; }
     const Answers& GetAnswers() const { return answers_; }
     void SetTimer(Timer timer) { timer_ = std::move(timer); }
+    // Runs the action on the program's timer, at once without one.
+    void After(double seconds, std::function<void()> action) const;
     // The placement ids the loaded answers stand for.
     void SetPlacements(std::string interstitial, std::string rewarded);
 

@@ -83,6 +83,11 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
         o->SetActive(active);
 }
 
+void SetWaitingIndicator(bool shown) {
+    if (HalvoSplashScreen::Instance())
+        HalvoSplashScreen::SetActiveWaitingIndicator(shown);
+}
+
 void HideSplash() {
     if (HalvoSplashScreen::Instance()) {
         HalvoSplashScreen::SetActive(false, false);
@@ -227,19 +232,31 @@ void HangarController::FinishStart() {
     HideSplash();
     UpdateMainMenuSaleStickers();
     CacheManager::ClearOutdatedCache();
-    // No advert service runs in this build, so a return from battle has no after-battle advert to wait for.
-    CloseStart();
-}
-
-// A return from battle shows the battle's result, unless the battle failed to connect: that one comes back
-// to the main menu, as does a hangar loaded again for a VIP change or a new social identity, whose pages of
-// the start were shown.
-void HangarController::CloseStart() {
+    // A hangar loaded again for a VIP change or a new social identity has shown the pages of its start.
     if (ProfileInfo::IsHangarReloadRequired() || SocialSettings::IsHangarReloadRequired()) {
         ProfileInfo::SetIsHangarReloadRequired(false);
         SocialSettings::SetIsHangarReloadRequired(false);
         OpenPage("MainMenu", true);
-    } else if (FirstEnter) {
+        Dispatcher::Send<EventId::OnReadyToStartWindowsQueue>();
+        return;
+    }
+    if (FirstEnter) {
+        CloseStart();
+        return;
+    }
+    // The battle's result opens once the advert after it has closed; a hangar left meanwhile opens nothing.
+    SetWaitingIndicator(true);
+    ThirdPartyAdsManager::Show(AdsShowingMode::AfterBattle, [this] {
+        if (instance == this)
+            CloseStart();
+    });
+}
+
+// A return from battle shows the battle's result, unless the battle failed to connect: that one comes back
+// to the main menu.
+void HangarController::CloseStart() {
+    SetWaitingIndicator(false);
+    if (FirstEnter) {
         if (!ProfileInfo::nickRejected && !ProfileInfo::nickEntered && ProfileInfo::TutorialIndex() == 1)
             OpenPage("EnterName", false);
     } else if (AfterBattleStatistic* page = AfterBattleStatistic::Instance();
@@ -540,7 +557,9 @@ void HangarController::QuitGame(MessageBox::Answer answer) {
         GUIPager::Back();
         return;
     }
+    SetWaitingIndicator(true);
     ThirdPartyAdsManager::Show(AdsShowingMode::OnQuit, [] {
+        SetWaitingIndicator(false);
         if (PushNotifications::Instance())
             PushNotifications::ScheduleLocalNotifications();
         GameData::QuitGame();

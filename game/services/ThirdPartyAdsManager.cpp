@@ -7,6 +7,7 @@
 #include "engine/base/EnumNames.h"
 #include "engine/base/Debug.h"
 #include "game/core/json/Json.h"
+#include "game/core/text/Conversions.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
@@ -26,6 +27,13 @@ struct AdsManagerState {
 
 AdsManagerState& State() {
     return engine::Live<AdsManagerState>();
+}
+
+// A number the server sent, rounded to an int; none for another kind or one beyond the range.
+std::optional<int32_t> ReadInt32(const core::JsonNode& value) {
+    if (!value.is_number())
+        return std::nullopt;
+    return core::ConvertToInt32(value.get<double>());
 }
 
 bool ReadsTrue(const core::JsonNode& value) {
@@ -64,9 +72,8 @@ ThirdPartyAdsService::AdsSettings ThirdPartyAdsService::AdsSettings::Parse(const
             mode |= static_cast<int32_t>(place);
     }
     parsed.ShowingMode = static_cast<AdsShowingMode>(mode);
-    const auto priority = settings.find("priority");
-    if (priority != settings.end() && priority->is_number_integer())
-        parsed.Priority = priority->get<int32_t>();
+    if (const auto priority = settings.find("priority"); priority != settings.end())
+        parsed.Priority = ReadInt32(*priority).value_or(parsed.Priority);
     return parsed;
 }
 
@@ -145,11 +152,10 @@ void ThirdPartyAdsManager::SetupService(const std::string& serviceName, const co
     EnsureMade();
     if (settings.is_object()) {
         const auto days = settings.find("freeAdsDays");
-        if (days != settings.end() && days->is_number()) {
-            const int32_t n = days->get<int32_t>();
+        if (const std::optional<int32_t> n = days != settings.end() ? ReadInt32(*days) : std::nullopt) {
             const int32_t stored = GameData::adsFreeDaysQuantity.live();
-            if (stored == 0 || stored > n)
-                GameData::adsFreeDaysQuantity = n;
+            if (stored == 0 || stored > *n)
+                GameData::adsFreeDaysQuantity = *n;
         }
     }
     for (const std::unique_ptr<ThirdPartyAdsService>& service : State().services) {
@@ -184,6 +190,7 @@ ThirdPartyAdsService* ThirdPartyAdsManager::GetAdsServiceByPriority() {
 }
 
 ThirdPartyAdsService* ThirdPartyAdsManager::GetServiceWithName(const std::string& platform) {
+    EnsureMade();
     if (ProfileInfo::adsServicesByPriority.live())
         return GetAdsServiceByPriority();
     for (const std::unique_ptr<ThirdPartyAdsService>& service : State().services) {

@@ -123,6 +123,20 @@ TEST_F(AdsTest, EqualPrioritiesKeepTemplateOrderAndFailedServicesAreDropped) {
     EXPECT_EQ(log, (std::vector<std::string>{"terminate A", "terminate B"}));
 }
 
+// Options without an advertising section set up no service, and the rewarded-video checks come first.
+TEST_F(AdsTest, TheFirstLookUpByNameMakesTheServices) {
+    const auto connected = ThirdPartyAdsManager::makeServices.Get();
+    ThirdPartyAdsManager::makeServices = [this] {
+        std::vector<std::unique_ptr<ThirdPartyAdsService>> services;
+        services.push_back(Fake("A"));
+        return services;
+    };
+    ThirdPartyAdsService* found = ThirdPartyAdsManager::GetServiceWithName("A");
+    ThirdPartyAdsManager::makeServices = connected;
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->ParsingKey(), "A");
+}
+
 TEST_F(AdsTest, SettingsEnableOnlyTheirPlacesAndUnknownKeysChangeNothing) {
     struct Case {
         core::JsonNode settings;
@@ -135,6 +149,10 @@ TEST_F(AdsTest, SettingsEnableOnlyTheirPlacesAndUnknownKeysChangeNothing) {
         {{{"beforeBattle", "true"}, {"afterBattle", 2}, {"priority", "3"}}, AdsShowingMode::AfterBattle, 10},
         {{{"beforeBattle", true}, {"afterBattle", true}, {"onQuit", true}}, AdsShowingMode::Everywhere, 10},
         {core::JsonNode::array(), AdsShowingMode::Nowhere, 10},
+        // Numbers beyond an int are not convertible; others are rounded.
+        {{{"priority", 5000000000LL}}, AdsShowingMode::Nowhere, 10},
+        {{{"priority", 1e300}}, AdsShowingMode::Nowhere, 10},
+        {{{"priority", 2.0}}, AdsShowingMode::Nowhere, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings.dump());
@@ -166,6 +184,11 @@ TEST_F(AdsTest, TheSmallestFreeAdsDaysWinAndAStoredZeroIsReplaced) {
         ThirdPartyAdsManager::SetupService("A", {{"freeAdsDays", c.first}});
         ThirdPartyAdsManager::SetupService("B", {{"freeAdsDays", c.second}});
         EXPECT_EQ(GameData::adsFreeDaysQuantity.live(), c.left);
+        // A count no int holds, or no number, leaves the days as they are.
+        ThirdPartyAdsManager::SetupService("C", {{"freeAdsDays", 1e30}});
+        ThirdPartyAdsManager::SetupService("D", {{"freeAdsDays", -5000000000LL}});
+        ThirdPartyAdsManager::SetupService("E", {{"freeAdsDays", "1"}});
+        EXPECT_EQ(GameData::adsFreeDaysQuantity.live(), c.left);
         ThirdPartyAdsManager::Destroy();
     }
 }
@@ -188,7 +211,9 @@ protected:
     void SetUp() override {
         AdsTest::SetUp();
         engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
-        AdNetwork::Current().SetTimer([this](double, std::function<void()> end) { ends.push_back(std::move(end)); });
+        AdNetwork::Current().SetTimer([this](double seconds, std::function<void()> end) {
+            (seconds >= VideoAdsService::kInterstitialLimitSeconds ? limits : ends).push_back(std::move(end));
+        });
         auto service = std::make_unique<VideoAdsService>("VantaAds", std::vector<std::string>{"LinuxPlayer"}, "g1");
         video = service.get();
         std::vector<std::unique_ptr<ThirdPartyAdsService>> services;
@@ -217,6 +242,8 @@ protected:
 
     VideoAdsService* video = nullptr;
     std::vector<std::function<void()>> ends;
+    // The time limits of the interstitials, apart from their ends.
+    std::vector<std::function<void()>> limits;
     std::vector<std::string> errors;
 };
 
@@ -236,6 +263,38 @@ TEST_F(NetworkAdsTest, TheContinuationWaitsForTheAdvertToCloseAndAnOverlappingSh
     ThirdPartyAdsManager::Show(AdsShowingMode::BeforeBattle, [&] { order.push_back("unloaded"); });
     EXPECT_EQ(order.back(), "unloaded");
     EXPECT_TRUE(ends.empty());
+}
+
+TEST_F(NetworkAdsTest, AnInterstitialThatNeverEndsHoldsTheGameOnlyUntilItsLimit) {
+    engine::testing::LogCapture capture;
+    int closed = 0;
+    ThirdPartyAdsManager::Show(AdsShowingMode::BeforeBattle, [&] { ++closed; });
+    ASSERT_EQ(limits.size(), 1u);
+    EXPECT_EQ(closed, 0);
+    auto limit = std::move(limits.front());
+    limits.clear();
+    limit();
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(ThirdPartyAdsManager::IsShowing());
+    EXPECT_TRUE(capture.Contains(engine::LogType::Warning, "did not end within 60 s"));
+    // Its late end changes nothing.
+    EndAdvert();
+    EXPECT_EQ(closed, 1);
+
+    // The limit of an advert that ended in time does not cut the next one short.
+    ThirdPartyAdsManager::Show(AdsShowingMode::BeforeBattle, [&] { ++closed; });
+    EndAdvert();
+    EXPECT_EQ(closed, 2);
+    ThirdPartyAdsManager::Show(AdsShowingMode::BeforeBattle, [&] { ++closed; });
+    ASSERT_EQ(limits.size(), 2u);
+    limits.front()();
+    EXPECT_EQ(closed, 2);
+    EndAdvert();
+    EXPECT_EQ(closed, 3);
+    // A limit that outlives its service does nothing.
+    ThirdPartyAdsManager::Destroy();
+    limits.back()();
+    EXPECT_EQ(closed, 3);
 }
 
 TEST_F(NetworkAdsTest, EachOutcomeReachesOnlyItsEventAndReleasesTheMaintainer) {

@@ -1,6 +1,7 @@
 #include "game/services/VideoAdsService.h"
 
 #include "engine/base/Debug.h"
+#include "game/core/text/StringFormat.h"
 
 using engine::sdk::AdNetwork;
 using engine::sdk::AdShowResult;
@@ -43,13 +44,33 @@ void VideoAdsService::ShowInterstitial() {
     RaiseOnRewardedVideoShown();
     // The outcome waits for the advert's end, so that what follows never starts under it.
     interstitialShowing_ = true;
+    const unsigned number = ++*interstitialNumber_;
     engine::Debug::Log("[Ads] " + ParsingKey() + " shows the interstitial \"" + videoZoneKey + "\"");
     network.Show(videoZoneKey);
     if (interstitialShowing_ && !network.IsShowing()) {
         // The network took nothing to show.
         interstitialShowing_ = false;
         ClosingCallback()(false);
+        return;
     }
+    if (!interstitialShowing_)
+        return;
+    network.After(kInterstitialLimitSeconds, [this, alive = std::weak_ptr<unsigned>(interstitialNumber_), number] {
+        const std::shared_ptr<unsigned> current = alive.lock();
+        if (current && *current == number && interstitialShowing_)
+            EndInterstitial(false);
+    });
+}
+
+void VideoAdsService::EndInterstitial(bool inTime) {
+    interstitialShowing_ = false;
+    if (inTime)
+        engine::Debug::Log("[Ads] the interstitial of " + ParsingKey() + " closed");
+    else
+        engine::Debug::LogWarning(core::Format("[Ads] the interstitial of {0} did not end within {1} s; the game "
+                                               "goes on",
+                                               ParsingKey(), kInterstitialLimitSeconds));
+    ClosingCallback()(true);
 }
 
 void VideoAdsService::ShowRewardedVideo() {
@@ -69,9 +90,7 @@ void VideoAdsService::OnAdStart(const std::string&) {}
 
 void VideoAdsService::OnAdFinish(const std::string& placement, AdShowResult result) {
     if (placement == videoZoneKey && interstitialShowing_) {
-        interstitialShowing_ = false;
-        engine::Debug::Log("[Ads] the interstitial of " + ParsingKey() + " closed");
-        ClosingCallback()(true);
+        EndInterstitial(true);
         return;
     }
     switch (result) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/sdk/AdNetwork.h"
@@ -11,6 +12,8 @@ class VideoAdsService : public ThirdPartyAdsService, private engine::sdk::AdNetw
 public:
     std::string rewardedZoneKey = "rewardedVideo";
     std::string videoZoneKey = "video";
+    // The longest an interstitial may hold the game up when the network never tells its end.
+    static constexpr int kInterstitialLimitSeconds = 60;
 
     VideoAdsService(std::string parsingKey, std::vector<std::string> supportedPlatforms, std::string gameId);
     ~VideoAdsService() override;
@@ -31,8 +34,13 @@ private:
     void OnAdStart(const std::string& placement) override;
     void OnAdFinish(const std::string& placement, engine::sdk::AdShowResult result) override;
 
+    void EndInterstitial(bool inTime);
+
     std::string gameId_;
     bool listening_ = false;
     // An interstitial handed to the network whose end has not come yet.
     bool interstitialShowing_ = false;
+    // Counts the interstitials, so that a late time limit knows whether its own is still on; shared with the
+    // limit's timer, which may outlive the service.
+    std::shared_ptr<unsigned> interstitialNumber_ = std::make_shared<unsigned>(0);
 };

@@ -2359,7 +2359,8 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
     const auto linkingOffered = [] { return GUIPager::ActivePageName() == LinkAccountPage::PAGE_NAME; };
     co_yield engine::WaitUntil([&] {
         return (!HalvoSplashScreen::IsShowed() &&
-                (MainMenuOpen() || nicknameAsked() || FlashSalePageShown() || linkingOffered())) ||
+                (MainMenuOpen() || nicknameAsked() || FlashSalePageShown() || linkingOffered() ||
+                 NoticeWindowShown())) ||
                late();
     });
     // After the third battle the hangar offers to link an account; the player goes back to the main menu.
@@ -2403,8 +2404,8 @@ engine::Routine HeadlessPlayer::AtFirstPage() {
         }
         Road.Log("The server takes the name '" + shown + "'.");
     }
-    // The server's notices queue for the main menu once the hangar is up.
-    if (MainMenuOpen()) {
+    // The server's notices queue for the main menu once the hangar is up, and may cover it already.
+    if (MainMenuOpen() || NoticeWindowShown()) {
         co_yield ReadNotices();
         co_yield engine::WaitUntil([&] { return MainMenuOpen() || late(); });
     }

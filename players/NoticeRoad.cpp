@@ -26,12 +26,6 @@ constexpr int PAGE_FRAMES = 30;
 // Bounds a server that keeps sending notices.
 constexpr int MAX_NOTICES = 10;
 
-bool WindowShown() {
-    const NotificationWindow* window = NotificationWindow::Instance();
-    return window && window->gameObject()->activeInHierarchy() &&
-           GUIPager::ActivePageName() == NotificationsManager::PAGE_NAME;
-}
-
 std::string NoticeLine(const NotificationWindow& window) {
     std::string line =
         "The hangar shows the notice '" + Text(window.lblHeader) + "': '" + Text(window.lblText) + "'";
@@ -55,14 +49,20 @@ std::string NoticeLine(const NotificationWindow& window) {
 
 }  // namespace
 
+bool NoticeWindowShown() {
+    const NotificationWindow* window = NotificationWindow::Instance();
+    return window && window->gameObject()->activeInHierarchy() &&
+           GUIPager::ActivePageName() == NotificationsManager::PAGE_NAME;
+}
+
 engine::Routine ReadNotices() {
     for (int notice = 0; notice < MAX_NOTICES; ++notice) {
         const NotificationsManager* manager = NotificationsManager::Instance();
         if (!manager || !manager->Pending())
             co_return;
-        for (int frame = 0; frame < NOTICE_FRAMES && !WindowShown(); ++frame)
+        for (int frame = 0; frame < NOTICE_FRAMES && !NoticeWindowShown(); ++frame)
             co_yield nullptr;
-        if (!WindowShown()) {
+        if (!NoticeWindowShown()) {
             Road.Log("The hangar holds a notice but shows no notice window.");
             co_return;
         }
@@ -82,6 +82,9 @@ engine::Routine ReadNotices() {
              frame < PAGE_FRAMES && GUIPager::ActivePageName() == NotificationsManager::PAGE_NAME; ++frame)
             co_yield nullptr;
         Road.Log("The notice's button " + kind + " leads to the page '" + GUIPager::ActivePageName() + "'.");
+        // The window stays for the next notice; a shop or the bank the button led to is left.
+        if (NoticeWindowShown())
+            continue;
         if (GUIPager::ActivePageName() != "MainMenu")
             GUIPager::ToMainMenu();
         for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != "MainMenu"; ++frame)

@@ -9,4 +9,7 @@ namespace deepreign {
 // main menu.
 engine::Routine ReadNotices();
 
+// The notice window is the hangar's open page.
+bool NoticeWindowShown();
+
 }  // namespace deepreign

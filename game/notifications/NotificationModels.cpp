@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/assets/Texture2D.h"
+#include "engine/base/Debug.h"
 #include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"
 #include "game/core/text/EnumText.h"
@@ -97,6 +98,9 @@ Notification::Notification(const core::JsonNode& json) {
     const std::string address = prefs.ValueString("imageUri");
     if (ParseWebAddress(address))
         imageUri = address;
+    else if (!address.empty())
+        engine::Debug::LogError("Notification ctor exception: not a well-formed absolute address: " +
+                                engine::Debug::Escape(address));
     loaded = !imageUri;
 }
 

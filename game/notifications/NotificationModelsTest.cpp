@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/testing/LogCapture.h"
 #include "game/core/json/Json.h"
 
 namespace {
@@ -81,8 +82,12 @@ TEST(NotificationModelsTest, TakesOnlyHttpPictureAddresses) {
         {"", false},
     };
     for (const auto& c : cases) {
+        engine::testing::LogCapture log;
         core::JsonNode notice = {{"id", 1}, {"imageUri", c.address}};
         EXPECT_EQ(Notification(notice).imageUri.has_value(), c.picture) << c.address;
+        // A refused address is told; a notice without one is not.
+        const bool refused = !c.picture && *c.address != '\0';
+        EXPECT_EQ(log.Contains(engine::LogType::Error, "Notification ctor exception: "), refused) << c.address;
     }
 }
 

@@ -33,11 +33,6 @@ using namespace Halvo::Notifications::Models;
 
 namespace {
 
-void Trace(const std::string& line) {
-    if (NotificationsManager::Dbg())
-        engine::Debug::Log(line);
-}
-
 void OpenPage(const char* page) {
     GUIPager::SetActivePage(page, true, -1);
 }
@@ -68,7 +63,7 @@ engine::ui::Button* NotificationWindowButton::UiButton() const {
 
 void NotificationWindowButton::Setup(const ActionButton& action, int32_t id,
                                      std::function<void(bool)> clicked) {
-    Trace(gameObject()->name() + ": Setup()");
+    NotificationsManager::Trace(gameObject()->name() + ": Setup()");
     actionButton = action;
     notificationId = id;
     clickedAction = std::move(clicked);
@@ -82,14 +77,14 @@ void NotificationWindowButton::Setup(const ActionButton& action, int32_t id,
 void NotificationWindowButton::OnDisable() {
     if (!subscribed)
         return;
-    Trace(gameObject()->name() + ": OnDisable() unsubscribing");
+    NotificationsManager::Trace(gameObject()->name() + ": OnDisable() unsubscribing");
     if (engine::ui::Button* ui = UiButton())
         ui->clicked().Remove(engine::MakeDelegate(this, &NotificationWindowButton::ClickedHandler));
     subscribed = false;
 }
 
 void NotificationWindowButton::ClickedHandler(engine::GameObject*) {
-    Trace(gameObject()->name() + ": ClickedHandler()");
+    NotificationsManager::Trace(gameObject()->name() + ": ClickedHandler()");
     if (!actionButton)
         return;
     bool leftForPage = false;

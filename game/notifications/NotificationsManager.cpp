@@ -22,11 +22,6 @@ using Halvo::Notifications::Models::NotificationsModel;
 
 namespace {
 
-void Trace(const std::string& line) {
-    if (NotificationsManager::Dbg())
-        engine::Debug::Log(line);
-}
-
 constexpr char SAMPLE_DOCUMENT[] = R"({"Notifications": [
   {"id": 1, "header": "Welcome aboard", "text": "The fleet has new ships in the shop.",
    "buttons": [{"button": "Action", "action": {"type": "Page", "location": "Shop", "tab": "Tank", "value": "2"}},
@@ -47,6 +42,11 @@ void NotificationsManager::Fields(engine::FieldVisitor& f) {
 bool NotificationsManager::Dbg() {
     const NotificationsManager* manager = instance;
     return manager && manager->debug;
+}
+
+void NotificationsManager::Trace(const std::string& line) {
+    if (Dbg())
+        engine::Debug::Log(line);
 }
 
 void NotificationsManager::Awake() {

@@ -34,6 +34,8 @@ public:
 
     static NotificationsManager* Instance() { return instance; }
     static bool Dbg();
+    // A diagnostic line, written only when Dbg() holds.
+    static void Trace(const std::string& line);
     const std::vector<std::shared_ptr<Halvo::Notifications::Models::Notification>>& Notifications() const {
         return notifications;
     }

@@ -1346,8 +1346,6 @@ engine::Routine HeadlessPlayer::OpenChat(engine::Ref<ChatController>& window) {
     window = opened;
 }
 
-// Opens the chat as its button does, sends the text to the country room once the room shows, and reads what
-// the room shows after the next poll.
 engine::Routine HeadlessPlayer::WriteToSupport(std::string text) {
     engine::Transform* found = nullptr;
     if (GUIPager* pager = GUIPager::Instance())
@@ -1401,6 +1399,8 @@ engine::Routine HeadlessPlayer::WriteToSupport(std::string text) {
     Road.Log("The server took the message to support.");
 }
 
+// Opens the chat as its button does, sends the text to the country room once the room shows, and reads what
+// the room shows after the next poll.
 engine::Routine HeadlessPlayer::ChatInCountryRoom(std::string text) {
     engine::Ref<ChatController> opened;
     co_yield OpenChat(opened);

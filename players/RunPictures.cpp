@@ -106,8 +106,8 @@ bool ListFilling() {
            (chat && chat->Controller() && chat->Controller()->IsLayingOut());
 }
 
-// The chat's clan page in view with the requests to join the clan, which come with a reply after it opens.
-// A chat page listing requests to answer: the clan's join requests, the friend requests.
+// A chat page in view listing requests to answer, which come with a reply after it opens: the clan's join
+// requests, the friend requests.
 bool ChatRequestsShown() {
     const ChatManager* chat = ChatManager::Instance();
     const ChatController* window = chat ? chat->Controller() : nullptr;

@@ -18,12 +18,12 @@ namespace deepreign {
 
 // The pictures a person looks at after a run: the screenshot tool takes one at each page change, when the
 // splash comes and goes, when the region window (and its pings, once in), the licence agreement, the key list
-// and a row of it waiting for a key come up, when a list's context menu opens, when the chat's clan page
-// shows its join requests, when a hangar tutorial step has shown its parts, in battle when the player's ship
-// appears, at each zoom change (once the view has narrowed or widened), when the score table opens, every ten
-// seconds while the ship sails, and when it sinks another ship and again once that ship's wreck is in view
-// with its explosion burnt out, and one as the application quits; and the battle from above every ten seconds
-// of battle.
+// and a row of it waiting for a key come up, when a list's context menu opens, when the chat's clan or
+// friends page shows its requests, when a hangar tutorial step has shown its parts, in battle when the
+// player's ship appears, at each zoom change (once the view has narrowed or widened), when the score table
+// opens, every ten seconds while the ship sails, and when it sinks another ship and again once that ship's
+// wreck is in view with its explosion burnt out, and one as the application quits; and the battle from above
+// every ten seconds of battle.
 class RunPictures : public engine::Script {
 public:
     static constexpr float BATTLE_PICTURE_SECONDS = 10;

@@ -255,6 +255,8 @@ void ChatController::OnTabChanged(TabKey key) {
 }
 
 void ChatController::ChangeRoom(ChatRoom room) {
+    if (engine::GameObject* row = controls.get())
+        row->SetActive(room != ChatRoom::Friends);
     if (ChatPage* current = currentChatPage_.get()) {
         if (room != ChatRoom::Clan && gameObject()->activeInHierarchy())
             HalvoSplashScreen::SetActiveWaitingIndicator(true);
@@ -263,8 +265,6 @@ void ChatController::ChangeRoom(ChatRoom room) {
         if (current->room == ChatRoom::Friend)
             if (FriendsTab* tab = friendsTab.get())
                 tab->ChangeLabelToFriendName({});
-    } else if (engine::GameObject* row = controls.get()) {
-        row->SetActive(room != ChatRoom::Friends);
     }
     ChatPage* page = PageOf(room);
     if (!page)
@@ -286,8 +286,6 @@ void ChatController::ChangeRoom(ChatRoom room) {
 }
 
 void ChatController::ApplyFriendsPageLayout(ChatRoom room) {
-    if (engine::GameObject* row = controls.get())
-        row->SetActive(room != ChatRoom::Friends);
     const ChatPage* current = currentChatPage_.get();
     const bool wasFriends = current && current->room == ChatRoom::Friends;
     const bool toFriends = room == ChatRoom::Friends;

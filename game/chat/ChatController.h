@@ -110,7 +110,7 @@ private:
     void AddTab(HV::Models::ChatRoom room, const engine::Template* prefab, int32_t index);
     void ShowBannedForMessage(int64_t seconds);
     void OnTabChanged(TabKey key);
-    // The input row hides on the friends page, whose list then takes the strip's room too.
+    // The friends page's list takes the strip's room too, the input row being hidden there.
     void ApplyFriendsPageLayout(HV::Models::ChatRoom room);
     HV::HelpCall::HelpCallChatAgent* HelpCallAgent() const {
         return helpCallAgent_ ? *helpCallAgent_ : nullptr;

@@ -1451,7 +1451,7 @@ void BattleController::DisconnectAndShowContinue() {
         if (BattleRulesLinks::statTableState() != Table::BattleEnd)
             ExitToHangar(true);
     } catch (const std::exception& error) {
-        CrashlyticsInit::Log("[BattleController] DisconnectAndShow_Continue", error.what());
+        CrashlyticsInit::Log("[BattleController] DisconnectAndShow_Continue", error);
         ExitToHangar(false);
     }
 }

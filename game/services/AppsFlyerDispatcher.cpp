@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <span>
 
+#include "engine/base/EnumNames.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/debug/AnalyticsEnums.h"
 #include "game/core/text/EnumExtensions.h"
 #include "game/data/ProfileInfo.h"
 #include "game/services/AnalyticsObjects.h"
@@ -33,9 +35,10 @@ constexpr std::array<IdFilter, 4> dictionaryId{{
 }};
 
 // By end cause, Timeouted (0) first.
-constexpr std::array<const char*, 6> endCauses{"LeftBattleTimeouted",      "LeftBattleUnknownCause",
-                                               "LeftBattleInactive",       "LeftBattlePaused",
-                                               "LeftBattleForSecondEnter", "LeftBattleCompletedTutorial"};
+constexpr std::array<AnalyticsEnums::Action, 6> endCauses{
+    AnalyticsEnums::Action::LeftBattleTimeouted,      AnalyticsEnums::Action::LeftBattleUnknownCause,
+    AnalyticsEnums::Action::LeftBattleInactive,       AnalyticsEnums::Action::LeftBattlePaused,
+    AnalyticsEnums::Action::LeftBattleForSecondEnter, AnalyticsEnums::Action::LeftBattleCompletedTutorial};
 
 constexpr const char* tutorialCompletion = "af_tutorial_completion";
 constexpr const char* contentId = "af_content_id";
@@ -49,8 +52,9 @@ bool AFInAppEventType::DictionaryIdContains(std::string_view prefix, int32_t id)
 }
 
 std::string AppsFlyerDispatcher::EndCauseName(int32_t cause) {
-    return cause >= 0 && static_cast<size_t>(cause) < endCauses.size() ? endCauses[static_cast<size_t>(cause)]
-                                                                         : "LeftBattleUnknownCause";
+    return engine::EnumName(cause >= 0 && static_cast<size_t>(cause) < endCauses.size()
+                                ? endCauses[static_cast<size_t>(cause)]
+                                : AnalyticsEnums::Action::LeftBattleUnknownCause);
 }
 
 void AppsFlyerDispatcher::TrackRichEventWithID(std::string_view prefix, int32_t id) {
@@ -121,7 +125,8 @@ void AppsFlyerDispatcher::OnBattleEnd(EventInfo_I& info) {
 
 void AppsFlyerDispatcher::OnTroubleDisconnect(EventInfo_SimpleEvent&) {
     AppsFlyerImpl::TrackRichEvent(AFInAppEventType::BATTLE_END,
-                                  {{AFInAppEventParameterName::CAUSE, "LeftBattleDisconnected"}});
+                                  {{AFInAppEventParameterName::CAUSE,
+                                    engine::EnumName(AnalyticsEnums::Action::LeftBattleDisconnected)}});
     CheckBattleTutorial();
 }
 

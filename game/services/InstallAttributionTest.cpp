@@ -105,6 +105,11 @@ TEST_F(InstallAttributionTest, GameEventsBecomeAttributionEventsWithTheirIdFilte
         {EventId::BattleEnd, 2, {"battle_end{cause=LeftBattleInactive}"}},
         {EventId::BattleEnd, 1, {"battle_end{cause=LeftBattleUnknownCause}"}},
         {EventId::BattleEnd, 99, {"battle_end{cause=LeftBattleUnknownCause}"}},
+        {EventId::BattleEnd, -1, {"battle_end{cause=LeftBattleUnknownCause}"}},
+        {EventId::BattleEnd, 0, {"battle_end{cause=LeftBattleTimeouted}"}},
+        {EventId::BattleEnd, 3, {"battle_end{cause=LeftBattlePaused}"}},
+        {EventId::BattleEnd, 4, {"battle_end{cause=LeftBattleForSecondEnter}"}},
+        {EventId::BattleEnd, 5, {"battle_end{cause=LeftBattleCompletedTutorial}"}},
         {EventId::TutorialCompleted, 1, {"af_tutorial_completion{af_content_id=enter Name}"}},
     };
     for (const Case& c : cases) {

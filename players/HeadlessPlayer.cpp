@@ -159,6 +159,8 @@
 #include "game/hud/panels/StatTableRow.h"
 #include "game/hud/panels/TopPanelValues.h"
 #include "game/services/Loading.h"
+#include "game/services/ThirdPartyAdsManager.h"
+#include "game/services/VideoAdsService.h"
 #include "game/social/LinkAccountPage.h"
 #include "game/social/SocialNetworkPage.h"
 #include "game/social/SocialPromo.h"
@@ -483,6 +485,8 @@ constexpr const char* AFTER_BATTLE_PAGE = "AfterBattleScreen";
 constexpr double FIRST_PAGE_LIMIT = 10;
 // Real seconds a hangar loaded again may take to come through the loading scene to its main menu.
 constexpr double HANGAR_RELOAD_LIMIT = 30;
+// Real seconds an advert before the battle may hold its load: the service's own limit, and a second to spare.
+constexpr double ADVERT_LIMIT = VideoAdsService::kInterstitialLimitSeconds + 1;
 constexpr int TUTORIAL_STEP_FRAMES = 120;
 constexpr int STEP_LOOK_FRAMES = 8;
 
@@ -2930,6 +2934,12 @@ engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
         if (engine::ui::Button* toBattle = ButtonOn(consumables->btnToBattle))
             toBattle->Click();
         co_yield nullptr;
+    }
+    if (ThirdPartyAdsManager::IsShowing()) {
+        Road.Log("An advert shows before the battle; the player waits for it to close.");
+        for (const double until = engine::Time::realtimeSinceStartupAsDouble() + ADVERT_LIMIT;
+             ThirdPartyAdsManager::IsShowing() && engine::Time::realtimeSinceStartupAsDouble() < until;)
+            co_yield nullptr;
     }
     const std::string battle = Loading::SceneToLoad();
     const std::optional<MapId> battleMap = engine::EnumParse<MapId>(battle);

@@ -696,15 +696,28 @@ void HangarController::EnterBattle(MapId mapId, ExtraBindings extraBindings) {
     ProfileInfo::SetFuelRequired(ProfileInfo::IsBattleTutorialCompleted() ? fuelRequired : 0);
     const bool started = engine::Debug::Guard(
         [&] { GameManager::BattleEntering(static_cast<int32_t>(mapId), std::move(extraBindings)); });
-    if (!started || Loading::SceneToLoad() != engine::EnumName(mapId)) {
-        engine::Debug::LogError(core::Format("The battle on the map {0} did not start loading",
-                                             std::string(engine::EnumName(mapId))));
-        isBattleEntering = false;
+    // An advert before the battle holds the load until it has closed; the load is judged then.
+    if (started && ThirdPartyAdsManager::IsShowing())
+        StartCoroutine(CheckBattleLoadAfterAdvert(mapId));
+    else if (!CheckBattleLoad(started, mapId))
         return;
-    }
     // Kept alive, so the hangar's unloading does not cut it off.
     if (!AudioDispatcher::PlayClip(UIHangarSoundEnum::StartBattle, false, false, true))
         PlayToBattleSound();
+}
+
+bool HangarController::CheckBattleLoad(bool started, MapId mapId) {
+    if (started && Loading::SceneToLoad() == engine::EnumName(mapId))
+        return true;
+    engine::Debug::LogError(core::Format("The battle on the map {0} did not start loading",
+                                         std::string(engine::EnumName(mapId))));
+    isBattleEntering = false;
+    return false;
+}
+
+engine::Routine HangarController::CheckBattleLoadAfterAdvert(MapId mapId) {
+    co_yield engine::WaitWhile([] { return ThirdPartyAdsManager::IsShowing(); });
+    CheckBattleLoad(true, mapId);
 }
 
 // The hangar's own clip survives the scene change on its source, which goes shortly after the clip.

@@ -125,6 +125,9 @@ public:
 
 private:
     engine::Routine RealStart();
+    // True when the entry started the battle's load; otherwise logs it and leaves the hangar usable.
+    bool CheckBattleLoad(bool started, MapId mapId);
+    engine::Routine CheckBattleLoadAfterAdvert(MapId mapId);
     // Runs one step of the start; false when it failed, which is logged.
     bool RunStep(void (HangarController::*step)());
     void BeginStart();

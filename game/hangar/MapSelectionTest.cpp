@@ -25,6 +25,7 @@
 #include "game/battle/base/IMatchMaker.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/json/Json.h"
 #include "game/data/GameData.h"
 #include "game/data/MapInfo.h"
 #include "game/data/ProfileInfo.h"
@@ -34,6 +35,7 @@
 #include "game/hangar/MapSelectorItem.h"
 #include "game/hangar/MapSelectorItemPool.h"
 #include "game/services/Loading.h"
+#include "game/services/ThirdPartyAdsManager.h"
 #include "game/ui/UpDownButtons.h"
 
 namespace {
@@ -471,6 +473,44 @@ TEST_F(EnterBattleTest, ASecondEntryWhileTheFirstIsUnderWayDoesNothing) {
     hangar->EnterBattle(Map2, {});
     EXPECT_FALSE(log.Contains("Go to map scnb_dr_map_02"));
     EXPECT_EQ(Loading::SceneToLoad(), "scnb_dr_map_01");
+}
+
+// An advert that stays on screen until the test closes it.
+class HeldAdvert : public ThirdPartyAdsService {
+public:
+    HeldAdvert() : ThirdPartyAdsService("Held", {}) {}
+    bool HasRewardedVideos() const override { return false; }
+    bool Initialize() override { return true; }
+    void Terminate() override {}
+    void ShowInterstitial() override { close = ClosingCallback(); }
+    void ShowRewardedVideo() override {}
+    Callback close;
+};
+
+TEST_F(EnterBattleTest, AnAdvertBeforeTheBattleHoldsItsLoadUntilItHasClosed) {
+    SetCatalogue({Map(Map1, true, 1, 1)});
+    ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = true;
+    ProfileInfo::SetFuel(5);
+    std::vector<std::unique_ptr<ThirdPartyAdsService>> services;
+    services.push_back(std::make_unique<HeldAdvert>());
+    auto* advert = static_cast<HeldAdvert*>(services.back().get());
+    ASSERT_TRUE(ThirdPartyAdsManager::Create(std::move(services)));
+    ThirdPartyAdsManager::SetupService("Held", core::JsonNode{{"beforeBattle", true}});
+    LogCapture log;
+
+    hangar->EnterBattle(Map1, {});
+    t.TickSeconds(1);
+    ASSERT_TRUE(advert->close) << log.Text();
+    EXPECT_TRUE(Loading::SceneToLoad().empty()) << "nothing loads under the advert";
+    EXPECT_TRUE(hangar->IsBattleEntering());
+    EXPECT_FALSE(log.Contains("did not start loading")) << log.Text();
+
+    advert->close(true);
+    t.Tick();
+    EXPECT_EQ(Loading::SceneToLoad(), "scnb_dr_map_01");
+    EXPECT_TRUE(hangar->IsBattleEntering());
+    EXPECT_FALSE(log.Contains("did not start loading")) << log.Text();
+    ThirdPartyAdsManager::Destroy();
 }
 
 }  // namespace

@@ -67,6 +67,11 @@ void CrashlyticsInit::OnProfileInfoLoadedFromServer(EventInfo_SimpleEvent&) {
     const std::string userId = std::to_string(static_cast<int32_t>(ProfileInfo::profileId));
     const std::string region(engine::EnumName(Http::Manager::Region()));
     const std::string version = GameData::GetBundleVersion();
+    // Every hangar start and profile load comes here; the reporter hears of an identity once per change.
+    std::string identity = userId + '\n' + ProfileInfo::PlayerName() + '\n' + region + '\n' + version;
+    if (identity == givenIdentity_)
+        return;
+    givenIdentity_ = std::move(identity);
     CrashReporter::SetUserId(userId);
     CrashReporter::SetCustomKey("Nickname", ProfileInfo::PlayerName());
     CrashReporter::SetCustomKey("Region", region);

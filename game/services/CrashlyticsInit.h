@@ -26,6 +26,8 @@ public:
 private:
     // Set by the check's worker thread, read on the main thread.
     std::atomic<bool> ready_ = false;
+    // The user id, nickname, region and version last given to the reporter.
+    std::string givenIdentity_;
     // Last, so that it joins before the flag goes.
     std::jthread dependencyCheck_;
 };

@@ -79,10 +79,14 @@ TEST_F(CrashlyticsInitTest, AProfileLoadedBeforeTheCheckGivesNoIdentityTheNextHa
               "4711|Nickname=Skipper|Region=Europe");
 }
 
-TEST_F(CrashlyticsInitTest, ANewNicknameOrRegionIsOnTheReportsFromTheNextProfileLoad) {
+TEST_F(CrashlyticsInitTest, ANewNicknameOrRegionIsOnTheReportsFromTheNextProfileLoadAndOnlyThen) {
     Make();
     AwaitCheck();
     Dispatcher::Send<EventId::ProfileInfoLoadedFromServer>();
+    Dispatcher::Send<EventId::AfterHangarInit>();
+    Dispatcher::Send<EventId::ProfileInfoLoadedFromServer>();
+    EXPECT_EQ(Identities().size(), 1U) << "the same identity is given once";
+    EXPECT_EQ(ServiceRecord::Current().Calls("crash-reporter", "SetCustomKey").size(), 3U);
     ProfileInfo::SetPlayerName("Admiral");
     Http::Manager::SetRegion(WorldRegion::Asia);
     EXPECT_EQ(Identities().size(), 1U);

@@ -43,10 +43,19 @@ private:
 // request under way. One per client while the hangar is up.
 class RewardedVideoController {
 public:
+    // The client's controller, made on first use.
+    static RewardedVideoController* Instance();
+
     RewardedVideoController();
     ~RewardedVideoController();
     RewardedVideoController(const RewardedVideoController&) = delete;
     RewardedVideoController& operator=(const RewardedVideoController&) = delete;
+
+    // What an owner tells the game server of its request's video, for its screen ("afterBattle",
+    // "delivery"): a watched video is posted as finished and, once the server took it, confirmed locally for
+    // the request's place `state`; a closed one is posted as canceled, waiting for no answer.
+    static void PostWatched(const std::string& screen, const std::string& state);
+    static void PostCanceled(const std::string& screen);
 
     // Plays a video for this request when one is ready now; otherwise the request gets no callback.
     void ShowRewardedVideo(std::shared_ptr<RewardedVideoMaintainer> maintainer);

@@ -4,6 +4,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/base/ClientState.h"
+#include "engine/base/Debug.h"
 #include "engine/base/EnumNames.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -20,6 +21,7 @@
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleUpgrades.h"
 #include "game/hangar/ModuleShop.h"
+#include "game/services/RewardedVideoController.h"
 #include "game/ui/HangarPage.h"
 #include "game/ui/LabelLocalizationAgent.h"
 #include "game/ui/Localizer.h"
@@ -133,6 +135,27 @@ void HangarModuleWindow::OnClick(engine::GameObject* button) {
         shop->BuySelectedModule();
     else if (button->name() == "btnDeliver")
         shop->DeliverModule();
+    else if (button->name() == "btnDeliverFree")
+        DeliverForVideo();
+}
+
+void HangarModuleWindow::DeliverForVideo() {
+    auto finished = [] {
+        engine::Debug::Log("[Ads] the rewarded video for the module delivery was watched");
+        RewardedVideoController::PostWatched("delivery", "ModuleDelivery");
+    };
+    auto closed = [] {
+        engine::Debug::Log("[Ads] the rewarded video for the module delivery was skipped");
+        RewardedVideoController::PostCanceled("delivery");
+    };
+    auto confirmed = [] {
+        engine::Debug::Log("[Ads] the server delivers the module for the video");
+        if (ModuleShop* shop = ModuleShop::Instance())
+            shop->ChangeModuleManually();
+    };
+    RewardedVideoController::Instance()->ShowRewardedVideo(
+        std::make_shared<RewardedVideoMaintainer>("ModuleDelivery", finished, nullptr, closed, confirmed));
+    Dispatcher::Send<EventId::RewardedVideoClicked>();
 }
 
 void HangarModuleWindow::OnWrapperStateChanged(bool active) {

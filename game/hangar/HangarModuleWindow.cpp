@@ -140,21 +140,12 @@ void HangarModuleWindow::OnClick(engine::GameObject* button) {
 }
 
 void HangarModuleWindow::DeliverForVideo() {
-    auto finished = [] {
-        engine::Debug::Log("[Ads] the rewarded video for the module delivery was watched");
-        RewardedVideoController::PostWatched("delivery", "ModuleDelivery");
-    };
-    auto closed = [] {
-        engine::Debug::Log("[Ads] the rewarded video for the module delivery was skipped");
-        RewardedVideoController::PostCanceled("delivery");
-    };
-    auto confirmed = [] {
-        engine::Debug::Log("[Ads] the server delivers the module for the video");
-        if (ModuleShop* shop = ModuleShop::Instance())
-            shop->ChangeModuleManually();
-    };
-    RewardedVideoController::Instance()->ShowRewardedVideo(
-        std::make_shared<RewardedVideoMaintainer>("ModuleDelivery", finished, nullptr, closed, confirmed));
+    RewardedVideoController::Instance()->ShowRewardedVideoForServer(
+        "ModuleDelivery", "delivery", "for the module delivery", [] {
+            engine::Debug::Log("[Ads] the server delivers the module for the video");
+            if (ModuleShop* shop = ModuleShop::Instance())
+                shop->ChangeModuleManually();
+        });
     Dispatcher::Send<EventId::RewardedVideoClicked>();
 }
 

@@ -1,6 +1,7 @@
 #include "game/services/RewardedVideoController.h"
 
 #include "engine/base/ClientState.h"
+#include "engine/base/Debug.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/ProfileInfo.h"
@@ -87,6 +88,20 @@ void RewardedVideoController::ShowRewardedVideo(std::shared_ptr<RewardedVideoMai
         service->OnRewardedVideoFailedToLoad.Subscribe(forward(&M::RewardedVideoFailedToLoad, After::Release));
     currentMaintainer_ = std::move(maintainer);
     service->ShowRewardedVideo();
+}
+
+void RewardedVideoController::ShowRewardedVideoForServer(const std::string& state, const std::string& screen,
+                                                         const std::string& what, std::function<void()> confirmed) {
+    auto finished = [state, screen, what] {
+        engine::Debug::Log("[Ads] the rewarded video " + what + " was watched");
+        PostWatched(screen, state);
+    };
+    auto closed = [screen, what] {
+        engine::Debug::Log("[Ads] the rewarded video " + what + " was skipped");
+        PostCanceled(screen);
+    };
+    ShowRewardedVideo(
+        std::make_shared<RewardedVideoMaintainer>(state, finished, nullptr, closed, std::move(confirmed)));
 }
 
 void RewardedVideoController::PostWatched(const std::string& screen, const std::string& state) {

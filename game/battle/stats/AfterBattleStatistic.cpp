@@ -353,21 +353,12 @@ void AfterBattleStatistic::OnOkClick() {
 
 void AfterBattleStatistic::BtnGetDoubleRewardForAdsViewingOnClick() {
     engine::Ref<AfterBattleStatistic> self(this);
-    auto finished = [] {
-        engine::Debug::Log("[Ads] the rewarded video after the battle was watched");
-        RewardedVideoController::PostWatched("afterBattle", "AfterBattle");
-    };
-    auto closed = [] {
-        engine::Debug::Log("[Ads] the rewarded video after the battle was skipped");
-        RewardedVideoController::PostCanceled("afterBattle");
-    };
-    auto confirmed = [self] {
-        engine::Debug::Log("[Ads] the server pays the battle's reward again for the video");
-        if (AfterBattleStatistic* page = self.get())
-            SetActive(page->btnGetDoubleRewardForAdsViewing, false);
-    };
-    RewardedVideoController::Instance()->ShowRewardedVideo(
-        std::make_shared<RewardedVideoMaintainer>("AfterBattle", finished, nullptr, closed, confirmed));
+    RewardedVideoController::Instance()->ShowRewardedVideoForServer(
+        "AfterBattle", "afterBattle", "after the battle", [self] {
+            engine::Debug::Log("[Ads] the server pays the battle's reward again for the video");
+            if (AfterBattleStatistic* page = self.get())
+                SetActive(page->btnGetDoubleRewardForAdsViewing, false);
+        });
     Dispatcher::Send<EventId::RewardedVideoClicked>();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/sdk/AdNetwork.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UIItem.h"
@@ -236,8 +237,14 @@ engine::Routine SpinWheel(std::string& refusal) {
     }
     const std::string before = Balances();
     take->Click();
+    // Where the ads service has a video ready, the prize is collected once it has played.
+    const engine::sdk::AdNetwork& network = engine::sdk::AdNetwork::Current();
+    if (network.IsShowing())
+        Road.Log("The fortune wheel plays a rewarded video before the prize is collected.");
     const double collected = Now() + ANSWER_SECONDS;
-    co_yield engine::WaitUntil([&] { return !page || !page->IsWaitingServerAnswer() || Now() >= collected; });
+    co_yield engine::WaitUntil([&] {
+        return !page || (!page->IsWaitingServerAnswer() && !network.IsShowing()) || Now() >= collected;
+    });
     if (FortunePage::Sector() != 0) {
         refusal = "the server does not pay the prize of sector " + std::to_string(sector);
         co_return;

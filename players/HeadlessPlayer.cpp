@@ -30,6 +30,7 @@
 #include "engine/rooms/Room.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/sdk/AdNetwork.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InlineText.h"
 #include "engine/ui/Label.h"
@@ -2573,9 +2574,46 @@ engine::Routine HeadlessPlayer::ReadAfterBattle() {
     }
     Road.Log(line + ".");
     co_yield nullptr;
+    if (PlayerScript::Current().watchVideo && !videoWatched_)
+        co_yield WatchAfterBattleVideo();
+    if (!AfterBattleStatistic::Instance())
+        co_return;
     engine::Transform* ok = TransformExtensions::FindInHierarchy(*page->transform(), "btnOk");
     if (engine::ui::Button* button = ok ? ok->gameObject()->GetComponent<engine::ui::Button>() : nullptr)
         button->Click();
+}
+
+engine::Routine HeadlessPlayer::WatchAfterBattleVideo() {
+    engine::Ref<AfterBattleStatistic> page(AfterBattleStatistic::Instance());
+    engine::Ref<engine::GameObject> offer(page ? page->btnGetDoubleRewardForAdsViewing.get() : nullptr);
+    engine::ui::Button* button = offer ? offer->GetComponent<engine::ui::Button>() : nullptr;
+    if (!button || !offer->activeInHierarchy()) {
+        Road.Log("The after-battle screen offers no rewarded video.");
+        co_return;
+    }
+    const bool toTheEnd = *PlayerScript::Current().watchVideo;
+    engine::sdk::AdNetwork& network = engine::sdk::AdNetwork::Current();
+    engine::sdk::AdNetwork::Answers answers = network.GetAnswers();
+    answers.result = toTheEnd ? engine::sdk::AdShowResult::Finished : engine::sdk::AdShowResult::Skipped;
+    network.SetAnswers(answers);
+    const std::string before = BalanceText();
+    Road.Log(std::string("The player presses the after-battle screen's button '") + ButtonText(button) +
+             "' and " +
+             (toTheEnd ? "watches the rewarded video to its end." : "closes the rewarded video early."));
+    button->Click();
+    videoWatched_ = true;
+    co_yield nullptr;
+    const double until = engine::Time::realtimeSinceStartupAsDouble() + SERVER_ANSWER_LIMIT;
+    co_yield engine::WaitUntil(
+        [&] { return !network.IsShowing() || engine::Time::realtimeSinceStartupAsDouble() >= until; });
+    if (toTheEnd)
+        co_yield engine::WaitUntil([&] {
+            return !offer || !offer->activeInHierarchy() ||
+                   engine::Time::realtimeSinceStartupAsDouble() >= until;
+        });
+    const bool paid = offer && !offer->activeInHierarchy();
+    Road.Log("The video is over; the double-reward button " + std::string(paid ? "is gone" : "stays") + "; " +
+             before + " before, " + BalanceText() + " now.");
 }
 
 // The main menu as the player reads it: the player's line at the top, then the buttons with their stickers.
@@ -3177,6 +3215,10 @@ engine::Routine HeadlessPlayer::InBattle() {
         Fail("--help-call was not done: the road had no battle after the training");
         co_return;
     }
+    if (PlayerScript::Current().watchVideo && !videoWatched_) {
+        Fail("--watch-video was not done: no after-battle screen offered a rewarded video");
+        co_return;
+    }
     LogSummary();
     End("back in the hangar");
 }
@@ -3327,6 +3369,8 @@ void HeadlessPlayer::EndAtTimeLimit() {
     }
     if (script.helpCall && !helpCallSent_)
         add("--help-call");
+    if (script.watchVideo && !videoWatched_)
+        add(std::string("--watch-video ") + (*script.watchVideo ? "end" : "skip"));
     if (script.answerHelpCall && !helpCallAnswered_)
         add("--answer-help-call");
     if (!undone.empty()) {

@@ -132,6 +132,9 @@ private:
     engine::Routine AtFirstPage();
     // Reads the battle's result, statistics and income on the page after a battle and goes on from it.
     engine::Routine ReadAfterBattle();
+    // Presses the after-battle screen's double-reward button, watches the video to its end or closes it as
+    // --watch-video asks, and reads what the server pays.
+    engine::Routine WatchAfterBattleVideo();
     engine::Routine AnswerRatePrompt();
     void LogMainMenu() const;
     void LogHangarPanels() const;
@@ -184,6 +187,7 @@ private:
     // The friends' steps are taken once, back from the first battle.
     bool friendsDone_ = false;
     bool helpCallSent_ = false;
+    bool videoWatched_ = false;
     // The hangar the road's steps are taken in.
     engine::Ref<HangarController> hangar_;
     const char* whereabouts_ = "starting the client";

@@ -79,6 +79,9 @@ struct PlayerScript {
     bool helpCall = false;
     // Whether the player spins the fortune wheel once and collects its prize.
     bool spinWheel = false;
+    // Whether the player, back from a battle, presses the after-battle screen's double-reward button and
+    // watches the rewarded video to its end (true) or closes it early (false); none when unset.
+    std::optional<bool> watchVideo;
     // Whether the player reads the daily quests page at each arrival in the hangar and takes the rewards due.
     bool readQuests = false;
     // Whether the player reads the statistics page at each arrival in the hangar.

@@ -353,6 +353,15 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
     app.add_flag("--spin", script.spinWheel,
                  "then open the fortune wheel, spin it once when a spin is free and collect the prize\n"
                  "(exit 1 when the wheel has no free spin)");
+    cli::Add(app, "--watch-video", "end|skip",
+             "back from a battle, press the after-battle screen's double-reward button and watch the\n"
+             "rewarded video to its end (end) or close it early (skip) (exit 1 when no screen offers it)",
+             "end or skip", [&](const std::string& text) {
+                 if (text != "end" && text != "skip")
+                     return false;
+                 script.watchVideo = text == "end";
+                 return true;
+             });
     app.add_flag("--quests", script.readQuests,
                  "at each arrival in the hangar, open the daily quests page, read the day's tasks and take\n"
                  "every reward due (exit 1 when the main menu leads to no quests page)");

@@ -1,8 +1,8 @@
 # Two runs on one fresh data folder whose server's new players start with START_PROFILE, the first on the
 # clocked content (CLOCKED_CONTENT, BATTLE_CLOCK): the first run takes the level-up awards waiting at the
 # hangar's start and, back from its battle, the day's battle bonus; the second (SECOND_ARGS) spins the fortune
-# wheel and collects its prize, and the day's bonus is neither offered nor paid again. The server's stored
-# player is checked after each run.
+# wheel and collects its prize after a rewarded video, and the day's bonus is neither offered nor paid again.
+# The server's stored player is checked after each run.
 #   cmake -DPROGRAM=... -DDATA=dir -DARGS="a;b" -DSECOND_ARGS="c;d" -DSTART_PROFILE=file ... -P RunAwardsTwice.cmake
 file(REMOVE_RECURSE "${DATA}")
 file(READ ${START_PROFILE} profile)
@@ -48,8 +48,8 @@ if(NOT log MATCHES "The server rolls sector ([1-6]); the wheel stops at [0-9]+ d
   message(FATAL_ERROR "the second run did not spin the wheel onto the server's sector")
 endif()
 set(sector ${CMAKE_MATCH_1})
-if(NOT log MATCHES "The server pays the prize of sector ${sector}: ")
-  message(FATAL_ERROR "the second run was not paid the prize of sector ${sector}")
+if(NOT log MATCHES "The fortune wheel plays a rewarded video before the prize is collected\\.\n.*\\[Ads\\] the rewarded video of the fortune wheel was watched; the prize is collected\n.*The server pays the prize of sector ${sector}: ")
+  message(FATAL_ERROR "the second run did not collect the prize of sector ${sector} after a rewarded video")
 endif()
 foreach(line "The hangar shows the daily bonus: " "The server pays the daily bonus" "The level-up window shows ")
   string(FIND "${log}" "${line}" at)

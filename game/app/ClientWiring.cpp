@@ -176,7 +176,6 @@
 #include "game/services/DownloadNewerVersion.h"
 #include "game/services/PushNotifications.h"
 #include "game/data/ServiceSettings.h"
-#include "game/services/RewardedVideoController.h"
 #include "game/services/ThirdPartyAdsManager.h"
 #include "game/services/VideoAdsService.h"
 
@@ -1079,18 +1078,6 @@ void ConnectBroadcastsAndHelpCalls() {
 
 }  // namespace
 
-// The client's rewarded videos, played while the hangar is up.
-struct RewardedVideos {
-    std::unique_ptr<RewardedVideoController> controller;
-};
-
-RewardedVideoController& Videos() {
-    std::unique_ptr<RewardedVideoController>& controller = engine::Live<RewardedVideos>().controller;
-    if (!controller)
-        controller = std::make_unique<RewardedVideoController>();
-    return *controller;
-}
-
 void ConnectAdverts() {
     engine::sdk::AdNetwork::Current().SetTimer([](double seconds, std::function<void()> end) {
         CoroutineHelper::Play(After(seconds, std::move(end)));
@@ -1114,18 +1101,6 @@ void ConnectAdverts() {
     ProfileInfo::hasRewardedVideo = [](const std::string& platform) {
         const ThirdPartyAdsService* service = ThirdPartyAdsManager::GetServiceWithName(platform);
         return service != nullptr && service->HasRewardedVideos();
-    };
-    AfterBattleStatistic::showRewardedVideo = [](std::function<void(bool watched)> done) {
-        auto finished = [done] {
-            engine::Debug::Log("[Ads] the rewarded video after the battle was watched");
-            done(true);
-        };
-        auto closed = [done] {
-            engine::Debug::Log("[Ads] the rewarded video after the battle was skipped");
-            done(false);
-        };
-        Videos().ShowRewardedVideo(
-            std::make_shared<RewardedVideoMaintainer>("AfterBattle", finished, nullptr, closed, nullptr));
     };
 }
 

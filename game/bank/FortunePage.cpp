@@ -32,6 +32,8 @@
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/bundles/AtlasesManager.h"
+#include "game/services/RewardedVideoController.h"
+#include "game/services/ThirdPartyAdsManager.h"
 #include "game/ui/BgChanger.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/Localizer.h"
@@ -615,15 +617,71 @@ void FortunePage::OnClick(engine::GameObject* clicked) {
     if (name == "btnOk" && state == RoulettState::Stop)
         GUIPager::Back();
     else if (name == "btnTakeRoulettAward")
-        TakeAward();
+        CollectAward();
     else if (name == "btnRotate" && !isManuallyRotation)
         OnBtnRotateClick();
     else if (name == "btnStop")
         OnBtnStopClick();
 }
 
-// No rewarded video is ever ready in this build, so the prize is collected at once.
+namespace {
+
+const ThirdPartyAdsService* AdsService() {
+    return ThirdPartyAdsManager::GetServiceWithName(ProfileInfo::adsPlatform.live());
+}
+
+}  // namespace
+
+void FortunePage::CollectAward() {
+    const ThirdPartyAdsService* service = AdsService();
+    if (!service || !service->HasRewardedVideos()) {
+        TakeAward();
+        return;
+    }
+    if (ActivatedUpDownButton* take = btnTakeAward.get())
+        take->SetActivated(false);
+    isWaitingForVideo = true;
+    engine::Ref<FortunePage> self(this);
+    auto finished = [self] {
+        engine::Debug::Log(
+            "[Ads] the rewarded video of the fortune wheel was watched; the prize is collected");
+        if (FortunePage* page = self.get())
+            page->TakeAward();
+    };
+    auto failed = [] { engine::Debug::Log("[Ads] the rewarded video of the fortune wheel failed to play"); };
+    // The prize stays for a later visit.
+    auto closed = [] {
+        engine::Debug::Log("[Ads] the rewarded video of the fortune wheel was skipped; the prize stays");
+        GUIPager::SetActivePage("MainMenu", true, -1);
+    };
+    auto maintainer =
+        std::make_shared<RewardedVideoMaintainer>("FortunePage", finished, failed, closed, nullptr);
+    maintainer->OnRewardedVideoShown.Subscribe([self] {
+        if (FortunePage* page = self.get()) {
+            for (const engine::Ref<engine::GameObject>& object : page->objectsToShowRewardedVideo)
+                SetShown(object, false);
+            for (const engine::Ref<engine::GameObject>& object : page->objectsToShowDidntLoadVideo)
+                SetShown(object, true);
+        }
+    });
+    RewardedVideoController::Instance()->ShowRewardedVideo(std::move(maintainer));
+}
+
+// The button comes back as soon as a video is ready again.
+void FortunePage::CheckVideo() {
+    const ThirdPartyAdsService* service = AdsService();
+    if (!service || !service->HasRewardedVideos())
+        return;
+    if (ActivatedUpDownButton* take = btnTakeAward.get())
+        take->SetActivated(true);
+    isWaitingForVideo = false;
+}
+
 void FortunePage::TakeAward() {
+    for (const engine::Ref<engine::GameObject>& object : objectsToShowRewardedVideo)
+        SetShown(object, true);
+    for (const engine::Ref<engine::GameObject>& object : objectsToShowDidntLoadVideo)
+        SetShown(object, false);
     if (isWaitingServerAnswer)
         return;
     isWaitingServerAnswer = true;
@@ -654,6 +712,8 @@ void FortunePage::OnRewardFailed(Http::Response&) {
 
 void FortunePage::OnTimerTick(EventInfo_SimpleEvent&) {
     UpdateElements();
+    if (isWaitingForVideo)
+        CheckVideo();
 }
 
 void FortunePage::OnProfileLoaded(EventInfo_SimpleEvent&) {
@@ -689,6 +749,8 @@ void FortunePage::Fields(engine::FieldVisitor& f) {
     f("BtnOk", BtnOk);
     f("BtnRotate", BtnRotate);
     f("BtnStop", BtnStop);
+    f("objectsToShowRewardedVideo", objectsToShowRewardedVideo);
+    f("objectsToShowDidntLoadVideo", objectsToShowDidntLoadVideo);
     f("timeDelta", timeDelta);
     f("minTimeToSpin", minTimeToSpin);
     f("maxTimeToSpin", maxTimeToSpin);

@@ -114,6 +114,8 @@ public:
     engine::Ref<engine::GameObject> BtnOk;
     engine::Ref<engine::GameObject> BtnRotate;
     engine::Ref<engine::GameObject> BtnStop;
+    std::vector<engine::Ref<engine::GameObject>> objectsToShowRewardedVideo;
+    std::vector<engine::Ref<engine::GameObject>> objectsToShowDidntLoadVideo;
     float swipeDistance = 0;
     float timeDelta = 0;
     float minTimeToSpin = 0;
@@ -145,6 +147,8 @@ public:
     RoulettState State() const { return state; }
     void SetState(RoulettState value);
     bool IsWaitingServerAnswer() const { return isWaitingServerAnswer; }
+    // A rewarded video is awaited before the prize can be collected again.
+    bool IsWaitingForVideo() const { return isWaitingForVideo; }
     // The item of the sector the profile names; null without one.
     RoulettItem* TargetItem() const;
     float TargetItemAngle() const;
@@ -178,6 +182,10 @@ private:
     void PrepareDeceleration();
     void Brake(float dt);
     void CheckAwardTab(RoulettState previous);
+    // The collect button: the prize after a rewarded video where the profile's ads service has one ready,
+    // else at once.
+    void CollectAward();
+    void CheckVideo();
     void TakeAward();
     void Rotate(float angle);
     void SetAngle(float angle);
@@ -190,6 +198,7 @@ private:
     void OnSwipeUp();
 
     bool isWaitingServerAnswer = false;
+    bool isWaitingForVideo = false;
     RoulettState state = RoulettState::Stop;
     engine::Vector2 awardSpriteInitialSize;
     float stopAt = -1;

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/app/Application.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/sdk/AdNetwork.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempFolder.h"
 #include "engine/testing/TestEngine.h"
@@ -20,6 +22,9 @@
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
+#include "game/services/ThirdPartyAdsManager.h"
+#include "game/services/VideoAdsService.h"
+#include "game/ui/UpDownButtons.h"
 
 namespace {
 
@@ -155,6 +160,50 @@ TEST_F(FortunePageTest, ASwipeShorterThanTheMinimumDoesNotSpin) {
     page->startTime = 1;
     page->endTime = 1;
     EXPECT_EQ(page->ClampedCircularVelocity(), 100) << "equal times spin at the slowest start";
+}
+
+// Collecting a prize plays the rewarded video first where one is ready: a watched video collects it, a
+// closed one leaves it pending and the button comes back once a video is ready again; without a video the
+// prize is collected at once.
+TEST_F(FortunePageTest, APrizeIsCollectedAfterAWatchedVideoAndStaysWhenTheVideoIsClosed) {
+    using engine::sdk::AdNetwork;
+    using engine::sdk::AdShowResult;
+    engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
+    std::vector<std::function<void()>> ends;
+    AdNetwork::Current().SetTimer([&](double, std::function<void()> end) { ends.push_back(std::move(end)); });
+    std::vector<std::unique_ptr<ThirdPartyAdsService>> services;
+    services.push_back(
+        std::make_unique<VideoAdsService>("VantaAds", std::vector<std::string>{"LinuxPlayer"}, "g1"));
+    ASSERT_TRUE(ThirdPartyAdsManager::Create(std::move(services)));
+    Wheel(2, 4, 600);
+    auto* page = GameObject::Create("FortunePage")->AddComponent<FortunePage>();
+    page->btnTakeAward = GameObject::Create("btnTakeRoulettAward")->AddComponent<ActivatedUpDownButton>();
+    GameObject* take = page->btnTakeAward->gameObject();
+
+    for (const AdShowResult result : {AdShowResult::Skipped, AdShowResult::Finished}) {
+        SCOPED_TRACE(engine::sdk::AdShowResultName(result));
+        AdNetwork::Current().SetAnswers({.result = result});
+        page->OnClick(take);
+        EXPECT_TRUE(page->IsWaitingForVideo());
+        EXPECT_FALSE(page->IsWaitingServerAnswer()) << "nothing is collected while the video plays";
+        ASSERT_EQ(ends.size(), 1u);
+        std::exchange(ends, {}).front()();
+        EXPECT_EQ(page->IsWaitingServerAnswer(), result == AdShowResult::Finished);
+        Dispatcher::Send<EventId::TimerTick>();
+        EXPECT_FALSE(page->IsWaitingForVideo()) << "a ready video gives the button back";
+    }
+    EXPECT_TRUE(log.Contains("[Ads] the rewarded video of the fortune wheel was skipped; the prize stays"));
+    EXPECT_TRUE(
+        log.Contains("[Ads] the rewarded video of the fortune wheel was watched; the prize is collected"));
+
+    ThirdPartyAdsManager::Destroy();
+    engine::Object::Destroy(page->gameObject());
+    t.Tick();
+    auto* plain = GameObject::Create("FortunePage")->AddComponent<FortunePage>();
+    plain->OnClick(take);
+    EXPECT_TRUE(plain->IsWaitingServerAnswer()) << "without an ads service the prize is collected at once";
+    EXPECT_TRUE(ends.empty());
+    engine::Application::SetPlatform(engine::RuntimePlatform::Android);
 }
 
 // The animal title's sectors alternate their background with the order they are enabled in: the first,

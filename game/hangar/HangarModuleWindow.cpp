@@ -4,6 +4,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/base/ClientState.h"
+#include "engine/base/Debug.h"
 #include "engine/base/EnumNames.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -20,6 +21,7 @@
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleUpgrades.h"
 #include "game/hangar/ModuleShop.h"
+#include "game/services/RewardedVideoController.h"
 #include "game/ui/HangarPage.h"
 #include "game/ui/LabelLocalizationAgent.h"
 #include "game/ui/Localizer.h"
@@ -133,6 +135,18 @@ void HangarModuleWindow::OnClick(engine::GameObject* button) {
         shop->BuySelectedModule();
     else if (button->name() == "btnDeliver")
         shop->DeliverModule();
+    else if (button->name() == "btnDeliverFree")
+        DeliverForVideo();
+}
+
+void HangarModuleWindow::DeliverForVideo() {
+    RewardedVideoController::Instance()->ShowRewardedVideoForServer(
+        "ModuleDelivery", "delivery", "for the module delivery", [] {
+            engine::Debug::Log("[Ads] the server delivers the module for the video");
+            if (ModuleShop* shop = ModuleShop::Instance())
+                shop->ChangeModuleManually();
+        });
+    Dispatcher::Send<EventId::RewardedVideoClicked>();
 }
 
 void HangarModuleWindow::OnWrapperStateChanged(bool active) {

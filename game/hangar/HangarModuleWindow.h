@@ -45,7 +45,8 @@ public:
     static int32_t TextGroup(int32_t level);
 
     virtual void UpdateElements();
-    // By the clicked object's name: "btnBuy" buys, "btnDeliver" hastens; other names do nothing.
+    // By the clicked object's name: "btnBuy" buys, "btnDeliver" hastens, "btnDeliverFree" plays a rewarded
+    // video for the delivery; other names do nothing.
     virtual void OnClick(engine::GameObject* button);
 
     void Awake() override;
@@ -64,6 +65,8 @@ private:
     void SubscribeButtons(bool subscribe);
     bool IsVisible() const;
     void ShowTexts(ModuleType type, int32_t level);
+    // The awaited module for a watched video, which the server delivers.
+    static void DeliverForVideo();
 
     static constexpr core::InstanceSlot<HangarModuleWindow> instance{};
 };

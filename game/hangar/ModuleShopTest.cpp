@@ -14,6 +14,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/di/Container.h"
 #include "engine/object/GameObject.h"
+#include "engine/rooms/Value.h"
+#include "engine/sdk/AdNetwork.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempContent.h"
 #include "engine/testing/TempFolder.h"
@@ -25,6 +27,7 @@
 #include "engine/ui/TiledSprite.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
 #include "game/core/debug/LoggersInstaller.h"
 #include "game/core/json/JsonPrefs.h"
 #include "game/core/tasks/CoroutineHelper.h"
@@ -38,6 +41,8 @@
 #include "game/hangar/HangarForTests.h"
 #include "game/hangar/HangarModuleWindow.h"
 #include "game/net/HttpManager.h"
+#include "game/services/ThirdPartyAdsManager.h"
+#include "game/services/VideoAdsService.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/HangarPage.h"
 #include "game/ui/LabelLocalizationAgent.h"
@@ -481,6 +486,44 @@ TEST_F(HangarModuleWindowTest, PressingItsButtonsBuysAndHastens) {
     Own(ModuleType::Cannon, gameNow + 300, 1);
     EXPECT_TRUE(window->btnDeliver->GetComponent<engine::ui::Button>()->Click());
     EXPECT_EQ(bankTabs, (std::vector<int32_t>{1, 0})) << "the gold tab: hastening costs gold";
+}
+
+// The free-delivery button plays a rewarded video for the delivery: a watched one is posted to the server as
+// finished, a closed one as canceled, and only the server's confirmation for this place brings the module.
+TEST_F(HangarModuleWindowTest, AVideoForTheDeliveryIsPostedAndOnlyItsConfirmationBringsTheModule) {
+    engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
+    engine::sdk::AdNetwork::Current().SetTimer({});
+    std::vector<std::unique_ptr<ThirdPartyAdsService>> services;
+    services.push_back(
+        std::make_unique<VideoAdsService>("VantaAds", std::vector<std::string>{"LinuxPlayer"}, "g1"));
+    ASSERT_TRUE(ThirdPartyAdsManager::Create(std::move(services)));
+    Own(ModuleType::Cannon, gameNow + 300, 1);
+    const auto confirm = [](const char* place) {
+        EventInfo_U state(engine::rooms::Array{engine::rooms::Value(std::string(place))});
+        Dispatcher::Send<EventId::WatchedRewardedVideoServerResponse>(state);
+    };
+    const auto watch = [&](engine::sdk::AdShowResult result) {
+        engine::sdk::AdNetwork::Current().SetAnswers({.result = result});
+        window->OnClick(GameObject::Create("btnDeliverFree"));
+    };
+
+    watch(engine::sdk::AdShowResult::Skipped);
+    confirm("ModuleDelivery");
+    EXPECT_TRUE(received.empty()) << "a closed video's request waits for no confirmation";
+    watch(engine::sdk::AdShowResult::Finished);
+    confirm("AfterBattle");
+    EXPECT_TRUE(received.empty()) << "a confirmation of another place";
+    confirm("ModuleDelivery");
+    EXPECT_EQ(received,
+              (std::vector<std::pair<int32_t, int32_t>>{{1, static_cast<int32_t>(ModuleType::Cannon)}}));
+    EXPECT_EQ(Installed().awaitedModule, ModuleType::None);
+    for (long i = 0;
+         i < 5'000'000 && (Requests("/ads/watching/finished") < 1 || Requests("/ads/watching/canceled") < 1);
+         ++i)
+        t.Tick();
+    EXPECT_EQ(Requests("/ads/watching/finished"), 1);
+    EXPECT_EQ(Requests("/ads/watching/canceled"), 1);
+    ThirdPartyAdsManager::Destroy();
 }
 
 }  // namespace

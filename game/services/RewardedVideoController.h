@@ -43,6 +43,9 @@ private:
 // request under way. One per client while the hangar is up.
 class RewardedVideoController {
 public:
+    // The client's controller, made on first use.
+    static RewardedVideoController* Instance();
+
     RewardedVideoController();
     ~RewardedVideoController();
     RewardedVideoController(const RewardedVideoController&) = delete;
@@ -51,9 +54,17 @@ public:
     // Plays a video for this request when one is ready now; otherwise the request gets no callback.
     void ShowRewardedVideo(std::shared_ptr<RewardedVideoMaintainer> maintainer);
     const std::shared_ptr<RewardedVideoMaintainer>& CurrentMaintainer() const { return currentMaintainer_; }
+    // Plays a video for a place whose reward the game server decides, as a request of place `state`: its
+    // outcome is logged for `what` ("after the battle"); a watched video is posted as finished for the
+    // server's `screen` ("afterBattle") and, once the server took it, confirmed locally, which runs
+    // `confirmed`; a closed one is posted as canceled, waiting for no answer.
+    void ShowRewardedVideoForServer(const std::string& state, const std::string& screen, const std::string& what,
+                                    std::function<void()> confirmed);
 
 private:
     void Unsubscribe();
+    static void PostWatched(const std::string& screen, const std::string& state);
+    static void PostCanceled(const std::string& screen);
     void OnServerResponse(EventInfo_U& info);
 
     std::shared_ptr<RewardedVideoMaintainer> currentMaintainer_;

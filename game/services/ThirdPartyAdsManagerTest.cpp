@@ -302,16 +302,21 @@ TEST_F(NetworkAdsTest, EachOutcomeReachesOnlyItsEventAndReleasesTheMaintainer) {
         AdShowResult result;
         const char* expected;
         bool kept;
+        // Whether the request waits for the server's confirmation.
+        bool confirmed = true;
     };
-    for (const Case& c : {Case{AdShowResult::Finished, "finished", true}, Case{AdShowResult::Skipped, "closed", false},
-                          Case{AdShowResult::Failed, "failed", false}}) {
-        SCOPED_TRACE(c.expected);
+    for (const Case& c :
+         {Case{AdShowResult::Finished, "finished", true}, Case{AdShowResult::Skipped, "closed", false},
+          Case{AdShowResult::Failed, "failed", false},
+          Case{AdShowResult::Finished, "finished", false, false}}) {
+        SCOPED_TRACE(std::string(c.expected) + (c.confirmed ? "" : " without a confirmation"));
         RewardedVideoController controller;
         AdNetwork::Current().SetAnswers({.result = c.result});
         std::vector<std::string> seen;
         auto maintainer = std::make_shared<RewardedVideoMaintainer>(
             "AfterBattle", [&] { seen.push_back("finished"); }, [&] { seen.push_back("failed"); },
-            [&] { seen.push_back("closed"); }, [&] { seen.push_back("paid"); });
+            [&] { seen.push_back("closed"); },
+            c.confirmed ? RewardedVideoMaintainer::Callback([&] { seen.push_back("paid"); }) : nullptr);
         maintainer->OnRewardedVideoShown.Subscribe([&] { seen.push_back("shown"); });
         controller.ShowRewardedVideo(maintainer);
         EXPECT_EQ(controller.CurrentMaintainer(), maintainer);
@@ -329,6 +334,8 @@ TEST_F(NetworkAdsTest, EachOutcomeReachesOnlyItsEventAndReleasesTheMaintainer) {
         Dispatcher::Send<EventId::WatchedRewardedVideoServerResponse>(mine);
         if (c.kept) {
             EXPECT_EQ(seen, (std::vector<std::string>{"finished", "paid"}));
+        } else {
+            EXPECT_EQ(seen, std::vector<std::string>{c.expected});
         }
         EXPECT_EQ(controller.CurrentMaintainer(), nullptr);
     }

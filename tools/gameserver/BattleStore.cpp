@@ -55,7 +55,40 @@ bool BattleStore::Prepare(std::string& error) {
            database_.Run(
                "CREATE TABLE IF NOT EXISTS results (battle INTEGER PRIMARY KEY REFERENCES battles (id) ON "
                "DELETE CASCADE, result TEXT NOT NULL)",
-               {}, error);
+               {}, error) &&
+           database_.Run("CREATE TABLE IF NOT EXISTS paidAgain (battle INTEGER PRIMARY KEY REFERENCES battles "
+                         "(id) ON DELETE CASCADE)",
+                         {}, error);
+}
+
+std::optional<std::int64_t> BattleStore::PayAgain(const std::string& device, const Credit& credit,
+                                                  std::string& error) {
+    Database::Transaction transaction(database_);
+    if (!transaction.Begun(error))
+        return std::nullopt;
+    std::vector<Database::Row> latest;
+    if (!database_.Run("SELECT id, ended, (SELECT result FROM results WHERE battle = id), (SELECT count(*) FROM "
+                       "paidAgain WHERE battle = id) FROM battles WHERE device = ? ORDER BY id DESC LIMIT 1",
+                       {device}, &latest, error))
+        return std::nullopt;
+    if (latest.empty() || IntegerOf(latest[0][1]) == 0) {
+        error = "the player's latest battle has not ended";
+        return std::nullopt;
+    }
+    const std::int64_t battleId = IntegerOf(latest[0][0]);
+    if (IntegerOf(latest[0][3]) != 0) {
+        error = "battle " + std::to_string(battleId) + " was paid again already";
+        return std::nullopt;
+    }
+    const std::optional<Json> result = ParseObject(TextOf(latest[0][2]));
+    if (!result) {
+        error = "battle " + std::to_string(battleId) + " ended without a kept result";
+        return std::nullopt;
+    }
+    if (!database_.Run("INSERT INTO paidAgain VALUES (?)", {battleId}, error) || !credit(*result, error) ||
+        !transaction.Commit(error))
+        return std::nullopt;
+    return battleId;
 }
 
 std::optional<std::int64_t> BattleStore::Start(const std::string& device, const std::string& document,

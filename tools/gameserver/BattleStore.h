@@ -77,6 +77,10 @@ public:
     std::optional<Json> Events(const std::string& device, std::int64_t battleId,
                                const std::vector<std::string>& texts, std::string& error, bool asVip = false,
                                const Credit& credit = {}, std::vector<Json>* fresh = nullptr);
+    // Pays the device's latest battle once more, when it has ended and was not paid so before: `credit`
+    // stores the payment inside the change that marks the battle, so the same battle is never paid twice
+    // and a failed credit marks nothing. The battle's id, or none with `error`.
+    std::optional<std::int64_t> PayAgain(const std::string& device, const Credit& credit, std::string& error);
     // What a result pays its player: the income of the player's state and the award.
     static std::int64_t Silver(const Json& result);
     static std::int64_t Experience(const Json& result);

@@ -87,9 +87,9 @@ constexpr size_t reportNameBytes = 64;
 constexpr size_t reportTimestampBytes = 32;
 // The client keeps balances as 32-bit counts.
 // What the server gives and a save may not change: balances, experience, the ships with their modules and
-// the purchases and the game offers' states, which decide an award, and the leagues. A save's own values of
-// these are checked against the server's and not taken.
-constexpr std::array<const char*, 25> serverMembers{
+// the purchases and the game offers' states, which decide an award, the leagues, and the ads settings, which
+// decide a video's reward. A save's own values of these are checked against the server's and not taken.
+constexpr std::array<const char*, 26> serverMembers{
     "Gold",
     "Silver",
     "Experience",
@@ -115,6 +115,7 @@ constexpr std::array<const char*, 25> serverMembers{
     "GoldKitAwardVal",
     "KitsAwards",
     "ClanInfo",
+    "Ads",
 };
 
 // The codes this server sends.
@@ -2152,14 +2153,46 @@ struct GameServer::State {
         return reply;
     }
 
-    // Only the delivery screen's video has a reward here; the others are acknowledged.
+    // A watched video pays its screen's reward once: the awaited module at once for a delivery, the latest
+    // battle's silver again after a battle. A screen with no reward is refused.
     Json AdsWatchingFinished(const SignedForm& form, const std::string& device) {
-        if (Field(form, "screen") != "delivery")
-            return Json{{"status", 1}};
+        const std::string& screen = Field(form, "screen");
         const Json profile = store.Envelope(device).value("data", Json::object());
-        return TakeShopOutcome(
-            "/ads/watching/finished", device,
-            module_shop::DeliverForVideo(optionsDocument, profile, UnixNow() - clientClockOffset));
+        if (screen == "delivery")
+            return TakeShopOutcome(
+                "/ads/watching/finished", device,
+                module_shop::DeliverForVideo(optionsDocument, profile, UnixNow() - clientClockOffset));
+        if (screen == "afterBattle")
+            return PayBattleAgain(profile, device);
+        Log("refused /ads/watching/finished: no screen of a reward");
+        return Refusal(invalidParameters);
+    }
+
+    // The silver of the battle just ended once more, while the player's ads settings offer it.
+    Json PayBattleAgain(const Json& profile, const std::string& device) {
+        const Json ads = profile.value("Ads", Json::object());
+        const Json screen = ads.is_object() ? ads.value("afterBattleScreen", Json::object()) : Json();
+        const Json show = screen.is_object() ? screen.value("show", Json()) : Json();
+        if (!show.is_boolean() || !show.get<bool>()) {
+            Log("refused /ads/watching/finished: the battle's reward is not offered for videos");
+            return Refusal(invalidParameters);
+        }
+        Json changes;
+        std::int64_t silver = 0;
+        const auto credit = [&](const Json& result, std::string& failure) {
+            silver = BattleStore::Silver(result);
+            changes = {{"Silver", std::min(Balance(profile, "Silver") + silver, maxBalance)}};
+            return store.Take(device, changes, store.Timestamp(device), failure);
+        };
+        std::string error;
+        const std::optional<std::int64_t> battle = battles.PayAgain(device, credit, error);
+        if (!battle) {
+            Log("refused /ads/watching/finished: " + error);
+            return Refusal(invalidParameters);
+        }
+        Log("battle " + std::to_string(*battle) + " of player " + std::to_string(store.PlayerId(device)) +
+            " paid again for a video: silver +" + std::to_string(silver));
+        return Json{{"status", 1}, {"profileChanges", std::move(changes)}};
     }
 
     // The options' "fuelForInvite" (10 when absent), up to the tank's capacity, once the profile has a reward

@@ -1667,6 +1667,74 @@ TEST_F(GameServerTest, ADueDeliveryIsSettledAndRidesOnTheNextAnswer) {
 
 namespace {
 
+// Each watched video pays its screen's reward once: the battle just ended once more, the awaited module at
+// once; a screen without a reward, a battle paid so before and a delivery already made pay nothing, and a
+// save cannot turn the offers on.
+TEST_F(GameServerTest, AWatchedVideoPaysItsScreensRewardOnceAndARefusalStoresNothing) {
+    std::ofstream(folder.path() / "options.json") << R"({"TanksData": {
+        "tanks": [{"id": 1, "cannonUpgrades": [{}, {}, {}]}],
+        "modules": [{"speedupPrices": [5], "inventionTime": [10],
+                     "cannonInfo": {"priceRatio": 1.0, "prices": [3000, 9000, 12000]}}]}})";
+    StartWith(Json{{"Silver", 1000},
+                   {"CurrentTank", 1},
+                   {"Ads", {{"afterBattleScreen", {{"show", true}}}, {"deliveryScreen", {{"show", true},
+                                                                                       {"timeToShow", 60}}}}},
+                   {"Tanks",
+                    {{"1",
+                      {{"awaitedModule", "Cannon"},
+                       {"moduleReadyTime", clientNow + 30},
+                       {"moduleLevels", {{"Cannon", 1}}}}}}}});
+    const auto watched = [&](const char* screen) {
+        return Post("/ads/watching/finished", {{"device", "dev-a"}, {"screen", screen}}).json;
+    };
+    const auto stored = [&] { return StoredDevices()["dev-a"]["data"]; };
+    const auto refusedWhole = [&](const char* screen, const char* why) {
+        const Json before = stored();
+        EXPECT_EQ(watched(screen), refusedParameters) << why;
+        EXPECT_EQ(stored(), before) << why;
+    };
+    const auto battle = [&](bool end) {
+        const Json start = Post("/battle/start", {{"timestamp", "1"}, {"json", "{}"}, {"device", "dev-a"}}).json;
+        const Json kill{{"eventId", 0}, {"path", "/battle/kill"}};
+        const Json over{{"eventId", 1}, {"path", "/battle/end"}, {"place", 4}};
+        Fields fields{{"timestamp", "1"}, {"battleId", std::to_string(start.value("battleId", 0))}};
+        fields.emplace_back("events[]", kill.dump());
+        if (end)
+            fields.emplace_back("events[]", over.dump());
+        fields.emplace_back("device", "dev-a");
+        return Post("/battle/events", fields).json;
+    };
+
+    ASSERT_EQ(Post("/options/load", {{"device", "dev-a"}}).json.value("status", 0), 1);
+    refusedWhole("afterBattle", "no battle has ended yet");
+    const Json ended = battle(true);
+    const std::int64_t earned = ended["stats"]["silverBase"].get<std::int64_t>();
+    ASSERT_GT(earned, 0) << ended.dump();
+    const std::int64_t afterBattle = stored()["Silver"].get<std::int64_t>();
+    const Json doubled = watched("afterBattle");
+    ASSERT_EQ(doubled.value("status", 0), 1) << doubled.dump();
+    EXPECT_EQ(doubled["profileChanges"]["Silver"], afterBattle + earned);
+    EXPECT_EQ(stored()["Silver"], afterBattle + earned);
+    refusedWhole("afterBattle", "the same battle a second time");
+    battle(false);
+    refusedWhole("afterBattle", "a battle still under way");
+
+    const Json delivered = watched("delivery");
+    ASSERT_EQ(delivered.value("status", 0), 1) << delivered.dump();
+    EXPECT_EQ(stored()["Tanks"]["1"]["moduleLevels"]["Cannon"], 2);
+    EXPECT_EQ(stored()["Tanks"]["1"]["awaitedModule"], "None");
+    refusedWhole("delivery", "the module came already");
+    for (const char* screen : {"", "FortunePage", "afterBattle\n", "delivery "})
+        refusedWhole(screen, screen);
+    EXPECT_EQ(Post("/ads/watching/canceled", {{"device", "dev-a"}, {"screen", "afterBattle"}}).json,
+              (Json{{"status", 1}}));
+
+    const std::int64_t stamp = StoredDevices()["dev-a"]["timestamp"].get<std::int64_t>();
+    Post("/player/save", Save("dev-a", Json{{"Ads", {{"afterBattleScreen", {{"show", false}}}}}}, clientNow + 1,
+                              stamp));
+    EXPECT_EQ(stored()["Ads"]["afterBattleScreen"]["show"], true) << "the server's settings stay";
+}
+
 TEST_F(GameServerTest, NewPlayersStartWithTheMembersOfTheStartProfileFile) {
     ASSERT_EQ(Post("/player/eula/accept", {{"device", "dev-before"}}).json.value("status", 0), 1);
     std::ofstream(folder.path() / "data" / GameServer::startProfileFileName)

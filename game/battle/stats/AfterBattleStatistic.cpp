@@ -27,6 +27,7 @@
 #include "game/net/BattleServer.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
+#include "game/services/RewardedVideoController.h"
 #include "game/ui/ActivationScript.h"
 #include "game/ui/Aligners.h"
 #include "game/ui/GUIPager.h"
@@ -352,21 +353,12 @@ void AfterBattleStatistic::OnOkClick() {
 
 void AfterBattleStatistic::BtnGetDoubleRewardForAdsViewingOnClick() {
     engine::Ref<AfterBattleStatistic> self(this);
-    showRewardedVideo([self](bool watched) {
-        auto request =
-            Http::Manager::CreateRequest(watched ? "/ads/watching/finished" : "/ads/watching/canceled");
-        request->Form().AddField("screen", "afterBattle");
-        if (!watched) {
-            Http::Manager::StartAsyncRequest(request);
-            return;
-        }
-        Http::Manager::StartAsyncRequest(request, [self](Http::Response&) {
-            EventInfo_U state(engine::rooms::Array{engine::rooms::Value(std::string("AfterBattle"))});
-            Dispatcher::Send<EventId::WatchedRewardedVideoServerResponse>(state);
+    RewardedVideoController::Instance()->ShowRewardedVideoForServer(
+        "AfterBattle", "afterBattle", "after the battle", [self] {
+            engine::Debug::Log("[Ads] the server pays the battle's reward again for the video");
             if (AfterBattleStatistic* page = self.get())
                 SetActive(page->btnGetDoubleRewardForAdsViewing, false);
         });
-    });
     Dispatcher::Send<EventId::RewardedVideoClicked>();
 }
 

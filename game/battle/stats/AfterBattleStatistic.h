@@ -105,10 +105,6 @@ public:
     // Services of other parts of the game that this build may lack; each stated answer is the absent one.
     // Opens the bank on its VIP tab; nothing without a bank.
     static inline core::Hook<void()> openVipBank{"AfterBattleStatistic::openVipBank"};
-    // Shows a rewarded video and calls back whether it was watched to its end; without an advert service
-    // there is no video and no call.
-    static inline core::Hook<void(std::function<void(bool watched)>)> showRewardedVideo{
-        "AfterBattleStatistic::showRewardedVideo"};
     // Whether a social network is logged in, and posts the text with a picture of the screen on it.
     static inline core::Hook<bool()> isSocialLoggedIn{"AfterBattleStatistic::isSocialLoggedIn"};
     static inline core::Hook<void(const std::string& text)> postToSocial{

@@ -23,6 +23,7 @@ using road::Text;
 
 constexpr int NOTICE_FRAMES = 300;
 constexpr int PAGE_FRAMES = 30;
+constexpr int LOOK_FRAMES = 2;
 // Bounds a server that keeps sending notices.
 constexpr int MAX_NOTICES = 10;
 
@@ -55,6 +56,13 @@ bool NoticeWindowShown() {
            GUIPager::ActivePageName() == NotificationsManager::PAGE_NAME;
 }
 
+std::optional<int32_t> ShownNotice() {
+    const NotificationsManager* manager = NotificationsManager::Instance();
+    if (!NoticeWindowShown() || !manager || manager->Notifications().empty())
+        return std::nullopt;
+    return manager->Notifications().front()->Id;
+}
+
 engine::Routine ReadNotices() {
     for (int notice = 0; notice < MAX_NOTICES; ++notice) {
         const NotificationsManager* manager = NotificationsManager::Instance();
@@ -66,6 +74,11 @@ engine::Routine ReadNotices() {
             Road.Log("The hangar holds a notice but shows no notice window.");
             co_return;
         }
+        // A person looks at the notice before tapping, and the run's pictures show it.
+        for (int frame = 0; frame < LOOK_FRAMES; ++frame)
+            co_yield nullptr;
+        if (!NoticeWindowShown())
+            continue;
         NotificationWindow* window = NotificationWindow::Instance();
         Road.Log(NoticeLine(*window));
         const std::vector<NotificationWindowButton*> buttons = window->ShownButtons();

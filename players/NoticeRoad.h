@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "engine/routine/Routine.h"
 
 namespace deepreign {
@@ -11,5 +14,8 @@ engine::Routine ReadNotices();
 
 // The notice window is the hangar's open page.
 bool NoticeWindowShown();
+
+// The id of the notice the open notice window shows; none when no notice window is open.
+std::optional<int32_t> ShownNotice();
 
 }  // namespace deepreign

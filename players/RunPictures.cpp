@@ -39,6 +39,7 @@
 #include "game/ui/ContextMenu.h"
 #include "game/ui/GUIPager.h"
 #include "players/MinimapPicture.h"
+#include "players/NoticeRoad.h"
 
 namespace deepreign {
 namespace {
@@ -170,6 +171,11 @@ void RunPictures::Update() {
                 return parts != nullptr && parts->activeInHierarchy();
             }));
     OnShown(chatRequestsShown_, ChatRequestsShown());
+    // The notice window shows the next notice without a page change.
+    const std::optional<int32_t> notice = ShownNotice();
+    if (notice && notice != noticeShown_)
+        Take();
+    noticeShown_ = notice;
     // One picture once a step's parts have stopped coming for a few frames.
     std::map<int, int> parts = TutorialPartsShown();
     if (MorePartsShown(parts, tutorialParts_))

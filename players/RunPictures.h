@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -19,7 +20,7 @@ namespace deepreign {
 // The pictures a person looks at after a run: the screenshot tool takes one at each page change, when the
 // splash comes and goes, when the region window (and its pings, once in), the licence agreement, the key list
 // and a row of it waiting for a key come up, when a list's context menu opens, when the chat's clan or
-// friends page shows its requests, when a hangar tutorial step has shown its parts, in battle when the
+// friends page shows its requests, when the notice window shows a notice, when a hangar tutorial step has shown its parts, in battle when the
 // player's ship appears, at each zoom change (once the view has narrowed or widened), when the score table
 // opens, every ten seconds while the ship sails, and when it sinks another ship and again once that ship's
 // wreck is in view with its explosion burnt out, and one as the application quits; and the battle from above
@@ -69,6 +70,7 @@ private:
     bool contextMenuShown_ = false;
     bool helpCallCardShown_ = false;
     bool chatRequestsShown_ = false;
+    std::optional<int32_t> noticeShown_;
     // The parts each showing step shows, by the step.
     std::map<int, int> tutorialParts_;
     // Frames left until the picture of the step's parts; 0 when none is due.

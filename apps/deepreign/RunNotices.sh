@@ -52,7 +52,9 @@ for press in "pressed OK on notice 41" "pressed Action on notice 42"; do
 done
 expect_query "$db" "SELECT json_array_length(data, '$.Notifications') FROM players" 0 \
   "the server must drop both notices from the profile"
-if ! "$checker" "$data/pike-2-shots" "Page: NotificationWindow=NotificationWindow/*btnOK,label:NotificationWindow/*lblHeader,label:NotificationWindow/*lblText,sprite:NotificationWindow/*sprBackground"; then
+# Both notices show an OK button; only the first has a picture.
+if ! "$checker" "$data/pike-2-shots" "Page: NotificationWindow=NotificationWindow/*btnOK,label:NotificationWindow/*lblHeader,label:NotificationWindow/*lblText" \
+  "some:Page: NotificationWindow=sprite:NotificationWindow/*sprBackground"; then
   echo "the notice window must show its header, text, picture and buttons, none over another"
   status=1
 fi

@@ -1,5 +1,7 @@
 #include "game/notifications/NotificationWindow.h"
 
+#include <algorithm>
+
 #include "engine/assets/Texture2D.h"
 #include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
@@ -281,5 +283,14 @@ std::vector<NotificationWindowButton*> NotificationWindow::ShownButtons() const 
     for (const engine::Ref<NotificationWindowButton>& button : windowButtons)
         if (button && button->gameObject()->activeSelf())
             shown.push_back(button.get());
+    // The template holds one button per kind in a fixed order; the aligner places them in the notice's.
+    const auto left = [](const NotificationWindowButton* button) {
+        const auto* widget = button->GetComponent<engine::ui::Widget>();
+        return widget ? widget->WorldBounds().min().x : 0.0F;
+    };
+    std::stable_sort(shown.begin(), shown.end(),
+                     [&](const NotificationWindowButton* a, const NotificationWindowButton* b) {
+                         return left(a) < left(b);
+                     });
     return shown;
 }

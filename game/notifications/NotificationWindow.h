@@ -65,7 +65,7 @@ public:
     static engine::GameObject* Instantiate(engine::Template* prefab, engine::Transform* parent);
     void FillData(const Halvo::Notifications::Models::Notification& notice,
                   std::function<void(bool)> clicked);
-    // The window's buttons now shown, in line order.
+    // The window's buttons now shown, left to right as they stand in the window.
     std::vector<NotificationWindowButton*> ShownButtons() const;
 
     void Awake() override;

@@ -15,15 +15,9 @@ sqlite3 :memory: "SELECT json_set(readfile('$content/server/options.json'), '\$.
 sed -e "s/@NAME@/Captain/" -e 's/"NickName"/"LastLevelUpAward": 1, "NickName"/' "$profile" \
   >"$data/gameserver/start-profile.json"
 records="$data/analytics.jsonl"
-timeout 240 "$program" --content "$data/content" --data "$data" --seconds 120 --consumables 3 \
-  --map scnb_dr_map_01 --battle-seconds 30 --analytics-log "$records" >"$data/console" 2>&1
-code=$?
-cat "$data/console"
 status=0
-if [ "$code" -ne 0 ]; then
-  echo "the run exited with $code, expected 0"
-  status=1
-fi
+run_embedded 1 240 --content "$data/content" --seconds 120 --consumables 3 --map scnb_dr_map_01 \
+  --battle-seconds 30 --analytics-log "$records"
 # Each expectation: what it is, then a pattern one line of the file must match.
 expect() {
   if ! grep -qE "$2" "$records"; then

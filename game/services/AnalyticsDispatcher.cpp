@@ -77,6 +77,14 @@ void LogBuying(Category category, int32_t id, const std::optional<ProfileInfo::P
                                     .SetCurrencyAndPrice(*price));
 }
 
+// A camouflage or sticker bought: one record labelled first with the ship, then with the player's level.
+void LogLookBought(Category category, Subject subject, int32_t id) {
+    AnalyticsEventParameters record;
+    record.SetCategory(category, Subject::None).SetAction(Action::Bought, subject, id);
+    AnalyticsWrapper::LogEvent(record.SetLabel(Subject::VehicleID, ProfileInfo::InstalledVehicle()));
+    AnalyticsWrapper::LogEvent(record.SetLabel(Subject::PlayerLevel, ProfileInfo::Level()));
+}
+
 // Every battle tutorial test reads the light half: running while it has an instance.
 const BattleTutorial* UnfinishedTrainingBattle() {
     const BattleTutorial* tutorial = BattleTutorial::Instance();
@@ -309,19 +317,11 @@ void AnalyticsDispatcher::OnSettingsSubmited(EventInfo_SimpleEvent&) {
 }
 
 void AnalyticsDispatcher::OnCamouflageBought(EventInfo_I& info) {
-    AnalyticsEventParameters record;
-    record.SetCategory(Category::CamouflageBuying, Subject::None)
-        .SetAction(Action::Bought, Subject::CamouflageID, info.int1);
-    AnalyticsWrapper::LogEvent(record.SetLabel(Subject::VehicleID, ProfileInfo::InstalledVehicle()));
-    AnalyticsWrapper::LogEvent(record.SetLabel(Subject::PlayerLevel, ProfileInfo::Level()));
+    LogLookBought(Category::CamouflageBuying, Subject::CamouflageID, info.int1);
 }
 
 void AnalyticsDispatcher::OnStickerBought(EventInfo_I& info) {
-    AnalyticsEventParameters record;
-    record.SetCategory(Category::StickerBuying, Subject::None)
-        .SetAction(Action::Bought, Subject::StickerID, info.int1);
-    AnalyticsWrapper::LogEvent(record.SetLabel(Subject::VehicleID, ProfileInfo::InstalledVehicle()));
-    AnalyticsWrapper::LogEvent(record.SetLabel(Subject::PlayerLevel, ProfileInfo::Level()));
+    LogLookBought(Category::StickerBuying, Subject::StickerID, info.int1);
 }
 
 void AnalyticsDispatcher::OnPageChange(std::string previous, std::string) {

@@ -33,7 +33,6 @@
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
 #include "game/net/bundles/AssetBundleManager.h"
-#include "game/services/AnalyticsDispatcher.h"
 #include "game/services/AppMetricaWrapper.h"
 #include "game/data/ServiceSettings.h"
 #include "game/services/CrashlyticsInit.h"
@@ -84,8 +83,6 @@ void ProjectInstaller::InstallBindings() {
     BindComponentFromResource<TutorialsController>(TUTORIALS_CONTROLLER_PATH, transform(), true);
     BindUpdateWindow();
     BindComponentFromResource<HVAppMetrica::AppMetricaWrapper>(APP_METRICA_WRAPPER_PATH, transform(), true);
-    // The game events that become analytics come from the hangar and from battle alike.
-    BindComponentOnNewObject<AnalyticsDispatcher>("AnalyticsDispatcher", transform(), true);
     // The outside services' ids, the platform game service's currency events among them; a root object,
     // which outlives every scene.
     BindComponentFromResource<ServiceSettings>(SERVICE_SETTINGS_PATH, nullptr, true);

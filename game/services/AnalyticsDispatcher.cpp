@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/base/ClientState.h"
+#include "engine/base/Debug.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -125,6 +126,7 @@ bool AnalyticsDispatcher::IsEventChainOpen(const ChainKey& key) {
 
 void AnalyticsDispatcher::Awake() {
     Subscribe(true);
+    engine::Debug::Log("[AnalyticsDispatcher] the game's events go to the analytics");
 }
 
 void AnalyticsDispatcher::OnDestroy() {

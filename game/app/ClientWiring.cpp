@@ -169,6 +169,7 @@
 #include "game/scores/ScoresController.h"
 #include "game/scores/ScoresPage.h"
 #include "game/scores/WeeklyAwards.h"
+#include "game/services/AnalyticsDispatcher.h"
 #include "game/services/AnalyticsWrapper.h"
 #include "game/services/CrashlyticsInit.h"
 #include "game/services/AppMetricaWrapper.h"
@@ -243,6 +244,11 @@ StatTable::Statistics ScoreTableRows(const std::vector<int32_t>& rowIds) {
 
 std::string Text(std::string_view key) {
     return Localizer::GetText(key);
+}
+
+// The battle's map by its scene name, as the analytics and the settings name it.
+std::string CurrentMapName() {
+    return std::string(engine::EnumName(GameManager::CurrentMap()));
 }
 
 // The language of the platform's default locale, as its three-letter code; throws as the platform does
@@ -706,7 +712,7 @@ void ConnectAnalytics() {
 
 // The subsystems these hooks ask for come later; until they exist, each hook answers as their absence
 // would: no battle items, no body kits in battle, no social
-// network, no analytics, no ads, no shop page to open, no bank, no voice-overs, no music player, no input,
+// network, no ads, no shop page to open, no bank, no voice-overs, no music player, no input,
 // no clans, no leaderboard, no fuel refill timer, no battle.
 void ConnectAbsentSubsystems() {
     // The page after a battle: no social network is logged in here and none takes a post; no bank is built,
@@ -883,7 +889,7 @@ void ConnectQualityAndNotifications() {
             kit->RefreshCurrentMaterials();
         }
     };
-    Settings::currentMapName = [] { return std::string(engine::EnumName(GameManager::CurrentMap())); };
+    Settings::currentMapName = &CurrentMapName;
     PushNotifications::hangarInitialized = [] {
         const HangarController* hangar = HangarController::Instance();
         return hangar ? std::optional<bool>(hangar->IsInitialized()) : std::nullopt;
@@ -1110,7 +1116,7 @@ void ConnectMobileAnalytics() {
     using HVAppMetrica::AppMetricaWrapper;
     AppMetricaWrapper::firstEnterPending = [] { return static_cast<bool>(HangarController::FirstEnter); };
     AppMetricaWrapper::myPlayerId = &BattleController::MyPlayerId;
-    AppMetricaWrapper::currentMapName = [] { return std::string(engine::EnumName(GameManager::CurrentMap())); };
+    AppMetricaWrapper::currentMapName = &CurrentMapName;
     AppMetricaWrapper::battleEndCauseWords = [](int32_t cause) {
         return EnumExtensions::ToFriendlyString(static_cast<BattleController::EndBattleCause>(cause));
     };
@@ -1125,8 +1131,15 @@ void ConnectMobileAnalytics() {
     };
 }
 
+// The analytics dispatcher reads the battle above it: whose consumable was used, and on which map.
+void ConnectAnalyticsDispatcher() {
+    AnalyticsDispatcher::myPlayerId = &BattleController::MyPlayerId;
+    AnalyticsDispatcher::currentMapName = &CurrentMapName;
+}
+
 void ConnectHooks() {
     ConnectMobileAnalytics();
+    ConnectAnalyticsDispatcher();
     ConnectBroadcastsAndHelpCalls();
     ConnectAdverts();
     ConnectSocial();

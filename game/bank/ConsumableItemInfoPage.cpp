@@ -18,6 +18,7 @@
 #include "game/data/ConsumableInfo.h"
 #include "game/data/GameData.h"
 #include "game/hangar/HangarController.h"
+#include "game/services/AnalyticsDispatcher.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/PriceRenderer.h"
@@ -253,7 +254,8 @@ void ConsumableItemInfoPage::Buy(engine::GameObject* page, const ConsumableInfo*
     if (!info->IsEnabledByVipStatus()) {
         EventInfo_I clicked(info->id);
         Dispatcher::Send<EventId::VipConsumableClicked>(clicked);
-        HangarController::NavigateToVipShop(true);
+        HangarController::NavigateToVipShop(true, {},
+                                            [id = info->id] { AnalyticsDispatcher::StartVipChain(id); });
         return;
     }
     ConsumablesPage* shop = ConsumablesPage::Instance();

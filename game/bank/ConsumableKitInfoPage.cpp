@@ -23,6 +23,7 @@
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/bundles/AtlasesManager.h"
+#include "game/services/AnalyticsDispatcher.h"
 #include "game/ui/BgChanger.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/Localizer.h"
@@ -78,7 +79,8 @@ void ConsumableKitInfoPage::OnBtnBuyConsumableKitClick(engine::GameObject*) {
     if (consumableKitInfo->VipCondition())
         Buy();
     else
-        HangarController::NavigateToVipShop(true);
+        HangarController::NavigateToVipShop(
+            true, {}, [id = consumableKitInfo->Id()] { AnalyticsDispatcher::StartVipChain(id); });
 }
 
 void ConsumableKitInfoPage::Buy() {

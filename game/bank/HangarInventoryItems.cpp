@@ -31,6 +31,7 @@
 #include "game/data/VehicleInfo.h"
 #include "game/data/VehicleUpgrades.h"
 #include "game/hangar/HangarController.h"
+#include "game/services/AnalyticsDispatcher.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/PriceRenderer.h"
@@ -268,7 +269,8 @@ void HangarConsumableItem::OnClick(engine::GameObject* button) {
     }
     EventInfo_I clicked(ConsumableId);
     Dispatcher::Send<EventId::VipConsumableClicked>(clicked);
-    HangarController::NavigateToVipShop(true);
+    HangarController::NavigateToVipShop(true, {},
+                                        [id = ConsumableId] { AnalyticsDispatcher::StartVipChain(id); });
 }
 
 void HangarConsumableItem::OnItemClick(engine::GameObject*) {

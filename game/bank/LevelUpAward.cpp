@@ -11,6 +11,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/audio/GameSoundData.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/debug/AnalyticsEventParameters.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/Clan.h"
@@ -21,6 +22,7 @@
 #include "game/hangar/HangarController.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
+#include "game/services/AnalyticsWrapper.h"
 #include "game/ui/LabelLocalizationAgent.h"
 #include "game/ui/Localizer.h"
 
@@ -99,7 +101,19 @@ void LevelUpAward::BeforeActivation() {
         goldAward = static_cast<int32_t>(
             std::ceil(static_cast<float>(level) * GameData::levelUpAwardCoefficientGold));
         Setup(Award::Gold);
+        ReportLevelUp(level);
     }
+}
+
+void LevelUpAward::ReportLevelUp(int32_t level) const {
+    using namespace AnalyticsEnums;
+    AnalyticsEventParameters record;
+    record.SetCategory(Category::LevelUp, Subject::None)
+        .SetAction(Subject::PlayerLevel, ProfileInfo::Level());
+    AnalyticsWrapper::LogEvent(record.SetLabel(Subject::VehicleID, ProfileInfo::InstalledVehicle()));
+    AnalyticsWrapper::LogEvent(record.SetLabel(Subject::GoldAmount, ProfileInfo::Gold()));
+    AnalyticsWrapper::LogEvent(record.SetLabel(Subject::SilverAmount, ProfileInfo::Silver()));
+    AnalyticsWrapper::LogLevelUp(level, silverAward, goldAward);
 }
 
 void LevelUpAward::ShowAmount(int32_t amount) {

@@ -46,6 +46,8 @@ public:
     void BeforeActivation() override;
     void Activated() override {}
     void Setup(Award award);
+    // The analytics of the award of `level`, once it is drawn.
+    void ReportLevelUp(int32_t level) const;
     void OnOKButtonClick();
 
     void Awake() override;

@@ -28,6 +28,7 @@
 #include "game/battle/BattleConnectManager.h"
 #include "game/services/GPGSWrapper.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/base/BattleAnalytics.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/BattleValues.h"
 #include "game/battle/base/InventoryPanels.h"
@@ -462,7 +463,9 @@ engine::Routine GameManager::JoinRoomRoutine(std::string roomName, int attempt) 
             co_return;
         }
         StartCoroutine(JoinRoomRoutine(roomName, attempt + 1));
+        co_return;
     }
+    BattleAnalytics::ReportJoinedBattle(CurrentMap());
 }
 
 void GameManager::LeaveForJoinFailure(const std::string& roomName) {

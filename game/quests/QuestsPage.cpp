@@ -24,6 +24,8 @@
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/bundles/SpriteFromRes.h"
+#include "game/quests/AnalyticsData.h"
+#include "game/services/AppMetricaWrapper.h"
 #include "game/ui/ButtonsPanel.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/Indicator.h"
@@ -109,6 +111,7 @@ void QuestsPage::OnBackClick() {
 void QuestsPage::OnProfileInfoLoadedFromServer() {
     const core::JsonNode& section = ProfileInfo::questsDict;
     questsModel = HV::Models::QuestsModel::Read(section.is_object() ? &section : nullptr);
+    AnalyticsData::QuestsSync(&*questsModel, Instance() ? HVAppMetrica::AppMetricaWrapper::Live() : nullptr);
     savedQuestHashes = LoadQuestHashesForIndicator();
     AnnounceBadge();
     if (GUIPager::ActivePageName() == PAGE_NAME || GameData::IsGame(Game::BeastQuarrels))

@@ -34,12 +34,6 @@ constexpr std::array<IdFilter, 4> dictionaryId{{
     {AFInAppEventType::LEVEL_UP, levels},
 }};
 
-// By end cause, Timeouted (0) first.
-constexpr std::array<AnalyticsEnums::Action, 6> endCauses{
-    AnalyticsEnums::Action::LeftBattleTimeouted,      AnalyticsEnums::Action::LeftBattleUnknownCause,
-    AnalyticsEnums::Action::LeftBattleInactive,       AnalyticsEnums::Action::LeftBattlePaused,
-    AnalyticsEnums::Action::LeftBattleForSecondEnter, AnalyticsEnums::Action::LeftBattleCompletedTutorial};
-
 constexpr const char* tutorialCompletion = "af_tutorial_completion";
 constexpr const char* contentId = "af_content_id";
 
@@ -52,9 +46,7 @@ bool AFInAppEventType::DictionaryIdContains(std::string_view prefix, int32_t id)
 }
 
 std::string AppsFlyerDispatcher::EndCauseName(int32_t cause) {
-    return engine::EnumName(cause >= 0 && static_cast<size_t>(cause) < endCauses.size()
-                                ? endCauses[static_cast<size_t>(cause)]
-                                : AnalyticsEnums::Action::LeftBattleUnknownCause);
+    return engine::EnumName(AnalyticsEnums::LeftBattleAction(cause));
 }
 
 void AppsFlyerDispatcher::TrackRichEventWithID(std::string_view prefix, int32_t id) {

@@ -10,6 +10,7 @@
 #include "engine/rooms/RoomClient.h"
 #include "engine/rooms/RoomInfo.h"
 #include "game/battle/bots/BotDispatcher.h"
+#include "game/battle/base/BattleAnalytics.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/PhotonPropertyKey.h"
 #include "game/battle/base/TankData.h"
@@ -337,8 +338,8 @@ std::optional<std::string> MatchMaker::SelectNewRoom(MapId mapId, bool createIfN
         playersCount = TrimmedVehicleCountInRoom(*best);
         return best->Name();
     }
-    if (createIfNeeded)
-        CreateRoom(mapId, *level);
+    if (createIfNeeded && CreateRoom(mapId, *level))
+        BattleAnalytics::ReportJoinedBattle(mapId);
     playersCount = 0;
     return std::nullopt;
 }

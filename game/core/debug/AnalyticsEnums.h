@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/base/EnumNames.h"
@@ -288,6 +289,17 @@ constexpr auto EnumNameTable(SocialPostCategory) {
                                                                  {NewRecord, "NewRecord"},
                                                                  {NewRecordExperience, "NewRecordExperience"},
                                                                  {Acheivement, "Acheivement"}});
+}
+
+// The action that reports a battle's end by its cause (Timeouted 0 to FinishedTutorial 5); a manual end is
+// reported by the player's flight, so its cause and every unknown one read as an unknown cause.
+constexpr Action LeftBattleAction(int32_t cause) {
+    constexpr std::array<Action, 6> byCause{
+        Action::LeftBattleTimeouted, Action::LeftBattleUnknownCause,   Action::LeftBattleInactive,
+        Action::LeftBattlePaused,    Action::LeftBattleForSecondEnter, Action::LeftBattleCompletedTutorial};
+    return cause >= 0 && static_cast<std::size_t>(cause) < byCause.size()
+               ? byCause[static_cast<std::size_t>(cause)]
+               : Action::LeftBattleUnknownCause;
 }
 
 }  // namespace AnalyticsEnums

@@ -8,15 +8,13 @@
 set -uo pipefail
 program="$1" content="$2" profile="$3" data="$4"
 source "$(dirname "$0")/StartServer.sh"
-# The game-analytics service switched on, as the options may ask.
-prepare_content_with_own_options
-sqlite3 :memory: "SELECT json_set(readfile('$content/server/options.json'), '\$.GameData.isDevToDevEnabled', json('true'))" \
-  >"$data/content/server/options.json"
+rm -rf "$data"
+mkdir -p "$data/gameserver"
 sed -e "s/@NAME@/Captain/" -e 's/"NickName"/"LastLevelUpAward": 1, "NickName"/' "$profile" \
   >"$data/gameserver/start-profile.json"
 records="$data/analytics.jsonl"
 status=0
-run_embedded 1 240 --content "$data/content" --seconds 120 --consumables 3 --map scnb_dr_map_01 \
+run_embedded 1 240 --content "$content" --seconds 120 --consumables 3 --map scnb_dr_map_01 \
   --battle-seconds 30 --analytics-log "$records"
 # Each expectation: what it is, then a pattern one line of the file must match.
 expect() {

@@ -233,7 +233,7 @@ TEST_F(GameDataOptionsTest, TheSampleDocumentFillsEveryCatalogueWithoutAnError) 
     EXPECT_FALSE(GameData::localizationStamp->empty());
     EXPECT_TRUE(GameData::tournamentAwardsJSONPrefs.live().has_value());
     EXPECT_FALSE(GameData::adsFree);
-    EXPECT_EQ(GameData::adsServicesSettings->size(), 2u);
+    EXPECT_EQ(GameData::adsServicesSettings->size(), 1u) << "the title's one ad network";
     EXPECT_TRUE(GameData::matchmakerRules && !GameData::matchmakerRules->empty());
     EXPECT_TRUE(GameData::broadcastMessengerSettings->is_object());
     EXPECT_TRUE(GameData::botBehaviourSettings->contains("fighterBot"));

@@ -5,6 +5,7 @@
 #include "engine/base/EnumNames.h"
 #include "engine/render/QualitySettings.h"
 #include "game/core/debug/AnalyticsEventParameters.h"
+#include "game/data/AnalyticsBuyingParameters.h"
 #include "game/data/GameData.h"
 #include "game/data/MapId.h"
 #include "game/data/ProfileInfo.h"
@@ -33,6 +34,27 @@ void ReportJoinedBattle(MapId mapId) {
             .Next(GameData::Mode())
             .Next(HVAppMetrica::ParameterLevel2::JoinBattle)
             .Next(map)
+            .Send();
+}
+
+void ReportBattlePurchase(AnalyticsEnums::Category category, HVAppMetrica::ParameterLevel2 mobileKind, MapId map,
+                          int32_t goldPaid, const std::optional<std::string>& bonusType) {
+    using namespace AnalyticsEnums;
+    AnalyticsEventParameters record;
+    record.SetCategory(category, Subject::None)
+        .SetAction(Subject::MapName, std::string(engine::EnumName(map)))
+        .SetValue(ProfileInfo::Level());
+    if (bonusType)
+        AnalyticsWrapper::LogEvent(record.SetLabel(Subject::BonusType, *bonusType));
+    AnalyticsWrapper::LogEvent(record.SetLabel(Subject::VehicleID, ProfileInfo::InstalledVehicle()));
+    AnalyticsBuyingParameters purchase;
+    AnalyticsWrapper::LogBuying(purchase.SetId(0).SetType(category).SetAmount(1).SetCurrencyAndPrice(
+        ProfileInfo::Price::Gold(goldPaid)));
+    if (HVAppMetrica::AppMetricaWrapper* mobile = HVAppMetrica::AppMetricaWrapper::Live())
+        mobile->ReportEvent(HVAppMetrica::Events::Buying)
+            .Next(HVAppMetrica::ParameterLevel1::InGame)
+            .Next(mobileKind)
+            .AddLevelInValue()
             .Send();
 }
 

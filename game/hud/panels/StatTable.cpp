@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/base/EnumNames.h"
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
@@ -17,6 +18,8 @@
 #include "engine/ui/Sprite.h"
 #include "game/battle/BattleConnectManager.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/GameManager.h"
+#include "game/battle/base/BattleAnalytics.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/rules/BattleRulesLinks.h"
@@ -470,6 +473,9 @@ void StatTable::OnHasten(engine::GameObject*) {
         if (!CanPayGold(price))
             return;
         ProfileInfo::WriteoffBalance(ProfileInfo::Price::Gold(price));
+        BattleAnalytics::ReportBattlePurchase(AnalyticsEnums::Category::RespawnHastenBuying,
+                                              HVAppMetrica::ParameterLevel2::RespawnHasten, GameManager::CurrentMap(),
+                                              price);
     }
     if (Counter* respawn = counter.get())
         respawn->MoveToEnd();
@@ -510,6 +516,9 @@ void StatTable::OnBuyBonusClick(engine::GameObject* item) {
         core::TruncateToInt32(static_cast<float>(currentBonusPrice) * GameData::bonusPriceIncreaseRatio);
     buyAttack.SetPrice(currentBonusPrice);
     buyReload.SetPrice(currentBonusPrice);
+    BattleAnalytics::ReportBattlePurchase(AnalyticsEnums::Category::RespawnBonusBuying,
+                                          HVAppMetrica::ParameterLevel2::RespawnBonus, GameManager::CurrentMap(), price,
+                                          std::string(engine::EnumName(type)));
     if (Http::BattleServer* reporter = Http::Manager::BattleServer())
         reporter->BuyRespawnBonus(type, bonus->price);
 }

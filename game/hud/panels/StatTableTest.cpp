@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/EnumNames.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/testing/LogCapture.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
+#include "game/battle/GameManager.h"
 #include "game/battle/vehicles/PlayerStat.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -343,6 +345,32 @@ TEST_F(StatTableTest, HasteningEndsTheCountdownAtOnceForTheHastenPriceOrFreeInTh
     table->OnHasten(nullptr);
     EXPECT_EQ(ends, 2);
     EXPECT_EQ(ProfileInfo::Gold(), 5 - GameData::hastenPrice) << "level 1 is in the sandbox";
+}
+
+TEST_F(StatTableTest, EachPaidHastenAndBonusIsReportedWithWhatWasPaidAndAFreeHastenIsNot) {
+    hud::testing::ListenToAnalytics();
+    ProfileInfo::level = 4;
+    ProfileInfo::gold = 10;
+    const std::string map(engine::EnumName(GameManager::CurrentMap()));
+    const std::string ship = std::to_string(ProfileInfo::InstalledVehicle());
+    Show(StatTable::TableState::AfterDeath);
+    table->OnHasten(nullptr);
+    table->OnBuyBonusClick(table->btnBuyBonusReload->gameObject());
+    table->OnBuyBonusClick(table->btnBuyBonusReload->gameObject());  // blocked: bought once
+    const std::string hasten = std::to_string(GameData::hastenPrice);
+    EXPECT_EQ(hud::testing::AnalyticsRecords(),
+              (std::vector<std::string>{"Respawn Hasten Buying |Map Name " + map + "|Vehicle ID " + ship + "|4",
+                                        "Respawn Bonus Buying |Map Name " + map + "|Bonus Type Reload|4",
+                                        "Respawn Bonus Buying |Map Name " + map + "|Vehicle ID " + ship + "|4",
+                                        "buy 0|Respawn Hasten|1|" + hasten + "|Gold",
+                                        "buy 0|Respawn Bonus|1|1|Gold"}));
+    engine::sdk::ServiceRecord::Current().Clear();
+    GameData::isFreeSandboxRespawn = true;
+    ProfileInfo::level = 1;
+    table->OnHasten(nullptr);
+    EXPECT_TRUE(hud::testing::AnalyticsRecords().empty()) << "nothing was bought";
+    GameData::isFreeSandboxRespawn = false;
+    ProfileInfo::gold = 0;
 }
 
 TEST(StatTableCounterTest, CountsWholeSecondsDownToZeroAndEndsAtOnceWhenMovedToTheEnd) {

@@ -14,6 +14,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/GameManager.h"
+#include "game/battle/base/BattleAnalytics.h"
 #include "game/battle/rules/GoldRush.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -294,6 +296,9 @@ void TopPanelValues::OnProlongGameClick() {
     battle->ProlongGameForMoney();
     if (Http::BattleServer* server = Http::Manager::BattleServer())
         server->BuyGameProlongation(paid);
+    BattleAnalytics::ReportBattlePurchase(AnalyticsEnums::Category::GameProlongationBuying,
+                                          HVAppMetrica::ParameterLevel2::GameProlongation, GameManager::CurrentMap(),
+                                          paid);
     engine::Debug::Log(core::Format("[TopPanelValues] The player prolongs the battle for {0} gold.", paid));
 }
 

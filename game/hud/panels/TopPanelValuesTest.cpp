@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/EnumNames.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/testing/LogCapture.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "game/battle/BattleTestSupport.h"
+#include "game/battle/GameManager.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tools/MiscTools.h"
@@ -138,11 +140,19 @@ TEST_F(TopPanelValuesTest, TheProlongClickPaysTheOfferedPriceOnlyWhenThePlayerCa
     panel->OnProlongGameClick();
     EXPECT_EQ(prolonged, 0);
     EXPECT_EQ(battle->CurrentProlongPrice(), 40);
+    hud::testing::ListenToAnalytics();
+    ProfileInfo::level = 3;
     ProfileInfo::gold = 40;
     engine::testing::LogCapture log;
     panel->OnProlongGameClick();
     EXPECT_EQ(prolonged, 1);
     EXPECT_NE(log.Text().find("prolongs the battle for 40 gold"), std::string::npos) << log.Text();
+    EXPECT_EQ(hud::testing::AnalyticsRecords(),
+              (std::vector<std::string>{"Game Prolongation Buying |Map Name " +
+                                            std::string(engine::EnumName(GameManager::CurrentMap())) +
+                                            "|Vehicle ID " + std::to_string(ProfileInfo::InstalledVehicle()) + "|3",
+                                        "buy 0|Game Prolongation|1|40|Gold"}))
+        << "the paid price, not the raised one";
     EXPECT_GT(battle->CurrentProlongPrice(), 40);
     ProfileInfo::gold = 0;
 }

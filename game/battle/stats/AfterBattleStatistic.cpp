@@ -17,16 +17,20 @@
 #include "game/battle/stats/ScoreCounter.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/debug/AnalyticsEventParameters.h"
 #include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/Conversions.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/MiscTools.h"
+#include "game/data/AnalyticsCurrencyParameters.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/BattleServer.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
+#include "game/services/AnalyticsWrapper.h"
+#include "game/services/Loading.h"
 #include "game/services/RewardedVideoController.h"
 #include "game/ui/ActivationScript.h"
 #include "game/ui/Aligners.h"
@@ -161,6 +165,34 @@ void IncomeFrameRow::Fields(engine::FieldVisitor& f) {
     f("explanation", explanation);
 }
 
+namespace {
+
+// What the battle earned, once per amount on the battle's map and once on the ship, then as one income.
+void ReportEarnedInBattle(int32_t silver, int32_t gold, int32_t experience) {
+    using namespace AnalyticsEnums;
+    const struct {
+        Category category;
+        Subject subject;
+        int32_t amount;
+    } earned[] = {{Category::SilverEarnedInBattle, Subject::SilverAmount, silver},
+                  {Category::GoldEarnedInBattle, Subject::GoldAmount, gold},
+                  {Category::ExperienceEarnedInBattle, Subject::ExperienceAmount, experience}};
+    for (const auto& [category, subject, amount] : earned) {
+        if (amount <= 0)
+            continue;
+        AnalyticsEventParameters record;
+        record.SetCategory(category, Subject::None).SetLabel(subject, amount).SetValue(ProfileInfo::Level());
+        AnalyticsWrapper::LogEvent(record.SetAction(Subject::MapName, Loading::PreviousScene()));
+        AnalyticsWrapper::LogEvent(record.SetAction(Subject::VehicleID, ProfileInfo::InstalledVehicle()));
+    }
+    AnalyticsCurrencyParameters income;
+    AnalyticsWrapper::LogCurrencyEarned(income.SetCurrency(ProfileInfo::PriceCurrency::Silver, silver)
+                                            .SetCurrency(ProfileInfo::PriceCurrency::Gold, gold)
+                                            .SetExperience(experience));
+}
+
+}  // namespace
+
 void AfterBattleIncomeFrame::Init(const Http::BattleResult& result, bool isVipFrame) {
     data.clear();
     const auto add = [&](RowType type, int32_t amount, const char* spriteName) {
@@ -192,6 +224,9 @@ void AfterBattleIncomeFrame::Init(const Http::BattleResult& result, bool isVipFr
     SetActive(dimmerBackground, isVipFrame != result.isBattleAsVip);
     SetActive(lblEarnedInBattle, NotEmpty());
     gameObject()->SetActive(NotEmpty());
+    if (isVipFrame == ProfileInfo::IsPlayerVIP())
+        ReportEarnedInBattle(isVipFrame ? result.silverVIP : result.silverBase, result.gold,
+                             isVipFrame ? result.experienceVIP : result.experienceBase);
 }
 
 engine::Template* AfterBattleIncomeFrame::GetCustomRowPrefabByType(RowType type) const {

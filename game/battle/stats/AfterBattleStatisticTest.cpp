@@ -10,6 +10,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/Document.h"
+#include "engine/sdk/ServiceRecord.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Label.h"
@@ -22,6 +23,8 @@
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/BattleOptions.h"
+#include "game/services/AnalyticsObjects.h"
+#include "game/services/Loading.h"
 #include "game/ui/ActivationScript.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/Localizer.h"
@@ -268,6 +271,39 @@ TEST_F(AfterBattleStatisticTest, TheIncomeOfTheBattlesVipStateIsUndimmed) {
     }
     page->Show(Result{});
     EXPECT_FALSE(page->commonIncomeFrame->gameObject()->activeSelf()) << "nothing earned, no frame";
+}
+
+TEST_F(AfterBattleStatisticTest, OnlyTheIncomeOfThePlayersOwnVipStateIsReportedEachAmountTwice) {
+    using engine::sdk::ServiceRecord;
+    GameObject::Create("[devtodev]")->AddComponent<DevToDevWrapper>();
+    ProfileInfo::level = 6;
+    ProfileInfo::isPlayerVIP = false;
+    Result result = Played();
+    result.gold = 5;
+    ServiceRecord::Current().Clear();
+    page->Show(result);
+    std::vector<std::string> events;
+    for (const auto& call : ServiceRecord::Current().Calls("game-analytics", "CustomEvent"))
+        if (call.parameters["name"] == "LogEvent") {
+            const auto& p = call.parameters["parameters"];
+            events.push_back(p["eventCategory"].get<std::string>() + "|" + p["eventAction"].get<std::string>() +
+                             "|" + p["eventLabel"].get<std::string>() + "|" +
+                             std::to_string(p["eventValue"].get<int64_t>()));
+        }
+    const std::string map = "Map Name " + Loading::PreviousScene();
+    const std::string ship = "Vehicle ID " + std::to_string(ProfileInfo::InstalledVehicle());
+    EXPECT_EQ(events, (std::vector<std::string>{"Silver Earned In Battle |" + map + "|Silver Amount 800|6",
+                                                "Silver Earned In Battle |" + ship + "|Silver Amount 800|6",
+                                                "Gold Earned In Battle |" + map + "|Gold Amount 5|6",
+                                                "Gold Earned In Battle |" + ship + "|Gold Amount 5|6",
+                                                "Experience Earned In Battle |" + map + "|Experience Amount 180|6",
+                                                "Experience Earned In Battle |" + ship + "|Experience Amount 180|6"}))
+        << "the VIP frame's 1200 silver was not earned";
+    std::vector<std::string> income;
+    for (const auto& call : ServiceRecord::Current().Calls("game-analytics", "CurrencyAccrual"))
+        income.push_back(call.parameters["currency"].get<std::string>() + " " +
+                         std::to_string(call.parameters["amount"].get<int32_t>()));
+    EXPECT_EQ(income.size(), 3u) << "silver, gold and experience, once";
 }
 
 TEST_F(AfterBattleStatisticTest, OkLeadsToTheAccountLinkOnlyAfterTheThirdBattleOfAPlayerWithoutANetwork) {

@@ -6,6 +6,7 @@
 #include "engine/base/Debug.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/SubscriptionSwitch.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/debug/AnalyticsEventParameters.h"
 #include "game/core/text/EnumExtensions.h"
@@ -135,12 +136,7 @@ void AnalyticsDispatcher::OnDestroy() {
 
 void AnalyticsDispatcher::Subscribe(bool on) {
     constexpr int order = Dispatcher::NORMAL_PRIORITY;
-    auto both = [&]<EventId id, auto Method>() {
-        if (on)
-            Dispatcher::Subscribe<id, Method>(this, order);
-        else
-            Dispatcher::Unsubscribe<id, Method>(this);
-    };
+    const SubscriptionSwitch<AnalyticsDispatcher> both{this, on, order};
     both.template operator()<EventId::BattleLessonStarted, &AnalyticsDispatcher::OnBattleLessonStarted>();
     both.template
     operator()<EventId::BattleLessonAccomplished, &AnalyticsDispatcher::OnBattleLessonAccomplished>();

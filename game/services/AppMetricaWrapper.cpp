@@ -8,6 +8,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/sdk/MobileAnalytics.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/SubscriptionSwitch.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/debug/AnalyticsEnums.h"
 #include "game/core/text/StringFormat.h"
@@ -351,12 +352,7 @@ void AppMetricaWrapper::ReportUserProfileCrew() {
 
 void AppMetricaWrapper::Subscribe(bool on) {
     constexpr int order = Dispatcher::NORMAL_PRIORITY;
-    auto both = [&]<EventId id, auto Method>() {
-        if (on)
-            Dispatcher::Subscribe<id, Method>(this, order);
-        else
-            Dispatcher::Unsubscribe<id, Method>(this);
-    };
+    const SubscriptionSwitch<AppMetricaWrapper> both{this, on, order};
     both.template operator()<EventId::TutorialCompleted, &AppMetricaWrapper::OnTutorialCompleted>();
     both.template operator()<EventId::BattleTutorialSkipping, &AppMetricaWrapper::OnBattleTutorialSkipping>();
     both.template

@@ -1984,6 +1984,8 @@ engine::Routine HeadlessPlayer::UpgradeModule(ModuleType type) {
     }
     if (Shown(window->deliverBox))
         co_yield HastenDelivery(window, cell, type);
+    if (PlayerScript::Current().deliverFree && !freeDelivery_ && refusal_.empty())
+        refusal_ = "no delivery of " + name + " was on its way to have for a rewarded video";
     co_yield LookAtPodium();
 }
 
@@ -2308,6 +2310,10 @@ engine::Routine HeadlessPlayer::HastenDelivery(engine::Ref<HangarModuleWindow> w
         refusal_ = "the module window shows no delivery of " + name;
         co_return;
     }
+    if (PlayerScript::Current().deliverFree) {
+        co_yield DeliverForVideo(window, cell, type);
+        co_return;
+    }
     if (!PlayerScript::Current().answerYes) {
         Road.Log("The player lets the delivery of " + name + " run");
         co_return;
@@ -2326,6 +2332,39 @@ engine::Routine HeadlessPlayer::HastenDelivery(engine::Ref<HangarModuleWindow> w
                               BalanceText()));
     else
         refusal_ = "the hastening is refused: " + ShownMessage();
+}
+
+// The module window's free delivery: a rewarded video watched to its end, and the server sends the module.
+engine::Routine HeadlessPlayer::DeliverForVideo(engine::Ref<HangarModuleWindow> window,
+                                                engine::Ref<ModuleShopItemCell> cell, ModuleType type) {
+    const std::string name = engine::EnumName(type);
+    engine::ui::Button* button = window ? ButtonOn(window->btnDeliverFree) : nullptr;
+    if (!button || !Shown(window->btnDeliverFree)) {
+        refusal_ = "the module window offers no delivery of " + name + " for a rewarded video";
+        co_return;
+    }
+    engine::sdk::AdNetwork& network = engine::sdk::AdNetwork::Current();
+    engine::sdk::AdNetwork::Answers answers = network.GetAnswers();
+    answers.result = engine::sdk::AdShowResult::Finished;
+    network.SetAnswers(answers);
+    Road.Log(core::Format("The player presses '{0}' and watches the rewarded video to its end; {1} is ready in {2}",
+                          ButtonText(button), name, TextShown(window->btnDeliveryTimeRemaining)));
+    button->Click();
+    co_yield nullptr;
+    const double until = engine::Time::realtimeSinceStartupAsDouble() + SERVER_ANSWER_LIMIT;
+    co_yield engine::WaitUntil([&] {
+        const VehicleUpgrades* installed = ProfileInfo::InstalledVehicleUpgrades();
+        return (!network.IsShowing() && installed && installed->awaitedModule != type) ||
+               engine::Time::realtimeSinceStartupAsDouble() >= until;
+    });
+    const VehicleUpgrades* installed = ProfileInfo::InstalledVehicleUpgrades();
+    if (!installed || installed->awaitedModule == type) {
+        refusal_ = "the server did not deliver " + name + " for the video: " + ShownMessage();
+        co_return;
+    }
+    freeDelivery_ = true;
+    Road.Log(core::Format("{0} has arrived at level {1} for the video; balance {2}", name,
+                          cell ? LevelShown(*cell) : std::string("?"), BalanceText()));
 }
 
 // The ship on the podium, once its model has come from its bundle (or a few frames have passed).
@@ -3316,6 +3355,8 @@ void HeadlessPlayer::EndAtTimeLimit() {
             add("--buy " + std::to_string(*script.buyVehicle));
         if (script.upgradeModule)
             add("--upgrade " + std::string(engine::EnumName(*script.upgradeModule)));
+        if (script.deliverFree)
+            add("--deliver-free");
         if (script.decoration)
             add("--decoration " + std::to_string(*script.decoration));
         if (!script.bankProduct.empty())

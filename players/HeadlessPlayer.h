@@ -120,6 +120,8 @@ private:
     // Pays for the delivery the module window shows, only when it is that module's.
     engine::Routine HastenDelivery(engine::Ref<HangarModuleWindow> window,
                                    engine::Ref<ModuleShopItemCell> cell, ModuleType type);
+    engine::Routine DeliverForVideo(engine::Ref<HangarModuleWindow> window, engine::Ref<ModuleShopItemCell> cell,
+                                    ModuleType type);
     // Opens the control settings page from the hangar's settings, gives the action the key on its key
     // list and stores the key map with the list's save button.
     engine::Routine RemapKey(std::string action, engine::KeyCode key);
@@ -188,6 +190,7 @@ private:
     bool friendsDone_ = false;
     bool helpCallSent_ = false;
     bool videoWatched_ = false;
+    bool freeDelivery_ = false;
     // The hangar the road's steps are taken in.
     engine::Ref<HangarController> hangar_;
     const char* whereabouts_ = "starting the client";

@@ -82,6 +82,9 @@ struct PlayerScript {
     // Whether the player, back from a battle, presses the after-battle screen's double-reward button and
     // watches the rewarded video to its end (true) or closes it early (false); none when unset.
     std::optional<bool> watchVideo;
+    // Whether the player, when the module it upgrades is on its way and the module window offers the delivery
+    // for a rewarded video, watches the video to its end so that the module comes at once.
+    bool deliverFree = false;
     // Whether the player reads the daily quests page at each arrival in the hangar and takes the rewards due.
     bool readQuests = false;
     // Whether the player reads the statistics page at each arrival in the hangar.

@@ -353,6 +353,10 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
     app.add_flag("--spin", script.spinWheel,
                  "then open the fortune wheel, spin it once when a spin is free and collect the prize\n"
                  "(exit 1 when the wheel has no free spin)");
+    app.add_flag("--deliver-free", script.deliverFree,
+                 "with --upgrade, when the module is on its way and the module window offers its delivery\n"
+                 "for a rewarded video, watch the video to its end (exit 1 when the window does not offer it)")
+        ->needs(app.get_option("--upgrade"));
     cli::Add(app, "--watch-video", "end|skip",
              "back from a battle, press the after-battle screen's double-reward button and watch the\n"
              "rewarded video to its end (end) or close it early (skip) (exit 1 when no screen offers it)",

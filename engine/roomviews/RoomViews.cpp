@@ -530,10 +530,10 @@ void RoomViews::ReceiveStreams(const EventData& event) {
         if (view == nullptr || view->IsMine() || !MayAct(event.Sender, view->OwnerActorNr()))
             continue;
         info.View = view;
-        for (IStreamObserver* observer : std::vector<IStreamObserver*>(view->Observed())) {
-            Stream stream(*(*update)[1].Get<Array>());
+        // The observers wrote one after another into one stream, so they read it on from one another.
+        Stream stream(*(*update)[1].Get<Array>());
+        for (IStreamObserver* observer : std::vector<IStreamObserver*>(view->Observed()))
             observer->OnSerializeView(stream, info);
-        }
     }
 }
 

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <initializer_list>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/object/GameObject.h"
@@ -12,6 +16,7 @@
 #include "engine/rooms/RoomsTestSupport.h"
 #include "engine/roomviews/NetworkView.h"
 #include "engine/roomviews/RoomViews.h"
+#include "engine/roomviews/TransformView.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/Lockstep.h"
@@ -76,7 +81,14 @@ struct Device {
         box->AddComponent<Probe>();
         GameObject* turret = GameObject::Create("Turret", box->transform());
         turret->AddComponent<NetworkView>();
-        views.SetTemplateResolver([this](const std::string& name) { return name == "Box" ? box : nullptr; });
+        // The probe writes first, so the pose is read only if each observer reads on from the one before.
+        tank = GameObject::Create("Tank");
+        tank->AddComponent<NetworkView>();
+        tank->AddComponent<Probe>();
+        tank->AddComponent<TransformView>();
+        views.SetTemplateResolver([this](const std::string& name) {
+            return name == "Box" ? box : name == "Tank" ? tank : nullptr;
+        });
     }
 
     int Actor() const { return client.LocalPlayer().ActorNumber(); }
@@ -84,6 +96,7 @@ struct Device {
     RoomClient client;
     RoomViews views;
     GameObject* box = nullptr;
+    GameObject* tank = nullptr;
 };
 
 class RoomViewsTest : public ::testing::TestWithParam<Transport> {
@@ -575,6 +588,176 @@ TEST_P(RoomViewsTest, TheOwnerStreamsItsStateAtTheSendRateAndOnlyOthersReadIt) {
     before = ProbeOf(atOwner).written;
     Seconds(1);
     EXPECT_NEAR(ProbeOf(atOwner).written - before, 5, 1);
+}
+
+// A pose as a transform view writes it: position, then rotation.
+Value Pose(std::initializer_list<float> floats) {
+    Array values;
+    for (float f : floats)
+        values.push_back(Value(f));
+    return Value(std::move(values));
+}
+
+// A stream event with one update of a tank: its probe's value, then its pose.
+Value TankUpdate(int id, Value pose) {
+    return Value(
+        Array{Value(0), Value(Array{Value(Array{Value(id), Value(Array{Value(1000), std::move(pose)})})})});
+}
+
+bool Finite(const Quaternion& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+TEST_P(RoomViewsTest, TheOwnersMovesReachTheTransformViewsCloneWhichMovesTowardsTheNewest) {
+    std::size_t owner = Join("owner");
+    std::size_t watcher = Join("watcher");
+    GameObject* tank =
+        As(owner, [](Device& d) { return d.views.Instantiate("Tank", Vector3(1, 2, 3), Quaternion()); });
+    const int id = tank->GetComponent<NetworkView>()->ViewID();
+    Frames(3);
+    NetworkView* clone = As(watcher, [&](Device& d) { return d.views.Find(id); });
+    ASSERT_NE(clone, nullptr);
+    const Vector3 to(11, 2, 3);
+    const Quaternion turned = Quaternion::Euler(0, 90, 0);
+    As(owner, [&](Device&) { tank->transform()->SetPositionAndRotation(to, turned); });
+
+    bool between = false;
+    for (int frame = 0; frame < 30; ++frame) {
+        Frames(1);
+        const float x = clone->transform()->position().x;
+        between = between || (x > 1.5f && x < 10.5f);
+    }
+    EXPECT_TRUE(between) << "the clone jumped rather than moved";
+    EXPECT_LT(Vector3::Distance(clone->transform()->position(), to), 0.001f);
+    EXPECT_LT(Quaternion::Angle(clone->transform()->rotation(), turned), 0.01f);
+    EXPECT_EQ(tank->transform()->position(), to) << "the owner reads nothing back";
+    const std::vector<std::int32_t>& read = ProbeOf(clone).read;
+    ASSERT_FALSE(read.empty());
+    for (std::int32_t value : read)
+        EXPECT_GT(value, 0) << "the observer before the pose read something else";
+}
+
+TEST_P(RoomViewsTest, ADisabledTransformViewSendsNoPoseAndLeavesItsCloneStill) {
+    std::size_t owner = Join("owner");
+    std::size_t watcher = Join("watcher");
+    GameObject* tank =
+        As(owner, [](Device& d) { return d.views.Instantiate("Tank", Vector3(), Quaternion()); });
+    const int id = tank->GetComponent<NetworkView>()->ViewID();
+    Frames(3);
+    NetworkView* clone = As(watcher, [&](Device& d) { return d.views.Find(id); });
+    ASSERT_NE(clone, nullptr);
+    auto* ownersPose = tank->GetComponent<TransformView>();
+    auto* clonesPose = clone->GetComponent<TransformView>();
+
+    As(owner, [&](Device&) {
+        ownersPose->SetEnabled(false);
+        tank->transform()->SetPosition(Vector3(5, 0, 0));
+    });
+    const std::size_t readBefore = ProbeOf(clone).read.size();
+    Seconds(1);
+    EXPECT_EQ(clone->transform()->position(), Vector3());
+    EXPECT_GE(ProbeOf(clone).read.size(), readBefore + 10) << "the view's other state goes on";
+
+    // As a clone is put out of sight for a while: held there, then placed at the newest pose at once.
+    As(owner, [&](Device&) { ownersPose->SetEnabled(true); });
+    As(watcher, [&](Device&) {
+        clonesPose->SetEnabled(false);
+        clone->transform()->SetPosition(Vector3(10000, 0, 0));
+    });
+    Seconds(1);
+    EXPECT_EQ(clone->transform()->position(), Vector3(10000, 0, 0));
+    As(watcher, [&](Device&) { clonesPose->SetEnabled(true); });
+    for (int frame = 0; frame < 10; ++frame) {
+        Frames(1);
+        const float x = clone->transform()->position().x;
+        EXPECT_TRUE(x == 10000 || x == 5) << x;
+    }
+    EXPECT_EQ(clone->transform()->position(), Vector3(5, 0, 0));
+}
+
+TEST_P(RoomViewsTest, APoseFromAnotherThanTheTransformViewsOwnerChangesNothing) {
+    std::size_t master = Join("master");
+    std::size_t forger = Join("forger");
+    std::size_t watcher = Join("watcher");
+    engine::testing::TempContent content;
+    content.Write("scenes/Battle.json",
+                  R"({"objects": [{"name": "Placed", "position": [2, 0, 0], "components": [
+        {"type": "NetworkView", "fields": {"viewId": 41}}, {"type": "TestProbe"}, {"type": "TransformView"}]}]})");
+    for (std::size_t device : {master, watcher})
+        As(device, [](Device&) { SceneManager::LoadScene("Battle", LoadSceneMode::Additive); });
+    const Vector3 placed[] = {Vector3(1, 0, 0), Vector3(2, 0, 0)};
+    // A player's own object, and one the scene placed, which only the master speaks for.
+    const int ids[] = {
+        As(master, [&](Device& d) { return d.views.Instantiate("Tank", placed[0], Quaternion()); })
+            ->GetComponent<NetworkView>()
+            ->ViewID(),
+        41,
+    };
+    Frames(3);
+    ASSERT_NE(As(watcher, [](Device& d) { return d.views.Find(41)->GetComponent<TransformView>(); }),
+              nullptr);
+    for (int frame = 0; frame < 20; ++frame) {
+        As(forger, [&](Device& d) {
+            for (int id : ids)
+                d.client.RaiseEvent(RoomViews::StreamEvent, TankUpdate(id, Pose({50, 50, 50, 0, 1, 0, 0})));
+        });
+        Frames(1);
+        for (std::size_t i = 0; i < std::size(ids); ++i) {
+            SCOPED_TRACE(ids[i]);
+            for (std::size_t device : {master, watcher}) {
+                As(device, [&](Device& d) {
+                    const Transform* at = d.views.Find(ids[i])->transform();
+                    EXPECT_EQ(at->position(), placed[i]);
+                    EXPECT_LT(Quaternion::Angle(at->rotation(), Quaternion()), 0.01f);
+                });
+            }
+        }
+    }
+}
+
+TEST_P(RoomViewsTest, ATransformViewIgnoresPosesWithValuesThatAreNotFiniteFloats) {
+    std::size_t owner = Join("owner");
+    std::size_t watcher = Join("watcher");
+    const Vector3 placed(1, 2, 3);
+    // The owner's own view is silent, so that only the poses below reach the clone.
+    const int id = As(owner, [&](Device& d) {
+        GameObject* tank = d.views.Instantiate("Tank", placed, Quaternion());
+        tank->GetComponent<TransformView>()->SetEnabled(false);
+        return tank->GetComponent<NetworkView>()->ViewID();
+    });
+    Frames(3);
+    NetworkView* clone = As(watcher, [&](Device& d) { return d.views.Find(id); });
+    ASSERT_NE(clone, nullptr);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::pair<const char*, Value> cases[] = {
+        {"position not a number", Pose({nan, 0, 0, 0, 0, 0, 1})},
+        {"infinite position", Pose({0, -inf, 0, 0, 0, 0, 1})},
+        {"rotation not a number", Pose({0, 0, 0, 0, nan, 0, 1})},
+        {"infinite rotation", Pose({0, 0, 0, 0, 0, inf, 1})},
+        {"no rotation", Pose({0, 0, 0, 0, 0, 0, 0})},
+        {"too few values", Pose({0, 0, 0, 0, 0, 0})},
+        {"doubles",
+         Value(Array{Value(0.0), Value(0.0), Value(0.0), Value(0.0), Value(0.0), Value(0.0), Value(1.0)})},
+        {"not a list", Value(0.f)},
+    };
+    for (const auto& [what, pose] : cases) {
+        SCOPED_TRACE(what);
+        As(owner, [&](Device& d) { d.client.RaiseEvent(RoomViews::StreamEvent, TankUpdate(id, pose)); });
+        Frames(3);
+        EXPECT_EQ(clone->transform()->position(), placed);
+        EXPECT_TRUE(Finite(clone->transform()->rotation()));
+        EXPECT_LT(Quaternion::Angle(clone->transform()->rotation(), Quaternion()), 0.01f);
+    }
+
+    // Large parts of a rotation are still a rotation.
+    As(owner, [&](Device& d) {
+        d.client.RaiseEvent(RoomViews::StreamEvent, TankUpdate(id, Pose({4, 5, 6, 0, 1e30f, 0, 1e30f})));
+    });
+    Frames(3);
+    EXPECT_EQ(clone->transform()->position(), Vector3(4, 5, 6));
+    EXPECT_TRUE(Finite(clone->transform()->rotation()));
+    EXPECT_LT(Quaternion::Angle(clone->transform()->rotation(), Quaternion::Euler(0, 90, 0)), 0.01f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, RoomViewsTest,

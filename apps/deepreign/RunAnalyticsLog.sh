@@ -3,8 +3,8 @@
 # battle on the embedded servers with --analytics-log:
 #   RunAnalyticsLog.sh PROGRAM CONTENT START_PROFILE DATA
 # The file must hold, as the stand-in services received them, the services' start-up, the player's identity,
-# the battle's join and its end, the consumable's purchase record and price, and the level-up; the stored
-# settings must keep the quests the profile brought.
+# the time the first hangar took to load, the battle's join and its end, the consumable's purchase record and
+# price, and the level-up; the stored settings must keep the quests the profile brought.
 set -uo pipefail
 program="$1" content="$2" profile="$3" data="$4"
 source "$(dirname "$0")/StartServer.sh"
@@ -35,6 +35,7 @@ record "consumable purchase" '"eventCategory":"Consumable Buying ","eventAction"
 expect "purchase record" '"call":"InAppPurchase","parameters":\{[^}]*"3"[^}]*"Consumable"'
 record "level-up" '"eventCategory":"Level Up ","eventAction":"Player Level [0-9]+","eventLabel":"Vehicle ID [0-9]+"'
 expect "level-up award" '"service":"game-analytics","call":"LevelUp","parameters":\{"level":2,'
+expect "loading time" '"call":"CustomEvent","parameters":\{"name":"LogTiming","parameters":\{"timingCategory":"Loading","timingInterval":[1-9][0-9]*'
 if ! grep -q '"AnalyticsQuestsKey"' "$data/deepreign/prefs.json"; then
   echo "the stored settings keep no AnalyticsQuestsKey"
   status=1

@@ -47,6 +47,7 @@
 #include "game/hangar/MainMenuButtons.h"
 #include "game/net/HttpManager.h"
 #include "game/net/ServerClientTestSupport.h"
+#include "game/services/AnalyticsTestSupport.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
@@ -424,6 +425,44 @@ TEST_F(CrewShopTest, WithoutTheMoneyTheBankOpensOnThePricesCurrencyAndNothingIsS
     EXPECT_EQ(bankTabs, (std::vector<int32_t>{1})) << "the level's silver";
     EXPECT_EQ(locks, 0);
     EXPECT_FALSE(HangarController::isWaitingForSaving);
+}
+
+// A hire is reported once the server has it, at the price charged; a crew the player cannot pay for is
+// reported as such, and a refused hire not at all.
+TEST_F(CrewShopTest, AHireIsReportedAtThePriceChargedAndAMissingPriceAsNotEnoughMoney) {
+    using analytics::testing::AnalyticsListener;
+    AnalyticsListener listener;
+    analytics::testing::SetPlayerLevel(4);
+    GoTo(CrewShop::PAGE_NAME);
+    struct Case {
+        const char* what;
+        const char* profile;
+        int32_t crew;
+        std::vector<std::string> records;
+    };
+    const Case cases[] = {
+        {"a silver hire",
+         R"({"Silver": 5000})",
+         2,
+         {R"(mobile Buying {"In Game":{"Crew":{"Crew ID 2":["Level 4"]}}})",
+          "Crew Buying |Bought |Crew ID 2|4", "buy 2|Crew|1|1000|Silver"}},
+        {"a discounted gold crew out of reach",
+         R"({"Gold": 10})",
+         7,
+         {"Crew Buying |Not Enough Money |Crew ID 7|4"}},
+        {"a discounted gold hire the server refuses", R"({"Gold": 500})", 7, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProfileInfo::ApplyProfileChanges(core::JsonNode::parse(c.profile));
+        shop->SelectItem(c.crew);
+        AnalyticsListener::Clear();
+        Buy();
+        ASSERT_TRUE(Answered());
+        if (MessageBox::IsShown())
+            MessageBox::Instance()->OnButtonPushed(MessageBox::Instance()->okButton.get());
+        EXPECT_EQ(AnalyticsListener::Records(), c.records);
+    }
 }
 
 // A level is bought at the catalogue's price of that level, trains on the server's clock and is finished

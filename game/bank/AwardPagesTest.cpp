@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/di/Container.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/Document.h"
+#include "engine/testing/TempFolder.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -19,8 +22,13 @@
 #include "game/data/Leagues.h"
 #include "game/data/ProfileInfo.h"
 #include "game/hangar/HangarForTests.h"
+#include "game/net/ServerClientTestSupport.h"
+#include "game/services/AnalyticsTestSupport.h"
+#include "game/ui/GUIPager.h"
 #include "game/ui/Settings.h"
 #include "game/ui/UpDownButtons.h"
+#include "tools/gameserver/GameServer.h"
+#include "tools/gameserver/LocalServer.h"
 
 namespace {
 
@@ -175,6 +183,58 @@ TEST_F(AwardPagesTest, ALeagueReachedShowsItsAwardBeforeTheLevels) {
     EXPECT_EQ(award->CurrentAward(), LevelUpAward::Award::Gold) << "the level's award follows";
     const core::JsonNode none = core::JsonNode::object();
     HV::Models::Leagues::Load(&none);
+}
+
+// The award is the server's: what the answer added to each balance is what the page reports as earned.
+TEST(DailyBonusPageTest, TheAwardTakenIsReportedAsTheBalancesGrowthByTheAnswer) {
+    engine::testing::TestEngine t{0.02};
+    testing_support::PagerHooks pagerHooks{[] { return false; }};
+    engine::testing::TempFolder folder{"daily-bonus"};
+    gameserver::LocalServer server;
+    engine::di::Container container;
+    ProfileInfo::ResetForTests();
+    Http::Manager::ResetForTests();
+    constexpr int64_t now = 1'700'000'000;
+    folder.Write("options.json", R"({"DailyBattleBonus": {"days": [
+        {"day": 1, "type": "money", "money": {"currency": "Silver", "value": 1000}},
+        {"day": 2, "type": "money", "money": {"currency": "Gold", "value": 7}}]}})");
+    folder.Write(
+        "data/" + std::string(gameserver::GameServer::startProfileFileName),
+        R"({"Silver": 500, "Gold": 5, "DailyBattleBonus": {"day": 2, "missed": 0, "isAvailable": true}})");
+    std::string error;
+    ASSERT_TRUE(server.Start({.optionsFile = folder.path() / "options.json",
+                              .dataDir = folder.path() / "data",
+                              .clock = [] { return now; }},
+                             error))
+        << error;
+    testing_support::ConnectToServer(container, server.Url(), server.Key(), folder.path());
+    testing_support::StartGameData(now);
+    ProfileInfo::ApplyProfileChanges(core::JsonNode::parse(R"({"Silver": 500, "Gold": 5})"));
+    ProfileInfo::profileId = 1;
+    analytics::testing::SetPlayerLevel(2);
+    auto* pager = GameObject::Create("Pager");
+    pager->SetActive(false);
+    GUIPager::Page menu;
+    menu.name = "MainMenu";
+    pager->AddComponent<GUIPager>()->pages = {menu};
+    pager->SetActive(true);
+    auto* page = GameObject::Create(DailyBonusPage::PAGE_NAME)->AddComponent<DailyBonusPage>();
+    analytics::testing::AnalyticsListener listener;
+
+    page->OnTakeBonusClick();
+    ASSERT_TRUE(t.TickUntil([&] { return !page->btnDisabled; }));
+    EXPECT_EQ(ProfileInfo::Gold(), 12);
+    EXPECT_EQ(analytics::testing::AnalyticsListener::Records(),
+              (std::vector<std::string>{R"(mobile Other Event {"Daily Bonus":{"Day 2":["Level 2"]}})",
+                                        "earned 7 Gold"}))
+        << "the silver, unchanged, is not reported";
+
+    analytics::testing::AnalyticsListener::Clear();
+    page->OnTakeBonusClick();
+    ASSERT_TRUE(t.TickUntil([&] { return !page->btnDisabled; }));
+    EXPECT_TRUE(analytics::testing::AnalyticsListener::Records().empty()) << "a bonus already taken";
+    Http::Manager::ResetForTests();
+    ProfileInfo::ResetForTests();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/HelpTools.h"
 #include "game/core/tools/MiscTools.h"
+#include "game/data/AnalyticsCurrencyParameters.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
@@ -22,6 +23,7 @@
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/bundles/AtlasesManager.h"
+#include "game/services/AnalyticsWrapper.h"
 #include "game/ui/ActivationScript.h"
 #include "game/ui/BgChanger.h"
 #include "game/ui/Localizer.h"
@@ -239,9 +241,13 @@ void DailyBonusPage::OnSucceeded(Http::Response&) {
     btnDisabled = false;
     EventInfo_I payload(ProfileInfo::dailyBonusDay);
     Dispatcher::Send<EventId::DailyBonusTaken>(payload);
+    const int32_t silver = ProfileInfo::Silver() - silverBefore;
+    const int32_t gold = ProfileInfo::Gold() - goldBefore;
     engine::Debug::Log(core::Format("Daily bonus of day {0} taken: silver +{1}, gold +{2}",
-                                    ProfileInfo::dailyBonusDay.live(), ProfileInfo::Silver() - silverBefore,
-                                    ProfileInfo::Gold() - goldBefore));
+                                    ProfileInfo::dailyBonusDay.live(), silver, gold));
+    AnalyticsWrapper::LogCurrencyEarned(AnalyticsCurrencyParameters()
+                                            .SetCurrency(ProfileInfo::PriceCurrency::Silver, silver)
+                                            .SetCurrency(ProfileInfo::PriceCurrency::Gold, gold));
 }
 
 void DailyBonusPage::OnFailed(Http::Response&) {

@@ -14,13 +14,16 @@
 #include "engine/ui/Sprite.h"
 #include "game/bank/Bank.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/debug/AnalyticsEventParameters.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/BodykitData.h"
 #include "game/data/BonusForPurchaseOptions.h"
 #include "game/data/CrewInfo.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataCatalogues.h"
+#include "game/data/ProfileInfo.h"
 #include "game/data/VehicleInfo.h"
+#include "game/services/AnalyticsWrapper.h"
 #include "game/services/StorePurchases.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/Localizer.h"
@@ -135,6 +138,12 @@ void FreeOfferPage::OnLanguageChange(EventInfo_SimpleEvent&) {
 
 void FreeOfferPage::OnReceive(engine::GameObject*) {
     Bank::GoToBank(Bank::Tab::Gold, false, false);
+    using namespace AnalyticsEnums;
+    AnalyticsWrapper::LogEvent(AnalyticsEventParameters()
+                                   .SetCategory(Category::SpecialOffer, Subject::None)
+                                   .SetAction(Subject::FreeVehicle)
+                                   .SetLabel(Label::Accepted, Subject::None)
+                                   .SetValue(ProfileInfo::Level()));
 }
 
 void FreeOfferPage::OnBack(engine::GameObject*) {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -22,6 +23,7 @@
 #include "game/data/JsonView.h"
 #include "game/data/ProfileInfo.h"
 #include "game/hangar/HangarForTests.h"
+#include "game/services/AnalyticsTestSupport.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/Localizer.h"
 
@@ -167,10 +169,15 @@ TEST_F(FreeKitsTest, TheVehiclePageDrawsTheBonusOnlyWhilePacksEarnItAndItsButton
 
     GUIPager::SetActivePage(FreeVehicleItem::DETAILS_PAGE, false, -1);
     t.Tick(2);
+    analytics::testing::AnalyticsListener listener;
+    analytics::testing::SetPlayerLevel(10);
     page->btnRecieveFreeVehicle->clicked()(page->btnRecieveFreeVehicle->gameObject());
     t.Tick(2);
     EXPECT_EQ(GUIPager::ActivePageName(), Bank::PAGE_NAME);
     EXPECT_EQ(Bank::Instance()->CurrentTab(), Bank::Tab::Gold);
+    EXPECT_EQ(analytics::testing::AnalyticsListener::Records(),
+              std::vector<std::string>{"Special Offer |Free Vehicle|Accepted |10"})
+        << "the offer taken, once";
 }
 
 TEST_F(FreeKitsTest, TheKitPageDrawsADecorationPerSlotAndLogsTheOnesWithout) {

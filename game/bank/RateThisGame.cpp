@@ -15,6 +15,8 @@
 #include "game/hangar/HangarController.h"
 #include "game/net/HttpManager.h"
 #include "game/net/bundles/SpriteFromRes.h"
+#include "game/services/AnalyticsWrapper.h"
+#include "game/services/AppMetricaWrapper.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/PriceRenderer.h"
@@ -131,11 +133,22 @@ void RateThisGame::RedirectToPlayMarket(engine::GameObject*) {
     HelpTools::OpenURL(ProfileInfo::MarketURL());
     Http::Manager::RateThisGame();
     ClosePopUpWindow();
+    ReportChoice(true);
 }
 
 void RateThisGame::OnRateCancel(engine::GameObject*) {
     Http::Manager::RateThisGameCancel();
     ClosePopUpWindow();
+    ReportChoice(false);
+}
+
+void RateThisGame::ReportChoice(bool rated) {
+    AnalyticsWrapper::LogSelection(AnalyticsEnums::Screens::RateThisGame, rated);
+    if (HVAppMetrica::AppMetricaWrapper* mobile = HVAppMetrica::AppMetricaWrapper::Live())
+        mobile->ReportEvent(HVAppMetrica::Events::OtherEvent)
+            .Next(HVAppMetrica::ParameterLevel1::RateThisGame)
+            .Next(rated)
+            .Send();
 }
 
 void RateThisGame::ClosePopUpWindow() {

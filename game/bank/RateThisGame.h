@@ -50,6 +50,8 @@ public:
     void Fields(engine::FieldVisitor& f) override;
 
 private:
+    // The choice, to the game analytics and, when it runs, the mobile analytics.
+    static void ReportChoice(bool rated);
     void CheckForRateThisGamePopup(EventInfo_SimpleEvent&);
     void OnRateButton(engine::GameObject*);
     engine::ui::Button* RateButton() const;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/di/Container.h"
@@ -26,6 +27,7 @@
 #include "game/hangar/HangarController.h"
 #include "game/hangar/HangarForTests.h"
 #include "game/net/HttpManager.h"
+#include "game/services/AnalyticsTestSupport.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/HangarPage.h"
 #include "game/ui/MessageBoxForTests.h"
@@ -195,6 +197,8 @@ struct RateCase {
     const char* sent;
     const char* notSent;
     std::size_t urlsOpened;
+    // The choice as the analytics services get it.
+    std::vector<std::string> records;
 };
 
 class RateThisGameAnswerTest : public RateThisGameTest, public ::testing::WithParamInterface<RateCase> {};
@@ -205,6 +209,7 @@ TEST_P(RateThisGameAnswerTest, FewerThanFiveStarsDeclineAndFiveRateTheGameOnItsS
     MakePrompt();
     OpenFromQueue();
     ASSERT_EQ(GUIPager::ActivePageName(), RateThisGame::PAGE_NAME);
+    analytics::testing::AnalyticsListener listener;
     const std::size_t urls = engine::Application::OpenedURLs().size();
     PressRate();
     EXPECT_EQ(GUIPager::ActivePageName(), RateThisGame::PAGE_NAME) << "no star yet: only the stars move";
@@ -218,11 +223,22 @@ TEST_P(RateThisGameAnswerTest, FewerThanFiveStarsDeclineAndFiveRateTheGameOnItsS
     if (c.urlsOpened > 0) {
         EXPECT_EQ(engine::Application::OpenedURLs().back(), "market://details?id=com.deepreign.game");
     }
+    EXPECT_EQ(analytics::testing::AnalyticsListener::Records(), c.records);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stars, RateThisGameAnswerTest,
-                         ::testing::Values(RateCase{3, "/player/rateGameCancel", "/player/rateGame", 0},
-                                           RateCase{5, "/player/rateGame", "/player/rateGameCancel", 1}));
+                         ::testing::Values(RateCase{3,
+                                                    "/player/rateGameCancel",
+                                                    "/player/rateGame",
+                                                    0,
+                                                    {R"(select {"Rate This Game":"False"})",
+                                                     R"(mobile Other Event {"Rate This Game":"False"})"}},
+                                           RateCase{5,
+                                                    "/player/rateGame",
+                                                    "/player/rateGameCancel",
+                                                    1,
+                                                    {R"(select {"Rate This Game":"True"})",
+                                                     R"(mobile Other Event {"Rate This Game":"True"})"}}));
 
 TEST_F(RateThisGameTest, NoPromptIsQueuedWhenItIsNotDue) {
     StartServer();

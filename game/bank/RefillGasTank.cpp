@@ -11,13 +11,17 @@
 #include "engine/ui/Label.h"
 #include "game/bank/Bank.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/debug/AnalyticsEventParameters.h"
 #include "game/core/text/Conversions.h"
 #include "game/core/text/StringFormat.h"
+#include "game/data/AnalyticsBuyingParameters.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpResponse.h"
+#include "game/services/AnalyticsWrapper.h"
+#include "game/services/AppMetricaWrapper.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/PriceRenderer.h"
@@ -35,6 +39,32 @@ int32_t FullFuelAmount() {
 
 int32_t Rounded(double seconds) {
     return core::ConvertToInt32(seconds).value_or(0);
+}
+
+// The window's events carry the level and the gold the player holds at that moment.
+void LogFuelEvent(AnalyticsEnums::Action action) {
+    using namespace AnalyticsEnums;
+    AnalyticsWrapper::LogEvent(AnalyticsEventParameters()
+                                   .SetCategory(Category::FuelBuying, Subject::None)
+                                   .SetAction(action, Subject::None)
+                                   .SetLabel(Subject::PlayerLevel, ProfileInfo::Level())
+                                   .SetValue(ProfileInfo::Gold()));
+}
+
+void ReportFuelBought() {
+    LogFuelEvent(AnalyticsEnums::Action::Bought);
+    AnalyticsWrapper::LogBuying(AnalyticsBuyingParameters()
+                                    .SetId(0)
+                                    .SetType(AnalyticsEnums::Category::FuelBuying)
+                                    .SetAmount(1)
+                                    .SetPrice(FullFuelAmount())
+                                    .SetCurrency(ProfileInfo::PriceCurrency::Gold));
+    if (HVAppMetrica::AppMetricaWrapper* mobile = HVAppMetrica::AppMetricaWrapper::Live())
+        mobile->ReportEvent(HVAppMetrica::Events::Buying)
+            .Next(HVAppMetrica::ParameterLevel1::InGame)
+            .Next(HVAppMetrica::ParameterLevel2::Fuel)
+            .AddLevelInValue()
+            .Send();
 }
 
 }  // namespace
@@ -133,6 +163,7 @@ void RefillGasTank::OnFriendInviteSuccess(EventInfo_SimpleEvent&) {
 
 void RefillGasTank::Cancel() {
     GUIPager::Back();
+    LogFuelEvent(AnalyticsEnums::Action::ClosedWindow);
 }
 
 void RefillGasTank::BuyFuel() {
@@ -149,8 +180,10 @@ void RefillGasTank::BuyFuel() {
 
 void RefillGasTank::OnBuyAnswered(bool success, Http::Response&) {
     m_isBusy = false;
-    if (success)
-        GUIPager::Back();
+    if (!success)
+        return;
+    GUIPager::Back();
+    ReportFuelBought();
 }
 
 void RefillGasTank::OnButton(engine::GameObject* button) {

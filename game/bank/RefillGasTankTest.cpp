@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/di/Container.h"
@@ -22,6 +23,7 @@
 #include "game/data/ProfileInfo.h"
 #include "game/hangar/HangarForTests.h"
 #include "game/net/HttpManager.h"
+#include "game/services/AnalyticsTestSupport.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/HangarPage.h"
 #include "tools/gameserver/GameServer.h"
@@ -203,6 +205,55 @@ TEST_F(RefillGasTankTest, InvitingAndASuccessfulInvitationCloseTheWindowAsCancel
     window->ShowRefillGasTankWindow();
     Press(window->btnCancel);
     EXPECT_EQ(GUIPager::ActivePageName(), "MainMenu");
+}
+
+TEST_F(RefillGasTankTest, ClosingAndBuyingAreReportedWithTheLevelAndTheGoldHeldThen) {
+    using analytics::testing::AnalyticsListener;
+    StartServer(10);
+    analytics::testing::SetPlayerLevel(4);
+    MakeWindow();
+    AnalyticsListener listener;
+    struct Case {
+        const char* what;
+        void (*act)(RefillGasTank&);
+        std::vector<std::string> records;
+    };
+    const Case cases[] = {
+        {"cancel",
+         [](RefillGasTank& w) { Press(w.btnCancel); },
+         {"Fuel Buying |Closed Window |Player Level 4|10"}},
+        {"an invitation that closes the window",
+         [](RefillGasTank&) { Dispatcher::Send<EventId::FriendInviteSuccess>(); },
+         {"Fuel Buying |Closed Window |Player Level 4|10"}},
+        {"a bought tank, valued at the gold the answer left",
+         [](RefillGasTank& w) { Press(w.btnBuy); },
+         {"Fuel Buying |Bought |Player Level 4|7", "buy 0|Fuel|1|3|Gold",
+          R"(mobile Buying {"In Game":{"Fuel":["Level 4"]}})"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnalyticsListener::Clear();
+        window->ShowRefillGasTankWindow();
+        ASSERT_EQ(GUIPager::ActivePageName(), RefillGasTank::PAGE_NAME);
+        c.act(*window);
+        ASSERT_TRUE(t.TickUntil([&] { return !window->IsBusy(); }));
+        EXPECT_EQ(GUIPager::ActivePageName(), "MainMenu");
+        EXPECT_EQ(AnalyticsListener::Records(), c.records);
+    }
+}
+
+TEST_F(RefillGasTankTest, APurchaseTheServerRefusesIsNotReported) {
+    using analytics::testing::AnalyticsListener;
+    StartServer(2);
+    ProfileInfo::gold = 10;
+    MakeWindow();
+    AnalyticsListener listener;
+    window->ShowRefillGasTankWindow();
+    Press(window->btnBuy);
+    ASSERT_TRUE(t.TickUntil([&] { return !window->IsBusy(); }));
+    EXPECT_EQ(Purchases(), 1);
+    EXPECT_EQ(GUIPager::ActivePageName(), RefillGasTank::PAGE_NAME);
+    EXPECT_TRUE(AnalyticsListener::Records().empty());
 }
 
 }  // namespace

@@ -5,14 +5,18 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "game/audio/GameSoundData.h"
+#include "game/core/debug/AnalyticsEventParameters.h"
+#include "game/data/AnalyticsBuyingParameters.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/PurchasedPattern.h"
+#include "game/data/VehicleInfo.h"
 #include "game/data/VehicleUpgrades.h"
 #include "game/hangar/HangarController.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
+#include "game/services/AnalyticsWrapper.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/SaleSticker.h"
 #include "game/ui/Settings.h"
@@ -115,6 +119,26 @@ void PlayInstallSound(ShopItemType type) {
         false, &HangarController::moduleInstallSound);
 }
 
+void ReportRent(AnalyticsEnums::Category category, const BodykitData& kit) {
+    const std::optional<ProfileInfo::Price> price = kit.DiscountedPriceWithCurrentVehicle();
+    if (!price)
+        return;
+    AnalyticsWrapper::LogBuying(AnalyticsBuyingParameters()
+                                    .SetId(int64_t{kit.Id()})
+                                    .SetType(category)
+                                    .SetAmount(1)
+                                    .SetCurrencyAndPrice(*price));
+}
+
+void ReportRentNotEnoughMoney(AnalyticsEnums::Category category, AnalyticsEnums::Subject kitSubject,
+                              int32_t kitId, int32_t vehicleId) {
+    using namespace AnalyticsEnums;
+    AnalyticsEventParameters record;
+    record.SetCategory(category, Subject::None).SetAction(Action::NotEnoughMoney, kitSubject, kitId);
+    AnalyticsWrapper::LogEvent(record.SetLabel(Subject::VehicleID, vehicleId));
+    AnalyticsWrapper::LogEvent(record.SetLabel(Subject::PlayerLevel, ProfileInfo::Level()));
+}
+
 }  // namespace bodykit_detail
 
 HangarClip PatternShop::SelectSound() const {
@@ -153,6 +177,17 @@ void PatternShop::SendBoughtEvent(int32_t id) {
     Dispatcher::Send<EventId::CamouflageBought>(bought);
 }
 
+void PatternShop::OnRentSuccess(BodykitData* kit) {
+    BodyKitShop::OnRentSuccess(kit);
+    bodykit_detail::ReportRent(AnalyticsEnums::Category::CamouflageBuying, *kit);
+}
+
+void PatternShop::OnRentNotEnoughMoney(BodykitData* kit, const ProfileInfo::Price&) {
+    bodykit_detail::ReportRentNotEnoughMoney(AnalyticsEnums::Category::CamouflageBuying,
+                                             AnalyticsEnums::Subject::CamouflageID, kit->Id(),
+                                             ProfileInfo::InstalledVehicle());
+}
+
 int32_t DecalShop::InstalledBodykitId() const {
     const VehicleUpgrades* upgrades = bodykit_detail::CurrentUpgrades();
     return upgrades ? upgrades->DecalId() : 0;
@@ -179,4 +214,17 @@ void DecalShop::SendSelectedEvent(int32_t id) {
 void DecalShop::SendBoughtEvent(int32_t id) {
     EventInfo_I bought(id);
     Dispatcher::Send<EventId::StickerBought>(bought);
+}
+
+void DecalShop::OnRentSuccess(BodykitData* kit) {
+    BodyKitShop::OnRentSuccess(kit);
+    bodykit_detail::ReportRent(AnalyticsEnums::Category::StickerBuying, *kit);
+}
+
+// The decal's record names the installed vehicle by its catalogue entry; no entry, no id.
+void DecalShop::OnRentNotEnoughMoney(BodykitData* kit, const ProfileInfo::Price&) {
+    const VehicleInfo* vehicle = ProfileInfo::InstalledVehicleInfo();
+    bodykit_detail::ReportRentNotEnoughMoney(AnalyticsEnums::Category::StickerBuying,
+                                             AnalyticsEnums::Subject::StickerID, kit->Id(),
+                                             vehicle ? vehicle->Id() : 0);
 }

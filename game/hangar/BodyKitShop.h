@@ -9,6 +9,7 @@
 #include "engine/base/Object.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/debug/AnalyticsEnums.h"
 #include "game/data/BodykitData.h"
 #include "game/data/ShopItemType.h"
 #include "game/hangar/ActionBoxModule.h"
@@ -45,6 +46,11 @@ void GoToBank(const ProfileInfo::Price& price);
 void NavigateToVipShop();
 void HideSaleSticker(BodykitShopItemCell* cell);
 UIHangarSoundEnum SelectionSound(ShopItemType type);
+// The rental's purchase record at the price charged for the installed vehicle.
+void ReportRent(AnalyticsEnums::Category category, const BodykitData& kit);
+// One record labelled first with `vehicleId`, then with the player's level.
+void ReportRentNotEnoughMoney(AnalyticsEnums::Category category, AnalyticsEnums::Subject kitSubject,
+                              int32_t kitId, int32_t vehicleId);
 // A rented or installed kit: InstallPattern or InstallDecal, else the hangar's module-install clip.
 void PlayInstallSound(ShopItemType type);
 }  // namespace bodykit_detail
@@ -213,6 +219,8 @@ public:
     void SendFilledEvent() override;
     void SendSelectedEvent(int32_t id) override;
     void SendBoughtEvent(int32_t id) override;
+    void OnRentSuccess(BodykitData* kit) override;
+    void OnRentNotEnoughMoney(BodykitData* kit, const ProfileInfo::Price& price) override;
 };
 
 // The decal shop, page "DecalShop".
@@ -232,4 +240,6 @@ public:
     void SendFilledEvent() override;
     void SendSelectedEvent(int32_t id) override;
     void SendBoughtEvent(int32_t id) override;
+    void OnRentSuccess(BodykitData* kit) override;
+    void OnRentNotEnoughMoney(BodykitData* kit, const ProfileInfo::Price& price) override;
 };

@@ -44,6 +44,7 @@
 #include "game/hangar/HangarForTests.h"
 #include "game/net/HttpManager.h"
 #include "game/net/ServerClientTestSupport.h"
+#include "game/services/AnalyticsTestSupport.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/Indicator.h"
 #include "game/ui/MessageBox.h"
@@ -355,6 +356,64 @@ TEST_F(BodyKitShopTest, APressOutsideThePageOrWithoutTheMoneyAsksNothing) {
     EXPECT_EQ(bankTabs, (std::vector<int32_t>{Settings::BANK_GOLD_TAB})) << "8 gold after the discount";
     EXPECT_FALSE(HangarController::isWaitingForSaving);
     EXPECT_EQ(locks, 0);
+}
+
+// A rental is recorded at the price charged for the ship's group once the server has it; a kit out of reach
+// is reported with the ship and then with the level, by the shop of its kind.
+TEST_F(BodyKitShopTest, RentalsAndKitsOutOfReachAreReportedByTheShopOfTheirKind) {
+    using analytics::testing::AnalyticsListener;
+    AnalyticsListener listener;
+    analytics::testing::SetPlayerLevel(6);
+    struct Case {
+        const char* what;
+        const char* page;
+        const char* profile;
+        int32_t kit;
+        ActionBoxType press;
+        std::vector<std::string> records;
+    };
+    const Case cases[] = {
+        {"a camouflage rented at its group's price",
+         PatternShop::PAGE_NAME,
+         R"({"Silver": 5000})",
+         2,
+         ActionBoxType::Rent,
+         {R"(mobile Buying {"In Game":{"Camouflage":{"Camouflage ID 2":["Level 6"]}}})",
+          "buy 2|Camouflage|1|300|Silver"}},
+        {"a discounted camouflage out of reach",
+         PatternShop::PAGE_NAME,
+         R"({"Gold": 0})",
+         7,
+         ActionBoxType::RentSale,
+         {"Camouflage Buying |Not Enough Money Camouflage ID 7|Vehicle ID 1|0",
+          "Camouflage Buying |Not Enough Money Camouflage ID 7|Player Level 6|0"}},
+        {"a decal out of reach",
+         DecalShop::PAGE_NAME,
+         R"({"Silver": 10})",
+         4,
+         ActionBoxType::Rent,
+         {"Sticker Buying |Not Enough Money Sticker ID 4|Vehicle ID 1|0",
+          "Sticker Buying |Not Enough Money Sticker ID 4|Player Level 6|0"}},
+        {"a rental the server refuses",
+         PatternShop::PAGE_NAME,
+         R"({"Silver": 5000})",
+         8,
+         ActionBoxType::Rent,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProfileInfo::ApplyProfileChanges(core::JsonNode::parse(c.profile));
+        GoTo(c.page);
+        if (std::string(c.page) == PatternShop::PAGE_NAME)
+            shop->SelectItem(c.kit);
+        else
+            decals->SelectItem(c.kit);
+        AnalyticsListener::Clear();
+        Press(c.press);
+        ASSERT_TRUE(Answered());
+        EXPECT_EQ(AnalyticsListener::Records(), c.records);
+    }
 }
 
 TEST_F(BodyKitShopTest, ARefusedRentalShowsTheServersWordAndLeavesTheProfileAsItWas) {

@@ -12,8 +12,10 @@
 #include "engine/ui/Toggle.h"
 #include "game/audio/GameSoundData.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/debug/AnalyticsEventParameters.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/time/HalvoTimer.h"
+#include "game/data/AnalyticsBuyingParameters.h"
 #include "game/data/CrewInfo.h"
 #include "game/data/CrewUpgrades.h"
 #include "game/data/GameData.h"
@@ -24,6 +26,7 @@
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
+#include "game/services/AnalyticsWrapper.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/SaleSticker.h"
@@ -338,6 +341,7 @@ void CrewShop::OnBuyClick(ButtonAction lockAction, ButtonAction unlockAction) {
     const std::optional<ProfileInfo::Price> price = discounted ? crew->DiscountedPrice() : crew->Price();
     if (price && !price->PlayerHasThisMoney()) {
         GoToBank(price->currency);
+        LogCrewEvent(AnalyticsEnums::Action::NotEnoughMoney, crew->Id());
         return;
     }
     CrewShopItemCell* selected = SelectedShopItemScript();
@@ -355,14 +359,15 @@ void CrewShop::OnBuyClick(ButtonAction lockAction, ButtonAction unlockAction) {
                                                 : price ? price->currency
                                                         : ProfileInfo::PriceCurrency::Silver;
     Post("/shop/crew/buy", {{"crewId", std::to_string(crewId)}}, this,
-         [crewId, stickerHidden, unlockAction, currency](CrewShop& shop, bool success,
-                                                         Http::Response& response) {
-             shop.OnBuyFinished(success, response, crewId, stickerHidden, unlockAction, currency);
+         [crewId, stickerHidden, unlockAction, currency, charged](CrewShop& shop, bool success,
+                                                                  Http::Response& response) {
+             shop.OnBuyFinished(success, response, crewId, stickerHidden, unlockAction, currency, charged);
          });
 }
 
 void CrewShop::OnBuyFinished(bool success, const Http::Response& response, int32_t crewId, bool stickerHidden,
-                             const ButtonAction& unlockAction, ProfileInfo::PriceCurrency currency) {
+                             const ButtonAction& unlockAction, ProfileInfo::PriceCurrency currency,
+                             const std::optional<ProfileInfo::Price>& charged) {
     // The lock outlives the hangar: an answer that finds none still releases it.
     HangarController::isWaitingForSaving = false;
     HangarController::isObjectStillNotLoad = false;
@@ -380,6 +385,23 @@ void CrewShop::OnBuyFinished(bool success, const Http::Response& response, int32
     HangarController::PlayPurchaseSound(currency);
     EventInfo_I bought(crewId);
     Dispatcher::Send<EventId::CrewBought>(bought);
+    LogCrewEvent(AnalyticsEnums::Action::Bought, crewId);
+    // A crew without a discounted price has no price to record.
+    if (charged)
+        AnalyticsWrapper::LogBuying(AnalyticsBuyingParameters()
+                                        .SetId(int64_t{crewId})
+                                        .SetType(AnalyticsEnums::Category::CrewBuying)
+                                        .SetAmount(1)
+                                        .SetCurrencyAndPrice(*charged));
+}
+
+void CrewShop::LogCrewEvent(AnalyticsEnums::Action action, int32_t crewId) {
+    using namespace AnalyticsEnums;
+    AnalyticsWrapper::LogEvent(AnalyticsEventParameters()
+                                   .SetCategory(Category::CrewBuying, Subject::None)
+                                   .SetAction(action, Subject::None)
+                                   .SetLabel(Subject::CrewID, crewId)
+                                   .SetValue(ProfileInfo::Level()));
 }
 
 void CrewShop::OnInstallClick(int32_t vehicleId, int32_t crewId, ButtonAction lockAction,

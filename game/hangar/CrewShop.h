@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/base/Delegate.h"
 #include "engine/base/Object.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/debug/AnalyticsEnums.h"
 #include "game/data/ProfileInfo.h"
 #include "game/hangar/ActionBoxModule.h"
 #include "game/hangar/ActionBoxType.h"
@@ -121,7 +123,9 @@ private:
     void SetAlarm(int32_t crewId);
     void RemoveAlarm(int32_t crewId);
     void OnBuyFinished(bool success, const Http::Response& response, int32_t crewId, bool stickerHidden,
-                       const ButtonAction& unlockAction, ProfileInfo::PriceCurrency currency);
+                       const ButtonAction& unlockAction, ProfileInfo::PriceCurrency currency,
+                       const std::optional<ProfileInfo::Price>& charged);
+    static void LogCrewEvent(AnalyticsEnums::Action action, int32_t crewId);
     void OnInstallFinished(bool success, const Http::Response& response, int32_t crewId, bool silent,
                            const ButtonAction& unlockAction, const std::function<void()>& onSuccess,
                            const std::function<void()>& onFailure);

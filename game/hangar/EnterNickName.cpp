@@ -18,6 +18,8 @@
 #include "game/data/ProfileInfo.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpResponse.h"
+#include "game/services/AnalyticsWrapper.h"
+#include "game/services/AppMetricaWrapper.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/Settings.h"
@@ -103,7 +105,7 @@ void EnterNickName::Submit() {
         "EnterNickName", name,
         [self] {
             if (EnterNickName* page = self.get())
-                page->Leave();
+                page->Leave(true);
         },
         false);
 }
@@ -114,16 +116,22 @@ void EnterNickName::EnterNickLater() {
 
 void EnterNickName::OnRejectAnswered(bool success, Http::Response& response) {
     if (success) {
-        Leave();
+        Leave(false);
         return;
     }
     Http::Manager::ReportException("EnterNickName.EnterNickLater",
                                    std::runtime_error("Nickname refusal failed: " + response.error()));
 }
 
-void EnterNickName::Leave() {
+void EnterNickName::Leave(bool named) {
     GUIPager::SetActivePage(MAIN_MENU, true, -1);
     Dispatcher::Send<EventId::NickNameManuallyChanged>();
+    AnalyticsWrapper::LogSelection(AnalyticsEnums::Screens::EnterName, named);
+    if (HVAppMetrica::AppMetricaWrapper* mobile = HVAppMetrica::AppMetricaWrapper::Live())
+        mobile->ReportEvent(HVAppMetrica::Events::OtherEvent)
+            .Next(HVAppMetrica::ParameterLevel1::EnterName)
+            .Next(named)
+            .Send();
 }
 
 void EnterNickName::ProfileChanged() {

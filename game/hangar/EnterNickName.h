@@ -39,6 +39,7 @@ private:
     void OnSubmitClick(engine::GameObject*);
     void OnLaterClick(engine::GameObject*);
     void OnRejectAnswered(bool success, Http::Response& response);
-    void Leave();
+    // To the main menu once the server took the name (`named`) or its refusal.
+    void Leave(bool named);
     std::string ShownName() const;
 };

@@ -26,6 +26,7 @@
 #include "game/data/ProfileInfo.h"
 #include "game/hangar/HangarForTests.h"
 #include "game/net/HttpManager.h"
+#include "game/services/AnalyticsTestSupport.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
@@ -198,6 +199,8 @@ TEST_F(EnterNickNameTest, ShowsThePriceOfALaterChangeInItsCurrency) {
 }
 
 TEST_F(EnterNickNameTest, AnAcceptedNameOpensTheMainMenuAndARefusedOneStays) {
+    using analytics::testing::AnalyticsListener;
+    AnalyticsListener listener;
     input->SetText("Nelson");
     ASSERT_TRUE(page->btnSubmit->Click());
     ASSERT_EQ(nickCalls.size(), 1u);
@@ -215,6 +218,7 @@ TEST_F(EnterNickNameTest, AnAcceptedNameOpensTheMainMenuAndARefusedOneStays) {
     EXPECT_EQ(GUIPager::ActivePageName(), EnterNickName::PAGE_NAME) << "the page stays";
     EXPECT_EQ(nickChanged, 0);
     EXPECT_TRUE(MessageBox::IsShown()) << "the settings page says why";
+    EXPECT_TRUE(AnalyticsListener::Records().empty()) << "no choice was made";
 
     ASSERT_TRUE(page->btnSubmit->Click());
     ASSERT_EQ(nickCalls.size(), 2u);
@@ -222,14 +226,22 @@ TEST_F(EnterNickNameTest, AnAcceptedNameOpensTheMainMenuAndARefusedOneStays) {
     t.Tick(2);
     EXPECT_EQ(GUIPager::ActivePageName(), "MainMenu");
     EXPECT_EQ(nickChanged, 1);
+    EXPECT_EQ(AnalyticsListener::Records(),
+              (std::vector<std::string>{R"(select {"Enter Name":"True"})",
+                                        R"(mobile Other Event {"Enter Name":"True"})"}));
 }
 
 TEST_F(EnterNickNameTest, KeepingTheGivenNameOpensTheMainMenuOnceTheServerAgrees) {
+    using analytics::testing::AnalyticsListener;
+    AnalyticsListener listener;
     ASSERT_TRUE(page->btnLater->Click());
     ASSERT_TRUE(TickUntilAnswered("/player/rejectNickName", 1));
     EXPECT_EQ(GUIPager::ActivePageName(), "MainMenu");
     EXPECT_EQ(nickChanged, 1);
     EXPECT_TRUE(nickCalls.empty());
+    EXPECT_EQ(AnalyticsListener::Records(),
+              (std::vector<std::string>{R"(select {"Enter Name":"False"})",
+                                        R"(mobile Other Event {"Enter Name":"False"})"}));
 }
 
 TEST_F(EnterNickNameTest, AFailedRefusalIsReportedAndThePageStays) {
@@ -238,10 +250,12 @@ TEST_F(EnterNickNameTest, AFailedRefusalIsReportedAndThePageStays) {
     fault.errorCode = 1002;
     fault.times = 1;
     server.Server()->SetFault(fault);
+    analytics::testing::AnalyticsListener listener;
     ASSERT_TRUE(page->btnLater->Click());
     ASSERT_TRUE(TickUntilAnswered("/player/log", 1));
     EXPECT_EQ(GUIPager::ActivePageName(), EnterNickName::PAGE_NAME);
     EXPECT_EQ(nickChanged, 0);
+    EXPECT_TRUE(analytics::testing::AnalyticsListener::Records().empty());
     const std::vector<gameserver::PlayerReport> reports = server.Server()->Reports();
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.back().location, "Exception");

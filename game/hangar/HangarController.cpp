@@ -13,6 +13,7 @@
 #include "engine/base/EnumNames.h"
 #include "engine/di/Container.h"
 #include "engine/loop/Keyboard.h"
+#include "engine/loop/Time.h"
 #include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -33,6 +34,7 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/collections/ParamDict.h"
+#include "game/core/debug/AnalyticsTimingParameters.h"
 #include "game/core/tools/HelpTools.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/ConsumableKitInfo.h"
@@ -50,9 +52,10 @@
 #include "game/hangar/VehicleShop.h"
 #include "game/net/CacheManager.h"
 #include "game/net/loading/HalvoSplashScreen.h"
+#include "game/services/AnalyticsWrapper.h"
 #include "game/services/Loading.h"
-#include "game/services/ThirdPartyAdsManager.h"
 #include "game/services/PushNotifications.h"
+#include "game/services/ThirdPartyAdsManager.h"
 #include "game/social/SocialSettings.h"
 #include "game/ui/ButtonsPanel.h"
 #include "game/ui/GUIPager.h"
@@ -202,6 +205,9 @@ void HangarController::InitializeHangar() {
         // Gold alone does not keep a profile that has neither a vehicle nor silver from its start values.
         if (ProfileInfo::InstalledVehicle() == 0 && ProfileInfo::Silver() == 0)
             ProfileInfo::LoadDefaults();
+        AnalyticsWrapper::LogTiming(
+            AnalyticsTimingParameters().SetTimingCategory("Loading").SetTimingInterval(
+                static_cast<int64_t>(engine::Time::realtimeSinceStartupAsDouble() * 1000.0)));
     }
     RefuelByTime(GameData::CurrentTimeStamp() - ProfileInfo::lastVisit);
     if (VehicleShop* shop = VehicleShop::Instance())

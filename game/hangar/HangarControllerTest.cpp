@@ -13,6 +13,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/loop/Time.h"
 #include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
@@ -41,6 +42,7 @@
 #include "game/data/VehicleInfo.h"
 #include "game/hangar/HangarForTests.h"
 #include "game/net/loading/HalvoSplashScreen.h"
+#include "game/services/AnalyticsTestSupport.h"
 #include "game/services/Loading.h"
 #include "game/services/PushNotifications.h"
 #include "game/social/SocialSettings.h"
@@ -194,6 +196,34 @@ TEST_F(HangarControllerStart, TheFirstVisitIsInitialisedAfterTwoFramesAndOpensTh
     EXPECT_EQ(GUIPager::ActivePageName(), "MainMenu");
     EXPECT_LT(LineOf(log, "HangarController.RealStart()"), LineOf(log, "AfterHangarInit"));
     EXPECT_EQ(hangar->lblUserLevel->text(), std::to_string(ProfileInfo::Level()));
+}
+
+// Only the first visit after the start tells how long the loading took: the real time since the start, in
+// whole milliseconds.
+TEST_F(HangarControllerStart, TheFirstVisitReportsTheLoadingTimeAndAReturnFromBattleDoesNot) {
+    using analytics::testing::AnalyticsListener;
+    AnalyticsListener listener;
+    ProfileInfo::SetInstalledVehicle(3);
+    ProfileInfo::nickEntered = true;
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "first visit" : "back from battle");
+        AnalyticsListener::Clear();
+        HangarController::FirstEnter = first;
+        const double before = engine::Time::realtimeSinceStartupAsDouble();
+        Enter();
+        FinishStart();
+        const std::vector<std::string> records = AnalyticsListener::Records();
+        if (first) {
+            ASSERT_EQ(records.size(), 1U);
+            const int64_t interval = std::stoll(records[0].substr(records[0].find('|') + 1));
+            EXPECT_EQ(records[0].substr(0, records[0].find('|')), "timing Loading");
+            EXPECT_GE(interval, static_cast<int64_t>(before * 1000));
+            EXPECT_LE(interval, static_cast<int64_t>(engine::Time::realtimeSinceStartupAsDouble() * 1000));
+        } else {
+            EXPECT_TRUE(records.empty());
+        }
+        engine::Object::DestroyImmediate(GameObject::Find("HangarController"));
+    }
 }
 
 // Gold alone does not keep the profile: one with no vehicle and no silver starts over.

@@ -10,8 +10,10 @@
 #include "engine/ui/Toggle.h"
 #include "game/audio/GameSoundData.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/debug/AnalyticsEventParameters.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/time/HalvoTimer.h"
+#include "game/data/AnalyticsBuyingParameters.h"
 #include "game/data/ModuleData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleUpgrades.h"
@@ -19,6 +21,8 @@
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
+#include "game/services/AnalyticsWrapper.h"
+#include "game/services/AppMetricaWrapper.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/Settings.h"
@@ -26,6 +30,36 @@
 ENGINE_REGISTER_COMPONENT(ModuleShop, "ModuleShop");
 
 namespace {
+
+// A module's event names the vehicle in its action and the module in its label, at the player's level.
+void LogModuleEvent(AnalyticsEnums::Category category, AnalyticsEnums::Action action, ModuleType module) {
+    using namespace AnalyticsEnums;
+    AnalyticsWrapper::LogEvent(AnalyticsEventParameters()
+                                   .SetCategory(category, Subject::None)
+                                   .SetAction(action, Subject::VehicleID, ProfileInfo::InstalledVehicle())
+                                   .SetLabel(Subject::ModuleType, std::string(engine::EnumName(module)))
+                                   .SetValue(ProfileInfo::Level()));
+}
+
+void LogModulePurchase(AnalyticsEnums::Category category, int32_t level, ModuleType module,
+                       const ProfileInfo::Price& price) {
+    AnalyticsWrapper::LogBuying(AnalyticsBuyingParameters()
+                                    .SetId(int64_t{level})
+                                    .SetType(category, {std::string(engine::EnumName(module))})
+                                    .SetAmount(1)
+                                    .SetCurrencyAndPrice(price));
+}
+
+void ReportModuleToMobile(HVAppMetrica::ParameterLevel2 kind, ModuleType module) {
+    if (HVAppMetrica::AppMetricaWrapper* mobile = HVAppMetrica::AppMetricaWrapper::Live())
+        mobile->ReportEvent(HVAppMetrica::Events::Buying)
+            .Next(HVAppMetrica::ParameterLevel1::InGame)
+            .Next(kind)
+            .Next(module)
+            .AddLevelInValue()
+            .AddVehicleIdInValue()
+            .Send();
+}
 
 constexpr int32_t bankSilverTab = 1;
 
@@ -115,10 +149,12 @@ void ModuleShop::BuySelectedModule() {
     const ProfileInfo::Price price = data->GetPriceForNextUpgrade();
     if (!price.PlayerHasThisMoney()) {
         Settings::goToBank(BankTabOf(price.currency), true, false);
+        LogModuleEvent(AnalyticsEnums::Category::ModuleBuying, AnalyticsEnums::Action::NotEnoughMoney, type);
         return;
     }
     hangar->isWaitingForSaving = true;
-    boughtCurrency = price.currency;
+    boughtModule = type;
+    boughtPrice = price;
     std::shared_ptr<Http::Request> request = Http::Manager::CreateRequest("/shop/buyModule");
     request->Form().AddField("tankId", std::to_string(ProfileInfo::InstalledVehicle()));
     request->Form().AddField("module", engine::EnumName(type));
@@ -135,8 +171,13 @@ void ModuleShop::OnModuleBought(Http::Response&) {
     hangar->isWaitingForSaving = false;
     EventInfo_I bought(0);
     Dispatcher::Send<EventId::ModuleBought>(bought);
-    HangarController::PlayPurchaseSound(boughtCurrency);
+    HangarController::PlayPurchaseSound(boughtPrice.currency);
     SetDeliveryAlarm();
+    LogModuleEvent(AnalyticsEnums::Category::ModuleBuying, AnalyticsEnums::Action::Bought, AwaitedModule());
+    if (const VehicleUpgrades* installed = ProfileInfo::InstalledVehicleUpgrades())
+        LogModulePurchase(AnalyticsEnums::Category::ModuleBuying, installed->GetModuleLevel(boughtModule) + 1,
+                          boughtModule, boughtPrice);
+    ReportModuleToMobile(HVAppMetrica::ParameterLevel2::Module, boughtModule);
 }
 
 void ModuleShop::OnBuyingFailed(Http::Response& response) {
@@ -162,8 +203,13 @@ void ModuleShop::DeliverModule() {
     const ProfileInfo::Price price = installed->GetQuickDeliveryPrice();
     if (!price.PlayerHasThisMoney()) {
         Settings::goToBank(BankTabOf(price.currency), true, false);
+        AnalyticsWrapper::LogEvent(
+            AnalyticsEventParameters()
+                .SetCategory(AnalyticsEnums::Category::ModuleDeliveryBuying, AnalyticsEnums::Subject::None)
+                .SetAction(AnalyticsEnums::Action::NotEnoughMoney, AnalyticsEnums::Subject::None));
         return;
     }
+    deliveryPrice = price;
     deliveredModule = installed->awaitedModule;
     deliveredVehicleId = ProfileInfo::InstalledVehicle();
     hangar->isWaitingForSaving = true;
@@ -178,6 +224,11 @@ void ModuleShop::OnModuleDelivered(Http::Response&) {
     if (HangarController* hangar = HangarController::Instance())
         hangar->isWaitingForSaving = false;
     RemoveDeliveryAlarm();
+    // The answer's profile changes have raised the level the record names.
+    const auto delivered = ProfileInfo::vehicleUpgrades->find(deliveredVehicleId);
+    if (delivered != ProfileInfo::vehicleUpgrades->end() && delivered->second)
+        LogModulePurchase(AnalyticsEnums::Category::ModuleDeliveryBuying,
+                          delivered->second->GetModuleLevel(deliveredModule), deliveredModule, deliveryPrice);
     OnModuleReceived(deliveredVehicleId, deliveredModule);
 }
 
@@ -206,6 +257,8 @@ void ModuleShop::OnModuleReceived(int32_t vehicleId, ModuleType type) {
     auto owned = ProfileInfo::vehicleUpgrades->find(vehicleId);
     if (owned != ProfileInfo::vehicleUpgrades->end() && owned->second)
         owned->second->awaitedModule = ModuleType::None;
+    LogModuleEvent(AnalyticsEnums::Category::ModuleDeliveryBuying, AnalyticsEnums::Action::Bought, type);
+    ReportModuleToMobile(HVAppMetrica::ParameterLevel2::ModuleDelivery, ModuleInViewType());
     EventInfo_U received(engine::rooms::Array{vehicleId, static_cast<int32_t>(type)});
     Dispatcher::Send<EventId::ModuleReceived>(received);
 }

@@ -58,5 +58,8 @@ private:
     // What a hastened delivery completes once the server agrees.
     int32_t deliveredVehicleId = 0;
     ModuleType deliveredModule = ModuleType::None;
-    ProfileInfo::PriceCurrency boughtCurrency = ProfileInfo::PriceCurrency::Silver;
+    ProfileInfo::Price deliveryPrice = ProfileInfo::Price::Gold(0);
+    // What a purchase under way buys and pays.
+    ModuleType boughtModule = ModuleType::None;
+    ProfileInfo::Price boughtPrice = ProfileInfo::Price::Silver(0);
 };

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -41,6 +42,7 @@
 #include "game/hangar/HangarForTests.h"
 #include "game/hangar/HangarModuleWindow.h"
 #include "game/net/HttpManager.h"
+#include "game/services/AnalyticsTestSupport.h"
 #include "game/services/ThirdPartyAdsManager.h"
 #include "game/services/VideoAdsService.h"
 #include "game/ui/GUIPager.h"
@@ -331,6 +333,84 @@ TEST_F(ModuleShopTest, ABoughtLevelIsOnItsWayAndARefusedHasteSaysWhy) {
     EXPECT_EQ(ShownMessage(), "Error 3000");
     EXPECT_EQ(Installed().awaitedModule, ModuleType::Cannon);
     EXPECT_TRUE(received.empty());
+}
+
+// Each step of a purchase and its delivery is reported as it happens: the money missing, the level bought
+// once the server has it, and the module's arrival.
+TEST_F(ModuleShopTest, APurchaseAndItsDeliveryAreReportedStepByStep) {
+    using analytics::testing::AnalyticsListener;
+    AnalyticsListener listener;
+    analytics::testing::SetPlayerLevel(6);
+    OpenArmory();
+    shop->FillPanel();
+    shop->SelectModule(ModuleType::Cannon);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::string> records;
+    };
+    const Step steps[] = {
+        {"the next cannon out of reach",
+         [&] { shop->BuySelectedModule(); },
+         {"Module Buying |Not Enough Money Vehicle ID 1|Module Type Cannon|6"}},
+        {"the first cannon level bought",
+         [&] {
+             ProfileInfo::vehicleUpgrades[1]->moduleLevels.clear();
+             shop->BuySelectedModule();
+             ASSERT_TRUE(TickWhileWaiting());
+         },
+         {"Module Buying |Bought Vehicle ID 1|Module Type Cannon|6", "buy 1|Module Cannon|1|2500|Silver",
+          R"(mobile Buying {"In Game":{"Module":{"Cannon":["Level 6","Vehicle ID 1"]}}})"}},
+        {"a haste out of reach",
+         [&] {
+             ProfileInfo::gold = 0;
+             shop->DeliverModule();
+         },
+         {"Module Delivery Buying |Not Enough Money ||0"}},
+        {"the cannon's arrival",
+         [&] { PassSeconds(601); },
+         {"Module Delivery Buying |Bought Vehicle ID 1|Module Type Cannon|6",
+          R"(mobile Buying {"In Game":{"Module Delivery":{"Cannon":["Level 6","Vehicle ID 1"]}}})"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        AnalyticsListener::Clear();
+        step.act();
+        EXPECT_EQ(AnalyticsListener::Records(), step.records);
+    }
+    EXPECT_EQ(received.size(), 1U);
+}
+
+// The same Armory on a server whose new player also has gold, so that a haste is paid.
+class ModuleShopWithGoldTest : public ModuleShopTest {
+protected:
+    void SetUp() override {
+        folder.Write(gameserver::GameServer::newPlayerFileName, R"({"Gold": 100})");
+        ModuleShopTest::SetUp();
+    }
+};
+
+TEST_F(ModuleShopWithGoldTest, AHastenedDeliveryRecordsTheLevelItBroughtAtTheHastesPrice) {
+    using analytics::testing::AnalyticsListener;
+    AnalyticsListener listener;
+    analytics::testing::SetPlayerLevel(6);
+    OpenArmory();
+    shop->FillPanel();
+    shop->SelectModule(ModuleType::Cannon);
+    ProfileInfo::vehicleUpgrades[1]->moduleLevels.clear();
+    shop->BuySelectedModule();
+    ASSERT_TRUE(TickWhileWaiting());
+    ASSERT_EQ(Installed().awaitedModule, ModuleType::Cannon);
+    const int32_t price = Installed().GetQuickDeliveryPrice().value;
+    AnalyticsListener::Clear();
+    shop->DeliverModule();
+    ASSERT_TRUE(TickWhileWaiting());
+    EXPECT_EQ(received, (std::vector<std::pair<int32_t, int32_t>>{{1, 1}}));
+    EXPECT_EQ(AnalyticsListener::Records(),
+              (std::vector<std::string>{
+                  "buy 1|Module Delivery Cannon|1|" + std::to_string(price) + "|Gold",
+                  "Module Delivery Buying |Bought Vehicle ID 1|Module Type Cannon|6",
+                  R"(mobile Buying {"In Game":{"Module Delivery":{"Cannon":["Level 6","Vehicle ID 1"]}}})"}));
 }
 
 // Each sound is the first kind the table has, its default standing in only for a selection, and else the

@@ -14,7 +14,9 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Toggle.h"
 #include "game/audio/GameSoundData.h"
+#include "game/core/debug/AnalyticsEventParameters.h"
 #include "game/core/text/StringFormat.h"
+#include "game/data/AnalyticsBuyingParameters.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleInfo.h"
@@ -24,6 +26,8 @@
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
+#include "game/services/AnalyticsWrapper.h"
+#include "game/services/AppMetricaWrapper.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/LabelLocalizationAgent.h"
 #include "game/ui/MessageBox.h"
@@ -39,6 +43,33 @@ namespace {
 
 constexpr int32_t BankGoldTab = 0;
 constexpr int32_t BankSilverTab = 1;
+
+void LogVehicleEvent(AnalyticsEnums::Action action, int32_t vehicleId) {
+    using namespace AnalyticsEnums;
+    AnalyticsWrapper::LogEvent(AnalyticsEventParameters()
+                                   .SetCategory(Category::VehicleBuying, Subject::None)
+                                   .SetAction(action, Subject::None)
+                                   .SetLabel(Subject::VehicleID, std::to_string(vehicleId))
+                                   .SetValue(ProfileInfo::Level()));
+}
+
+void ReportVehicleBought(int32_t vehicleId, const std::optional<ProfileInfo::Price>& charged) {
+    LogVehicleEvent(AnalyticsEnums::Action::Bought, vehicleId);
+    // A vehicle without a price has nothing to record.
+    if (charged)
+        AnalyticsWrapper::LogBuying(AnalyticsBuyingParameters()
+                                        .SetId(int64_t{vehicleId})
+                                        .SetType(AnalyticsEnums::Category::VehicleBuying)
+                                        .SetAmount(1)
+                                        .SetCurrencyAndPrice(*charged));
+    if (HVAppMetrica::AppMetricaWrapper* mobile = HVAppMetrica::AppMetricaWrapper::Live())
+        mobile->ReportEvent(HVAppMetrica::Events::Buying)
+            .Next(HVAppMetrica::ParameterLevel1::InGame)
+            .Next(HVAppMetrica::ParameterLevel2::Vehicle)
+            .NextId(vehicleId)
+            .AddLevelInValue()
+            .Send();
+}
 
 bool Owned(int32_t vehicleId) {
     return ProfileInfo::vehicleUpgrades->contains(vehicleId);
@@ -287,6 +318,7 @@ void VehicleShop::OnBuyClick(ButtonAction lockAction, ButtonAction unlockAction)
         const ProfileInfo::PriceCurrency bankCurrency = vehicle->Price().value_or(*price).currency;
         Settings::goToBank(bankCurrency == ProfileInfo::PriceCurrency::Gold ? BankGoldTab : BankSilverTab,
                            true, true);
+        LogVehicleEvent(AnalyticsEnums::Action::NotEnoughMoney, vehicle->Id());
         return;
     }
     VehicleShopItemCell* selected = SelectedShopItemScript();
@@ -311,18 +343,19 @@ void VehicleShop::OnBuyClick(ButtonAction lockAction, ButtonAction unlockAction)
     const engine::Ref<VehicleShop> self(this);
     Http::Manager::StartAsyncRequest(
         std::move(request),
-        [self, vehicleId, stickerHidden, currency](Http::Response& response) {
+        [self, vehicleId, stickerHidden, currency, charged](Http::Response& response) {
             if (VehicleShop* shop = self.get())
-                shop->OnBuyFinished(true, response, vehicleId, stickerHidden, currency);
+                shop->OnBuyFinished(true, response, vehicleId, stickerHidden, currency, charged);
         },
-        [self, vehicleId, stickerHidden, currency](Http::Response& response) {
+        [self, vehicleId, stickerHidden, currency, charged](Http::Response& response) {
             if (VehicleShop* shop = self.get())
-                shop->OnBuyFinished(false, response, vehicleId, stickerHidden, currency);
+                shop->OnBuyFinished(false, response, vehicleId, stickerHidden, currency, charged);
         });
 }
 
 void VehicleShop::OnBuyFinished(bool success, Http::Response& response, int32_t vehicleId, bool stickerHidden,
-                                ProfileInfo::PriceCurrency currency) {
+                                ProfileInfo::PriceCurrency currency,
+                                const std::optional<ProfileInfo::Price>& charged) {
     if (VehicleShopItemCell* cell = CellAt(indexVehicleIDinScrollAbleAreaGroup))
         cell->RotateWaitingIndicator(false);
     // The lock outlives the hangar: an answer that finds none still releases it, or the next hangar's
@@ -351,6 +384,7 @@ void VehicleShop::OnBuyFinished(bool success, Http::Response& response, int32_t 
     EventInfo_I bought(vehicleId);
     Dispatcher::Send<EventId::VehicleBought>(bought);
     HangarController::isObjectStillNotLoad = false;
+    ReportVehicleBought(vehicleId, charged);
 }
 
 void VehicleShop::OnInstallClick(ButtonAction lockAction, ButtonAction unlockAction) {

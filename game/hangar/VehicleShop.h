@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,7 +99,7 @@ public:
 
 private:
     void OnBuyFinished(bool success, Http::Response& response, int32_t vehicleId, bool stickerHidden,
-                       ProfileInfo::PriceCurrency currency);
+                       ProfileInfo::PriceCurrency currency, const std::optional<ProfileInfo::Price>& charged);
     void OnInstallFinished(bool success, Http::Response& response, ButtonAction unlockAction);
     VehicleShopItemCell* CellAt(int32_t index) const;
     static void ShowFailure(const Http::Response& response);

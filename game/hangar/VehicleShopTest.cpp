@@ -38,6 +38,7 @@
 #include "game/hangar/HangarForTests.h"
 #include "game/net/HttpManager.h"
 #include "game/net/ServerClientTestSupport.h"
+#include "game/services/AnalyticsTestSupport.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/HangarPage.h"
 #include "game/ui/LabelLocalizationAgent.h"
@@ -294,6 +295,42 @@ TEST_F(VehicleShopTest, WithoutTheMoneyTheBankOpensOnTheRegularPricesCurrencyAnd
     EXPECT_EQ(bankTabs, (std::vector<int32_t>{0}));
     EXPECT_EQ(outcome.locks, 0);
     EXPECT_FALSE(HangarController::isWaitingForSaving);
+}
+
+// A purchase is reported once the server has it, at the price charged; a vehicle out of reach as such, and a
+// purchase the server refuses not at all.
+TEST_F(VehicleShopTest, APurchaseIsReportedAtThePriceChargedAndAMissingPriceAsNotEnoughMoney) {
+    using analytics::testing::AnalyticsListener;
+    AnalyticsListener listener;
+    analytics::testing::SetPlayerLevel(8);
+    GoTo(VehicleShop::PAGE_NAME);
+    struct Case {
+        const char* what;
+        const char* profile;
+        int32_t vehicle;
+        std::vector<std::string> records;
+    };
+    const Case cases[] = {
+        {"a silver vehicle bought",
+         R"({"Silver": 5000})",
+         2,
+         {"Vehicle Buying |Bought |Vehicle ID 2|8", "buy 2|Vehicle|1|1000|Silver",
+          R"(mobile Buying {"In Game":{"Vehicle":{"Vehicle ID 2":["Level 8"]}}})"}},
+        {"a gold vehicle out of reach",
+         R"({"Gold": 0})",
+         7,
+         {"Vehicle Buying |Not Enough Money |Vehicle ID 7|8"}},
+        {"a purchase the server refuses", R"({"Gold": 500})", 7, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProfileInfo::ApplyProfileChanges(core::JsonNode::parse(c.profile));
+        shop->SelectItem(c.vehicle);
+        AnalyticsListener::Clear();
+        Buy();
+        ASSERT_TRUE(Answered());
+        EXPECT_EQ(AnalyticsListener::Records(), c.records);
+    }
 }
 
 // A VIP-only vehicle is offered to a player without VIP through the question; only Yes leads to the bank's

@@ -715,9 +715,7 @@ void ConnectAnalytics() {
 // network, no ads, no shop page to open, no bank, no voice-overs, no music player, no input,
 // no clans, no leaderboard, no fuel refill timer, no battle.
 void ConnectAbsentSubsystems() {
-    // The page after a battle: no social network is logged in here and none takes a post; no bank is built,
-    // so its VIP does nothing.
-    AfterBattleStatistic::postToSocial = [](const std::string&) {};
+    // The page after a battle: no bank is built, so its VIP does nothing.
     AfterBattleStatistic::openVipBank = [] {};
     // No map carries particles for the battle camera.
     BattleCamera::cameraParticles = [] { return std::optional<std::vector<engine::GameObject*>>(); };

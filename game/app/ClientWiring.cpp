@@ -699,6 +699,22 @@ void ConnectAnalytics() {
                                        .SetAction(static_cast<Action>(action), Subject::None)
                                        .SetLabel(Subject::PlayerLevel, playerLevel)
                                        .SetValue(gold));
+        using HVAppMetrica::AppMetricaWrapper;
+        AppMetricaWrapper* mobile = AppMetricaWrapper::Live();
+        if (!mobile)
+            return;
+        // An accepted name was bought; a refusal for lack of money is an event of its own; a closed window
+        // tells the mobile analytics nothing.
+        if (action == Settings::NicknameAction::Succeed)
+            mobile->ReportEvent(HVAppMetrica::Events::Buying)
+                .Next(HVAppMetrica::ParameterLevel1::InGame)
+                .Next(HVAppMetrica::ParameterLevel2::NicknameChanging)
+                .AddLevelInValue()
+                .Send();
+        else if (action == Settings::NicknameAction::NotEnoughMoney)
+            mobile->ReportEvent(HVAppMetrica::Events::OtherEvent)
+                .Next(HVAppMetrica::ParameterLevel1::NicknameChanging)
+                .Send();
     };
     SocialSettings::logSocial = &AnalyticsWrapper::LogSocial;
     SocialInviteBonus::logEvent = [](const InviteBonusEvent& event) {

@@ -18,7 +18,7 @@ sed "s/@NAME@/Captain/" "$profile" >"$data/gameserver/start-profile.json"
 status=0
 for run in 1 2; do
   args=(--content "$data/content" --seconds 150 --quests --screenshots "$data/shots$run")
-  [ "$run" = 1 ] && args+=(--map scnb_dr_map_01 --battle-seconds 120)
+  [ "$run" = 1 ] && args+=(--map scnb_dr_map_01 --battle-seconds 120 --analytics-log "$data/analytics1.jsonl")
   run_embedded "$run" 240 "${args[@]}"
 done
 taken="$(grep -c "^The player takes the reward of " "$data/deepreign1.log")"
@@ -30,6 +30,21 @@ if [ "$taken" != 3 ] || [ "$again" != 0 ] || [ "$stored" != "1 2" ]; then
   echo "each quest's reward and the set's must be taken once, in the run that did them"
   status=1
 fi
+# Each paid claim reaches the analytics: the completed quest, the money it earned and the mobile report.
+for quest in "Play 1" "Shoot 1" "All"; do
+  if ! grep -q "\"eventCategory\":\"Quest \",\"eventAction\":\"Completed Quest $quest\"" "$data/analytics1.jsonl" ||
+    ! grep -q "\"service\":\"mobile-analytics\",\"call\":\"reportEvent\",\"parameters\":{\"name\":\"Completion\",\"parameters\":{\"Quest\":{\"$quest\":\"Succeed\"}}" \
+      "$data/analytics1.jsonl"; then
+    echo "the analytics log holds no completion of the quest $quest"
+    status=1
+  fi
+done
+for earned in '"amount":300,"currency":"Silver"' '"amount":200,"currency":"Silver"' '"amount":5,"currency":"Gold"'; do
+  if ! grep -q "\"call\":\"CurrencyAccrual\",\"parameters\":{$earned,\"accrualType\":\"earned\"}" "$data/analytics1.jsonl"; then
+    echo "the analytics log holds no earned $earned"
+    status=1
+  fi
+done
 if ! grep -q "^Quest 0: .*, taken\.$" "$data/deepreign2.log"; then
   echo "the second run must show the quests taken"
   status=1

@@ -699,6 +699,22 @@ void ConnectAnalytics() {
                                        .SetAction(static_cast<Action>(action), Subject::None)
                                        .SetLabel(Subject::PlayerLevel, playerLevel)
                                        .SetValue(gold));
+        using HVAppMetrica::AppMetricaWrapper;
+        AppMetricaWrapper* mobile = AppMetricaWrapper::Live();
+        if (!mobile)
+            return;
+        // An accepted name was bought; a refusal for lack of money is an event of its own; a closed window
+        // tells the mobile analytics nothing.
+        if (action == Settings::NicknameAction::Succeed)
+            mobile->ReportEvent(HVAppMetrica::Events::Buying)
+                .Next(HVAppMetrica::ParameterLevel1::InGame)
+                .Next(HVAppMetrica::ParameterLevel2::NicknameChanging)
+                .AddLevelInValue()
+                .Send();
+        else if (action == Settings::NicknameAction::NotEnoughMoney)
+            mobile->ReportEvent(HVAppMetrica::Events::OtherEvent)
+                .Next(HVAppMetrica::ParameterLevel1::NicknameChanging)
+                .Send();
     };
     SocialSettings::logSocial = &AnalyticsWrapper::LogSocial;
     SocialInviteBonus::logEvent = [](const InviteBonusEvent& event) {
@@ -715,9 +731,7 @@ void ConnectAnalytics() {
 // network, no ads, no shop page to open, no bank, no voice-overs, no music player, no input,
 // no clans, no leaderboard, no fuel refill timer, no battle.
 void ConnectAbsentSubsystems() {
-    // The page after a battle: no social network is logged in here and none takes a post; no bank is built,
-    // so its VIP does nothing.
-    AfterBattleStatistic::postToSocial = [](const std::string&) {};
+    // The page after a battle: no bank is built, so its VIP does nothing.
     AfterBattleStatistic::openVipBank = [] {};
     // No map carries particles for the battle camera.
     BattleCamera::cameraParticles = [] { return std::optional<std::vector<engine::GameObject*>>(); };

@@ -1093,6 +1093,10 @@ bool BattleController::BattleOptionsReceived() const {
     return GameManager::BattleOptionsReceived();
 }
 
+MapId BattleController::CurrentMap() const {
+    return GameManager::CurrentMap();
+}
+
 Matchmaking::IMatchMaker* BattleController::MatchMaker() const {
     const GameManager* manager = GameManager::Instance();
     return manager ? manager->MatchMaker() : nullptr;

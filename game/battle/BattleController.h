@@ -169,6 +169,7 @@ public:
     void ScoreInto(VehicleController& vehicle, std::int32_t amount) override;
     std::int32_t GoldRushStake() const override;
     bool BattleOptionsReceived() const override;
+    MapId CurrentMap() const override;
     Matchmaking::IMatchMaker* MatchMaker() const override;
     engine::Script* RoutineHost() override { return this; }
     void PermitGoldRushAward() override;

@@ -5,11 +5,10 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
-#include "engine/sdk/ServiceRecord.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/VehicleController.h"
-#include "game/services/AnalyticsObjects.h"
+#include "game/services/AnalyticsTestSupport.h"
 
 // What the battle screen's tests build on.
 namespace hud::testing {
@@ -33,30 +32,9 @@ inline VehicleController* OwnShip(int playerId = ME) {
     return mine;
 }
 
-// A live game-analytics wrapper whose records AnalyticsRecords reads; the record starts empty.
-inline void ListenToAnalytics() {
-    engine::GameObject::Create("[devtodev]")->AddComponent<DevToDevWrapper>();
-    engine::sdk::ServiceRecord::Current().Clear();
-}
-
-// The analytics the panel sent, in order: events as "category|action|label|value", purchases as
-// "buy id|type|amount|price|currency".
-inline std::vector<std::string> AnalyticsRecords() {
-    std::vector<std::string> texts;
-    for (const auto& call : engine::sdk::ServiceRecord::Current().Calls("game-analytics", "CustomEvent")) {
-        if (call.parameters["name"] != "LogEvent")
-            continue;
-        const auto& p = call.parameters["parameters"];
-        texts.push_back(p["eventCategory"].get<std::string>() + "|" + p["eventAction"].get<std::string>() + "|" +
-                        p["eventLabel"].get<std::string>() + "|" + std::to_string(p["eventValue"].get<int64_t>()));
-    }
-    for (const auto& call : engine::sdk::ServiceRecord::Current().Calls("game-analytics", "InAppPurchase")) {
-        const auto& p = call.parameters;
-        texts.push_back("buy " + p["id"].get<std::string>() + "|" + p["type"].get<std::string>() + "|" +
-                        std::to_string(p["amount"].get<int32_t>()) + "|" + std::to_string(p["price"].get<int32_t>()) +
-                        "|" + p["currency"].get<std::string>());
-    }
-    return texts;
-}
+using analytics_testing::AnalyticsRecords;
+using analytics_testing::ListenToAnalytics;
+using analytics_testing::ListenToMobileAnalytics;
+using analytics_testing::MobileReports;
 
 }  // namespace hud::testing

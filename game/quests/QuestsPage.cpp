@@ -14,9 +14,11 @@
 #include "engine/ui/TiledSprite.h"
 #include "game/bank/VIPManager.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/debug/AnalyticsEventParameters.h"
 #include "game/core/json/Json.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/time/Clock.h"
+#include "game/data/AnalyticsCurrencyParameters.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
@@ -25,6 +27,7 @@
 #include "game/net/HttpRequest.h"
 #include "game/net/bundles/SpriteFromRes.h"
 #include "game/quests/AnalyticsData.h"
+#include "game/services/AnalyticsWrapper.h"
 #include "game/services/AppMetricaWrapper.h"
 #include "game/ui/ButtonsPanel.h"
 #include "game/ui/GUIPager.h"
@@ -77,15 +80,46 @@ void QuestsPage::ReceiveReward(std::optional<int32_t> slot, ActivatedUpDownButto
         [slot, succeeded = std::move(succeeded)](Http::Response&) {
             if (succeeded)
                 succeeded();
-            std::string id = "All";
-            if (QuestsPage* page = instance; page && slot && page->questsModel && page->questsModel->Quests)
-                for (const Quest& quest : *page->questsModel->Quests)
-                    if (quest.SlotId == *slot)
-                        id = core::Format("{0} {1}", std::string(Quest::ActionName(quest.Action)),
-                                          quest.Amount);
-            engine::Debug::Log("Daily quest reward taken: " + id);
+            if (QuestsPage* page = instance)
+                page->ReportClaim(slot);
         },
         [button](Http::Response&) { SetLook(button.get(), true); });
+}
+
+void QuestsPage::ReportClaim(std::optional<int32_t> slot) const {
+    using namespace AnalyticsEnums;
+    const Quest* claimed = nullptr;
+    if (slot && questsModel && questsModel->Quests)
+        for (const Quest& quest : *questsModel->Quests)
+            if (quest.SlotId == *slot)
+                claimed = &quest;
+    const std::string id =
+        claimed ? core::Format("{0} {1}", std::string(Quest::ActionName(claimed->Action)), claimed->Amount)
+                : std::string("All");
+    const bool vip = VIPManager::IsPlayerVip();
+    AnalyticsWrapper::LogEvent(AnalyticsEventParameters()
+                                   .SetCategory(Category::Quest, Subject::None)
+                                   .SetAction(Action::Completed, Subject::Quest, id)
+                                   .SetLabel(Subject::PlayerLevel, ProfileInfo::Level())
+                                   .SetValue(vip ? 2 : 1));
+    // A task paid nothing to a player of this status, or the options name no reward for the set: nothing
+    // was earned to report.
+    std::optional<ProfileInfo::Price> earned = questsOptionsModel.Reward;
+    if (claimed) {
+        earned.reset();
+        if (claimed->Reward)
+            earned = claimed->Reward->For(vip);
+    }
+    if (earned) {
+        AnalyticsCurrencyParameters currency;
+        AnalyticsWrapper::LogCurrencyEarned(currency.SetCurrency(*earned));
+    }
+    if (HVAppMetrica::AppMetricaWrapper* mobile = HVAppMetrica::AppMetricaWrapper::Live())
+        mobile->ReportEvent(HVAppMetrica::Events::Completion)
+            .Next(HVAppMetrica::ParameterLevel1::Quest)
+            .Next(id)
+            .Next(Action::Succeed)
+            .Send();
 }
 
 int32_t QuestsPage::BadgeNumber() const {

@@ -91,6 +91,8 @@ private:
     void SetQuestsTimer();
     void AnnounceBadge();
     void SetupCharacter();
+    // The analytics of a paid claim of `slot`'s task, or of the whole set without a slot.
+    void ReportClaim(std::optional<int32_t> slot) const;
 
     static constexpr core::InstanceSlot<QuestsPage> instance{};
     static constexpr auto badgeNumberUpdated = engine::LiveField{&State::badgeNumberUpdated};

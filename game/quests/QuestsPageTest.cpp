@@ -3,11 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <ctime>
+#include <string>
+#include <thread>
+#include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/app/Application.h"
+#include "engine/base/ClientState.h"
+#include "engine/di/Container.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/sdk/MobileAnalytics.h"
+#include "engine/sdk/ServiceRecord.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/testing/TempFolder.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ClippedSprite.h"
@@ -18,9 +30,14 @@
 #include "game/core/json/Json.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
+#include "game/net/HttpManager.h"
+#include "game/net/ServerClientTestSupport.h"
 #include "game/quests/QuestsBQ.h"
+#include "game/services/AnalyticsObjects.h"
+#include "game/services/AppMetricaWrapper.h"
 #include "game/ui/ProgressBar.h"
 #include "game/ui/UpDownButtons.h"
+#include "tools/gameserver/LocalServer.h"
 
 namespace {
 
@@ -202,6 +219,168 @@ TEST_F(QuestsPageTest, TheTasksShownAreRememberedForTheBadge) {
     page->SaveQuestHashesForIndicator();
     EXPECT_EQ(QuestsPage::LoadQuestHashesForIndicator(), page->savedQuestHashes);
     EXPECT_EQ(page->BadgeNumber(), 1) << "seen, one still to take";
+}
+
+// Claims against the stand-in server, whose player holds three finished tasks (Kill 10 paying 50 silver or 3
+// gold to a VIP, Win 2 paying 20 silver or 2 gold, Hit 5 paying 5 silver to everyone) and the day's set, with
+// both analytics services listening.
+class QuestsClaimTest : public ::testing::Test {
+protected:
+    using Json = nlohmann::ordered_json;
+    using ServiceRecord = engine::sdk::ServiceRecord;
+
+    engine::testing::TestEngine t;
+    engine::testing::LogCapture log;
+    engine::testing::TempFolder folder{"quests-claims"};
+    gameserver::LocalServer server;
+    engine::di::Container container;
+    engine::ClientStates device;
+    engine::ClientStatesScope deviceScope{device};
+    QuestsPage* page = nullptr;
+    ActivatedUpDownButton* button = nullptr;
+
+    void SetUp() override {
+        Http::Manager::ResetForTests();
+        engine::Application::ResetForTests();
+        const int64_t now = static_cast<int64_t>(std::time(nullptr));
+        const int64_t end = now + 86'400;
+        const auto task = [end](const char* action, int amount, Json reward) {
+            return Json{{"action", action},      {"amount", amount},          {"progress", amount},
+                        {"expirationTime", end}, {"isRewardReceived", false}, {"reward", std::move(reward)}};
+        };
+        const Json tasks = Json::array({task("Kill", 10,
+                                             {{"base", {{"currency", "Silver"}, {"value", 50}}},
+                                              {"vip", {{"currency", "Gold"}, {"value", 3}}}}),
+                                        task("Win", 2,
+                                             {{"base", {{"currency", "Silver"}, {"value", 20}}},
+                                              {"vip", {{"currency", "Gold"}, {"value", 2}}}}),
+                                        task("Hit", 5, {{"base", {{"currency", "Silver"}, {"value", 5}}}})});
+        folder.Write("options.json", "{}");
+        const Json day{{"DailyTasks",
+                        {{"expirationTime", end},
+                         {"value", 7},
+                         {"currency", "Gold"},
+                         {"isRewardReceived", false},
+                         {"tasks", tasks}}}};
+        Json profile = day;
+        profile["Gold"] = 0;
+        profile["Silver"] = 0;
+        folder.Write("data/start-profile.json", profile.dump());
+        std::string error;
+        ASSERT_TRUE(server.Start(
+            {.optionsFile = folder.path() / "options.json", .dataDir = folder.path() / "data"}, error))
+            << error;
+        testing_support::ConnectToServer(container, server.Url(), server.Key(), folder.path());
+        testing_support::StartGameData(now);
+        GameObject::Create("[devtodev]")->AddComponent<DevToDevWrapper>();
+        GameObject* mobile = GameObject::Create("AppMetricaWrapper");
+        mobile->SetActive(false);
+        mobile->AddComponent<HVAppMetrica::AppMetricaWrapper>()->apiKey = "key";
+        mobile->SetActive(true);
+        GameObject* object = GameObject::Create("Quests");
+        GameObject::Create("Wrapper", object->transform());
+        page = object->AddComponent<QuestsPage>();
+        page->questsOptionsModel.Reward = ProfileInfo::Price::Gold(7);
+        page->Init();
+        ProfileInfo::ApplyProfileChanges(core::JsonNode::parse(day.dump()));
+        GameObject* take = GameObject::Create("btnTake");
+        take->AddComponent<engine::ui::Button>();
+        button = take->AddComponent<ActivatedUpDownButton>();
+    }
+    void TearDown() override {
+        Dispatcher::ResetForTests();
+        Http::Manager::ResetForTests();
+        engine::Application::ResetForTests();
+        engine::PlayerPrefs::DeleteAll();
+        ProfileInfo::ResetForTests();
+    }
+
+    // Claims and waits for the answer; true when the claim was paid.
+    bool Claim(std::optional<int32_t> slot) {
+        ServiceRecord::Current().Clear();
+        bool paid = false;
+        QuestsPage::ReceiveReward(slot, button, [&paid] { paid = true; });
+        for (long i = 0; i < 5'000'000 && !paid && !button->Activated(); ++i) {
+            t.Tick();
+            std::this_thread::yield();
+        }
+        t.Tick();
+        return paid;
+    }
+    // The claim's analytics: events as "category|action|label|value", earned money as "earned amount
+    // currency", mobile reports as "kind parameters".
+    static std::vector<std::string> Reports() {
+        std::vector<std::string> texts;
+        for (const auto& call : ServiceRecord::Current().Calls("game-analytics", "CustomEvent")) {
+            if (call.parameters["name"] != "LogEvent")
+                continue;
+            const auto& p = call.parameters["parameters"];
+            texts.push_back(p["eventCategory"].get<std::string>() + "|" +
+                            p["eventAction"].get<std::string>() + "|" + p["eventLabel"].get<std::string>() +
+                            "|" + std::to_string(p["eventValue"].get<int64_t>()));
+        }
+        for (const auto& call : ServiceRecord::Current().Calls("game-analytics", "CurrencyAccrual"))
+            texts.push_back("earned " + std::to_string(call.parameters["amount"].get<int64_t>()) + " " +
+                            call.parameters["currency"].get<std::string>());
+        for (const auto& call :
+             ServiceRecord::Current().Calls(engine::sdk::MobileAnalytics::SERVICE, "reportEvent"))
+            texts.push_back(call.parameters["name"].get<std::string>() + " " +
+                            call.parameters["parameters"].dump());
+        return texts;
+    }
+};
+
+TEST_F(QuestsClaimTest, APaidClaimReportsTheTaskTheMoneyOfThePlayersStatusAndTheCompletion) {
+    struct Case {
+        const char* what;
+        std::optional<int32_t> slot;
+        bool vip;
+        std::vector<std::string> reports;
+    };
+    const Case cases[] = {
+        {"a task paid at the base price",
+         0,
+         false,
+         {"Quest |Completed Quest Kill 10|Player Level 4|1", "earned 50 Silver",
+          R"(Completion {"Quest":{"Kill 10":"Succeed"}})"}},
+        {"a VIP player's task",
+         1,
+         true,
+         {"Quest |Completed Quest Win 2|Player Level 4|2", "earned 2 Gold",
+          R"(Completion {"Quest":{"Win 2":"Succeed"}})"}},
+        {"a task with no price for a VIP player earns nothing to report",
+         2,
+         true,
+         {"Quest |Completed Quest Hit 5|Player Level 4|2", R"(Completion {"Quest":{"Hit 5":"Succeed"}})"}},
+        {"the whole set earns the options' reward",
+         std::nullopt,
+         false,
+         {"Quest |Completed Quest All|Player Level 4|1", "earned 7 Gold",
+          R"(Completion {"Quest":{"All":"Succeed"}})"}},
+    };
+    for (const Case& c : cases) {
+        ProfileInfo::ApplyProfileChanges(
+            core::JsonNode::parse(c.vip ? R"({"IsPlayerVip": true})" : R"({"IsPlayerVip": false})"));
+        ASSERT_TRUE(Claim(c.slot)) << c.what;
+        std::vector<std::string> expected = c.reports;
+        // Applying the answer works the level out again from the experience; the event is labelled with it.
+        expected[0].replace(expected[0].find("Player Level 4"), 14,
+                            "Player Level " + std::to_string(ProfileInfo::Level()));
+        EXPECT_EQ(Reports(), expected) << c.what;
+    }
+}
+
+TEST_F(QuestsClaimTest, ARefusedClaimOrOneWithoutThePageReportsNothing) {
+    EXPECT_FALSE(Claim(std::nullopt)) << "the tasks' rewards are still to take";
+    EXPECT_TRUE(button->Activated());
+    EXPECT_TRUE(Reports().empty());
+
+    page->gameObject()->SetActive(false);
+    engine::Object::Destroy(page->gameObject());
+    t.Tick();
+    ASSERT_EQ(QuestsPage::Instance(), nullptr);
+    ASSERT_TRUE(Claim(0));
+    EXPECT_TRUE(Reports().empty()) << "the reports belong to the page";
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ public:
     int logins = 0;
     int logouts = 0;
     std::vector<std::string> joins;
+    // The texts posted, each marked " +picture" when a picture went with it.
+    std::vector<std::string> posts;
     std::optional<HV::Models::Player> player;
     std::vector<std::shared_ptr<SocialNetworkGroup>> groups;
 
@@ -41,6 +43,9 @@ public:
         return loggedIn ? &groups : nullptr;
     }
     void UpdateSocialActivity() override { ++socialActivityChecks; }
+    void Post(const std::string& text, engine::Texture2D* img) override {
+        posts.push_back(img ? text + " +picture" : text);
+    }
 
     void ReportInitialized(SocialInitializationState state) {
         initialized = state == SocialInitializationState::Success;

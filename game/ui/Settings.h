@@ -81,8 +81,9 @@ public:
     // Where the server link, the audio, the bank, the analytics, the input and the clans connect: how many
     // game servers the player may choose from; the nickname change, answering exactly one of its handlers
     // (a refusal with the server's error code and its name); whether the language has voice-overs,
-    // answered later; the music player's volume; the bank opened on a tab; an analytics event of the
-    // nickname change (category NicknameChanging, labelled with the player's level, valued at the gold);
+    // answered later; the music player's volume; the bank opened on a tab; the analytics of the nickname
+    // change (an event of category NicknameChanging, labelled with the player's level, valued at the gold,
+    // and the mobile report of an accepted name or of a refusal for lack of money);
     // the device's acceleration; the account management web page.
     static inline core::Hook<int32_t()> availableServersCount{"Settings::availableServersCount"};
     static inline core::Hook<void(const std::string& nick, std::function<void()> onSuccess,

@@ -37,6 +37,22 @@ void ReportJoinedBattle(MapId mapId) {
             .Send();
 }
 
+void ReportPickedUpBonus(const std::string& bonusType, MapId map) {
+    using namespace AnalyticsEnums;
+    AnalyticsEventParameters record;
+    record.SetCategory(Category::PickedUpBonus, Subject::None)
+        .SetAction(Subject::MapName, std::string(engine::EnumName(map)))
+        .SetValue(ProfileInfo::Level());
+    AnalyticsWrapper::LogEvent(record.SetLabel(Subject::BonusType, bonusType));
+    AnalyticsWrapper::LogEvent(record.SetLabel(Subject::VehicleID, ProfileInfo::InstalledVehicle()));
+    if (HVAppMetrica::AppMetricaWrapper* mobile = HVAppMetrica::AppMetricaWrapper::Live())
+        mobile->ReportEvent(HVAppMetrica::Events::BattleEvent)
+            .Next(GameData::Mode())
+            .Next(HVAppMetrica::ParameterLevel2::PickedUpBonus)
+            .Next(bonusType)
+            .Send();
+}
+
 void ReportBattlePurchase(AnalyticsEnums::Category category, HVAppMetrica::ParameterLevel2 mobileKind, MapId map,
                           int32_t goldPaid, const std::optional<std::string>& bonusType) {
     using namespace AnalyticsEnums;

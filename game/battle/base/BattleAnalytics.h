@@ -14,6 +14,10 @@ namespace BattleAnalytics {
 // analytics, its battle report.
 void ReportJoinedBattle(MapId map);
 
+// A bonus the player's own ship picked up on `map`: the event of its type and the one of the ship and, with
+// mobile analytics, its battle report.
+void ReportPickedUpBonus(const std::string& bonusType, MapId map);
+
 // A gold purchase made inside a battle (hasten, respawn bonus, prolongation): the event on the map, the
 // purchase record of what was paid and, with mobile analytics, its buying report. A bonus type, when given,
 // is sent as its own event before the one that names the vehicle.

@@ -14,6 +14,7 @@ namespace Matchmaking {
 class IMatchMaker;
 }
 class VehicleController;
+enum class MapId : int32_t;
 
 // What the vehicles, the statistics, the rules and the bots ask of the battle above them: its clock and its
 // end, the players' properties, the score and the gold rush, the vehicles' bounds, the matchmaker and a host
@@ -34,6 +35,8 @@ public:
     virtual bool BattleOptionsReceived() const = 0;
     // Body bounds of a vehicle template by template name; none when the template is unknown.
     virtual std::optional<engine::Bounds> VehicleBounds(const std::string& prefabName) const = 0;
+    // The map being played.
+    virtual MapId CurrentMap() const = 0;
     // The game manager's matchmaker; none without one.
     virtual Matchmaking::IMatchMaker* MatchMaker() const = 0;
     // Runs routines that outlive a bot's vehicle.

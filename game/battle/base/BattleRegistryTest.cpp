@@ -8,6 +8,7 @@
 #include "game/battle/base/BattleHost.h"
 #include "game/battle/base/BattleReconnect.h"
 #include "game/battle/vehicles/PlayerStat.h"
+#include "game/data/MapId.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ public:
     void PermitGoldRushAward() override {}
     bool BattleOptionsReceived() const override { return false; }
     std::optional<engine::Bounds> VehicleBounds(const std::string&) const override { return std::nullopt; }
+    MapId CurrentMap() const override { return MapId::LoadingScene; }
     Matchmaking::IMatchMaker* MatchMaker() const override { return nullptr; }
     engine::Script* RoutineHost() override { return nullptr; }
 };

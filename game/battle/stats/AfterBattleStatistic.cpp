@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/assets/Asset.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
@@ -30,8 +31,11 @@
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
 #include "game/services/AnalyticsWrapper.h"
+#include "game/services/AppMetricaWrapper.h"
 #include "game/services/Loading.h"
 #include "game/services/RewardedVideoController.h"
+#include "game/social/ISocialService.h"
+#include "game/social/SocialSettings.h"
 #include "game/ui/ActivationScript.h"
 #include "game/ui/Aligners.h"
 #include "game/ui/GUIPager.h"
@@ -252,6 +256,9 @@ void AfterBattleIncomeFrame::Fields(engine::FieldVisitor& f) {
     f("interval", interval);
 }
 
+AfterBattleStatistic::AfterBattleStatistic() = default;
+AfterBattleStatistic::~AfterBattleStatistic() = default;
+
 AfterBattleStatistic* AfterBattleStatistic::Instance() {
     return instance;
 }
@@ -402,11 +409,25 @@ void AfterBattleStatistic::OnBtnBuyVipClick() {
 }
 
 void AfterBattleStatistic::OnShareButtonPress() {
-    Share();
+    StartCoroutine(Share());
 }
 
-void AfterBattleStatistic::Share() {
-    postToSocial(Localizer::GetText("textBattleStatisticPost"));
+engine::Routine AfterBattleStatistic::Share() {
+    co_yield engine::WaitForEndOfFrame{};
+    ISocialService* service = SocialSettings::GetSocialService();
+    if (!service) {
+        engine::Debug::LogWarning("[AfterBattleStatistic] no social network to post to");
+        co_return;
+    }
+    postedPictures.push_back(MiscTools::GetScreenshot());
+    service->Post(Localizer::GetText("textBattleStatisticPost"), postedPictures.back().get());
+    AnalyticsWrapper::LogSocialPost(service->Platform(), AnalyticsEnums::SocialPostCategory::NewRecord);
+    if (HVAppMetrica::AppMetricaWrapper* mobile = HVAppMetrica::AppMetricaWrapper::Live())
+        mobile->ReportEvent(HVAppMetrica::Events::OtherEvent)
+            .Next(HVAppMetrica::ParameterLevel1::SocialPost)
+            .Next(AnalyticsEnums::SocialPostCategory::NewRecord)
+            .AddLevelInValue()
+            .Send();
 }
 
 void AfterBattleStatistic::Fields(engine::FieldVisitor& f) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/math/Vector.h"
 #include "engine/object/Script.h"
 #include "engine/object/fwd.h"
+#include "engine/routine/Routine.h"
 #include "engine/ui/fwd.h"
 #include "game/core/tools/Hook.h"
 
@@ -105,14 +107,15 @@ public:
     // Services of other parts of the game that this build may lack; each stated answer is the absent one.
     // Opens the bank on its VIP tab; nothing without a bank.
     static inline core::Hook<void()> openVipBank{"AfterBattleStatistic::openVipBank"};
-    // Whether a social network is logged in, and posts the text with a picture of the screen on it.
+    // Whether a social network is logged in.
     static inline core::Hook<bool()> isSocialLoggedIn{"AfterBattleStatistic::isSocialLoggedIn"};
-    static inline core::Hook<void(const std::string& text)> postToSocial{
-        "AfterBattleStatistic::postToSocial"};
     // The interface's currency sound, else the hangar's purchase sound; silence without either.
     static inline core::Hook<void()> playCurrencySound{"AfterBattleStatistic::playCurrencySound"};
 
     static AfterBattleStatistic* Instance();
+
+    AfterBattleStatistic();
+    ~AfterBattleStatistic() override;
     // A battle's figures and what it paid, as the page's log line gives them; whoever tells a battle tells
     // it in these words.
     static std::string FiguresText(const Http::BattleResult& result);
@@ -157,6 +160,9 @@ private:
     void OnDoubleReward(engine::GameObject*) { BtnGetDoubleRewardForAdsViewingOnClick(); }
     void OnBuyVip(engine::GameObject*) { OnBtnBuyVipClick(); }
     void OnShare(engine::GameObject*) { OnShareButtonPress(); }
-    void Share();
+    engine::Routine Share();
     void BindButtons(bool bind);
+
+    // A network may read a post's picture frames after the post, so the page keeps what it posted.
+    std::vector<std::unique_ptr<engine::Texture2D>> postedPictures;
 };

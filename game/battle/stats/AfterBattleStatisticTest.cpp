@@ -24,7 +24,10 @@
 #include "game/data/ProfileInfo.h"
 #include "game/net/BattleOptions.h"
 #include "game/services/AnalyticsObjects.h"
+#include "game/services/AnalyticsTestSupport.h"
 #include "game/services/Loading.h"
+#include "game/social/SocialServiceForTests.h"
+#include "game/social/SocialSettings.h"
 #include "game/ui/ActivationScript.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/Localizer.h"
@@ -304,6 +307,30 @@ TEST_F(AfterBattleStatisticTest, OnlyTheIncomeOfThePlayersOwnVipStateIsReportedE
         income.push_back(call.parameters["currency"].get<std::string>() + " " +
                          std::to_string(call.parameters["amount"].get<int32_t>()));
     EXPECT_EQ(income.size(), 3u) << "silver, gold and experience, once";
+}
+
+TEST_F(AfterBattleStatisticTest, ASharedBattleIsPostedAtTheFramesEndAndReportedAsANewRecord) {
+    analytics_testing::ListenToMobileAnalytics();
+    analytics_testing::ListenToAnalytics();
+    ProfileInfo::level = 6;
+    engine::testing::LogCapture log;
+    page->OnShareButtonPress();
+    engine.Tick();
+    EXPECT_NE(log.Text().find("no social network to post to"), std::string::npos) << log.Text();
+    EXPECT_TRUE(analytics_testing::SocialPosts().empty()) << "nothing was posted";
+
+    auto* network = GameObject::Create("Network")->AddComponent<social::testing::FakeNetwork>();
+    network->platform = SocialPlatform::Facebook;
+    SocialSettings::service = network;
+    page->OnShareButtonPress();
+    EXPECT_TRUE(network->posts.empty()) << "the picture is taken once the frame is drawn";
+    engine.Tick();
+    EXPECT_EQ(network->posts,
+              (std::vector<std::string>{Localizer::GetText("textBattleStatisticPost") + " +picture"}));
+    EXPECT_EQ(analytics_testing::SocialPosts(), (std::vector<std::string>{"facebook|New Record"}));
+    EXPECT_EQ(analytics_testing::MobileReports(),
+              (std::vector<std::string>{R"(Other Event {"Social Post":{"New Record":["Level 6"]}})"}));
+    SocialSettings::service = nullptr;
 }
 
 TEST_F(AfterBattleStatisticTest, OkLeadsToTheAccountLinkOnlyAfterTheThirdBattleOfAPlayerWithoutANetwork) {

@@ -14,15 +14,16 @@
 #include "engine/roomviews/NetworkView.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
+#include "game/battle/base/BattleAnalytics.h"
 #include "game/battle/base/BattleHost.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/InstantiationData.h"
 #include "game/battle/base/TankData.h"
+#include "game/battle/base/VehicleLinks.h"
+#include "game/battle/base/VehicleParameters.h"
 #include "game/battle/vehicles/VehicleDamage.h"
 #include "game/battle/vehicles/VehicleEffects.h"
 #include "game/battle/vehicles/VehicleHealth.h"
-#include "game/battle/base/VehicleLinks.h"
-#include "game/battle/base/VehicleParameters.h"
 #include "game/battle/vehicles/VehicleSpawn.h"
 #include "game/battle/vehicles/VehicleStream.h"
 #include "game/battle/vehicles/VehicleWeapons.h"
@@ -32,6 +33,7 @@
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/Layer.h"
+#include "game/data/MapId.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleInfo.h"
 
@@ -613,6 +615,9 @@ bool VehicleController::TakeBonus(BonusItem::BonusType type, int amount) {
         return true;
     engine::Debug::Log(core::Format("[VehicleController] {0} took the bonus {1} ({2})", gameObject()->name(),
                                     engine::EnumName(type), amount));
+    const BattleHost* battle = BattleRegistry::Host();
+    BattleAnalytics::ReportPickedUpBonus(std::string(engine::EnumName(type)),
+                                         battle ? battle->CurrentMap() : MapId::LoadingScene);
     if (IsMain())
         VehicleLinks::showBonusNotice(type, amount);
     return true;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/assets/ProjectLayers.h"
+#include "engine/base/EnumNames.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/LayerMask.h"
 #include "engine/object/Transform.h"
@@ -21,19 +22,22 @@
 #include "engine/testing/TestEngine.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleTestSupport.h"
+#include "game/battle/GameManager.h"
 #include "game/battle/base/BattleValues.h"
 #include "game/battle/base/InstantiationData.h"
 #include "game/battle/base/RoomEvents.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/rules/BattleRulesLinks.h"
 #include "game/battle/rules/BonusItem.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/text/EnumExtensions.h"
 #include "game/core/tools/HookSwap.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
+#include "game/services/AnalyticsTestSupport.h"
 
 namespace {
 
@@ -515,6 +519,37 @@ TEST_F(VehicleInBattleTest, DoubleExperienceIsTheOwnVehiclesOnly) {
     EXPECT_FALSE(bot->DoubleExperience());
     ProfileInfo::doubleExpVehicles = {};
     EXPECT_FALSE(mine->DoubleExperience());
+}
+
+TEST_F(VehicleInBattleTest, OnlyThePlayersOwnPickUpIsReportedByTypeAndShipOnTheMap) {
+    VehicleController* mine = Player(1001);
+    VehicleController* other = Player(2001);
+    VehicleController* bot = Bot(905);
+    ASSERT_TRUE(mine && other && bot) << log.Text();
+    analytics_testing::ListenToMobileAnalytics();
+    analytics_testing::ListenToAnalytics();
+    ProfileInfo::level = 6;
+    const std::string map(engine::EnumName(GameManager::CurrentMap()));
+    const std::string ship = std::to_string(ProfileInfo::InstalledVehicle());
+    const std::string mode(EnumExtensions::ToFriendlyString(GameData::Mode()));
+    using Type = BonusItem::BonusType;
+
+    EXPECT_FALSE(other->TakeBonus(Type::Silver, 10));
+    EXPECT_TRUE(bot->TakeBonus(Type::Silver, 10));
+    EXPECT_TRUE(analytics_testing::AnalyticsRecords().empty())
+        << "another client's ship and a bot report nothing";
+    EXPECT_TRUE(analytics_testing::MobileReports().empty());
+
+    EXPECT_TRUE(mine->TakeBonus(Type::Silver, 10));
+    EXPECT_TRUE(mine->TakeBonus(Type::Health, 0));
+    EXPECT_EQ(analytics_testing::AnalyticsRecords(),
+              (std::vector<std::string>{"Picked Up Bonus |Map Name " + map + "|Bonus Type Silver|6",
+                                        "Picked Up Bonus |Map Name " + map + "|Vehicle ID " + ship + "|6",
+                                        "Picked Up Bonus |Map Name " + map + "|Bonus Type Health|6",
+                                        "Picked Up Bonus |Map Name " + map + "|Vehicle ID " + ship + "|6"}));
+    EXPECT_EQ(analytics_testing::MobileReports(),
+              (std::vector<std::string>{"Battle Event {\"" + mode + "\":{\"Picked Up Bonus\":\"Silver\"}}",
+                                        "Battle Event {\"" + mode + "\":{\"Picked Up Bonus\":\"Health\"}}"}));
 }
 
 TEST_F(VehicleInBattleTest, EachBonusPaysItsOwnWayAndMoneyAndFuelGoOnlyToTheLocalPlayer) {

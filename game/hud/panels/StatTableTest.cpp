@@ -348,6 +348,7 @@ TEST_F(StatTableTest, HasteningEndsTheCountdownAtOnceForTheHastenPriceOrFreeInTh
 }
 
 TEST_F(StatTableTest, EachPaidHastenAndBonusIsReportedWithWhatWasPaidAndAFreeHastenIsNot) {
+    hud::testing::ListenToMobileAnalytics();
     hud::testing::ListenToAnalytics();
     ProfileInfo::level = 4;
     ProfileInfo::gold = 10;
@@ -364,11 +365,15 @@ TEST_F(StatTableTest, EachPaidHastenAndBonusIsReportedWithWhatWasPaidAndAFreeHas
                                         "Respawn Bonus Buying |Map Name " + map + "|Vehicle ID " + ship + "|4",
                                         "buy 0|Respawn Hasten|1|" + hasten + "|Gold",
                                         "buy 0|Respawn Bonus|1|1|Gold"}));
+    EXPECT_EQ(hud::testing::MobileReports(),
+              (std::vector<std::string>{R"(Buying {"In Game":{"Respawn Hasten":["Level 4"]}})",
+                                        R"(Buying {"In Game":{"Respawn Bonus":["Level 4"]}})"}));
     engine::sdk::ServiceRecord::Current().Clear();
     GameData::isFreeSandboxRespawn = true;
     ProfileInfo::level = 1;
     table->OnHasten(nullptr);
     EXPECT_TRUE(hud::testing::AnalyticsRecords().empty()) << "nothing was bought";
+    EXPECT_TRUE(hud::testing::MobileReports().empty());
     GameData::isFreeSandboxRespawn = false;
     ProfileInfo::gold = 0;
 }

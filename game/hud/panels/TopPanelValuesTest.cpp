@@ -140,6 +140,7 @@ TEST_F(TopPanelValuesTest, TheProlongClickPaysTheOfferedPriceOnlyWhenThePlayerCa
     panel->OnProlongGameClick();
     EXPECT_EQ(prolonged, 0);
     EXPECT_EQ(battle->CurrentProlongPrice(), 40);
+    hud::testing::ListenToMobileAnalytics();
     hud::testing::ListenToAnalytics();
     ProfileInfo::level = 3;
     ProfileInfo::gold = 40;
@@ -153,6 +154,8 @@ TEST_F(TopPanelValuesTest, TheProlongClickPaysTheOfferedPriceOnlyWhenThePlayerCa
                                             "|Vehicle ID " + std::to_string(ProfileInfo::InstalledVehicle()) + "|3",
                                         "buy 0|Game Prolongation|1|40|Gold"}))
         << "the paid price, not the raised one";
+    EXPECT_EQ(hud::testing::MobileReports(),
+              (std::vector<std::string>{R"(Buying {"In Game":{"Game Prolongation":["Level 3"]}})"}));
     EXPECT_GT(battle->CurrentProlongPrice(), 40);
     ProfileInfo::gold = 0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/assets/Texture2D.h"
 #include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -11,7 +12,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollArea.h"
+#include "game/core/debug/AnalyticsEnums.h"
 #include "game/core/json/Json.h"
+#include "game/core/tools/MiscTools.h"
 #include "game/data/Leagues.h"
 #include "game/scores/IScoresController.h"
 #include "game/scores/ScoresController.h"
@@ -19,6 +22,10 @@
 #include "game/scores/ScoresPage.h"
 #include "game/scores/animation/ScoresAnimation.h"
 #include "game/scores/animation/ScoresAnimationManager.h"
+#include "game/services/AnalyticsWrapper.h"
+#include "game/services/AppMetricaWrapper.h"
+#include "game/social/ISocialService.h"
+#include "game/social/SocialSettings.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/LabelLocalizationAgent.h"
 #include "game/ui/Localizer.h"
@@ -223,10 +230,31 @@ engine::Routine ScoresAnimationController::ActivateButtonsOnAnimationEnd() {
     SetButtons(true);
 }
 
+ScoresAnimationController::ScoresAnimationController() = default;
+ScoresAnimationController::~ScoresAnimationController() = default;
+
 void ScoresAnimationController::SharePlaceIncrease() {
-    // Posting needs a social network service, which this client does not have yet.
-    engine::Debug::LogWarning("[ScoresAnimation] no social network to post '" +
-                              Localizer::GetText("textSharePlaceIncrease", delta.PlaceDelta()) + "'");
+    StartCoroutine(Share());
+}
+
+engine::Routine ScoresAnimationController::Share() {
+    co_yield engine::WaitForEndOfFrame{};
+    ISocialService* service = SocialSettings::GetSocialService();
+    if (!service) {
+        engine::Debug::LogWarning("[ScoresAnimation] no social network to post to");
+        co_return;
+    }
+    postedPictures.push_back(MiscTools::GetScreenshot());
+    service->Post(Localizer::GetText("textSharePlaceIncrease", delta.PlaceDelta()),
+                  postedPictures.back().get());
+    AnalyticsWrapper::LogSocialPost(service->Platform(),
+                                    AnalyticsEnums::SocialPostCategory::NewRecordExperience);
+    if (HVAppMetrica::AppMetricaWrapper* mobile = HVAppMetrica::AppMetricaWrapper::Live())
+        mobile->ReportEvent(HVAppMetrica::Events::OtherEvent)
+            .Next(HVAppMetrica::ParameterLevel1::SocialPost)
+            .Next(AnalyticsEnums::SocialPostCategory::NewRecordExperience)
+            .AddLevelInValue()
+            .Send();
 }
 
 void ScoresAnimationController::OnOKButtonPress() {

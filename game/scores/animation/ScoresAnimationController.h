@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/assets/fwd.h"
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
 #include "engine/routine/Routine.h"
@@ -45,6 +48,8 @@ public:
     // Lays the window out for the change; false when it cannot be shown.
     bool Init(const core::JsonNode* scoresData, const core::JsonNode* friendsData,
               const LeaderboardDelta& change);
+    ScoresAnimationController();
+    ~ScoresAnimationController() override;
     void Show();
     void SharePlaceIncrease();
     void OnOKButtonPress();
@@ -60,7 +65,11 @@ private:
     void OnOk(engine::GameObject*);
     void OnShare(engine::GameObject*);
     engine::Routine ActivateButtonsOnAnimationEnd();
+    engine::Routine Share();
     void SetButtons(bool active);
+
+    // A network may read a post's picture frames after the post, so the window keeps what it posted.
+    std::vector<std::unique_ptr<engine::Texture2D>> postedPictures;
 };
 
 }  // namespace Halvo::Scores::Animation

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/object/GameObject.h"
+#include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
@@ -21,8 +22,12 @@
 #include "game/scores/ScoresPage.h"
 #include "game/scores/animation/ScoresAnimation.h"
 #include "game/scores/animation/ScoresAnimationController.h"
+#include "game/services/AnalyticsTestSupport.h"
 #include "game/social/FriendsManager.h"
+#include "game/social/SocialServiceForTests.h"
+#include "game/social/SocialSettings.h"
 #include "game/ui/LabelLocalizationAgent.h"
+#include "game/ui/Localizer.h"
 #include "game/ui/UpDownButtons.h"
 
 namespace {
@@ -298,6 +303,33 @@ TEST_F(ScoreChangeWindowTest, WorldAndFriendsBoardsNameNoRegion) {
     ASSERT_TRUE(window->Init(&document, &rows, friends));
     EXPECT_EQ(window->scoresPage->gameObject()->name(), "Content_friends");
     EXPECT_EQ(window->regionLabel->PlainText(), "");
+}
+
+TEST_F(ScoreChangeWindowTest, ASharedClimbIsPostedAtTheFramesEndAndReportedAsANewRecord) {
+    analytics_testing::ListenToMobileAnalytics();
+    analytics_testing::ListenToAnalytics();
+    ProfileInfo::level = 5;
+    window->delta = Delta("week", "world", 9, 6);
+    const std::string text = Localizer::GetText("textSharePlaceIncrease", window->delta.PlaceDelta());
+
+    engine::testing::LogCapture log;
+    window->SharePlaceIncrease();
+    frames.Tick();
+    EXPECT_NE(log.Text().find("no social network to post to"), std::string::npos) << log.Text();
+    EXPECT_TRUE(analytics_testing::SocialPosts().empty()) << "nothing was posted";
+    EXPECT_TRUE(analytics_testing::MobileReports().empty());
+
+    auto* network = engine::GameObject::Create("Network")->AddComponent<social::testing::FakeNetwork>();
+    SocialSettings::service = network;
+    window->SharePlaceIncrease();
+    EXPECT_TRUE(network->posts.empty()) << "the picture is taken once the frame is drawn";
+    frames.Tick();
+    EXPECT_EQ(network->posts, (std::vector<std::string>{text + " +picture"}));
+    EXPECT_EQ(analytics_testing::SocialPosts(), (std::vector<std::string>{"vk|New Record Experience"}));
+    EXPECT_EQ(
+        analytics_testing::MobileReports(),
+        (std::vector<std::string>{R"(Other Event {"Social Post":{"New Record Experience":["Level 5"]}})"}));
+    SocialSettings::service = nullptr;
 }
 
 }  // namespace

@@ -127,28 +127,26 @@
 #include "players/HeadlessPlayer.h"
 
 #include "game/hangar/HangarController.h"
-#include "game/tutorials/core/BattleTutorial.h"
 #include "game/hangar/HangarCrew.h"
 #include "game/hangar/HangarInstaller.h"
 #include "game/hangar/MapSelection.h"
 #include "game/hangar/MapSelectorItem.h"
 #include "game/hangar/ModuleShop.h"
 #include "game/hangar/RoomInfoManager.h"
+#include "game/tutorials/core/BattleTutorial.h"
 
 #include "game/hangar/DeltaBarsModule.h"
 
 #include "game/hangar/RightPanel.h"
 
+#include "game/battle/rules/GoldRush.h"
+#include "game/data/ServiceSettings.h"
 #include "game/hangar/VehicleShop.h"
 #include "game/hangar/VehicleStorage.h"
-#include "game/net/bundles/AssetBundleManager.h"
-#include "game/battle/rules/GoldRush.h"
 #include "game/hud/BattleGUI.h"
 #include "game/hud/BattleInterfaceHangarPage.h"
 #include "game/hud/Module_Alarm.h"
 #include "game/hud/Notifier.h"
-#include "game/hud/markers/TankIndicator.h"
-#include "game/hud/panels/TopPanelValues.h"
 #include "game/hud/buttons/BattleConsumableButton.h"
 #include "game/hud/buttons/FireButtonBase.h"
 #include "game/hud/buttons/IEPanel.h"
@@ -156,34 +154,36 @@
 #include "game/hud/buttons/SwitchGear.h"
 #include "game/hud/gunsights/Module_TurretRotationIndicator.h"
 #include "game/hud/markers/DroneIndicator.h"
+#include "game/hud/markers/TankIndicator.h"
 #include "game/hud/panels/BattleChatCommands.h"
 #include "game/hud/panels/BattleSettings.h"
 #include "game/hud/panels/StatTable.h"
+#include "game/hud/panels/TopPanelValues.h"
 #include "game/net/BattleServer.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
 #include "game/net/OptionsRequest.h"
 #include "game/net/ProfileSaveRequest.h"
+#include "game/net/bundles/AssetBundleManager.h"
 #include "game/net/loading/HalvoSplashScreen.h"
 #include "game/scores/ScoresController.h"
 #include "game/scores/ScoresPage.h"
 #include "game/scores/WeeklyAwards.h"
 #include "game/services/AnalyticsDispatcher.h"
 #include "game/services/AnalyticsWrapper.h"
-#include "game/services/CrashlyticsInit.h"
 #include "game/services/AppMetricaWrapper.h"
-#include "game/services/GPGSWrapper.h"
+#include "game/services/CrashlyticsInit.h"
 #include "game/services/DownloadNewerVersion.h"
+#include "game/services/GPGSWrapper.h"
 #include "game/services/PushNotifications.h"
-#include "game/data/ServiceSettings.h"
 #include "game/services/ThirdPartyAdsManager.h"
 #include "game/services/VideoAdsService.h"
 
 #include "game/services/Loading.h"
 #include "game/social/FriendsManager.h"
-#include "game/social/SocialInviteBonus.h"
 #include "game/social/SocialButtons.h"
+#include "game/social/SocialInviteBonus.h"
 #include "game/social/SocialSettings.h"
 
 #include "game/net/loading/ServerChooser.h"
@@ -448,7 +448,8 @@ void ConnectBattleMarkersAndTopPanel() {
     GoldRush::switchPanel = &TopPanelValues::SwitchGoldRush;
     BattleRulesLinks::showCriticalTime = &TopPanelValues::ShowCriticalTime;
     BattleRulesLinks::criticalTimeOnScreen = &TopPanelValues::CriticalTime;
-    BattleRulesLinks::showOwnPlayer = [](const std::string& nickName, std::int32_t gold, std::int32_t silver) {
+    BattleRulesLinks::showOwnPlayer = [](const std::string& nickName, std::int32_t gold,
+                                         std::int32_t silver) {
         TopPanelValues::SetNickName(nickName);
         TopPanelValues::SetEarnedGold(gold);
         TopPanelValues::SetEarnedSilver(silver);
@@ -513,8 +514,8 @@ void ConnectBuiltSubsystems() {
     };
     GameData::clearServerChoice = &Halvo::Loading::ServerChooser::ClearChoose;
 
-    // While the player plays a battle the battle screen stands where a page would, and the score table over it
-    // while it is open; the loading splash covers every page, the one it loads behind it included.
+    // While the player plays a battle the battle screen stands where a page would, and the score table over
+    // it while it is open; the loading splash covers every page, the one it loads behind it included.
     ScreenShoot::activePageName = [] {
         if (HalvoSplashScreen::IsShowed())
             return std::string();
@@ -616,13 +617,13 @@ void ConnectBuiltSubsystems() {
     Drone::DronePath::samplePosition = [](engine::Vector3 point, float distance, int areaMask) {
         engine::NavMeshHit hit;
         return engine::NavMesh::SamplePosition(point, hit, distance, areaMask) ? std::optional(hit.position)
-                                                                                : std::nullopt;
+                                                                               : std::nullopt;
     };
     Drone::DronePath::calculatePath = [](engine::Vector3 source, engine::Vector3 target, int areaMask) {
         engine::NavMeshPath path;
         engine::NavMesh::CalculatePath(source, target, areaMask, path);
         return path.status() == engine::NavMeshPathStatus::PathComplete ? std::optional(path.corners())
-                                                                         : std::nullopt;
+                                                                        : std::nullopt;
     };
     // The currency events sign in through the achievements, which know when the build may.
     GPGSWrapper::authenticateIfNeeded = [](std::function<void(bool)> done) {
@@ -748,7 +749,7 @@ void ConnectAbsentSubsystems() {
         [](const std::string& bundle, const std::string& name, const engine::Object* owner,
            AbstractBodyKitPatternTextureParams::TextureLoaded done) {
             AssetBundles::AssetBundleManager::LoadGameAssetAsync<engine::Texture2D>(bundle, name, owner,
-                                                                                   std::move(done));
+                                                                                    std::move(done));
         };
     // The player hears from where the battle camera stands.
     AudioDispatcher::listener = [] { return VehicleLinks::battleCamera(); };
@@ -803,8 +804,11 @@ void ConnectAbsentSubsystems() {
         BotDispatcher::RemoveBot(bot, generationDelay);
     };
     ShieldItem::bodykitShowShield = &ModelLook::ShowShield;
-    // No fuel refill timer, so no fuel notification to time.
-    PushNotifications::refillSecondsRemainingFull = [] { return std::optional<int32_t>(); };
+    // The full-tank notice is timed from the fuel now: the window's own count is only as fresh as its last
+    // tick, and 0 before it has ever shown.
+    PushNotifications::refillSecondsRemainingFull = [] {
+        return std::optional<int32_t>(RefillGasTank::SecondsUntilFull());
+    };
     // One game server: the one the client was started with.
     Settings::voiceAvailabilityChecking = &VoiceSwitcher::AvailabilityChecking;
     Settings::setMusicBoxVolume = [](float volume) { MusicBox::Volume(volume); };
@@ -875,7 +879,8 @@ void ConnectAbsentSubsystems() {
     RightPanelController::attentionWanted = [] {
         if (!ButtonOpenFortunePage::Instance())
             return std::optional<bool>();
-        return std::optional<bool>(ButtonOpenFortunePage::IsRewardAvailable() || ChatButton::HasUnreadMessages());
+        return std::optional<bool>(ButtonOpenFortunePage::IsRewardAvailable() ||
+                                   ChatButton::HasUnreadMessages());
     };
 
     Http::Manager::platformGameServiceUserId = [] { return std::optional<std::string>(); };
@@ -948,8 +953,9 @@ void ConnectHangarTutorials() {
 }  // namespace
 
 void ConnectAppearance() {
-    GameData::readDecorations = [](core::JsonNode& tanksData, const JsonPrefs& options)
-        -> std::optional<OrderedMap<int32_t, DecorationsData>> {
+    GameData::readDecorations =
+        [](core::JsonNode& tanksData,
+           const JsonPrefs& options) -> std::optional<OrderedMap<int32_t, DecorationsData>> {
         AppearanceManager* manager = AppearanceManager::instance;
         if (!manager)
             return std::nullopt;
@@ -957,16 +963,20 @@ void ConnectAppearance() {
     };
 }
 
-// The hangar's way into battle opens the refill window; without social networks there is nobody to invite.
+// The hangar's way into battle opens the refill window; its friends are invited through the logged-in
+// network.
 void ConnectFuel() {
     HangarController::showRefillGasTankWindow = [] {
         if (RefillGasTank* window = RefillGasTank::Instance())
             window->ShowRefillGasTankWindow();
     };
     RefillGasTank::inviteFriend = [] {
-        engine::Debug::LogWarning("No social network to invite friends through");
+        if (ISocialService* service = SocialSettings::GetSocialService())
+            service->InviteFriend();
+        else
+            engine::Debug::LogWarning("No social network to invite friends through");
     };
-    RefillGasTank::isBonusForInviteAvailable = [] { return false; };
+    RefillGasTank::isBonusForInviteAvailable = &SocialSettings::IsBonusForInviteAvailable;
     RateThisGame::isWebPlatform = [] { return false; };
 }
 
@@ -1030,7 +1040,8 @@ namespace {
 HV::HelpCall::HelpCallController* HelpCalls() {
     if (!engine::di::ProjectContext::HasInstance())
         return nullptr;
-    const std::shared_ptr<engine::di::Container> container = engine::di::ProjectContext::Instance().sharedContainer();
+    const std::shared_ptr<engine::di::Container> container =
+        engine::di::ProjectContext::Instance().sharedContainer();
     return container ? container->TryResolve<HV::HelpCall::HelpCallController>() : nullptr;
 }
 
@@ -1044,25 +1055,26 @@ engine::Routine After(double seconds, std::function<void()> action) {
 
 void ConnectBroadcastsAndHelpCalls() {
     using HV::Broadcast::BroadcastMessenger;
-    BroadcastMessenger::post = [](const std::string& path, std::vector<std::pair<std::string, std::string>> fields,
-                                  BroadcastMessenger::Result onSuccess, BroadcastMessenger::Result onFailure) {
-        std::shared_ptr<Http::Request> request = Http::Manager::CreateRequest(path);
-        for (auto& [name, value] : fields)
-            request->Form().AddField(std::move(name), std::move(value));
-        // The caller's outcome is told, and an outcome nobody waits for is no error.
-        Http::Manager::StartAsyncRequest(
-            std::move(request),
-            [path, onSuccess](Http::Response&) {
-                engine::Debug::Log("[BroadcastMessenger] the server took " + path);
-                if (onSuccess)
-                    onSuccess();
-            },
-            [path, onFailure](Http::Response&) {
-                engine::Debug::LogWarning("[BroadcastMessenger] the server did not take " + path);
-                if (onFailure)
-                    onFailure();
-            });
-    };
+    BroadcastMessenger::post =
+        [](const std::string& path, std::vector<std::pair<std::string, std::string>> fields,
+           BroadcastMessenger::Result onSuccess, BroadcastMessenger::Result onFailure) {
+            std::shared_ptr<Http::Request> request = Http::Manager::CreateRequest(path);
+            for (auto& [name, value] : fields)
+                request->Form().AddField(std::move(name), std::move(value));
+            // The caller's outcome is told, and an outcome nobody waits for is no error.
+            Http::Manager::StartAsyncRequest(
+                std::move(request),
+                [path, onSuccess](Http::Response&) {
+                    engine::Debug::Log("[BroadcastMessenger] the server took " + path);
+                    if (onSuccess)
+                        onSuccess();
+                },
+                [path, onFailure](Http::Response&) {
+                    engine::Debug::LogWarning("[BroadcastMessenger] the server did not take " + path);
+                    if (onFailure)
+                        onFailure();
+                });
+        };
     BroadcastMessenger::startTimer = [](double seconds, std::function<void()> action) {
         CoroutineHelper::Play(After(seconds, std::move(action)));
     };

@@ -22,6 +22,7 @@
 #include "game/net/HttpResponse.h"
 #include "game/services/AnalyticsWrapper.h"
 #include "game/services/AppMetricaWrapper.h"
+#include "game/social/SocialSettings.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/PriceRenderer.h"
@@ -102,6 +103,8 @@ void RefillGasTank::OnEnable() {
     Dispatcher::Subscribe<EventId::TimerTick, &RefillGasTank::OnTimerTick>(this, EVENT_PRIORITY);
     Dispatcher::Subscribe<EventId::FriendInviteSuccess, &RefillGasTank::OnFriendInviteSuccess>(
         this, EVENT_PRIORITY);
+    SocialSettings::OnLastInviteChanged().Add(
+        engine::MakeDelegate(this, &RefillGasTank::LastFriendInviteChanged));
     subscribed = true;
     UpdateFuel();
 }
@@ -111,6 +114,8 @@ void RefillGasTank::OnDisable() {
         return;
     Dispatcher::Unsubscribe<EventId::TimerTick, &RefillGasTank::OnTimerTick>(this);
     Dispatcher::Unsubscribe<EventId::FriendInviteSuccess, &RefillGasTank::OnFriendInviteSuccess>(this);
+    SocialSettings::OnLastInviteChanged().Remove(
+        engine::MakeDelegate(this, &RefillGasTank::LastFriendInviteChanged));
     subscribed = false;
 }
 
@@ -143,13 +148,19 @@ void RefillGasTank::UpdateFuel() {
     if (fuel < capacity) {
         const double refuelling = GameDataOptions::refuellingTime;
         refillSecondsRemainingCell = Rounded((1.0 - (fuel - std::floor(fuel))) * refuelling);
-        RefillSecondsRemainingFull = Rounded((capacity - fuel) * refuelling);
+        RefillSecondsRemainingFull = SecondsUntilFull();
         shown = refillSecondsRemainingCell;
     }
     minutes = shown / 60;
     seconds = shown % 60;
     if (engine::ui::Label* label = timer.get())
         label->SetText(core::Format("{0:0}:{1:00}", minutes.live(), seconds.live()));
+}
+
+int32_t RefillGasTank::SecondsUntilFull() {
+    const double fuel = ProfileInfo::Fuel();
+    const int32_t capacity = ProfileInfo::MaxFuel();
+    return fuel < capacity ? Rounded((capacity - fuel) * GameDataOptions::refuellingTime) : 0;
 }
 
 void RefillGasTank::InviteFriends() {

@@ -58,6 +58,8 @@ public:
     void Cancel();
     // The times of the next unit and of the full tank, shown on the timer.
     void UpdateFuel();
+    // The seconds until the fuel, refilling by time, fills the tank; 0 when it is full.
+    static int32_t SecondsUntilFull();
     bool IsBusy() const { return m_isBusy; }
 
     void Awake() override;

@@ -1,4 +1,5 @@
 #include "game/bank/RefillGasTank.h"
+#include "game/social/SocialSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -136,11 +137,12 @@ TEST_F(RefillGasTankTest, TheTimerCountsToTheNextCanAndTheFullTank) {
         int32_t refuelling;
         const char* shown;
         int32_t full;
+        int32_t untilFull;
     } cases[] = {
-        {3.25, 60, "0:45", 405},
-        {0, 360, "6:00", 3600},
-        {9.99, 60, "0:01", 1},
-        {10, 60, "0:00", 1},
+        {3.25, 60, "0:45", 405, 405},
+        {0, 360, "6:00", 3600, 3600},
+        {9.99, 60, "0:01", 1, 1},
+        {10, 60, "0:00", 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -150,7 +152,28 @@ TEST_F(RefillGasTankTest, TheTimerCountsToTheNextCanAndTheFullTank) {
         EXPECT_EQ(window->timer->text(), c.shown);
         EXPECT_EQ(RefillGasTank::RefillSecondsRemainingFull.live(), c.full)
             << "the last value stays for a full tank";
+        EXPECT_EQ(RefillGasTank::SecondsUntilFull(), c.untilFull) << "what the full-tank notice is timed by";
     }
+}
+
+// The invite bonus follows the social settings' invite state while the window is up, and only then.
+TEST_F(RefillGasTankTest, TheInviteBonusFollowsTheInviteStateWhileTheWindowIsUp) {
+    StartServer(10);
+    MakeWindow();
+    window->inviteBonus = GameObject::Create("inviteBonus");
+    bool available = true;
+    RefillGasTank::isBonusForInviteAvailable = [&available] { return available; };
+    window->ShowRefillGasTankWindow();
+    t.Tick();
+    EXPECT_TRUE(window->inviteBonus->activeSelf());
+    available = false;
+    SocialSettings::OnLastInviteChanged().Invoke();
+    EXPECT_FALSE(window->inviteBonus->activeSelf());
+    window->Cancel();
+    t.Tick();
+    available = true;
+    SocialSettings::OnLastInviteChanged().Invoke();
+    EXPECT_FALSE(window->inviteBonus->activeSelf()) << "a closed window no longer listens";
 }
 
 TEST_F(RefillGasTankTest, AFullTankOpensNoWindowAndBuysNothing) {

@@ -28,6 +28,9 @@ bool IsMapName(const std::string& text) {
     return map && (*map == MapId::random_map || text.starts_with("scnb_"));
 }
 
+// The titles whose content (scenes, vehicles, pages) the build holds.
+constexpr std::array<Game, 1> playableTitles{Game::DeepReign};
+
 // A folder for files the run writes: one there, or one that can be made in the nearest folder above it.
 bool IsFolderPlace(const std::string& text) {
     if (text.empty())
@@ -97,6 +100,7 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
     PlayerScript& script = client.script;
     // The program's player goes into battle even when no map is named.
     script.goToBattle = true;
+    cli::AddTitle(app, "the title the client runs as", options.title);
     cli::Add(app, "--server", "URL", "base address of the game server (else an embedded one)",
              "a server's base address", NotEmpty(client.server));
     cli::Add(app, "--social-server", "URL",
@@ -536,7 +540,18 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
                  client.soundWav = text;
                  return true;
              });
-    return cli::Read(app, args, out, err);
+    if (std::optional<int> exit = cli::Read(app, args, out, err))
+        return exit;
+    if (std::find(playableTitles.begin(), playableTitles.end(), options.title) == playableTitles.end()) {
+        std::string named;
+        for (const Game title : playableTitles)
+            named += (named.empty() ? "" : ", ") + engine::EnumName(title);
+        err << "deepreign: --title takes a title this build plays (" << named << "), not '"
+            << engine::EnumName(options.title)
+            << "', whose battles are not yet playable in this build (see --help)\n";
+        return 2;
+    }
+    return std::nullopt;
 }
 
 std::optional<int> RefuseUnknownAction(const ProgramOptions& options, const std::vector<std::string>& actions,

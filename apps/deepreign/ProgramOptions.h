@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "game/app/ClientOptions.h"
+#include "game/data/Titles.h"
 
 namespace deepreign {
 
 // Everything the command line says: how long the program runs and where its content and data are, and what
 // goes down to the client and its player.
 struct ProgramOptions {
+    // The process's title, which the program chooses before anything reads it.
+    Game title = Game::DeepReign;
     std::string content;
     std::optional<double> seconds;
     std::optional<long> frames;
@@ -25,7 +28,7 @@ struct ProgramOptions {
 
 // Reads the command line (the words after the program's name) into `options`. Nothing when the program goes
 // on; else the code it exits with, once `out` holds the help or the version asked for, or `err` one line
-// saying what is wrong.
+// saying what is wrong; a title whose content the build lacks is refused so.
 std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOptions& options,
                                 std::ostream& out, std::ostream& err);
 

@@ -361,6 +361,48 @@ TEST(ProgramOptions, FriendOptionsCountTheNamesCharacters) {
     }
 }
 
+// The process runs as one title, DeepReign unless named; the others' content is not in the build yet.
+TEST(ProgramOptions, TitleIsATitlesNameAndOneWhoseContentTheBuildHolds) {
+    EXPECT_EQ(Parse({}).options.title, Game::DeepReign);
+    const Parsed naval = Parse({"--title", "DeepReign"});
+    EXPECT_FALSE(naval.exit) << naval.err;
+    EXPECT_EQ(naval.options.title, Game::DeepReign);
+
+    const std::string names =
+        "CinderVale, NovaRidge, JollyGrove, OrbitLynx, RumbleDash, CloudDuelist, RotorQuarrel, Velmora, "
+        "GrimHammer, SkyLancer, DeepReign, BeastQuarrels, HoverLance";
+    const struct {
+        std::string title;
+        std::string err;
+    } cases[] = {
+        {"CinderVale",
+         "deepreign: --title takes a title this build plays (DeepReign), not 'CinderVale', whose "
+         "battles are not yet playable in this build (see --help)\n"},
+        {"deepreign",
+         "deepreign: --title takes a title's name (" + names + "), not 'deepreign' (see --help)\n"},
+        {"DeepReignAmazon", "--title takes a title's name (" + names + "), not 'DeepReignAmazon'"},
+        {"Tanks", "--title takes a title's name"},
+        {"Undefined", "--title takes a title's name"},
+        {"", "--title takes a title's name"},
+    };
+    for (const auto& c : cases) {
+        const Parsed parsed = Parse({"--title", c.title});
+        EXPECT_EQ(parsed.exit, 2) << c.title;
+        EXPECT_EQ(parsed.out, "");
+        EXPECT_NE(parsed.err.find(c.err), std::string::npos) << parsed.err;
+        EXPECT_EQ(std::count(parsed.err.begin(), parsed.err.end(), '\n'), 1) << parsed.err;
+    }
+    for (const char* title :
+         {"CinderVale", "NovaRidge", "JollyGrove", "OrbitLynx", "RumbleDash", "CloudDuelist", "RotorQuarrel",
+          "Velmora", "GrimHammer", "SkyLancer", "BeastQuarrels", "HoverLance"}) {
+        const Parsed parsed = Parse({"--title", title});
+        EXPECT_EQ(parsed.exit, 2) << title;
+        EXPECT_NE(parsed.err.find("not '" + std::string(title) + "', whose battles are not yet playable"),
+                  std::string::npos)
+            << title << " is a title's name, refused only for its content: " << parsed.err;
+    }
+}
+
 TEST(ProgramOptions, AnActionTheKeyListDoesNotNameIsRefusedBeforeTheRun) {
     const std::vector<std::string> actions = {"FirePrimary", "Upshift"};
     const auto refused = [&](const std::vector<std::string>& args) {
@@ -384,7 +426,8 @@ TEST(ProgramOptions, HelpListsEveryOptionAndVersionNamesTheProgram) {
         const Parsed parsed = Parse({"--frames", "1", help});
         EXPECT_EQ(parsed.exit, 0);
         EXPECT_EQ(parsed.err, "");
-        for (const char* option : {"--server URL",
+        for (const char* option : {"--title NAME",
+                                   "--server URL",
                                    "--content DIR",
                                    "--seconds S",
                                    "--frames N",

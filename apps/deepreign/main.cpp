@@ -24,6 +24,7 @@
 #include "game/app/ClientRoot.h"
 #include "game/controls/settings/UserRemapKeyboard.h"
 #include "game/core/json/Json.h"
+#include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
 #include "game/social/SocialSettings.h"
 #include "players/HeadlessPlayer.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
     if (const std::optional<int> exit =
             deepreign::ParseOptions({argv + 1, argv + argc}, options, std::cout, std::cerr))
         return *exit;
+    GameData::SetCurrentGame(options.title);
     if (const std::optional<int> exit = deepreign::RefuseUnknownAction(
             options, UserRemapKeyboard::DefaultRowNames(UserRemapKeyboard::Category::Ship), std::cerr))
         return *exit;

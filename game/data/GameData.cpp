@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <regex>
 #include <utility>
 
@@ -106,6 +109,20 @@ engine::GameObject* CreateFromResource(const std::string& path, const std::strin
     return object;
 }
 
+// The process's title: chosen once at start-up, before anything reads it, and kept for the process's life.
+struct ProcessTitle {
+    std::atomic<Game> value{Game::DeepReign};
+    std::atomic<bool> chosen{false};
+    std::atomic<bool> read{false};
+};
+ProcessTitle processTitle;
+
+[[noreturn]] void RefuseTitle(const std::string& why) {
+    std::fprintf(stderr, "GameData::SetCurrentGame: %s\n", why.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
 std::string Lower(std::string_view text) {
     std::string lower(text);
     for (char& c : lower)
@@ -186,6 +203,24 @@ const std::map<Game, std::string> GameData::androidBundleIds = {
     {Game::HoverLanceAmazon, "com.hoverlance.game.amazon"},
     {Game::VelmoraZevura, "com.velmora.game.zevura"},
 };
+
+Game GameData::CurrentGame() {
+    if (!processTitle.read.load(std::memory_order_relaxed))
+        processTitle.read.store(true, std::memory_order_relaxed);
+    return processTitle.value.load(std::memory_order_relaxed);
+}
+
+void GameData::SetCurrentGame(Game value) {
+    // The values the code keeps bundle ids for: the titles, and the store editions of them.
+    if (!androidBundleIds.contains(value))
+        RefuseTitle(core::Format("{0} is not a title", static_cast<int32_t>(value)));
+    const Game current = processTitle.value.load();
+    if (processTitle.read.load())
+        RefuseTitle(core::Format("{1} is chosen after the title was read as {0}", current, value));
+    if (processTitle.chosen.exchange(true) && current != value)
+        RefuseTitle(core::Format("the title is {0} already, not {1}", current, value));
+    processTitle.value.store(value);
+}
 
 Game GameData::GetGameForPlatform(Game source, Game platform) {
     Game cleared = ClearGameFlags(source);

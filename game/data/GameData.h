@@ -32,7 +32,7 @@ namespace engine::ui {
 class UICamera;
 }
 
-// The game-wide configuration object. Its static part fixes the build's title and answers every question
+// The game-wide configuration object. Its static part holds the process's title and answers every question
 // that depends on it; code that differs per title asks IsGame with a mask of the titles taking the branch.
 // The server's options and the catalogues they fill are its parts GameDataOptions and GameDataCatalogues, and
 // the appearance catalogues its part GameDataAppearance.
@@ -98,8 +98,13 @@ public:
     // Created empty with the client; the project context shares it.
     static const engine::LiveField<State, BonusForPurchaseOptions> bonusForPurchaseOptions;
 
-    static constexpr Game CurrentGame() { return Game::DeepReign; }
-    static constexpr bool IsGame(Game mask) { return IsGame(CurrentGame(), mask); }
+    // The process's title: DeepReign unless start-up chose another before anything read it.
+    static Game CurrentGame();
+    // Chooses the process's title, a title with or without a store edition's bit. The process ends with an
+    // error once the title has been read, or chosen as another: code that ran as one title must not go on as
+    // another.
+    static void SetCurrentGame(Game value);
+    static bool IsGame(Game mask) { return IsGame(CurrentGame(), mask); }
     static constexpr bool IsGame(Game source, Game required) {
         return (static_cast<int32_t>(source) & static_cast<int32_t>(required)) != 0;
     }

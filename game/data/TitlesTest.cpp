@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <set>
 #include <string>
@@ -205,7 +206,7 @@ TEST(TitlesTest, ValuesWithoutANamesakeDoNotConvert) {
     }
 }
 
-TEST(TitlesTest, ThisBuildIsTheNavalTitle) {
+TEST(TitlesTest, UnlessAnotherIsChosenTheProcessIsTheNavalTitle) {
     LogCapture log;
     EXPECT_EQ(GameData::CurrentGame(), Game::DeepReign);
     EXPECT_EQ(GameData::CurInterface(), Interface::DeepReign);
@@ -218,6 +219,75 @@ TEST(TitlesTest, ThisBuildIsTheNavalTitle) {
     EXPECT_EQ(GameData::CurrentTutorialCamoId(), 0);
     EXPECT_TRUE(GameData::CurrentTutorialVehicleDecorations().empty());
     EXPECT_EQ(log.Errors(), 0) << log.Text();
+}
+
+// The title is one for the process's life. Each of these runs in a fresh process of its own (the threadsafe
+// style starts the program again), where nothing has read the title yet.
+TEST(CurrentGameDeathTest, AChosenTitleAnswersEveryQuestionOfTheTitle) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const TitleRow& row : ExpectedTitles()) {
+        EXPECT_EXIT(
+            {
+                GameData::SetCurrentGame(row.game);
+                const bool asChosen = GameData::CurrentGame() == row.game && GameData::IsGame(row.game) &&
+                                      GameData::IsGame(Game::DeepReign) == (row.game == Game::DeepReign) &&
+                                      GameData::CurInterface() == row.interfaceIndex &&
+                                      GameData::InterfaceShortName() == row.shortName &&
+                                      GameData::CurrentVehicleTypeString() == row.vehicleWord &&
+                                      GameData::CurrentTutorialVehicleId() == row.tutorialVehicleId;
+                std::exit(asChosen ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << engine::EnumName(row.game);
+    }
+    EXPECT_EXIT(
+        {
+            GameData::SetCurrentGame(Game::DeepReignAmazon);
+            std::exit(GameData::IsGame(Game::DeepReign) && GameData::IsGame(Game::AmazonBuild) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "a store edition of a title";
+}
+
+TEST(CurrentGameDeathTest, ChoosingAfterAReadOrChoosingAnotherEndsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            GameData::SetCurrentGame(Game::CinderVale);
+            GameData::SetCurrentGame(Game::CinderVale);
+            std::exit(GameData::IsGame(Game::CinderVale) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "the same choice again changes nothing";
+    EXPECT_DEATH(
+        {
+            GameData::SetCurrentGame(Game::CinderVale);
+            GameData::SetCurrentGame(Game::NovaRidge);
+        },
+        "GameData::SetCurrentGame: the title is CinderVale already, not NovaRidge");
+    EXPECT_DEATH(
+        {
+            (void)GameData::IsGame(Game::Tanks);
+            GameData::SetCurrentGame(Game::CinderVale);
+        },
+        "CinderVale is chosen after the title was read as DeepReign");
+    EXPECT_DEATH(
+        {
+            (void)GameData::CurrentGame();
+            GameData::SetCurrentGame(Game::DeepReign);
+        },
+        "DeepReign is chosen after the title was read as DeepReign")
+        << "what ran before the choice may have taken another branch";
+    EXPECT_DEATH(
+        {
+            GameData::SetCurrentGame(Game::CinderVale);
+            (void)GameData::CurInterface();
+            GameData::SetCurrentGame(Game::CinderVale);
+        },
+        "CinderVale is chosen after the title was read as CinderVale");
+    for (Game notATitle :
+         {Game::Tanks, Game::Undefined, Game::All, Game::AmazonBuild, Game::CinderVale | Game::Velmora})
+        EXPECT_DEATH(GameData::SetCurrentGame(notATitle), "is not a title") << static_cast<int>(notATitle);
 }
 
 TEST(TitlesTest, EveryBuildHasItsOwnPackageId) {

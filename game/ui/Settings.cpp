@@ -219,7 +219,7 @@ void Settings::ShowLanguage() {
 }
 
 int32_t Settings::DefaultTurretControlType() {
-    return GameData::ClearGameFlags(GameData::CurrentGame()) == Game::DeepReign ? 1 : 0;
+    return GameData::IsGame(Game::DeepReign) ? 1 : 0;
 }
 
 std::string Settings::SerializedTransferableSettings() {

@@ -42,6 +42,7 @@
 #include "game/battle/vehicles/weapons/BattleItem.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/tools/MiscTools.h"
+#include "game/data/GameData.h"
 #include "game/data/GameDataCatalogues.h"
 #include "game/data/MapId.h"
 #include "game/data/MapInfo.h"
@@ -232,6 +233,9 @@ private:
 
     // Plays the road and the entries, until every client sees every player's ship.
     bool Begin() {
+        if (options_.title != GameData::CurrentGame())
+            return Failed("the process runs as " + engine::EnumName(GameData::CurrentGame()) + ", not " +
+                          engine::EnumName(options_.title));
         const std::filesystem::path optionsFile = OptionsFor(options_, serverFolder_);
         std::string error;
         if (optionsFile.empty())

@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "game/data/Titles.h"
+
 namespace battlesim {
 
 // One seeded battle: how many whole clients, how long, on which map.
 struct SimOptions {
+    // The title the battle is played as: the process's, which the program chooses before anything reads it.
+    Game title = Game::DeepReign;
     std::uint32_t seed = 1;
     int players = 2;
     // The battle's duration as the server's options give it; the battle ends by its clock then.

@@ -110,6 +110,58 @@ TEST(BattleSimOptionsTest, ReadsEachOptionAndRefusesWhatItCannotTake) {
     }
 }
 
+// A title's battles are played once the content holds its land map; until then it is refused up front.
+TEST(BattleSimOptionsTest, TitleIsATitlesNameWithALandMapAndChoosesTheMap) {
+    std::ostringstream out;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, std::vector<std::string>{"--title", "DeepReign"}}) {
+        SimOptions options;
+        std::ostringstream err;
+        EXPECT_EQ(battlesim::ParseOptions(args, options, out, err), std::nullopt) << err.str();
+        EXPECT_EQ(options.title, Game::DeepReign);
+        EXPECT_EQ(options.map, "scnb_dr_map_01") << "the title's map when none is named";
+    }
+    SimOptions named;
+    std::ostringstream err;
+    EXPECT_EQ(battlesim::ParseOptions({"--map", "scnb_dr_map_02", "--title", "DeepReign", "--players", "8"},
+                                      named, out, err),
+              std::nullopt)
+        << err.str();
+    EXPECT_EQ(named.map, "scnb_dr_map_02");
+
+    const std::string names =
+        "CinderVale, NovaRidge, JollyGrove, OrbitLynx, RumbleDash, CloudDuelist, RotorQuarrel, Velmora, "
+        "GrimHammer, SkyLancer, DeepReign, BeastQuarrels, HoverLance";
+    const struct {
+        std::string title;
+        std::string err;
+    } cases[] = {
+        {"CinderVale",
+         "battlesim: --title takes a title with a land map (DeepReign), not 'CinderVale', which has "
+         "no land map yet (see --help)\n"},
+        {"NovaRidge", "not 'NovaRidge', which has no land map yet"},
+        {"Velmora", "not 'Velmora', which has no land map yet"},
+        {"BeastQuarrels", "not 'BeastQuarrels', which has no land map yet"},
+        {"Atlantis",
+         "battlesim: --title takes a title's name (" + names + "), not 'Atlantis' (see --help)\n"},
+        {"Cars", "--title takes a title's name"},
+        {"VelmoraZevura", "--title takes a title's name"},
+    };
+    for (const auto& c : cases) {
+        SimOptions ignored;
+        std::ostringstream refusal;
+        EXPECT_EQ(battlesim::ParseOptions({"--title", c.title}, ignored, out, refusal), 2) << c.title;
+        EXPECT_NE(refusal.str().find(c.err), std::string::npos) << refusal.str();
+    }
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST(BattleSimTest, ABattleOfAnotherTitleThanTheProcesssIsAFailure) {
+    const Played played = Play({.title = Game::CinderVale, .seed = 4, .players = 1, .seconds = 10});
+    EXPECT_EQ(played.report.failure, "the process runs as DeepReign, not CinderVale");
+    EXPECT_TRUE(played.report.endCause.empty());
+}
+
 TEST(BattleSimOptionsTest, PlayersBeyondTheMapsSpawnPointsAreRefusedBeforeAnythingStarts) {
     SimOptions options;
     std::ostringstream out;

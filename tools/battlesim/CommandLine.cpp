@@ -1,5 +1,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -8,6 +10,7 @@
 
 #include "engine/assets/Content.h"
 #include "engine/base/EnumNames.h"
+#include "game/data/GameData.h"
 #include "game/data/MapId.h"
 #include "tools/battlesim/BattleSim.h"
 #include "tools/cli/CommandLine.h"
@@ -19,12 +22,28 @@ namespace {
 constexpr double kMostSeconds = 3600;
 constexpr long kMostPlayers = 10;
 
+// The titles whose battles the tool plays, each with the map it plays when none is named. Another title
+// joins once the content holds its land map and vehicle templates.
+struct TitleBattles {
+    Game title;
+    std::string_view map;
+};
+constexpr std::array<TitleBattles, 1> titleBattles{{{Game::DeepReign, "scnb_dr_map_01"}}};
+
+// The folder of the title's bundles, named as the client names it: the title's interface name in lower case.
+std::string BundlesFolder(Game title) {
+    std::string name = engine::EnumName(GameData::GetInterface(title));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return "bundles/Android/" + name + "/";
+}
+
 // The points of the map's deathmatch spawn registry (the battles here are deathmatches, the title's default
 // mode), as the map's scene lists them. A point is handed out again only once its ship has left it, so the
 // players who enter together each need one of their own.
-int SpawnPoints(const std::string& map) {
+int SpawnPoints(Game title, const std::string& map) {
     std::string text;
-    if (!engine::Content::ReadFile("bundles/Android/deepreign/" + map + "/" + map + ".scene.json", text))
+    if (!engine::Content::ReadFile(BundlesFolder(title) + map + "/" + map + ".scene.json", text))
         return 0;
     const nlohmann::json scene = nlohmann::json::parse(text, nullptr, false);
     int points = 0;
@@ -66,6 +85,7 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, SimOptions
                                 std::ostream& err) {
     CLI::App app{"A seeded battle of whole clients in one process, played as fast as the machine allows.",
                  "battlesim"};
+    cli::AddTitle(app, "the title whose battle is played", options.title);
     cli::Add(app, "--seed", "S", "seed of every client's generators", "a whole number from 0 to 4294967295",
         [&](const std::string& text) { return cli::ParseWhole(text, options.seed); });
     cli::Add(app, "--players", "N", "whole clients in the battle, at most one per spawn point of the map",
@@ -94,7 +114,19 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, SimOptions
         });
     if (std::optional<int> exit = cli::Read(app, args, out, err))
         return exit;
-    if (const int points = SpawnPoints(options.map); options.players > points) {
+    const auto battles = std::find_if(titleBattles.begin(), titleBattles.end(),
+                                      [&](const TitleBattles& b) { return b.title == options.title; });
+    if (battles == titleBattles.end()) {
+        std::string named;
+        for (const TitleBattles& b : titleBattles)
+            named += (named.empty() ? "" : ", ") + engine::EnumName(b.title);
+        err << "battlesim: --title takes a title with a land map (" << named << "), not '"
+            << engine::EnumName(options.title) << "', which has no land map yet (see --help)\n";
+        return 2;
+    }
+    if (app.get_option("--map")->count() == 0)
+        options.map = battles->map;
+    if (const int points = SpawnPoints(options.title, options.map); options.players > points) {
         err << "battlesim: --players takes at most " << points << " on " << options.map
             << ", one per spawn point of the map, not '" << options.players << "' (see --help)\n";
         return 2;

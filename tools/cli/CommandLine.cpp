@@ -53,6 +53,31 @@ void Add(CLI::App& app, const std::string& name, const std::string& value, const
         ->type_name(value);
 }
 
+void AddTitle(CLI::App& app, const std::string& help, Game& title) {
+    // Interface's members are exactly the titles, each named as its Game member.
+    std::string names;
+    std::string listed;
+    std::size_t lineStart = 0;
+    for (const engine::EnumEntry<Interface>& entry : EnumNameTable(Interface{})) {
+        const std::string separator = names.empty() ? "" : ", ";
+        names += separator + std::string(entry.name);
+        if (listed.size() - lineStart + separator.size() + entry.name.size() > 72) {
+            listed += ",\n";
+            lineStart = listed.size();
+        } else {
+            listed += separator;
+        }
+        listed += entry.name;
+    }
+    Add(app, "--title", "NAME", help + " (default DeepReign), one of:\n" + listed,
+        "a title's name (" + names + ")", [&title](const std::string& text) {
+            if (!engine::EnumParse<Interface>(text))
+                return false;
+            title = *engine::EnumParse<Game>(text);
+            return true;
+        });
+}
+
 bool ParseFinite(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
     const auto [ptr, error] = std::from_chars(text.data(), end, out);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/data/Titles.h"
+
 namespace CLI {
 class App;
 }
@@ -27,6 +29,10 @@ std::optional<int> Read(CLI::App& app, const std::vector<std::string>& args, std
 // option takes.
 void Add(CLI::App& app, const std::string& name, const std::string& value, const std::string& help,
          const std::string& takes, std::function<bool(const std::string&)> take);
+
+// The option --title NAME of a program that runs as one title, DeepReign unless asked: NAME is a title's name
+// as the code names it; another is refused with the list of them.
+void AddTitle(CLI::App& app, const std::string& help, Game& title);
 
 // The whole text as a finite number.
 bool ParseFinite(const std::string& text, double& out);

@@ -37,7 +37,9 @@ struct SpawnPoints::State {
 namespace {
 constexpr core::InstanceSlot<SpawnPoints> instance{};
 
-constexpr bool IS_CHECK_BOUNDS = GameData::IsGame(Game::DeepReign);
+bool IsCheckBounds() {
+    return GameData::IsGame(Game::DeepReign);
+}
 
 bool EndsWith(const std::string& text, std::string_view suffix) {
     return text.size() >= suffix.size() &&
@@ -73,7 +75,7 @@ void SpawnPoints::Awake() {
     // A second set of the mode's points stays in the scene unused.
     if (instance.Take(this, core::SecondInstance::Yields))
         CollectPoints();
-    if (IS_CHECK_BOUNDS)
+    if (IsCheckBounds())
         boundsCorrect = engine::Vector3(50, 0, 50);
 }
 
@@ -242,14 +244,14 @@ bool SpawnPoints::Place(const VehicleController& vehicle, const engine::Transfor
 bool SpawnPoints::GetRandomPoint(const VehicleController& vehicle, int teamId, engine::Vector3& position,
                                  engine::Quaternion& rotation) {
     const engine::Transform* point =
-        IS_CHECK_BOUNDS ? GetRandomPointByBounds(teamId, vehicle.boundsBody, false) : GetRandomPoint(teamId);
+        IsCheckBounds() ? GetRandomPointByBounds(teamId, vehicle.boundsBody, false) : GetRandomPoint(teamId);
     return Place(vehicle, point, position, rotation);
 }
 
 bool SpawnPoints::GetRandomPointForced(const VehicleController& vehicle, int /*teamId*/,
                                        engine::Vector3& position, engine::Quaternion& rotation) {
     const engine::Transform* point =
-        IS_CHECK_BOUNDS ? GetForcedRespawnPointByBounds(vehicle.boundsBody) : GetForcedRespawnPoint();
+        IsCheckBounds() ? GetForcedRespawnPointByBounds(vehicle.boundsBody) : GetForcedRespawnPoint();
     return Place(vehicle, point, position, rotation);
 }
 

@@ -102,7 +102,7 @@ void Module_ConsumableButtons::OnBattleEnd(EventInfo_I&) {
 }
 
 void Module_ConsumableButtons::OnBattleLessonStarted(EventInfo_I& info) {
-    if (GameData::ClearGameFlags(GameData::CurrentGame()) != Game::DeepReign || info.int1 != LESSON_GREETINGS)
+    if (!GameData::IsGame(Game::DeepReign) || info.int1 != LESSON_GREETINGS)
         return;
     Init();
     GUIControlSpriteGroups::SetActiveSpriteGroups(

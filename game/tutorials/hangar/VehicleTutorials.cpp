@@ -176,14 +176,14 @@ void GoToVehicleShopTutorial::InstantiateTutorialParts() {
                              .partName = "Character",
                              .isLocalizationNeded = false,
                              .parent = nullptr},
-                            [self](engine::GameObject* character) {
+                            [self, overShips](engine::GameObject* character) {
                                 GoToVehicleShopTutorial* step = self.get();
                                 if (!step || !character)
                                     return;
                                 const engine::Ref<engine::GameObject> made(character);
                                 const MainMenuButtons* menu = step->MenuButtons();
                                 engine::Transform* shop = menu ? menu->VehicleShopBtn() : nullptr;
-                                const auto message = [self, made](engine::GameObject*) {
+                                const auto message = [self, made, overShips](engine::GameObject*) {
                                     if (GoToVehicleShopTutorial* after = self.get())
                                         after->InstantiateMessage(made.get(), MESSAGE_KEY, {},
                                                                   overShips ? 0.0F : MESSAGE_SHIFT);

@@ -32,6 +32,9 @@ public:
     void Add(Rigidbody* body);
     void Remove(Rigidbody* body);
     void BodiesChanged() { changed_ = true; }
+    // Wheels step in the order they were made.
+    void Add(WheelCollider* wheel);
+    void Remove(WheelCollider* wheel);
     void FixedStep() override;
     // What touched a collider that goes hears it leave, before it is gone.
     void BeforeDestroy(Object& object) override;

@@ -986,6 +986,8 @@ void PhysicsWorlds::Add(Rigidbody* body) {
 }
 
 void PhysicsWorlds::Remove(Rigidbody* body) {
+    if (body->moving_)
+        --moves_;
     std::vector<Rigidbody*>& bodies = impl_->rigidbodies;
     const size_t at = body->worldsIndex_;
     if (at < bodies.size() && bodies[at] == body) {
@@ -1034,6 +1036,10 @@ PhysicsWorlds::Impl& PhysicsWorlds::Synced(bool stepNext) {
 }
 
 void PhysicsWorlds::FixedStep() {
+    if (moves_ > 0) {
+        for (Rigidbody* body : impl_->rigidbodies)
+            body->ApplyMove();
+    }
     Impl& impl = Synced(true);
     const auto step = static_cast<float>(engine_.TimeNow().fixedDeltaTime);
     WakeDrivenBodies(impl);

@@ -229,10 +229,11 @@ struct WheelContact {
     Vector3 normal;
     float load = 0;
     float drop = 0;
-    // From the body's centre of mass to the contact, and the contact's axes.
-    btVector3 arm;
-    btVector3 alongGround;
-    btVector3 acrossGround;
+    // From the body's centre of mass to the contact, the ground's own speed there, and the contact's axes.
+    btVector3 arm = btVector3(0, 0, 0);
+    btVector3 groundVelocity = btVector3(0, 0, 0);
+    btVector3 alongGround = btVector3(0, 0, 0);
+    btVector3 acrossGround = btVector3(0, 0, 0);
     bool heading = false;
     float alongDenominator = 0;
     float acrossDenominator = 0;

@@ -154,6 +154,8 @@ void WheelCollider::Fields(FieldVisitor& f) {
 // parts go to the body as forces at the contacts.
 struct WheelStep {
     static constexpr int kSweeps = 8;
+    // Newton seconds: a row that moves less is solved.
+    static constexpr float kSettled = 1e-4F;
 
     static void Run(const PhysicsWorlds& worlds, PhysicsWorlds::Impl& impl, float step);
 
@@ -223,11 +225,12 @@ void WheelStep::Load(const WheelCollider& wheel, WheelContact& contact) {
     const float sprung = std::max(share.base + share.acrossX * contact.x + share.alongZ * contact.z, 0.0F);
     const btVector3 point = ToBullet(contact.point);
     contact.arm = point - body.getCenterOfMassPosition();
-    Vector3 velocity = FromBullet(body.getVelocityInLocalPoint(contact.arm));
     const BodyEntry* ground = contact.ground;
-    if (ground != nullptr && ground->motion != BodyEntry::Motion::Static)
-        velocity -= FromBullet(
-            ground->body->getVelocityInLocalPoint(point - ground->body->getCenterOfMassPosition()));
+    contact.groundVelocity =
+        ground != nullptr && ground->motion != BodyEntry::Motion::Static
+            ? ground->body->getVelocityInLocalPoint(point - ground->body->getCenterOfMassPosition())
+            : btVector3(0, 0, 0);
+    const Vector3 velocity = FromBullet(body.getVelocityInLocalPoint(contact.arm) - contact.groundVelocity);
     const float travel = std::max(wheel.suspensionDistance_, 0.0F);
     contact.drop = std::clamp(contact.distance - Radius(wheel), 0.0F, travel);
     const JointSpring& spring = wheel.suspensionSpring_;
@@ -285,7 +288,7 @@ void WheelStep::Solve(PhysicsWorlds::Impl& impl, BodyEntry& entry, float step) {
             contact.across = 0;
             contact.brake = 0;
             if (contact.grounded && contact.heading) {
-                const btVector3 at = v + w.cross(contact.arm);
+                const btVector3 at = v + w.cross(contact.arm) - contact.groundVelocity;
                 const float u = at.dot(contact.alongGround);
                 const float slide = wheel.spin_ * Radius(wheel) - u;
                 contact.alongLimit = GripLimit(wheel.forwardFriction_, slide, u) * contact.load * h;
@@ -298,6 +301,8 @@ void WheelStep::Solve(PhysicsWorlds::Impl& impl, BodyEntry& entry, float step) {
                           (1 + h * wheel.wheelDampingRate_ / inertia);
         });
         for (int sweep = 0; sweep < kSweeps; ++sweep) {
+            // The most any row's impulse changed in the sweep: once none moves, the rows are solved.
+            float change = 0;
             each([&](WheelCollider& wheel, WheelContact& contact) {
                 const float inertia = Inertia(wheel);
                 const float radius = Radius(wheel);
@@ -305,11 +310,12 @@ void WheelStep::Solve(PhysicsWorlds::Impl& impl, BodyEntry& entry, float step) {
                 if (brake > 0) {
                     const float held = std::clamp(contact.brake - wheel.spin_ * inertia, -brake, brake);
                     wheel.spin_ += (held - contact.brake) / inertia;
+                    change = std::max(change, std::fabs(held - contact.brake));
                     contact.brake = held;
                 }
                 if (!contact.grounded || !contact.heading)
                     return;
-                const btVector3 at = v + w.cross(contact.arm);
+                const btVector3 at = v + w.cross(contact.arm) - contact.groundVelocity;
                 const float slide = wheel.spin_ * radius - at.dot(contact.alongGround);
                 // A wheel the brake holds turns with the body: the brake takes the ground's torque while it
                 // can.
@@ -320,6 +326,7 @@ void WheelStep::Solve(PhysicsWorlds::Impl& impl, BodyEntry& entry, float step) {
                     const float braked = contact.brake + (along - contact.along) * radius;
                     if (std::fabs(braked) <= brake) {
                         applyImpulse(contact.arm, contact.alongGround * (along - contact.along));
+                        change = std::max(change, std::fabs(along - contact.along));
                         contact.along = along;
                         contact.brake = braked;
                         held = true;
@@ -330,16 +337,21 @@ void WheelStep::Solve(PhysicsWorlds::Impl& impl, BodyEntry& entry, float step) {
                         contact.along + slide / (contact.alongDenominator + radius * radius / inertia),
                         -contact.alongLimit, contact.alongLimit);
                     const float dAlong = along - contact.along;
+                    change = std::max(change, std::fabs(dAlong));
                     contact.along = along;
                     applyImpulse(contact.arm, contact.alongGround * dAlong);
                     wheel.spin_ -= dAlong * radius / inertia;
                 }
-                const float drift = (v + w.cross(contact.arm)).dot(contact.acrossGround);
+                const float drift =
+                    (v + w.cross(contact.arm) - contact.groundVelocity).dot(contact.acrossGround);
                 const float across = std::clamp(contact.across - drift / contact.acrossDenominator,
                                                 -contact.acrossLimit, contact.acrossLimit);
                 applyImpulse(contact.arm, contact.acrossGround * (across - contact.across));
+                change = std::max(change, std::fabs(across - contact.across));
                 contact.across = across;
             });
+            if (change < kSettled)
+                break;
         }
         each([](const WheelCollider&, WheelContact& contact) {
             contact.alongTotal += contact.along;
@@ -380,7 +392,7 @@ void WheelStep::Report(WheelCollider& wheel, const WheelContact& contact, const 
     hit.force = contact.load;
     if (!contact.heading)
         return;
-    const btVector3 at = v + w.cross(contact.arm);
+    const btVector3 at = v + w.cross(contact.arm) - contact.groundVelocity;
     const float u = at.dot(contact.alongGround);
     const float speed = std::max(std::fabs(u), kSlipSpeed);
     hit.forwardDir = FromBullet(contact.alongGround);

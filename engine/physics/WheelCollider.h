@@ -24,9 +24,9 @@ struct JointSpring {
 // the speed of the tyre over the ground divided by the wheel's ground speed, that speed taken as at least
 // 1 m/s, so that it is metres a second when standing.
 struct WheelFrictionCurve {
-    float extremumSlip = 1;
+    float extremumSlip = 0.4F;
     float extremumValue = 1;
-    float asymptoteSlip = 2;
+    float asymptoteSlip = 0.8F;
     float asymptoteValue = 0.5F;
     float stiffness = 1;
 
@@ -55,9 +55,10 @@ struct WheelHit {
 // A wheel of the nearest Rigidbody above it: at each physics step one ray from its centre down its object's
 // up axis, as long as the suspension's travel plus the radius, finds the ground; a spring and damper over
 // the travel carry the body, and the tyre's grip (slip curves, forward and sideways) drives, brakes and
-// steers it. The wheel itself is no shape: nothing meets it, and its ray passes through its own body. Casts
-// meet what its layer collides with; triggers are not ground. The wheels of all worlds are stepped in the
-// order they were made, before the worlds.
+// steers it. A tyre whose slip stays below its curve's extremum, or that stands, grips up to the curve's
+// peak; once past it, it slides with the curve's value at its slip. The wheel itself is no shape: nothing
+// meets it, and its ray passes through its own body. Its ray meets what its layer collides with; triggers
+// are not ground. The wheels of all worlds are stepped in the order they were made, before the worlds.
 class WheelCollider final : public Behaviour {
 public:
     WheelCollider();
@@ -105,9 +106,9 @@ public:
     bool GetGroundHit(WheelHit& hit) const;
     // Where the wheel stands on its suspension and how it is turned (steer and spin), in world space.
     void GetWorldPose(Vector3& position, Quaternion& rotation) const;
-    // The tyre's grip is solved in `stepsBelowThreshold` parts of each physics step while the body is
+    // The tyres' grip is solved in `stepsBelowThreshold` parts of each physics step while the body is
     // slower than `speedThreshold` (metres a second), else in `stepsAboveThreshold`; one by default. Each
-    // count is held to 1..100.
+    // count is held to 1..100; a body's wheels are solved together, in the most parts any of them asks.
     void ConfigureVehicleSubsteps(float speedThreshold, int stepsBelowThreshold, int stepsAboveThreshold);
     Rigidbody* attachedRigidbody() const;
 

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/assets/Asset.h"
 #include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Script.h"
@@ -16,6 +18,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/Document.h"
 #include "engine/testing/TestEngine.h"
 
 namespace engine {
@@ -273,6 +276,41 @@ TEST(WheelColliderTest, TheFrictionCurveRisesToItsExtremumAndEasesToItsAsymptote
     }
     const WheelFrictionCurve sharp{0, 1, 0, 0.75F, 1};
     EXPECT_NEAR(sharp.Evaluate(0.01F), 0.75F, 1e-6F) << "no rise: the asymptote at once";
+}
+
+// A vehicle's template sets its wheels: the suspension and both curves are read by name, and copies keep
+// them.
+TEST(WheelColliderTest, AWheelFromADocumentTakesItsSuspensionAndCurvesAndCopiesKeepThem) {
+    testing::TestEngine t(0.02);
+    const std::unique_ptr<Template> wheel = Template::Parse("Wheel", R"({"name": "Wheel", "components": [
+        {"type": "WheelCollider", "fields": {"center": [0, 0.1, 0], "radius": 0.45, "mass": 30,
+         "wheelDampingRate": 0.025, "suspensionDistance": 0.2,
+         "suspensionSpring": {"spring": 20000, "damper": 1500, "targetPosition": 0.4},
+         "forwardFriction": {"extremumSlip": 0.3, "extremumValue": 1.1, "asymptoteSlip": 0.9,
+                             "asymptoteValue": 0.6, "stiffness": 2},
+         "sidewaysFriction": {"extremumSlip": 0.2, "extremumValue": 1, "asymptoteSlip": 0.5,
+                              "asymptoteValue": 0.75, "stiffness": 1.5}}}]})");
+    ASSERT_NE(wheel, nullptr);
+    WheelCollider* original = Instantiate(wheel.get())->GetComponent<WheelCollider>();
+    ASSERT_NE(original, nullptr);
+    for (WheelCollider* c : {original, Instantiate(original->gameObject())->GetComponent<WheelCollider>()}) {
+        EXPECT_EQ(c->center(), Vector3(0, 0.1F, 0));
+        EXPECT_EQ(c->radius(), 0.45F);
+        EXPECT_EQ(c->mass(), 30);
+        EXPECT_EQ(c->wheelDampingRate(), 0.025F);
+        EXPECT_EQ(c->suspensionDistance(), 0.2F);
+        EXPECT_EQ(c->suspensionSpring().spring, 20000);
+        EXPECT_EQ(c->suspensionSpring().damper, 1500);
+        EXPECT_EQ(c->suspensionSpring().targetPosition, 0.4F);
+        const WheelFrictionCurve forward = c->forwardFriction();
+        EXPECT_EQ(forward.extremumSlip, 0.3F);
+        EXPECT_EQ(forward.extremumValue, 1.1F);
+        EXPECT_EQ(forward.asymptoteSlip, 0.9F);
+        EXPECT_EQ(forward.asymptoteValue, 0.6F);
+        EXPECT_EQ(forward.stiffness, 2);
+        EXPECT_EQ(c->sidewaysFriction().stiffness, 1.5F);
+        EXPECT_EQ(c->sidewaysFriction().asymptoteValue, 0.75F);
+    }
 }
 
 // Drives two cars at each other on a ramp with steering that changes every step, for the steps `frame` cuts

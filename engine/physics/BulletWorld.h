@@ -90,6 +90,29 @@ struct BodyEntry {
     };
     Damping linearDamping;
     Damping angularDamping;
+    // The wheels' part of a step (`step` tells which): how many of the body's wheels stand on the ground,
+    // and the sums over where they sit (about the centre of mass, in the body's turn: x across, z along)
+    // that share the body's weight out among them.
+    struct Wheels {
+        uint64_t step = 0;
+        int grounded = 0;
+        bool shared = false;
+        bool solved = false;
+        // Its first and last wheel among the step's contacts.
+        int first = -1;
+        int last = -1;
+        float count = 0;
+        float x = 0;
+        float z = 0;
+        float xx = 0;
+        float xz = 0;
+        float zz = 0;
+        // A wheel's share of the mass: base + acrossX * x + alongZ * z.
+        float base = 0;
+        float acrossX = 0;
+        float alongZ = 0;
+    };
+    Wheels wheels;
 
     // The collider of the child a cast or a contact names (a mesh's triangles all name its one).
     Collider* PartAt(int index) const {
@@ -187,6 +210,42 @@ struct Placement {
     Vector3 scale;
 };
 
+// A wheel's part of the step in hand: the body it carries (null: not stepped), where it stands, what its ray
+// met, and its rows in the solve of its body's grip.
+struct WheelContact {
+    BodyEntry* body = nullptr;
+    // The next wheel of the same body, in the order they were made; -1 for the last.
+    int next = -1;
+    Vector3 centre;
+    Vector3 up;
+    Vector3 forward;
+    float x = 0;
+    float z = 0;
+    bool grounded = false;
+    BodyEntry* ground = nullptr;
+    Collider* collider = nullptr;
+    float distance = 0;
+    Vector3 point;
+    Vector3 normal;
+    float load = 0;
+    float drop = 0;
+    // From the body's centre of mass to the contact, and the contact's axes.
+    btVector3 arm;
+    btVector3 alongGround;
+    btVector3 acrossGround;
+    bool heading = false;
+    float alongDenominator = 0;
+    float acrossDenominator = 0;
+    // Impulses of the part in hand, their bounds, and the step's sums.
+    float alongLimit = 0;
+    float acrossLimit = 0;
+    float along = 0;
+    float across = 0;
+    float brake = 0;
+    float alongTotal = 0;
+    float acrossTotal = 0;
+};
+
 struct PhysicsWorlds::Impl {
     // Colliders in the order they were made.
     std::vector<Collider*> colliders;
@@ -234,9 +293,30 @@ struct PhysicsWorlds::Impl {
 
     // Colliders added so far, which numbers each in the order they were made.
     uint64_t added = 0;
+    // Wheels in the order they were made, and what each meets at the step in hand.
+    std::vector<WheelCollider*> wheels;
+    std::vector<WheelContact> wheelContacts;
+    uint64_t wheelSteps = 0;
 
     SceneWorld* World(int handle) const;
 };
+
+// The wheels' part of a fixed step. Before the bodies take their state: a wheel driven by its motor wakes its
+// body. After: one ray a wheel, then each wheel's suspension and grip as forces on its body (and on what it
+// stands on), in the order the wheels were made.
+void WakeDrivenBodies(PhysicsWorlds::Impl& impl);
+void StepWheels(const PhysicsWorlds& worlds, PhysicsWorlds::Impl& impl, float step);
+
+// The nearest collider on the line from `from` to `to` that a wheel on `layer` stands on: no trigger, none
+// of `own`'s colliders, only those on layers that meet `layer`; `fraction` of the way along the line.
+struct WheelRay {
+    const btCollisionObject* object = nullptr;
+    Collider* collider = nullptr;
+    float fraction = 1;
+    btVector3 normal;
+};
+bool CastWheelRay(const PhysicsWorlds& worlds, SceneWorld& world, const btVector3& from, const btVector3& to,
+                  const Rigidbody* own, int layer, WheelRay& ray);
 
 inline BodyEntry* EntryOf(const btCollisionObject* object) {
     return static_cast<BodyEntry*>(object->getUserPointer());

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/loop/Engine.h"
@@ -10,6 +12,7 @@
 #include "engine/object/WorldBox.h"
 #include "engine/physics/PhysicsWorlds.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Mesh.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 
@@ -137,10 +140,56 @@ void CapsuleCollider::Fields(FieldVisitor& f) {
 }
 
 void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int32_t> triangles) {
+    mesh_.clear();
     vertices_ = std::move(vertices);
     triangles_ = std::move(triangles);
     ++version_;
     ShapeChanged();
+}
+
+void MeshCollider::SetMesh(std::string mesh) {
+    mesh_ = std::move(mesh);
+    TakeModel();
+    ++version_;
+    ShapeChanged();
+}
+
+// A model holds its corners per triangle; the same corner, to the bit, is one vertex, numbered as first met.
+void MeshCollider::TakeModel() {
+    vertices_.clear();
+    triangles_.clear();
+    const Mesh* model = mesh_.empty() ? nullptr : Meshes::Find(mesh_);
+    if (model == nullptr)
+        return;
+    struct Bits {
+        size_t operator()(const Vector3& v) const {
+            static_assert(sizeof(Vector3) == 3 * sizeof(uint32_t));
+            uint32_t b[3];
+            std::memcpy(b, &v, sizeof b);
+            return (size_t{b[0]} * 73856093U) ^ (size_t{b[1]} * 19349663U) ^ (size_t{b[2]} * 83492791U);
+        }
+    };
+    struct Same {
+        bool operator()(const Vector3& a, const Vector3& b) const {
+            return std::memcmp(&a, &b, sizeof a) == 0;
+        }
+    };
+    size_t corners = 0;
+    for (const MeshPart& part : model->parts)
+        corners += 3 * part.triangles.size();
+    std::unordered_map<Vector3, int32_t, Bits, Same> numbers;
+    numbers.reserve(corners);
+    triangles_.reserve(corners);
+    for (const MeshPart& part : model->parts) {
+        for (const MeshTriangle& triangle : part.triangles) {
+            for (const Vector3& corner : triangle.corners) {
+                const auto [at, added] = numbers.try_emplace(corner, static_cast<int32_t>(vertices_.size()));
+                if (added)
+                    vertices_.push_back(corner);
+                triangles_.push_back(at->second);
+            }
+        }
+    }
 }
 
 Bounds MeshCollider::bounds() const {
@@ -158,10 +207,16 @@ bool MeshCollider::ContainsPoint(Vector3 /*point*/) const {
 
 void MeshCollider::Fields(FieldVisitor& f) {
     Collider::Fields(f);
-    f("vertices", vertices_);
-    f("triangles", triangles_);
+    f("mesh", mesh_);
     if (f.Loading())
         ++version_;
+    if (!mesh_.empty()) {
+        if (f.Loading())
+            TakeModel();
+        return;
+    }
+    f("vertices", vertices_);
+    f("triangles", triangles_);
 }
 
 }  // namespace engine

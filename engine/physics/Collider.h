@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/math/Bounds.h"
@@ -164,6 +165,10 @@ public:
     const std::vector<int32_t>& triangles() const { return triangles_; }
     // Triangles naming a vertex the list does not hold are left out.
     void SetMesh(std::vector<Vector3> vertices, std::vector<int32_t> triangles);
+    // The model (see Meshes) whose triangles it takes, every part's, corners shared where they meet; empty
+    // when it holds triangles of its own. A name that is no model leaves it without triangles.
+    const std::string& mesh() const { return mesh_; }
+    void SetMesh(std::string mesh);
     // Changes with every SetMesh, so the world knows to rebuild the shape.
     int version() const { return version_; }
 
@@ -171,10 +176,13 @@ public:
     // A mesh has no inside.
     bool ContainsPoint(Vector3 point) const override;
 
-    // "vertices" and "triangles", as a map document holds its islands and rocks.
+    // "mesh", a model by name, or "vertices" and "triangles", as a map document holds its islands and rocks.
     void Fields(FieldVisitor& f) override;
 
 private:
+    void TakeModel();
+
+    std::string mesh_;
     std::vector<Vector3> vertices_;
     std::vector<int32_t> triangles_;
     int version_ = 0;

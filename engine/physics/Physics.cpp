@@ -489,7 +489,56 @@ std::vector<Collider*> Overlap(const btCollisionShape& shape, const btTransform&
     return colliders;
 }
 
+// What a wheel stands on: solid colliders its layer meets, its own body's passed through.
+class WheelGround final : public btCollisionWorld::ClosestRayResultCallback {
+public:
+    WheelGround(const btVector3& from, const btVector3& to, const PhysicsWorlds& worlds, const Rigidbody* own,
+                int layer)
+        : ClosestRayResultCallback(from, to), worlds_(worlds), own_(own), layer_(layer) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const BodyEntry* entry = EntryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (entry == nullptr || entry->trigger || entry->rigidbody == own_)
+            return false;
+        return std::any_of(entry->colliders.begin(), entry->colliders.end(),
+                           [this](const Collider* collider) { return Meets(collider); });
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        Collider* collider = Met(result.m_collisionObject, result.m_localShapeInfo);
+        if (!Meets(collider))
+            return m_closestHitFraction;
+        met = collider;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+    Collider* met = nullptr;
+
+private:
+    bool Meets(const Collider* collider) const {
+        return collider != nullptr && !collider->isTrigger() && collider->enabled() &&
+               collider->gameObject()->activeInHierarchy() &&
+               worlds_.LayersCollide(layer_, collider->gameObject()->layer());
+    }
+
+    const PhysicsWorlds& worlds_;
+    const Rigidbody* own_;
+    int layer_;
+};
+
 }  // namespace
+
+bool CastWheelRay(const PhysicsWorlds& worlds, SceneWorld& world, const btVector3& from, const btVector3& to,
+                  const Rigidbody* own, int layer, WheelRay& ray) {
+    WheelGround ground(from, to, worlds, own, layer);
+    RayWalk walk(from, to, ground);
+    world.broadphase.rayTest(from, to, walk);
+    if (!ground.hasHit())
+        return false;
+    ray.object = ground.m_collisionObject;
+    ray.collider = ground.met;
+    ray.fraction = ground.m_closestHitFraction;
+    ray.normal =
+        ground.m_hitNormalWorld.fuzzyZero() ? btVector3(0, 1, 0) : ground.m_hitNormalWorld.normalized();
+    return true;
+}
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
                       QueryTriggerInteraction triggers) {

@@ -17,6 +17,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Document.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/TempContent.h"
 #include "engine/testing/TestEngine.h"
 
 namespace engine {
@@ -475,6 +477,57 @@ TEST_F(PhysicsTest, AMeshReadFromADocumentIsMetWhereItsTrianglesLieInEachCopy) {
         ASSERT_TRUE(Physics::Raycast(peak + Vector3(2.5F, 0, 0), Vector3::down(), hit));
         EXPECT_NEAR(hit.point.y, 3, 1e-3F) << "halfway down the slope";
     }
+}
+
+// Map geometry may name a model instead of listing triangles: every part's triangles, corners shared where
+// they meet (here within and across the parts), met where they lie in each copy. A name that is no model
+// is an error and leaves nothing to meet.
+TEST_F(PhysicsTest, AMeshNamingAModelTakesItsTrianglesInEachCopy) {
+    testing::TempContent content;
+    content.Write("resources/Models/Hill.obj", R"(o Plain
+v -5 0 -5
+v 5 0 -5
+v 5 0 5
+v -5 0 5
+f 1 3 2
+f 1 4 3
+o Roof
+v 0 4 0
+f 1 5 2
+f 2 5 3
+f 3 5 4
+f 4 5 1
+)");
+    const std::unique_ptr<Template> hill = Template::Parse("Hill", R"({"name": "Hill", "components": [
+        {"type": "MeshCollider", "fields": {"mesh": "Models/Hill"}}]})");
+    ASSERT_NE(hill, nullptr);
+    GameObject* first = Instantiate(hill.get());
+    first->transform()->SetPosition(Vector3(-30, 0, 0));
+    GameObject* second = Instantiate(first);
+    second->transform()->SetPosition(Vector3(-30, 0, 30));
+    for (const GameObject* copy : {first, second}) {
+        const MeshCollider& mesh = *copy->GetComponent<MeshCollider>();
+        EXPECT_EQ(mesh.mesh(), "Models/Hill");
+        EXPECT_EQ(mesh.vertices().size(), 5U);
+        EXPECT_EQ(mesh.triangles().size(), 18U);
+        const Vector3 above = copy->transform()->position() + Vector3(0, 50, 0);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(above, Vector3::down(), hit));
+        EXPECT_EQ(hit.collider, &mesh);
+        EXPECT_NEAR(hit.point.y, 4, 1e-3F);
+        ASSERT_TRUE(Physics::Raycast(above + Vector3(2.5F, 0, 0), Vector3::down(), hit));
+        EXPECT_NEAR(hit.point.y, 2, 1e-3F) << "halfway down the roof";
+    }
+    testing::LogCapture log;
+    GameObject* none = GameObject::Create("None");
+    none->transform()->SetPosition(Vector3(-45, 0, 0));
+    MeshCollider* missing = none->AddComponent<MeshCollider>();
+    missing->SetMesh(std::string("Models/None"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "Models/None"));
+    EXPECT_TRUE(missing->triangles().empty());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(-45, 50, 0), Vector3::down(), hit));
+    EXPECT_EQ(hit.collider, ground);
 }
 
 }  // namespace

@@ -321,5 +321,52 @@ TEST(PhysicsWorldTest, ATemplatesColliderGoingAfterItsWorldsLeavesNothingToRemov
     }
 }
 
+// A turn asked of a body waits for the next step, the last one asked winning; the body keeps its place and
+// its velocity, kinematic or not. A body that goes with a turn still asked leaves the others' turns be.
+TEST(PhysicsWorldTest, MoveRotationTurnsTheBodyAtTheNextStepKeepingItsPlaceAndVelocity) {
+    testing::TestEngine t(0.02);
+    Rigidbody* dynamic = Ball("Dynamic", Vector3(0, 10, 0));
+    Rigidbody* kinematic = Ball("Kinematic", Vector3(5, 10, 0));
+    Rigidbody* gone = Ball("Gone", Vector3(10, 10, 0));
+    for (Rigidbody* body : {dynamic, kinematic, gone})
+        body->SetUseGravity(false);
+    kinematic->SetIsKinematic(true);
+    dynamic->SetVelocity(Vector3(1, 0, 0));
+    t.Tick();
+    gone->MoveRotation(Quaternion::Euler(0, 30, 0));
+    Object::Destroy(gone->gameObject());
+    t.Tick();
+    const Quaternion turn = Quaternion::Euler(0, 90, 0);
+    for (Rigidbody* body : {dynamic, kinematic}) {
+        body->MoveRotation(Quaternion::Euler(0, 45, 0));
+        body->MoveRotation(turn);
+        EXPECT_EQ(body->transform()->rotation(), Quaternion::identity()) << "not before the step";
+    }
+    const Vector3 dynamicAt = dynamic->position();
+    const Vector3 kinematicAt = kinematic->position();
+    t.Tick();
+    for (Rigidbody* body : {dynamic, kinematic})
+        EXPECT_LT(Quaternion::Angle(body->transform()->rotation(), turn), 0.01F)
+            << body->gameObject()->name();
+    EXPECT_NEAR(Vector3::Distance(dynamic->position(), dynamicAt + Vector3(0.02F, 0, 0)), 0, 1e-4F);
+    EXPECT_NEAR(Vector3::Distance(dynamic->velocity(), Vector3(1, 0, 0)), 0, 1e-4F);
+    EXPECT_EQ(kinematic->position(), kinematicAt);
+}
+
+// How a body's pose is smoothed is read with its other values and kept in its copies.
+TEST(PhysicsWorldTest, ARigidbodysInterpolationComesFromItsDocumentAndStaysWithItsCopies) {
+    testing::TestEngine t(0.02);
+    const std::unique_ptr<Template> crate = Template::Parse("Crate", R"({"name": "Crate", "components": [
+        {"type": "BoxCollider"}, {"type": "Rigidbody", "fields": {"mass": 3, "interpolation": 1}}]})");
+    ASSERT_NE(crate, nullptr);
+    const Rigidbody* body = Instantiate(crate.get())->GetComponent<Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->interpolation(), RigidbodyInterpolation::Interpolate);
+    EXPECT_EQ(Instantiate(body->gameObject())->GetComponent<Rigidbody>()->interpolation(),
+              RigidbodyInterpolation::Interpolate);
+    EXPECT_EQ(GameObject::Create("Plain")->AddComponent<Rigidbody>()->interpolation(),
+              RigidbodyInterpolation::None);
+}
+
 }  // namespace
 }  // namespace engine

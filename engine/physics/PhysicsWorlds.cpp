@@ -28,6 +28,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
 
 namespace engine {
 
@@ -949,6 +950,8 @@ PhysicsWorlds::~PhysicsWorlds() {
         collider->worlds_ = nullptr;
     for (Rigidbody* body : impl_->rigidbodies)
         body->worlds_ = nullptr;
+    for (WheelCollider* wheel : impl_->wheels)
+        wheel->worlds_ = nullptr;
 }
 
 PhysicsWorlds& PhysicsWorlds::Ask(Engine& engine) {
@@ -983,6 +986,8 @@ void PhysicsWorlds::Add(Rigidbody* body) {
 }
 
 void PhysicsWorlds::Remove(Rigidbody* body) {
+    if (body->moving_)
+        --moves_;
     std::vector<Rigidbody*>& bodies = impl_->rigidbodies;
     const size_t at = body->worldsIndex_;
     if (at < bodies.size() && bodies[at] == body) {
@@ -991,6 +996,14 @@ void PhysicsWorlds::Remove(Rigidbody* body) {
         bodies.pop_back();
     }
     changed_ = true;
+}
+
+void PhysicsWorlds::Add(WheelCollider* wheel) {
+    impl_->wheels.push_back(wheel);
+}
+
+void PhysicsWorlds::Remove(WheelCollider* wheel) {
+    std::erase(impl_->wheels, wheel);
 }
 
 void PhysicsWorlds::SyncTransforms() {
@@ -1023,12 +1036,18 @@ PhysicsWorlds::Impl& PhysicsWorlds::Synced(bool stepNext) {
 }
 
 void PhysicsWorlds::FixedStep() {
+    if (moves_ > 0) {
+        for (Rigidbody* body : impl_->rigidbodies)
+            body->ApplyMove();
+    }
     Impl& impl = Synced(true);
     const auto step = static_cast<float>(engine_.TimeNow().fixedDeltaTime);
+    WakeDrivenBodies(impl);
     for (auto& entry : impl.entries) {
         if (entry->scene >= 0 && entry->motion != BodyEntry::Motion::Static)
             Push(*entry, step);
     }
+    StepWheels(*this, impl, step);
     for (auto& world : impl.worlds) {
         world->dispatcher.triggerTouches.clear();
         world->world.stepSimulation(step, 0, step);

@@ -32,6 +32,12 @@ public:
     void Add(Rigidbody* body);
     void Remove(Rigidbody* body);
     void BodiesChanged() { changed_ = true; }
+    // Wheels step in the order they were made.
+    void Add(WheelCollider* wheel);
+    void Remove(WheelCollider* wheel);
+    // A body's MoveRotation asked or dropped: the next step turns the bodies that asked.
+    void MoveAsked() { ++moves_; }
+    void MoveDropped() { --moves_; }
     void FixedStep() override;
     // What touched a collider that goes hears it leave, before it is gone.
     void BeforeDestroy(Object& object) override;
@@ -76,6 +82,7 @@ private:
     bool changed_ = true;
     uint32_t ignored_[32] = {};
     bool queriesHitTriggers_ = true;
+    int moves_ = 0;
 };
 
 }  // namespace engine

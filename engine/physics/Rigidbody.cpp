@@ -22,6 +22,21 @@ Rigidbody::~Rigidbody() {
         worlds_->Remove(this);
 }
 
+void Rigidbody::MoveRotation(Quaternion rotation) {
+    if (!moving_ && worlds_ != nullptr)
+        worlds_->MoveAsked();
+    moving_ = worlds_ != nullptr;
+    moveRotation_ = rotation;
+}
+
+void Rigidbody::ApplyMove() {
+    if (!moving_)
+        return;
+    moving_ = false;
+    worlds_->MoveDropped();
+    transform()->SetRotation(moveRotation_);
+}
+
 Vector3 Rigidbody::position() const {
     return transform()->position();
 }
@@ -114,6 +129,7 @@ void Rigidbody::Fields(FieldVisitor& f) {
     f("useGravity", useGravity_);
     f("isKinematic", isKinematic_);
     f("collisionDetection", collisionDetectionMode_);
+    f("interpolation", interpolation_);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/object/Component.h"
 #include "engine/physics/fwd.h"
@@ -16,6 +17,7 @@ enum class CollisionDetectionMode : int32_t {
     ContinuousDynamic = 2,
     ContinuousSpeculative = 3
 };
+enum class RigidbodyInterpolation : int32_t { None = 0, Interpolate = 1, Extrapolate = 2 };
 
 // Moves its object's collider with the physics world. The body's state is read and written here; the
 // world takes it before each fixed step and gives it back, with the object's new pose, after it.
@@ -39,6 +41,10 @@ public:
     void SetIsKinematic(bool isKinematic) { isKinematic_ = isKinematic; }
     CollisionDetectionMode collisionDetectionMode() const { return collisionDetectionMode_; }
     void SetCollisionDetectionMode(CollisionDetectionMode mode) { collisionDetectionMode_ = mode; }
+    // How the object's pose is to be smoothed between fixed steps. Nothing here draws between steps, so it is
+    // kept for those who read it.
+    RigidbodyInterpolation interpolation() const { return interpolation_; }
+    void SetInterpolation(RigidbodyInterpolation interpolation) { interpolation_ = interpolation; }
     float maxDepenetrationVelocity() const { return maxDepenetrationVelocity_; }
     void SetMaxDepenetrationVelocity(float speed) { maxDepenetrationVelocity_ = speed; }
 
@@ -68,6 +74,9 @@ public:
     void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
     void AddTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
     void AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode = ForceMode::Force);
+    // Turns the body to `rotation` (world space) at the next fixed step, before the world steps, keeping its
+    // position and velocities; the last asked before the step wins.
+    void MoveRotation(Quaternion rotation);
 
     // The force and torque gathered since the last step, handed to the world once.
     void TakeForces(Vector3& force, Vector3& torque);
@@ -90,6 +99,7 @@ private:
     bool useGravity_ = true;
     bool isKinematic_ = false;
     CollisionDetectionMode collisionDetectionMode_ = CollisionDetectionMode::Discrete;
+    RigidbodyInterpolation interpolation_ = RigidbodyInterpolation::None;
     float maxDepenetrationVelocity_ = 1e32F;
     Vector3 velocity_;
     Vector3 angularVelocity_;
@@ -100,6 +110,11 @@ private:
     Vector3 torque_;
     bool sleeping_ = false;
     SleepRequest sleepRequest_ = SleepRequest::None;
+    bool moving_ = false;
+    Quaternion moveRotation_;
+
+    // The turn MoveRotation asked for, given to the transform.
+    void ApplyMove();
 };
 
 }  // namespace engine

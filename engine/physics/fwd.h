@@ -8,6 +8,8 @@ class SphereCollider;
 class CapsuleCollider;
 class MeshCollider;
 class Rigidbody;
+class WheelCollider;
+struct WheelHit;
 struct RaycastHit;
 struct Collision;
 struct ContactPoint;

@@ -219,8 +219,8 @@ TEST_P(LandMapContentTest, TheGroundIsTheTerrainModelWithSlopesUpToAboutThirtyFi
     }
 }
 
-// Every spawn and bonus place stands just above the ground, inside the warning bounds, on ground a vehicle
-// can stand on.
+// Every spawn and bonus place stands just above the ground, inside the warning bounds and short of the edge
+// grid, on ground a vehicle can start on.
 TEST_P(LandMapContentTest, EveryPlaceStandsOnTheTerrainInsideTheMap) {
     const engine::Collider* ground = Root("Terrain")->GetComponent<engine::Collider>();
     ASSERT_NE(Map::Instance(), nullptr);
@@ -250,6 +250,8 @@ TEST_P(LandMapContentTest, EveryPlaceStandsOnTheTerrainInsideTheMap) {
         const Vector3 at = place->position();
         SCOPED_TRACE(place->parent()->gameObject()->name() + "/" + place->gameObject()->name());
         EXPECT_TRUE(warning.Contains(at));
+        EXPECT_LT(at.x * at.x + at.z * at.z, Map::Instance()->Offset())
+            << "where the edge grid does not show";
         engine::RaycastHit hit;
         ASSERT_TRUE(OnTerrain(at, hit));
         EXPECT_EQ(hit.collider, ground) << "on the ground, not on a rock";

@@ -308,3 +308,14 @@ TEST(TitlesTest, EveryBuildHasItsOwnPackageId) {
 }
 
 }  // namespace
+
+// Registered again under Velmora only: the program's start-up chose the title before the first test.
+TEST(TitlesUnderVelmora, TheProcessRunsAsTheTitleItWasStartedAs) {
+    EXPECT_TRUE(GameData::IsGame(Game::Velmora));
+    EXPECT_TRUE(GameData::IsGame(Game::Tanks));
+    EXPECT_FALSE(GameData::IsGame(Game::DeepReign));
+    EXPECT_EQ(GameData::CurInterface(), Interface::Velmora);
+    EXPECT_EQ(GameData::InterfaceShortName(), "VM");
+    EXPECT_DEATH(GameData::SetCurrentGame(Game::DeepReign),
+                 "DeepReign is chosen after the title was read as Velmora");
+}

@@ -537,6 +537,10 @@ engine::Transform* VehicleController::Body() {
     return body.get();
 }
 
+engine::Transform* VehicleController::ShotPointField() const {
+    return shotPoint.get();
+}
+
 engine::Transform* VehicleController::BodyMeshTransform() {
     if (!bodyMeshTransform) {
         engine::Transform* found = transform()->Find(std::string(BodyMeshPath()));

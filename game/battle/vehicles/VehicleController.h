@@ -622,6 +622,8 @@ private:
     double kickBotAt = 0;
 
 protected:
+    // The shot point set on the vehicle; none unless set.
+    engine::Transform* ShotPointField() const;
     // Puts a vehicle kind's own part in place of the base's; only in the kind's constructor, as the parts
     // hand out references to themselves.
     void UsePart(std::unique_ptr<VehicleDamage> part);

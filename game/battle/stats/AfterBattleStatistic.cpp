@@ -35,6 +35,7 @@
 #include "game/services/Loading.h"
 #include "game/services/RewardedVideoController.h"
 #include "game/social/ISocialService.h"
+#include "game/social/SocialPost.h"
 #include "game/social/SocialSettings.h"
 #include "game/ui/ActivationScript.h"
 #include "game/ui/Aligners.h"
@@ -318,13 +319,14 @@ void AfterBattleStatistic::Show(const Http::BattleResult& result) {
 
 std::string AfterBattleStatistic::FiguresText(const Http::BattleResult& result) {
     return core::Format("{0}, kills {1}, deaths {2}, hits {3} of {4} shots, damage {5}",
-                        PlaceText(result.place, result.isProperBattleEnd), result.frags, result.deaths, result.hits,
-                        result.shoots, result.givenDamage);
+                        PlaceText(result.place, result.isProperBattleEnd), result.frags, result.deaths,
+                        result.hits, result.shoots, result.givenDamage);
 }
 
 std::string AfterBattleStatistic::IncomeText(const Http::BattleResult& result) {
     return core::Format(
-        "earned {0} silver and {1} experience{2}", result.isBattleAsVip ? result.silverVIP : result.silverBase,
+        "earned {0} silver and {1} experience{2}",
+        result.isBattleAsVip ? result.silverVIP : result.silverBase,
         result.isBattleAsVip ? result.experienceVIP : result.experienceBase,
         result.award.value > 0 ? core::Format(", award {0}", result.award.LocalizedValue()) : std::string());
 }
@@ -414,20 +416,9 @@ void AfterBattleStatistic::OnShareButtonPress() {
 
 engine::Routine AfterBattleStatistic::Share() {
     co_yield engine::WaitForEndOfFrame{};
-    ISocialService* service = SocialSettings::GetSocialService();
-    if (!service) {
-        engine::Debug::LogWarning("[AfterBattleStatistic] no social network to post to");
-        co_return;
-    }
-    postedPictures.push_back(MiscTools::GetScreenshot());
-    service->Post(Localizer::GetText("textBattleStatisticPost"), postedPictures.back().get());
-    AnalyticsWrapper::LogSocialPost(service->Platform(), AnalyticsEnums::SocialPostCategory::NewRecord);
-    if (HVAppMetrica::AppMetricaWrapper* mobile = HVAppMetrica::AppMetricaWrapper::Live())
-        mobile->ReportEvent(HVAppMetrica::Events::OtherEvent)
-            .Next(HVAppMetrica::ParameterLevel1::SocialPost)
-            .Next(AnalyticsEnums::SocialPostCategory::NewRecord)
-            .AddLevelInValue()
-            .Send();
+    SocialPost::PostScreenshot(Localizer::GetText("textBattleStatisticPost"),
+                               AnalyticsEnums::SocialPostCategory::NewRecord, postedPictures,
+                               "AfterBattleStatistic");
 }
 
 void AfterBattleStatistic::Fields(engine::FieldVisitor& f) {

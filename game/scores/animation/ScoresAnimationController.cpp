@@ -25,6 +25,7 @@
 #include "game/services/AnalyticsWrapper.h"
 #include "game/services/AppMetricaWrapper.h"
 #include "game/social/ISocialService.h"
+#include "game/social/SocialPost.h"
 #include "game/social/SocialSettings.h"
 #include "game/ui/GUIPager.h"
 #include "game/ui/LabelLocalizationAgent.h"
@@ -239,22 +240,9 @@ void ScoresAnimationController::SharePlaceIncrease() {
 
 engine::Routine ScoresAnimationController::Share() {
     co_yield engine::WaitForEndOfFrame{};
-    ISocialService* service = SocialSettings::GetSocialService();
-    if (!service) {
-        engine::Debug::LogWarning("[ScoresAnimation] no social network to post to");
-        co_return;
-    }
-    postedPictures.push_back(MiscTools::GetScreenshot());
-    service->Post(Localizer::GetText("textSharePlaceIncrease", delta.PlaceDelta()),
-                  postedPictures.back().get());
-    AnalyticsWrapper::LogSocialPost(service->Platform(),
-                                    AnalyticsEnums::SocialPostCategory::NewRecordExperience);
-    if (HVAppMetrica::AppMetricaWrapper* mobile = HVAppMetrica::AppMetricaWrapper::Live())
-        mobile->ReportEvent(HVAppMetrica::Events::OtherEvent)
-            .Next(HVAppMetrica::ParameterLevel1::SocialPost)
-            .Next(AnalyticsEnums::SocialPostCategory::NewRecordExperience)
-            .AddLevelInValue()
-            .Send();
+    SocialPost::PostScreenshot(Localizer::GetText("textSharePlaceIncrease", delta.PlaceDelta()),
+                               AnalyticsEnums::SocialPostCategory::NewRecordExperience, postedPictures,
+                               "ScoresAnimation");
 }
 
 void ScoresAnimationController::OnOKButtonPress() {

@@ -54,6 +54,15 @@ bool Animator::GetBool(const std::string& name) const {
     return found != bools_.end() && found->second;
 }
 
+void Animator::SetFloat(const std::string& name, float value) {
+    floats_[name] = value;
+}
+
+float Animator::GetFloat(const std::string& name) const {
+    const auto found = floats_.find(name);
+    return found != floats_.end() ? found->second : 0.0F;
+}
+
 void Animator::Sample() {
     for (size_t i = 0; i < layers.size() && i < times_.size(); ++i) {
         if (layers[i].clip.length > 0)

@@ -35,6 +35,9 @@ public:
     // A named switch the states read; false for one never set.
     void SetBool(const std::string& name, bool value);
     bool GetBool(const std::string& name) const;
+    // A named number the states read; 0 for one never set.
+    void SetFloat(const std::string& name, float value);
+    float GetFloat(const std::string& name) const;
 
     void OnEnable() override;
     void Update() override;
@@ -46,6 +49,7 @@ private:
     // One per layer, grown to `layers` when enabled.
     std::vector<float> times_;
     std::map<std::string, bool> bools_;
+    std::map<std::string, float> floats_;
 };
 
 }  // namespace engine

@@ -60,6 +60,8 @@ enum class KeyCode : int {
     F10 = 266,
     F11 = 267,
     F12 = 268,
+    KeypadMinus = 269,
+    KeypadPlus = 270,
 };
 
 constexpr auto EnumNameTable(KeyCode) {
@@ -92,6 +94,7 @@ constexpr auto EnumNameTable(KeyCode) {
         {F7, "F7"},         {F8, "F8"},
         {F9, "F9"},         {F10, "F10"},
         {F11, "F11"},       {F12, "F12"},
+        {KeypadMinus, "KeypadMinus"}, {KeypadPlus, "KeypadPlus"},
     });
 }
 

@@ -39,6 +39,7 @@
 #include "game/data/VehicleInfo.h"
 #include "game/data/VehicleUpgrades.h"
 #include "game/hangar/ActionBoxModule.h"
+#include "game/hangar/HangarCameraBQTestSupport.h"
 #include "game/hangar/HangarController.h"
 #include "game/hangar/HangarForTests.h"
 #include "game/net/HttpManager.h"
@@ -205,6 +206,10 @@ protected:
 };
 
 TEST_F(BoosterShopTest, ThePanelStepsThroughTheBoostersAndStopsAtBothEnds) {
+    hangar_camera_bq_testing::CameraRig camera;
+    shop->hangarCameraManagerBQ = camera.manager;
+    t.Tick();
+    camera.manager->OnCameraAction(hangar_camera_bq_testing::Events::OnEntryCrewShop);
     EXPECT_EQ(filled, 1);
     EXPECT_EQ(shop->ItemsIdsList(), (std::vector<int32_t>{4, 6, 8}));
     const auto* first = shop->Selectors()->find(4)->second.get();
@@ -212,6 +217,8 @@ TEST_F(BoosterShopTest, ThePanelStepsThroughTheBoostersAndStopsAtBothEnds) {
     panel->SetActive(true);
     EXPECT_TRUE(BoosterShopBQ::IsShown());
     EXPECT_EQ(Shown(), 4);
+    EXPECT_EQ(camera.manager->LastAction(), hangar_camera_bq_testing::Events::OnBackToMainMenu)
+        << "the panel brings the hangar camera back to its start";
     shop->btnPrev->Click();
     EXPECT_EQ(Shown(), 4) << "the first stays";
     for (int i = 0; i < 3; ++i)

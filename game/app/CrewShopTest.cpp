@@ -41,6 +41,7 @@
 #include "game/data/ProfileInfo.h"
 #include "game/hangar/ActionBoxModule.h"
 #include "game/hangar/CrewPage.h"
+#include "game/hangar/HangarCameraBQTestSupport.h"
 #include "game/hangar/HangarCameraManagerBQ.h"
 #include "game/hangar/HangarController.h"
 #include "game/hangar/HangarForTests.h"
@@ -290,23 +291,18 @@ TEST_F(CrewShopTest, TheActionBoxFollowsTheFirstMatchingConditionAndTheCellsMark
 }
 
 TEST_F(CrewShopTest, OpeningTheShopTurnsTheHangarCameraToTheCrew) {
-    auto* holder = engine::GameObject::Create("HangarCameras");
-    holder->SetActive(false);
-    auto* camera = holder->AddComponent<HangarCameraManagerBQ>();
-    auto* lens = engine::GameObject::Create("Camera", holder->transform());
-    lens->transform()->SetPosition(engine::Vector3(0, 5, -10));
-    camera->hangarCamera = lens->transform();
-    auto* crewLook = engine::GameObject::Create("CrewLook", holder->transform());
-    crewLook->transform()->SetPosition(engine::Vector3(1, 1, -2));
-    camera->lookPoints.emplace_back(crewLook->transform());
-    holder->SetActive(true);
-    shop->hangarCameraManagerBQ = camera;
+    using hangar_camera_bq_testing::CameraRig;
+    CameraRig rig;
+    t.Tick();
+    shop->hangarCameraManagerBQ = rig.manager;
 
     GoTo(CrewShop::PAGE_NAME);
-    EXPECT_EQ(camera->LastAction(), HangarCameraManagerBQ::Events::OnEntryCrewShop);
-    EXPECT_EQ(lens->transform()->position(), engine::Vector3(1, 1, -2));
-    camera->OnCameraAction(HangarCameraManagerBQ::Events::OnBackToMainMenu);
-    EXPECT_EQ(lens->transform()->position(), engine::Vector3(0, 5, -10));
+    t.Tick(3);
+    EXPECT_EQ(rig.manager->LastAction(), HangarCameraManagerBQ::Events::OnEntryCrewShop);
+    EXPECT_EQ(rig.camera->position(), CameraRig::LookPointOf(HangarCameraManagerBQ::Events::OnEntryCrewShop));
+    rig.manager->OnCameraAction(HangarCameraManagerBQ::Events::OnBackToMainMenu);
+    t.Tick(3);
+    EXPECT_EQ(rig.camera->position(), CameraRig::START);
 }
 
 // The page as the player sees it: every label shown reads, on the interface grid, clear of the others.

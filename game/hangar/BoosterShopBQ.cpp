@@ -21,6 +21,7 @@
 #include "game/data/PurchasedPattern.h"
 #include "game/data/VehicleInfo.h"
 #include "game/data/VehicleUpgrades.h"
+#include "game/hangar/HangarCameraManagerBQ.h"
 #include "game/hangar/HangarController.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
@@ -322,6 +323,8 @@ void BoosterShopBQ::OnOpen() {
     if (ActionBoxModuleBQ* box = actionBoxModuleBQ.get())
         box->SetActiveWrapper(true);
     SetupCurrentItem();
+    if (HangarCameraManagerBQ* camera = hangarCameraManagerBQ.get())
+        camera->OnCameraAction(HangarCameraManagerBQ::Events::OnBackToMainMenu);
 }
 
 void BoosterShopBQ::OnClose() {
@@ -443,6 +446,7 @@ void BoosterShopBQ::OnDestroy() {
 void BoosterShopBQ::Fields(engine::FieldVisitor& f) {
     BodyKitShop::Fields(f);
     f("actionBoxModuleBQ", actionBoxModuleBQ);
+    f("hangarCameraManagerBQ", hangarCameraManagerBQ);
     f("saleSticker", saleSticker);
     f("btnPrev", btnPrev);
     f("btnNext", btnNext);

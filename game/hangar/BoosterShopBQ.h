@@ -58,6 +58,8 @@ public:
     void Fields(engine::FieldVisitor& f) override;
 };
 
+class HangarCameraManagerBQ;
+
 // The animal title's booster shop: the decals rented as boosters for the vehicle selected in that title's
 // vehicle shop, one at a time behind previous and next buttons, on a panel of its own rather than a page.
 class BoosterShopBQ : public BodyKitShop<BoosterShopBQ, BoosterShopItemCellBQ> {
@@ -65,6 +67,7 @@ public:
     static constexpr const char* PAGE_NAME = "BoosterShop";
 
     engine::Ref<ActionBoxModuleBQ> actionBoxModuleBQ;
+    engine::Ref<HangarCameraManagerBQ> hangarCameraManagerBQ;
     engine::Ref<SaleSticker> saleSticker;
     engine::Ref<engine::ui::Button> btnPrev;
     engine::Ref<engine::ui::Button> btnNext;

@@ -1,16 +1,17 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <string>
 
+#include "engine/base/EnumNames.h"
 #include "engine/base/Object.h"
-#include "engine/math/Quaternion.h"
-#include "engine/math/Vector.h"
 #include "engine/object/Script.h"
-#include "engine/object/fwd.h"
 
-// The animal title's hangar camera: each shop page looks at the podium from its own point, and the main
-// menu brings the camera back to where the scene put it.
+class EventInfo_I;
+class HangarCameraControllerBQ;
+
+// The animal title's hangar camera as the shop pages ask for it: each page looks at the podium from its own
+// point, and the main menu (or any page without a point) brings the camera back to where the scene put it.
 class HangarCameraManagerBQ : public engine::Script {
 public:
     enum class Events : int32_t {
@@ -21,18 +22,33 @@ public:
         OnBackToMainMenu = 4,
     };
 
-    engine::Ref<engine::Transform> hangarCamera;
-    // One per shop-page event, in the events' order; a missing point leaves the camera where it is.
-    std::vector<engine::Ref<engine::Transform>> lookPoints;
+    // Set by the controller when it starts.
+    engine::Ref<HangarCameraControllerBQ> hangarCameraControllerBQ;
 
     void OnCameraAction(Events action);
-    Events LastAction() const { return lastAction; }
+    void SendCameraController(HangarCameraControllerBQ* controller);
+    Events LastAction() const { return lastEvent; }
 
     void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
     void Fields(engine::FieldVisitor& f) override;
 
 private:
-    engine::Vector3 startPosition;
-    engine::Quaternion startRotation;
-    Events lastAction = Events::OnBackToMainMenu;
+    void OnCrewSelected(EventInfo_I& info);
+    void OnPageChange(std::string previous, std::string next);
+
+    Events lastEvent = Events::OnBackToMainMenu;
+    bool subscribedToPages = false;
 };
+
+constexpr auto EnumNameTable(HangarCameraManagerBQ::Events) {
+    using enum HangarCameraManagerBQ::Events;
+    return std::to_array<engine::EnumEntry<HangarCameraManagerBQ::Events>>({
+        {OnEntryCrewShop, "OnEntryCrewShop"},
+        {OnOpenStatPageOfVehShop, "OnOpenStatPageOfVehShop"},
+        {OnOpenCamoPageOfVehShop, "OnOpenCamoPageOfVehShop"},
+        {OnOpenFlagPageOfVehShop, "OnOpenFlagPageOfVehShop"},
+        {OnBackToMainMenu, "OnBackToMainMenu"},
+    });
+}

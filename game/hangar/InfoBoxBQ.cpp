@@ -20,6 +20,9 @@
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleInfo.h"
 #include "game/data/VehicleUpgrades.h"
+#include "game/hangar/CrewShop.h"
+#include "game/hangar/HangarCameraManagerBQ.h"
+#include "game/hangar/VehicleShop.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/StateNotifiers.h"
 
@@ -27,6 +30,8 @@ ENGINE_REGISTER_COMPONENT(InfoBoxVehBQ, "InfoBoxVehBQ");
 ENGINE_REGISTER_COMPONENT(InfoBoxCrewBQ, "InfoBoxCrewBQ");
 
 namespace {
+
+constexpr int EVENT_PRIORITY = 3;
 
 std::string LowerCase(std::string text) {
     for (char& c : text)
@@ -75,20 +80,38 @@ void InfoBoxVehBQ::Fields(engine::FieldVisitor& f) {
     f("vehicleTypeSprites", vehicleTypeSprites);
     f("useColoringForVehicleTypeIcons", useColoringForVehicleTypeIcons);
     f("colorsForGroups", colorsForGroups);
+    f("hangarCameraManagerBQ", hangarCameraManagerBQ);
 }
 
 void InfoBoxVehBQ::Awake() {
     InfoBoxBQ::Awake();
-    Dispatcher::Subscribe<EventId::VehicleSelected, &InfoBoxVehBQ::OnVehicleSelected>(this);
+    Dispatcher::Subscribe<EventId::VehicleSelected, &InfoBoxVehBQ::OnVehicleSelected>(this, EVENT_PRIORITY);
+    Dispatcher::Subscribe<EventId::ModuleReceived, &InfoBoxVehBQ::OnModuleReceived>(this, EVENT_PRIORITY);
 }
 
 void InfoBoxVehBQ::OnDestroy() {
     Dispatcher::Unsubscribe<EventId::VehicleSelected, &InfoBoxVehBQ::OnVehicleSelected>(this);
+    Dispatcher::Unsubscribe<EventId::ModuleReceived, &InfoBoxVehBQ::OnModuleReceived>(this);
     InfoBoxBQ::OnDestroy();
+}
+
+void InfoBoxVehBQ::Wrapper_OnActiveStateChanged(bool active) {
+    InfoBoxBQ::Wrapper_OnActiveStateChanged(active);
+    if (HangarCameraManagerBQ* camera = hangarCameraManagerBQ.get(); active && camera)
+        camera->OnCameraAction(HangarCameraManagerBQ::Events::OnOpenStatPageOfVehShop);
 }
 
 void InfoBoxVehBQ::OnVehicleSelected(EventInfo_I& info) {
     UpdateVehInfo(info.int1);
+}
+
+void InfoBoxVehBQ::OnModuleReceived(EventInfo_U& info) {
+    if (info.objects.empty() || !info[0].IsInt())
+        return;
+    const VehicleShop* shop = VehicleShop::Instance();
+    const IShopItemData* selected = shop ? shop->SelectedItemData() : nullptr;
+    if (selected && selected->Id() == info[0].AsInt())
+        UpdateVehInfo(selected->Id());
 }
 
 void InfoBoxVehBQ::UpdateVehInfo(int32_t vehicleId) {
@@ -119,12 +142,22 @@ void InfoBoxCrewBQ::Fields(engine::FieldVisitor& f) {
 
 void InfoBoxCrewBQ::Awake() {
     InfoBoxBQ::Awake();
-    Dispatcher::Subscribe<EventId::CrewSelected, &InfoBoxCrewBQ::OnCrewSelected>(this);
+    Dispatcher::Subscribe<EventId::CrewSelected, &InfoBoxCrewBQ::OnCrewSelected>(this, EVENT_PRIORITY);
+    Dispatcher::Subscribe<EventId::CrewUpgraded, &InfoBoxCrewBQ::OnCrewUpgraded>(this, EVENT_PRIORITY);
 }
 
 void InfoBoxCrewBQ::OnDestroy() {
     Dispatcher::Unsubscribe<EventId::CrewSelected, &InfoBoxCrewBQ::OnCrewSelected>(this);
+    Dispatcher::Unsubscribe<EventId::CrewUpgraded, &InfoBoxCrewBQ::OnCrewUpgraded>(this);
     InfoBoxBQ::OnDestroy();
+}
+
+void InfoBoxCrewBQ::OnCrewUpgraded(EventInfo_U& info) {
+    if (info.objects.empty() || !info[0].IsInt())
+        return;
+    const int32_t crewId = static_cast<int32_t>(info[0].AsInt());
+    if (CrewShop::Instance() && crewId == CrewShop::CrewInViewId())
+        UpdateCrewInfo(crewId);
 }
 
 void InfoBoxCrewBQ::OnCrewSelected(EventInfo_I& info) {

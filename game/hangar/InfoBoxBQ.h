@@ -12,6 +12,8 @@
 #include "game/core/bus/fwd.h"
 #include "game/ui/fwd.h"
 
+class HangarCameraManagerBQ;
+
 // The animal title's small info box of a shop: the selected entry's name and level line, following the
 // showing and hiding of its wrapper.
 class InfoBoxBQ : public engine::Script {
@@ -44,6 +46,7 @@ public:
     bool useColoringForVehicleTypeIcons = false;
     // Group 1 at position 0, group 2 at position 1, and so on.
     std::vector<engine::Color> colorsForGroups;
+    engine::Ref<HangarCameraManagerBQ> hangarCameraManagerBQ;
 
     // A vehicle the catalogue lacks leaves the box as it is.
     void UpdateVehInfo(int32_t vehicleId);
@@ -52,8 +55,14 @@ public:
     void OnDestroy() override;
     void Fields(engine::FieldVisitor& f) override;
 
+protected:
+    // Shown, it turns the hangar camera to the vehicle's statistics view.
+    void Wrapper_OnActiveStateChanged(bool active) override;
+
 private:
     void OnVehicleSelected(EventInfo_I& info);
+    // A module delivered for the vehicle the shop has selected changes its level line.
+    void OnModuleReceived(EventInfo_U& info);
 };
 
 // The box of the animal title's crew shop: name, owned level and VIP mark.
@@ -70,4 +79,6 @@ public:
 
 private:
     void OnCrewSelected(EventInfo_I& info);
+    // An upgrade of the crew the crew shop shows changes its level line.
+    void OnCrewUpgraded(EventInfo_U& info);
 };

@@ -7,6 +7,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/object/GameObject.h"
+#include "engine/rooms/Value.h"
 #include "engine/testing/TempContent.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Label.h"
@@ -22,6 +23,7 @@
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleInfo.h"
 #include "game/data/VehicleUpgrades.h"
+#include "game/hangar/HangarCameraBQTestSupport.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/StateNotifiers.h"
 
@@ -169,6 +171,30 @@ TEST_F(InfoBoxBQTest, ACrewOutsideTheCatalogueLeavesTheBoxAsItIs) {
     GameData::crewInfos.live().reset();
     SelectCrew(3);
     EXPECT_EQ(box->lblName->text(), "Badgers") << "a title without a crew catalogue reads as no crew";
+}
+
+TEST_F(InfoBoxBQTest, ShowingTheVehicleBoxTurnsTheCameraToTheStatisticsAndOnlyTheShownVehiclesNewsRedrawsIt) {
+    hangar_camera_bq_testing::CameraRig rig;
+    InfoBoxVehBQ* box = MakeVehicleBox();
+    box->hangarCameraManagerBQ = rig.manager;
+    frames.Tick();
+    box->wrapper->gameObject()->SetActive(false);
+    EXPECT_EQ(rig.manager->LastAction(), hangar_camera_bq_testing::Events::OnBackToMainMenu) << "hidden";
+    box->wrapper->gameObject()->SetActive(true);
+    frames.Tick(3);
+    EXPECT_EQ(rig.manager->LastAction(), hangar_camera_bq_testing::Events::OnOpenStatPageOfVehShop);
+    EXPECT_EQ(rig.camera->position(), hangar_camera_bq_testing::CameraRig::LookPointOf(
+                                          hangar_camera_bq_testing::Events::OnOpenStatPageOfVehShop));
+
+    SelectVehicle(5);
+    ProfileInfo::vehicleUpgrades[5] = std::make_shared<VehicleUpgrades>(
+        5, 0, VehicleUpgrades::ModuleLevelMap{{ModuleType::Cannon, 2}}, ModuleType::None, 0, 0, 0);
+    EventInfo_U received(engine::rooms::Array{engine::rooms::Value(5)});
+    Dispatcher::Send<EventId::ModuleReceived>(received);
+    EXPECT_EQ(box->lblLevel->text(), "Level 1") << "no vehicle shop selects vehicle 5";
+    EventInfo_U empty;
+    Dispatcher::Send<EventId::ModuleReceived>(empty);
+    EXPECT_EQ(box->lblName->text(), "Fox");
 }
 
 TEST_F(InfoBoxBQTest, TheBoxFollowsItsWrapper) {

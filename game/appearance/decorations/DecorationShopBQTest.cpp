@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <ctime>
 #include <map>
 #include <string>
@@ -29,6 +31,7 @@
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/hangar/ActionBoxModule.h"
+#include "game/hangar/HangarCameraBQTestSupport.h"
 #include "game/hangar/HangarCameraManagerBQ.h"
 #include "game/hangar/HangarController.h"
 #include "game/hangar/HangarForTests.h"
@@ -86,6 +89,7 @@ protected:
     engine::di::Container container;
     engine::ClientStates device;
     engine::ClientStatesScope deviceScope{device};
+    std::optional<hangar_camera_bq_testing::CameraRig> rig;
     HangarCameraManagerBQ* camera = nullptr;
     engine::GameObject* page = nullptr;
     std::vector<int32_t> bankTabs;
@@ -153,18 +157,8 @@ protected:
         GUIPager::SetActivePage("VehicleShop", true, -1);
     }
     void MakeCamera() {
-        auto* object = engine::GameObject::Create("HangarCameras");
-        object->SetActive(false);
-        camera = object->AddComponent<HangarCameraManagerBQ>();
-        auto* lens = engine::GameObject::Create("Camera", object->transform());
-        lens->transform()->SetPosition(engine::Vector3(0, 5, -10));
-        camera->hangarCamera = lens->transform();
-        for (int i = 0; i < 4; ++i) {
-            auto* point = engine::GameObject::Create("Look" + std::to_string(i), object->transform());
-            point->transform()->SetPosition(engine::Vector3(static_cast<float>(i), 1, -3));
-            camera->lookPoints.emplace_back(point->transform());
-        }
-        object->SetActive(true);
+        rig.emplace();
+        camera = rig->manager;
     }
     CamoWorkShopVehicle* Camo() const { return page->GetComponentInChildren<CamoWorkShopVehicle>(true); }
     FlagWorkShopVehicle* Flag() const { return page->GetComponentInChildren<FlagWorkShopVehicle>(true); }
@@ -177,7 +171,7 @@ protected:
             ->SetSelectedIndex(index);
         t.Tick(12);
     }
-    engine::Vector3 CameraAt() const { return camera->hangarCamera->position(); }
+    engine::Vector3 CameraAt() const { return rig->camera->position(); }
     template <class TShop>
     static std::vector<int32_t> Listed(const TShop* shop) {
         return shop->ItemsIdsList();
@@ -224,6 +218,7 @@ TEST_F(DecorationShopBQTest, EachTabListsItsKindForTheVehicleAndTurnsTheCameraTo
     EXPECT_EQ(camera->LastAction(), Events::OnOpenCamoPageOfVehShop) << "the decal tab moves no camera";
 
     camera->OnCameraAction(Events::OnBackToMainMenu);
+    t.Tick(3);
     EXPECT_EQ(CameraAt(), engine::Vector3(0, 5, -10));
 }
 

@@ -7,20 +7,27 @@
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/base/EnumNames.h"
+#include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/ScrollArea.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Toggle.h"
 #include "game/audio/GameSoundData.h"
 #include "game/core/debug/AnalyticsEventParameters.h"
+#include "game/core/text/Conversions.h"
 #include "game/core/text/StringFormat.h"
+#include "game/core/time/Clock.h"
 #include "game/data/AnalyticsBuyingParameters.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
+#include "game/data/PurchasedPattern.h"
 #include "game/data/VehicleInfo.h"
 #include "game/data/VehicleUpgrades.h"
+#include "game/hangar/BoosterShopBQ.h"
 #include "game/hangar/HangarController.h"
 #include "game/hangar/VehicleStorage.h"
 #include "game/net/HttpManager.h"
@@ -32,17 +39,21 @@
 #include "game/ui/LabelLocalizationAgent.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/Settings.h"
+#include "game/ui/StateNotifiers.h"
 #include "game/ui/UpDownButtons.h"
 #include "game/ui/WaitingIndicator.h"
 
 ENGINE_REGISTER_COMPONENT(VehicleShopItemCell, "VehicleShopItemCell");
 ENGINE_REGISTER_COMPONENT(VehicleShop, "VehicleShop");
 ENGINE_REGISTER_COMPONENT(VehicleShopBQ, "VehicleShopBQ");
+ENGINE_REGISTER_COMPONENT(VehicleShopItemCellBQ, "VehicleShopItemCellBQ");
+ENGINE_REGISTER_COMPONENT(VehicleShopBQPage, "VehicleShopBQPage");
 
 namespace {
 
 constexpr int32_t BankGoldTab = 0;
 constexpr int32_t BankSilverTab = 1;
+constexpr int BQ_PRIORITY = 3;
 
 void LogVehicleEvent(AnalyticsEnums::Action action, int32_t vehicleId) {
     using namespace AnalyticsEnums;
@@ -214,7 +225,7 @@ void VehicleShop::FillPanel() {
     std::vector<EntityData*> listed;
     vehiclesByGroups->clear();
     for (VehicleInfo* vehicle : sorted) {
-        if (vehicle->IsHidden() && !Owned(vehicle->Id()))
+        if (!SummaryConditions(*vehicle))
             continue;
         listed.push_back(vehicle);
         auto group =
@@ -225,6 +236,10 @@ void VehicleShop::FillPanel() {
         group->second.push_back(vehicle);
     }
     FillWith(listed, ProfileInfo::InstalledVehicle());
+}
+
+bool VehicleShop::SummaryConditions(const VehicleInfo& vehicle) const {
+    return !vehicle.IsHidden() || Owned(vehicle.Id());
 }
 
 VehicleShopItemCell* VehicleShop::CellAt(int32_t index) const {
@@ -379,6 +394,11 @@ void VehicleShop::OnBuyFinished(bool success, Http::Response& response, int32_t 
         ShowFailure(response);
         return;
     }
+    OnBuyClick_SuccessCallback(vehicleId, currency, charged);
+}
+
+void VehicleShop::OnBuyClick_SuccessCallback(int32_t vehicleId, ProfileInfo::PriceCurrency currency,
+                                             const std::optional<ProfileInfo::Price>& charged) {
     SetupActionBox();
     HangarController::PlayPurchaseSound(currency);
     EventInfo_I bought(vehicleId);
@@ -435,7 +455,210 @@ void VehicleShop::ShowFailure(const Http::Response& response) {
     MessageBox::Show(MessageBox::Type::Info, Http::Manager::LocalizeServerErrCode(response.ServerError()));
 }
 
+void VehicleShopItemCellBQ::Awake() {
+    Dispatcher::Subscribe<EventId::VehicleBought, &VehicleShopItemCellBQ::OnVehicleChanged>(this,
+                                                                                            BQ_PRIORITY);
+    Dispatcher::Subscribe<EventId::VehicleInstalled, &VehicleShopItemCellBQ::OnVehicleChanged>(this,
+                                                                                               BQ_PRIORITY);
+    Dispatcher::Subscribe<EventId::DecalBought, &VehicleShopItemCellBQ::OnDecalBought>(this, BQ_PRIORITY);
+    Dispatcher::Subscribe<EventId::DecalExpired, &VehicleShopItemCellBQ::OnDecalExpired>(this, BQ_PRIORITY);
+}
+
+void VehicleShopItemCellBQ::OnDestroy() {
+    Dispatcher::Unsubscribe<EventId::VehicleBought, &VehicleShopItemCellBQ::OnVehicleChanged>(this);
+    Dispatcher::Unsubscribe<EventId::VehicleInstalled, &VehicleShopItemCellBQ::OnVehicleChanged>(this);
+    Dispatcher::Unsubscribe<EventId::DecalBought, &VehicleShopItemCellBQ::OnDecalBought>(this);
+    Dispatcher::Unsubscribe<EventId::DecalExpired, &VehicleShopItemCellBQ::OnDecalExpired>(this);
+}
+
+void VehicleShopItemCellBQ::UpdateElements() {
+    VehicleShopItemCell::UpdateElements();
+    UpdateInstalledMarks();
+    boosterShown = UpdateBooster();
+    secondsToRedraw = 1;
+}
+
+void VehicleShopItemCellBQ::UpdateInstalledMarks() {
+    const VehicleInfo* vehicle = Info();
+    if (!vehicle)
+        return;
+    const bool installed = vehicle->Id() == ProfileInfo::InstalledVehicle();
+    const bool owned = Owned(vehicle->Id());
+    for (size_t i = 0; i < installedBoxItems.size(); ++i)
+        if (engine::GameObject* mark = installedBoxItems[i].get())
+            mark->SetActive(i == 0 ? installed : i == 1 && owned && !installed);
+}
+
+bool VehicleShopItemCellBQ::UpdateBooster() {
+    const VehicleInfo* vehicle = Info();
+    auto owned =
+        vehicle ? ProfileInfo::vehicleUpgrades->find(vehicle->Id()) : ProfileInfo::vehicleUpgrades->end();
+    VehicleUpgrades* upgrades = owned != ProfileInfo::vehicleUpgrades->end() ? owned->second.get() : nullptr;
+    const auto hide = [this] {
+        if (boosterBoxGO)
+            boosterBoxGO->SetActive(false);
+        return false;
+    };
+    if (!upgrades)
+        return hide();
+    // A booster that is no longer rented gives way to the first one still rented.
+    if (!upgrades->OwnedDecals().contains(upgrades->decalId) && !upgrades->OwnedDecals().empty())
+        upgrades->decalId = upgrades->OwnedDecals().begin()->first;
+    const PurchasedPattern* rental = upgrades->GetPurchasedBodykit(ShopItemType::Decal, upgrades->decalId);
+    if (!rental)
+        return hide();
+    const float remaining = rental->RemainingTimeInSecondsFloat();
+    if (remaining < 1) {
+        ProfileInfo::RemoveExpiredDecalDirectly(vehicle->Id(), upgrades->decalId, 1.0F);
+        return hide();
+    }
+    if (boosterBoxGO)
+        boosterBoxGO->SetActive(true);
+    if (engine::ui::Label* label = lblBoosterTimeRemains.get())
+        label->SetText(Clock::GetTimerString(core::TruncateToInt64(remaining), false));
+    return true;
+}
+
+void VehicleShopItemCellBQ::Update() {
+    if (!boosterShown)
+        return;
+    secondsToRedraw -= engine::Time::deltaTime();
+    if (secondsToRedraw > 0)
+        return;
+    secondsToRedraw += 1;
+    boosterShown = UpdateBooster();
+}
+
+void VehicleShopItemCellBQ::OnVehicleChanged(EventInfo_I& /*info*/) {
+    UpdateInstalledMarks();
+}
+
+void VehicleShopItemCellBQ::OnDecalBought(EventInfo_I& /*info*/) {
+    boosterShown = UpdateBooster();
+    secondsToRedraw = 1;
+}
+
+void VehicleShopItemCellBQ::OnDecalExpired(EventInfo_II& info) {
+    if (Info() && info.int1 == Info()->Id()) {
+        boosterShown = UpdateBooster();
+        secondsToRedraw = 1;
+    }
+}
+
+void VehicleShopItemCellBQ::Fields(engine::FieldVisitor& f) {
+    VehicleShopItemCell::Fields(f);
+    f("installedBoxItems", installedBoxItems);
+    f("boosterBoxGO", boosterBoxGO);
+    f("lblBoosterTimeRemains", lblBoosterTimeRemains);
+}
+
+void VehicleShopBQ::Awake() {
+    VehicleShop::Awake();
+    if (StateActiveChangeNotifier* notifier = stateActiveChangeNotifier.get())
+        notifier->OnActiveStateChanged.Add(engine::MakeDelegate(this, &VehicleShopBQ::OnActiveStateChanged));
+}
+
+void VehicleShopBQ::OnDestroy() {
+    if (StateActiveChangeNotifier* notifier = stateActiveChangeNotifier.get())
+        notifier->OnActiveStateChanged.Remove(
+            engine::MakeDelegate(this, &VehicleShopBQ::OnActiveStateChanged));
+    VehicleShop::OnDestroy();
+}
+
+void VehicleShopBQ::Start() {
+    FillPanel();
+}
+
+void VehicleShopBQ::OnActiveStateChanged(bool active) {
+    isInShop = active;
+    if (active)
+        OnOpen();
+}
+
+bool VehicleShopBQ::IsInShop() const {
+    return isInShop && VehicleShop::IsInShop();
+}
+
+bool VehicleShopBQ::SummaryConditions(const VehicleInfo& vehicle) const {
+    if (isNeedToCheckOwnedItem && !Owned(vehicle.Id()))
+        return false;
+    return VehicleShop::SummaryConditions(vehicle);
+}
+
+void VehicleShopBQ::FillPanel() {
+    if (!scrollableArea) {
+        engine::Debug::LogError("scrollableArea == null");
+        return;
+    }
+    VehicleShop::FillPanel();
+}
+
+void VehicleShopBQ::FillPanelWithOwnedItems() {
+    engine::Debug::LogError("FillPanelWithOwnedItems()");
+    isNeedToCheckOwnedItem = true;
+    FillPanel();
+}
+
+void VehicleShopBQ::OnItemSelected(engine::ui::ToggleButtonGroup* group) {
+    indexVehicleIDinScrollAbleAreaGroup = group ? group->selectedIndex() : 0;
+    HangarController::isObjectStillNotLoad = true;
+    if (VehicleShopItemCell* cell = CellAt(indexVehicleIDinScrollAbleAreaGroup))
+        cell->RotateWaitingIndicator(true);
+    const engine::ui::ScrollArea* area = scrollableArea.get();
+    if (!justOpened && area && area->isActiveAndEnabled())
+        PlaySelectionSound(UIHangarSoundEnum::SelectVehicle);
+    EventInfo_I selected(VehicleInViewId());
+    Dispatcher::Send<EventId::VehicleSelected>(selected);
+    justOpened = false;
+    HangarController::isObjectStillNotLoad = false;
+    if (VehicleShopItemCell* cell = CellAt(indexVehicleIDinScrollAbleAreaGroup))
+        cell->RotateWaitingIndicator(false);
+}
+
+void VehicleShopBQ::SetupActionBox(ActionBoxType type, const VehicleInfo* vehicle) {
+    ActionBoxModuleBQ* box = actionBoxModuleBQ.get();
+    if (box && !BoosterShopBQ::IsShown())
+        box->Setup(type, const_cast<VehicleInfo*>(vehicle));
+}
+
+void VehicleShopBQ::OnBuyClick_SuccessCallback(int32_t vehicleId, ProfileInfo::PriceCurrency currency,
+                                               const std::optional<ProfileInfo::Price>& charged) {
+    VehicleShop::OnBuyClick_SuccessCallback(vehicleId, currency, charged);
+    // The new vehicle takes the player's crew along; nothing waits for the answer.
+    const std::optional<int32_t> crew = ProfileInfo::InstalledCrewID();
+    if (!crew)
+        return;
+    std::shared_ptr<Http::Request> request = Http::Manager::CreateRequest("/shop/crew/install");
+    request->Form().AddField("tankId", std::to_string(VehicleInViewId()));
+    request->Form().AddField("crewId", std::to_string(*crew));
+    Http::Manager::StartAsyncRequest(
+        std::move(request), [](Http::Response&) {}, [](Http::Response&) {});
+}
+
 void VehicleShopBQ::Fields(engine::FieldVisitor& f) {
     VehicleShop::Fields(f);
+    f("actionBoxModuleBQ", actionBoxModuleBQ);
     f("tabs", tabs);
+    f("stateActiveChangeNotifier", stateActiveChangeNotifier);
+    f("flagWorkShopVehicle", flagWorkShopVehicle);
+    f("camoWorkShopVehicle", camoWorkShopVehicle);
+    f("isNeedToCheckOwnedItem", isNeedToCheckOwnedItem);
+}
+
+void VehicleShopBQPage::OnEnable() {
+    HangarController* hangar = HangarController::Instance();
+    listened = hangar ? hangar->btnVehicleShop.get() : nullptr;
+    if (engine::ui::Button* button = listened.get())
+        button->clicked() += engine::MakeDelegate(this, &VehicleShopBQPage::OnVehicleShopPressed);
+}
+
+void VehicleShopBQPage::OnDisable() {
+    if (engine::ui::Button* button = listened.get())
+        button->clicked() -= engine::MakeDelegate(this, &VehicleShopBQPage::OnVehicleShopPressed);
+    listened = nullptr;
+}
+
+void VehicleShopBQPage::OnVehicleShopPressed(engine::GameObject* /*button*/) {
+    if (GUIPager::ActivePageName() != VehicleShop::PAGE_NAME)
+        GUIPager::SetActivePage(VehicleShop::PAGE_NAME, true, -1);
 }

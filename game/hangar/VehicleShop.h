@@ -16,6 +16,7 @@
 #include "game/hangar/ShopItemCell.h"
 
 class ActivatedUpDownButton;
+class StateActiveChangeNotifier;
 class HangarVehicle;
 class VehicleInfo;
 class VehicleUpgrades;
@@ -97,24 +98,103 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+protected:
+    // Whether the fill lists the vehicle: a hidden one only when owned.
+    virtual bool SummaryConditions(const VehicleInfo& vehicle) const;
+    // After the server's yes to a purchase, with the hangar still there: the box, the sound, the
+    // announcement and the reports.
+    virtual void OnBuyClick_SuccessCallback(int32_t vehicleId, ProfileInfo::PriceCurrency currency,
+                                            const std::optional<ProfileInfo::Price>& charged);
+    VehicleShopItemCell* CellAt(int32_t index) const;
+
+    // The cell selected last, which shows the spinner while a request runs.
+    int32_t indexVehicleIDinScrollAbleAreaGroup = 0;
+
 private:
     void OnBuyFinished(bool success, Http::Response& response, int32_t vehicleId, bool stickerHidden,
                        ProfileInfo::PriceCurrency currency, const std::optional<ProfileInfo::Price>& charged);
     void OnInstallFinished(bool success, Http::Response& response, ButtonAction unlockAction);
-    VehicleShopItemCell* CellAt(int32_t index) const;
     static void ShowFailure(const Http::Response& response);
 
-    int32_t indexVehicleIDinScrollAbleAreaGroup = 0;
     ButtonAction currentUnlockCallBack;
 };
 
-// The animal title's vehicle-shop window: its tabs (the booster tab among them) beside the vehicle cells.
+// One vehicle of the animal title's strip: the plain cell with marks for the installed and the owned
+// vehicle, and the time left of the vehicle's installed booster.
+class VehicleShopItemCellBQ : public VehicleShopItemCell {
+public:
+    // Entry 0 shows for the installed vehicle, entry 1 for an owned one.
+    std::vector<engine::Ref<engine::GameObject>> installedBoxItems;
+    engine::Ref<engine::GameObject> boosterBoxGO;
+    engine::Ref<engine::ui::Label> lblBoosterTimeRemains;
+
+    void UpdateElements() override;
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+    void Fields(engine::FieldVisitor& f) override;
+
+private:
+    void UpdateInstalledMarks();
+    // Shows the installed booster's time left, or hides the box; true while a booster lasts.
+    bool UpdateBooster();
+    void OnVehicleChanged(EventInfo_I& info);
+    void OnDecalBought(EventInfo_I& info);
+    void OnDecalExpired(EventInfo_II& info);
+
+    bool boosterShown = false;
+    float secondsToRedraw = 0;
+};
+
+// The animal title's vehicle-shop window: a tab of its own beside the booster and workshop tabs, which
+// fills itself, keeps its own action box and installs the player's crew into each vehicle bought.
 class VehicleShopBQ : public VehicleShop {
 public:
+    engine::Ref<ActionBoxModuleBQ> actionBoxModuleBQ;
     engine::Ref<engine::ui::ToggleButtonGroup> tabs;
+    // Follows the window's tab.
+    engine::Ref<StateActiveChangeNotifier> stateActiveChangeNotifier;
+    // The workshop tabs beside it (their shops live above the hangar).
+    engine::Ref<engine::Script> flagWorkShopVehicle;
+    engine::Ref<engine::Script> camoWorkShopVehicle;
+    // While set, the fill lists owned vehicles only.
+    bool isNeedToCheckOwnedItem = false;
 
     engine::ui::ToggleButtonGroup* Tabs() const { return tabs.get(); }
     engine::ui::ToggleButtonGroup* VehicleGroup() const { return toggleButtonGroup.get(); }
 
+    bool IsInShop() const override;
+    void FillPanel() override;
+    void FillPanelWithOwnedItems();
+    void OnItemSelected(engine::ui::ToggleButtonGroup* group) override;
+    void SetupActionBox(ActionBoxType type, const VehicleInfo* vehicle) override;
+    void ReSetupActionBox() { VehicleShop::SetupActionBox(); }
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
     void Fields(engine::FieldVisitor& f) override;
+
+protected:
+    bool SummaryConditions(const VehicleInfo& vehicle) const override;
+    void OnBuyClick_SuccessCallback(int32_t vehicleId, ProfileInfo::PriceCurrency currency,
+                                    const std::optional<ProfileInfo::Price>& charged) override;
+
+private:
+    void OnActiveStateChanged(bool active);
+
+    bool isInShop = false;
+};
+
+// The animal title's vehicle-shop page: while it is on, the main menu's vehicle shop button opens the shop.
+class VehicleShopBQPage : public engine::Script {
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void OnVehicleShopPressed(engine::GameObject* button);
+
+    engine::Ref<engine::ui::Button> listened;
 };

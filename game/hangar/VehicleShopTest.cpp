@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 #include <fstream>
 #include <memory>
@@ -34,6 +35,7 @@
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleInfo.h"
+#include "game/data/VehicleUpgrades.h"
 #include "game/hangar/HangarController.h"
 #include "game/hangar/HangarForTests.h"
 #include "game/net/HttpManager.h"
@@ -45,6 +47,7 @@
 #include "game/ui/Localizer.h"
 #include "game/ui/MessageBox.h"
 #include "game/ui/Settings.h"
+#include "game/ui/StateNotifiers.h"
 #include "tools/gameserver/GameServer.h"
 #include "tools/gameserver/LocalServer.h"
 
@@ -94,6 +97,9 @@ protected:
     Outcome outcome;
     std::vector<int32_t> bankTabs;
     engine::GameObject* hangar = nullptr;
+    // The animal title's window in place of the plain shop, its player with crew 7 in vehicle 1.
+    bool animalTitle = false;
+    StateActiveChangeNotifier* tab = nullptr;
 
     void SetUp() override {
         Http::Manager::ResetForTests();
@@ -104,6 +110,10 @@ protected:
             {"DiscountOfferItems",
              {{"TankOffers", Json::array({Json{{"id", 7}, {"discount", 30}, {"endTime", now + 3600}},
                                           Json{{"id", 6}, {"discount", 30}, {"endTime", now + 3600}}})}}}};
+        if (animalTitle) {
+            options["TanksData"]["crews"] = Json{{"info", Json::array({Json{{"id", 7}}})}};
+            folder.Write("data/start-profile.json", CREWED_PROFILE);
+        }
         folder.Write("options.json", options.dump());
         std::string error;
         ASSERT_TRUE(server.Start(
@@ -122,6 +132,8 @@ protected:
         }
         ProfileInfo::ApplyProfileChanges(core::JsonNode::parse(
             R"({"Silver": 5000, "Gold": 0, "Experience": 0, "Tanks": {"1": {}}, "CurrentTank": 1})"));
+        if (animalTitle)
+            ProfileInfo::ApplyProfileChanges(core::JsonNode::parse(CREWED_PROFILE));
         hangar = engine::GameObject::Create("Hangar");
         hangar->AddComponent<HangarController>();
 
@@ -173,7 +185,14 @@ protected:
         }
         object->SetActive(true);
     }
+    static constexpr const char* CREWED_PROFILE =
+        R"({"Crews": {"7": {"crewId": 7, "level": 1}}, "Tanks": {"1": {"crew": {"crewId": 7}}}})";
+
     void MakeShop() {
+        if (animalTitle) {
+            MakeAnimalShop();
+            return;
+        }
         cellTemplate = engine::Template::Parse("Cell", R"({"name": "Cell", "components": [
                 {"type": "VehicleShopItemCell", "fields": {"toggle": "Cell", "saleSticker": "Cell/Sale"}},
                 {"type": "ToggleButton"},
@@ -195,6 +214,41 @@ protected:
         shop->shopItemCellPrefab = cellTemplate.get();
         object->SetActive(true);
         shop->FillPanel();
+    }
+    // The window fills itself on its first frame; its tab is off until the test turns it on.
+    void MakeAnimalShop() {
+        cellTemplate = engine::Template::Parse("Cell", R"({"name": "Cell", "components": [
+                {"type": "VehicleShopItemCellBQ", "fields": {"toggle": "Cell",
+                  "installedBoxItems": ["Cell/Installed", "Cell/Owned"], "boosterBoxGO": "Cell/Booster",
+                  "lblBoosterTimeRemains": "Cell/Booster/lblTime"}},
+                {"type": "ToggleButton"},
+                {"type": "Layout", "fields": {"boundsMin": [-100, -40], "boundsMax": [100, 40]}}],
+                "children": [{"name": "Installed"}, {"name": "Owned"},
+                  {"name": "Booster", "children": [{"name": "lblTime", "components": [{"type": "Label"}]}]}]})");
+        auto* object = engine::GameObject::Create("Shop");
+        object->SetActive(false);
+        auto* window = object->AddComponent<VehicleShopBQ>();
+        shop = window;
+        auto* area =
+            engine::GameObject::Create("Area", object->transform())->AddComponent<engine::ui::ScrollArea>();
+        area->SetVisibleAreaLength(400);
+        auto* content = engine::GameObject::Create("Content", area->transform())
+                            ->AddComponent<engine::ui::LayoutContainer>();
+        area->SetContentLayoutContainer(content);
+        shop->scrollableArea = area;
+        shop->toggleButtonGroup = engine::GameObject::Create("Group", object->transform())
+                                      ->AddComponent<engine::ui::ToggleButtonGroup>();
+        shop->shopItemCellPrefab = cellTemplate.get();
+        auto* tabObject = engine::GameObject::Create("VehicleTab", object->transform());
+        tabObject->SetActive(false);
+        tab = tabObject->AddComponent<StateActiveChangeNotifier>();
+        window->stateActiveChangeNotifier = tab;
+        object->SetActive(true);
+    }
+    // The cell's installed and owned marks.
+    std::pair<bool, bool> Marks(int32_t id) const {
+        const auto* cell = dynamic_cast<VehicleShopItemCellBQ*>(Cell(id));
+        return {cell->installedBoxItems[0]->activeSelf(), cell->installedBoxItems[1]->activeSelf()};
     }
 
     static void GoTo(const std::string& page) { GUIPager::SetActivePage(page, true, -1); }
@@ -442,6 +496,74 @@ TEST_F(VehicleShopTest, ASelectionInItsPageABuyAndAnInstallEachSoundTheirKind) {
     EXPECT_EQ(sounds.Heard(), Heard{"InstallVehicle"});
     GoTo("MainMenu");
     EXPECT_EQ(sounds.Heard(), Heard{}) << "leaving the page selects the installed vehicle silently";
+}
+
+}  // namespace
+
+namespace {
+
+class VehicleShopBQTest : public VehicleShopTest {
+protected:
+    VehicleShopBQTest() { animalTitle = true; }
+};
+
+TEST_F(VehicleShopBQTest, TheWindowFillsItselfAndCountsAsOpenOnlyWithItsTab) {
+    ASSERT_TRUE(shop->IsShopFilled()) << "filled on its first frame";
+    EXPECT_EQ(shop->ItemsIdsList(), (std::vector<int32_t>{1, 2, 4, 5, 6, 7, 8})) << "hidden 3 is not owned";
+    EXPECT_EQ(Marks(1), std::make_pair(true, false));
+    EXPECT_EQ(Marks(2), std::make_pair(false, false));
+    GoTo(VehicleShop::PAGE_NAME);
+    EXPECT_FALSE(shop->IsInShop()) << "the window's tab is still off";
+    tab->gameObject()->SetActive(true);
+    EXPECT_TRUE(shop->IsInShop());
+    tab->gameObject()->SetActive(false);
+    EXPECT_FALSE(shop->IsInShop());
+
+    auto* window = static_cast<VehicleShopBQ*>(shop);
+    window->FillPanelWithOwnedItems();
+    EXPECT_EQ(shop->ItemsIdsList(), (std::vector<int32_t>{1}));
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "FillPanelWithOwnedItems()"));
+}
+
+TEST_F(VehicleShopBQTest, ABoughtVehicleTakesThePlayersCrewAndTheCellsShowWhatIsOwnedAndInstalled) {
+    GoTo(VehicleShop::PAGE_NAME);
+    tab->gameObject()->SetActive(true);
+    shop->SelectItem(2);
+    Buy();
+    ASSERT_TRUE(Answered());
+    EXPECT_EQ(outcome.bought, (std::vector<int32_t>{2}));
+    EXPECT_EQ(Marks(2), std::make_pair(false, true)) << "owned";
+    for (int i = 0; i < 200 && !StoredProfile()["Tanks"]["2"].contains("crew"); ++i) {
+        t.Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(StoredProfile()["Tanks"]["2"]["crew"]["crewId"], 7) << "the crew went into the new vehicle";
+
+    Install();
+    ASSERT_TRUE(Answered());
+    EXPECT_EQ(Marks(2), std::make_pair(true, false));
+    EXPECT_EQ(Marks(1), std::make_pair(false, true));
+}
+
+TEST_F(VehicleShopBQTest, TheCellCountsDownTheVehiclesBoosterAndDropsItWithUnderASecondLeft) {
+    const double now = GameData::CurrentTimeStamp();
+    ProfileInfo::ApplyProfileChanges(core::JsonNode::parse(Json{
+        {"Tanks",
+         {{"1", {{"decalId", 3}, {"ownedDecals", Json::array({{{"id", 2}, {"deathTime", now + 3600}}})}}}}}}
+                                                               .dump()));
+    EventInfo_I bought(2);
+    Dispatcher::Send<EventId::DecalBought>(bought);
+    auto* cell = dynamic_cast<VehicleShopItemCellBQ*>(Cell(1));
+    EXPECT_TRUE(cell->boosterBoxGO->activeSelf());
+    EXPECT_FALSE(cell->lblBoosterTimeRemains->text().empty());
+    EXPECT_EQ(ProfileInfo::vehicleUpgrades->at(1)->decalId, 2) << "the booster no longer rented gave way";
+
+    ProfileInfo::ApplyProfileChanges(core::JsonNode::parse(
+        Json{{"Tanks", {{"1", {{"ownedDecals", Json::array({{{"id", 2}, {"deathTime", now + 0.5}}})}}}}}}
+            .dump()));
+    t.Tick(80);
+    EXPECT_FALSE(cell->boosterBoxGO->activeSelf());
+    EXPECT_FALSE(ProfileInfo::vehicleUpgrades->at(1)->OwnedDecals().contains(2));
 }
 
 }  // namespace

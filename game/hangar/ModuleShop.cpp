@@ -28,6 +28,7 @@
 #include "game/ui/Settings.h"
 
 ENGINE_REGISTER_COMPONENT(ModuleShop, "ModuleShop");
+ENGINE_REGISTER_COMPONENT(ModuleShopBQ, "ModuleShopBQ");
 
 namespace {
 
@@ -133,7 +134,7 @@ void ModuleShop::BuySelectedModule() {
     if (!installed)
         return;
     if (installed->IsWaitingForAnyModule()) {
-        MessageBox::Show(MessageBox::Type::Info, Localizer::GetText("WaitForModule"),
+        MessageBox::Show(MessageBox::Type::Info, Localizer::GetText(WaitMessageKey()),
                          FocusOnAwaitedModuleOfLiveShop);
         return;
     }

@@ -44,6 +44,10 @@ public:
     void OnDestroy() override;
     void Fields(engine::FieldVisitor& f) override;
 
+protected:
+    // The text that stops a purchase while a delivery runs.
+    virtual const char* WaitMessageKey() const { return "WaitForModule"; }
+
 private:
     void OnVehicleInstalled(EventInfo_I&) { FillPanel(); }
     void SetDeliveryAlarm();
@@ -62,4 +66,14 @@ private:
     // What a purchase under way buys and pays.
     ModuleType boughtModule = ModuleType::None;
     ProfileInfo::Price boughtPrice = ProfileInfo::Price::Silver(0);
+};
+
+// The animal title's armory: it fills itself as it starts, and a level still on its way is what holds a
+// purchase back.
+class ModuleShopBQ : public ModuleShop {
+public:
+    void Start() override { FillPanel(); }
+
+protected:
+    const char* WaitMessageKey() const override { return "WaitForLevel"; }
 };

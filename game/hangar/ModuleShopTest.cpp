@@ -91,6 +91,8 @@ protected:
     engine::di::Container container;
     GameData* gameData = nullptr;
     ModuleShop* shop = nullptr;
+    // The animal title's armory in place of the plain one.
+    bool animalTitle = false;
     ModuleShopItemCell* cannon = nullptr;
     ModuleShopItemCell* armor = nullptr;
     std::vector<int32_t> selected;
@@ -116,7 +118,7 @@ protected:
         GameObject::Create("CoroutineHelper")->AddComponent<CoroutineHelper>();
         content.Write(
             std::string(Localizer::LOCALIZATION_FOLDER) + "English.txt",
-            "WaitForModule=Wait for the module\nApplicationError=Error %%0\nModule_Cannon1_Name=Cannon I\n"
+            "WaitForModule=Wait for the module\nWaitForLevel=Wait for the level\nApplicationError=Error %%0\nModule_Cannon1_Name=Cannon I\n"
             "Module_Cannon2_Name=Cannon II\nModule_Cannon3_Name=Cannon III\n");
         GameObject::Create("Localizer")->AddComponent<Localizer>();
         container.Inject(*GameObject::Create("HTTP Manager")->AddComponent<Http::Manager>());
@@ -159,7 +161,7 @@ protected:
                                                      {ModuleShopItemCell::AWAITED_ARROW_SPRITE, {8, 8}}}));
         GameObject* object = GameObject::Create("Armory");
         object->SetActive(false);
-        shop = object->AddComponent<ModuleShop>();
+        shop = animalTitle ? object->AddComponent<ModuleShopBQ>() : object->AddComponent<ModuleShop>();
         shop->toggleButtonGroup =
             GameObject::Create("Group", object->transform())->AddComponent<engine::ui::ToggleButtonGroup>();
         cannon = Cell(object, ModuleType::Cannon);
@@ -382,6 +384,21 @@ TEST_F(ModuleShopTest, APurchaseAndItsDeliveryAreReportedStepByStep) {
 }
 
 // The same Armory on a server whose new player also has gold, so that a haste is paid.
+class ModuleShopBQTest : public ModuleShopTest {
+protected:
+    ModuleShopBQTest() { animalTitle = true; }
+};
+
+TEST_F(ModuleShopBQTest, TheAnimalArmoryFillsItselfAndWaitsForTheLevelOnItsWay) {
+    EXPECT_TRUE(shop->IsShopFilled()) << "filled as it started";
+    OpenArmory();
+    Own(ModuleType::Armor, gameNow + 100, 1, 2);
+    shop->SelectModule(ModuleType::Cannon);
+    shop->BuySelectedModule();
+    EXPECT_EQ(ShownMessage(), "Wait for the level");
+    EXPECT_EQ(Requests("/shop/buyModule"), 0);
+}
+
 class ModuleShopWithGoldTest : public ModuleShopTest {
 protected:
     void SetUp() override {

@@ -133,6 +133,8 @@ void Engine::Frame(double realDeltaSeconds) {
     ++time_.frameCount;
     const double scaled = std::min(realDeltaSeconds, time_.maximumDeltaTime) * time_.timeScale;
     time_.deltaTime = scaled;
+    time_.smoothDeltaTime =
+        time_.smoothDeltaTime < 0 ? scaled : time_.smoothDeltaTime + (scaled - time_.smoothDeltaTime) * 0.2;
     time_.time += scaled;
     time_.unscaledDeltaTime = realDeltaSeconds;
     time_.unscaledTime += realDeltaSeconds;

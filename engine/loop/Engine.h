@@ -99,6 +99,8 @@ public:
 
     struct TimeState {
         double time = 0, deltaTime = 0, unscaledTime = 0, unscaledDeltaTime = 0, realtime = 0;
+        // A running average of the frame's duration, below 0 before the first frame.
+        double smoothDeltaTime = -1;
         double fixedTime = 0, fixedDeltaTime = 0.02, timeScale = 1, maximumDeltaTime = 1.0 / 3.0;
         int frameCount = 0;
         bool inFixedStep = false;

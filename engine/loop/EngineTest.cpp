@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Object.h"
+#include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/ObjectWorld.h"
 
@@ -77,6 +78,16 @@ struct Lighthouse : Engine::System {
     explicit Lighthouse(Engine& engine) : owner(&engine) {}
     Engine* owner;
 };
+
+TEST(EngineTime, TheSmoothedFrameTimeStartsAtTheFirstFrameAndFollowsALongerFrameByAFifth) {
+    Engine engine;
+    EXPECT_EQ(Time::smoothDeltaTime(), 0) << "no frame yet";
+    engine.Frame(0.02);
+    EXPECT_FLOAT_EQ(Time::smoothDeltaTime(), 0.02F);
+    engine.Frame(0.12);
+    EXPECT_FLOAT_EQ(Time::smoothDeltaTime(), 0.04F);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 0.12F);
+}
 
 TEST(EngineSystems, EachKindIsMadeOncePerEngineHoweverTheAsksInterleave) {
     Engine first;

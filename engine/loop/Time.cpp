@@ -12,6 +12,7 @@ double Time::timeAsDouble() { return T().inFixedStep ? T().fixedTime : T().time;
 float Time::deltaTime() {
     return static_cast<float>(T().inFixedStep ? T().fixedDeltaTime : T().deltaTime);
 }
+float Time::smoothDeltaTime() { return static_cast<float>(T().smoothDeltaTime < 0 ? 0 : T().smoothDeltaTime); }
 float Time::unscaledTime() { return static_cast<float>(T().unscaledTime); }
 float Time::unscaledDeltaTime() { return static_cast<float>(T().unscaledDeltaTime); }
 float Time::realtimeSinceStartup() { return static_cast<float>(T().realtime); }

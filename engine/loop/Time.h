@@ -8,6 +8,8 @@ public:
     static float time();
     static double timeAsDouble();
     static float deltaTime();
+    // The frame's duration averaged over the last frames, steadier than deltaTime for smoothing.
+    static float smoothDeltaTime();
     static float unscaledTime();
     static float unscaledDeltaTime();
     static float realtimeSinceStartup();

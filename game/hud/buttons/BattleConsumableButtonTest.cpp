@@ -13,6 +13,8 @@
 #include "engine/app/Screen.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/draw/ScreenCapture.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputMapping.h"
 #include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -35,6 +37,7 @@
 #include "game/data/ProfileInfo.h"
 #include "game/hud/BattleGUI.h"
 #include "game/hud/HudTestSupport.h"
+#include "game/hud/buttons/BattleConsumableButtonJ.h"
 #include "game/hud/buttons/Module_ConsumableButtons.h"
 #include "game/ui/ProgressBar.h"
 #include "game/ui/UpDownButtons.h"
@@ -85,10 +88,11 @@ protected:
     }
 
     // A button with every part the row's template has.
-    BattleConsumableButton* MakeButton(GameObject* parent, const std::string& name) {
+    template <class Button = BattleConsumableButton>
+    Button* MakeButton(GameObject* parent, const std::string& name) {
         GameObject* object = Child(parent, name);
         GameObject* count = Child(object, "Count");
-        auto* button = object->AddComponent<BattleConsumableButton>();
+        auto* button = object->AddComponent<Button>();
         button->countWrapper = count;
         button->lblCount = Child(count, "lblCount")->AddComponent<engine::ui::Label>();
         button->sprite = Child(object, "Icon")->AddComponent<engine::ui::Sprite>();
@@ -340,6 +344,69 @@ TEST_F(ConsumableButtonsTest, ConsumablesSwitchedOffByTheServerHideTheRow) {
     Dispatcher::Send<EventId::MainTankAppeared>();
     EXPECT_FALSE(row->gameObject()->activeSelf());
     EXPECT_TRUE(Button(row, 0)->IsEmpty());
+}
+
+TEST_F(ConsumableButtonsTest, TheAimedButtonSendsATapAtOnceAndAimsOnlyAfterAHoldOfAFifteenthOfASecondMore) {
+    carried[ROCKETS].NeedRay = true;
+    GameObject* root = GameObject::Create("Row");
+    root->SetActive(false);
+    auto* button = MakeButton<BattleConsumableButtonJ>(root, "Aimed");
+    button->sprBoundingJoystick = Child(button->gameObject(), "Ring")->AddComponent<engine::ui::Sprite>();
+    button->sprBoundingJoystick->SetAlpha(0);
+    root->SetActive(true);
+    engine.Tick();
+    button->Init(ROCKETS, 0);
+    engine::CustomController* touch = Halvo::Input::TouchController();
+    const auto held = [touch](const char* element) {
+        return touch->GetButtonValue(touch->GetButtonIndex(element));
+    };
+
+    // A tap: the attack alone, never the aim.
+    button->uiitem->Press();
+    EXPECT_TRUE(held("Consumable Attack"));
+    engine.SetFrameSeconds(0.02);
+    engine.Tick(5);
+    EXPECT_FALSE(held("Aim Consumable Attack")) << "0.1 s";
+    button->uiitem->Release();
+    EXPECT_FALSE(held("Consumable Attack"));
+    EXPECT_EQ(button->sprBoundingJoystick->alpha(), 0) << "the ring never showed";
+
+    // A hold: the ring shows and the aim goes out once the delay has run.
+    button->uiitem->Press();
+    engine.Tick(9);
+    EXPECT_TRUE(held("Aim Consumable Attack"));
+    EXPECT_FLOAT_EQ(button->sprBoundingJoystick->alpha(), 0.75F);
+    EXPECT_TRUE(button->JoystickPressed());
+    button->uiitem->Release();
+    EXPECT_FALSE(held("Aim Consumable Attack"));
+    EXPECT_EQ(button->Axis(), engine::Vector2());
+}
+
+TEST_F(ConsumableButtonsTest, TheAimedButtonAimsByTheTouchsOffsetWithinItsReach) {
+    carried[ROCKETS].NeedRay = true;
+    GameObject* root = GameObject::Create("Row");
+    root->SetActive(false);
+    auto* button = MakeButton<BattleConsumableButtonJ>(root, "Aimed");
+    root->SetActive(true);
+    engine.Tick();
+    button->Init(ROCKETS, 0);
+    engine::CustomController* touch = Halvo::Input::TouchController();
+    button->uiitem->Press();
+    struct Case {
+        engine::Vector2 finger, axis;
+    };
+    // No ring: a reach of 200 either way round the button at the origin.
+    for (const Case& c : {Case{{100, 0}, {0.5F, 0}}, Case{{20, -20}, {0, 0}}, Case{{0, -400}, {0, -1}},
+                          Case{{300, 400}, {0.6F, 0.8F}}}) {
+        for (int i = 0; i < 12; ++i) {
+            engine::Input::InjectTouch({0, c.finger, engine::TouchPhase::Moved});
+            engine.Tick();
+        }
+        EXPECT_NEAR(button->Axis().x, c.axis.x, 1e-4F) << c.finger.x << "," << c.finger.y;
+        EXPECT_NEAR(button->Axis().y, c.axis.y, 1e-4F) << c.finger.x << "," << c.finger.y;
+        EXPECT_NEAR(touch->GetAxisValue(touch->GetAxisIndex("Consumable Axis X")), c.axis.x, 1e-4F);
+    }
+    button->uiitem->Release();
 }
 
 }  // namespace

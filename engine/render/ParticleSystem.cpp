@@ -171,6 +171,7 @@ void ParticleSystem::Fields(FieldVisitor& f) {
     f("duration", duration_);
     f("startLifetime", startLifetime_);
     f("startColor", startColor_);
+    f("colorOverLifetime", colorOverLifetime_);
     f("playOnAwake", playOnAwake_);
     f("stopAction", stopAction_);
     f("emission", emission_);

@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Event.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "engine/object/Script.h"
+#include "engine/render/Gradient.h"
 
 namespace engine {
 
@@ -49,6 +51,10 @@ public:
     void SetStartLifetime(float seconds);
     Color startColor() const { return startColor_; }
     void SetStartColor(Color color) { startColor_ = color; }
+    // The tint of a particle over its life (0 at birth, 1 at death); nothing is drawn headless, but effects
+    // reshape it.
+    const Gradient& colorOverLifetime() const { return colorOverLifetime_; }
+    void SetColorOverLifetime(Gradient gradient) { colorOverLifetime_ = std::move(gradient); }
     // Plays each time its object comes on.
     bool playOnAwake() const { return playOnAwake_; }
     void SetPlayOnAwake(bool play) { playOnAwake_ = play; }
@@ -109,6 +115,7 @@ private:
     float duration_ = 5.0F;
     float startLifetime_ = 5.0F;
     Color startColor_{1, 1, 1, 1};
+    Gradient colorOverLifetime_;
     bool playOnAwake_ = true;
     bool emission_ = true;
     // Seconds the particles out live while emission is switched off.

@@ -6,13 +6,18 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/Asset.h"
 #include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/Document.h"
+#include "engine/testing/TestEngine.h"
+#include "game/battle/vehicles/ground/DustController.h"
 #include "game/battle/vehicles/ground/GroundTestSupport.h"
+#include "game/battle/vehicles/ground/SkidmarksPoint.h"
 #include "game/core/bus/Dispatcher.h"
 
 namespace {
@@ -177,6 +182,45 @@ TEST_F(CaterpillarMotionTest, ASpeedThatIsNotANumberIsLoggedAndMovesNothing) {
     t.Tick();
     EXPECT_EQ(log.Errors(), errors);
     EXPECT_GT(Along(left), 0) << "a copy follows the speed its owner streams";
+}
+
+// A tank template names its tracks, wheels, skid-mark emitters and dust tuning; copied under an inactive
+// parent, nothing of it wakes.
+TEST(GroundVisualsTemplateTest, ATemplateSetsTheTracksTheEmittersAndTheDustByTheirNames) {
+    engine::testing::TestEngine t;
+    const std::unique_ptr<engine::Template> source = engine::Template::Parse("Tank", R"({
+      "name": "Tank",
+      "components": [
+        {"type": "TankController"},
+        {"type": "CaterpillarMotion", "fields": {"caterpillarLeft": "Tank/Track_L", "wheelsLeft": "Tank/Wheels_L",
+          "perpendicular": true, "trackSpinSpeed": 0.5, "turningGain": 3, "wheelSpinSpeed": 60}},
+        {"type": "DustController", "fields": {"maxParticleSystems": 2, "angularVelocityThreshold": 0.7}}
+      ],
+      "children": [
+        {"name": "Track_L", "components": [{"type": "MeshRenderer"}]},
+        {"name": "Wheels_L", "children": [{"name": "Wheel_1"}, {"name": "Wheel_2"}]},
+        {"name": "Skid_L", "components": [{"type": "SkidmarksPoint", "fields": {"skidmarkWidth": 0.7}}]}
+      ]})");
+    ASSERT_NE(source, nullptr);
+    engine::GameObject* shelf = engine::GameObject::Create("Shelf");
+    shelf->SetActive(false);
+    engine::GameObject* tank = engine::Instantiate(source.get(), shelf->transform());
+    ASSERT_NE(tank, nullptr);
+    const auto* motion = tank->GetComponent<CaterpillarMotion>();
+    ASSERT_NE(motion, nullptr);
+    EXPECT_EQ(motion->caterpillarLeft.get(), tank->transform()->Find("Track_L")->gameObject());
+    EXPECT_EQ(motion->wheelsLeft->transform()->childCount(), 2);
+    EXPECT_TRUE(motion->perpendicular);
+    EXPECT_FLOAT_EQ(motion->trackSpinSpeed, 0.5F);
+    EXPECT_FLOAT_EQ(motion->turningGain, 3);
+    EXPECT_FLOAT_EQ(motion->wheelSpinSpeed, 60);
+    const auto* dust = tank->GetComponent<DustController>();
+    ASSERT_NE(dust, nullptr);
+    EXPECT_EQ(dust->maxParticleSystems, 2);
+    EXPECT_FLOAT_EQ(dust->angularVelocityThreshold, 0.7F);
+    const auto* skid = tank->GetComponentInChildren<SkidmarksPoint>(true);
+    ASSERT_NE(skid, nullptr);
+    EXPECT_FLOAT_EQ(skid->skidmarkWidth, 0.7F);
 }
 
 }  // namespace

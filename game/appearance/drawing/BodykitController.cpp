@@ -18,6 +18,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/VehicleController.h"
+#include "game/battle/vehicles/weapons/ShieldHexagonalAnimator.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/time/HalvoTimer.h"
@@ -37,6 +38,9 @@ namespace {
 constexpr int EVENT_PRIORITY = 3;
 constexpr const char* PATTERN_SHOP = "PatternShop";
 constexpr const char* DECAL_SHOP = "DecalShop";
+// The shield's pattern fades out over its last second.
+constexpr const char* SHIELD_PATTERN_OFF = "ShieldPatternOff";
+constexpr float SHIELD_PATTERN_FADE = 1;
 const engine::Vector2 PATTERN_TEXTURE_SCALE_LOD_CDL{4, 4};
 
 bool IsValidCamouflage(int32_t camoId) {
@@ -295,10 +299,26 @@ void BodykitController::ShowShield(bool active, float duration) {
     engine::Transform* shown = Shield();
     if (shown == nullptr)
         return;
-    if (GameData::IsGame(Game::DeepReign | Game::HoverLance))
-        engine::Debug::LogWarning(
-            core::Format("Show shield DR: active = {0}; duration = {1}", active, duration));
+    if (!GameData::IsGame(Game::DeepReign | Game::HoverLance)) {
+        shown->gameObject()->SetActive(active);
+        return;
+    }
+    engine::Debug::LogWarning(core::Format("Show shield DR: active = {0}; duration = {1}", active, duration));
+    // A shield raised again starts its pattern's timing afresh.
+    CancelInvoke(SHIELD_PATTERN_OFF);
+    engine::Ref<ShieldHexagonalAnimator> animator =
+        shown->gameObject()->GetComponent<ShieldHexagonalAnimator>();
+    if (animator)
+        animator->SetActivity(active);
     shown->gameObject()->SetActive(active);
+    if (active && animator)
+        Invoke(
+            SHIELD_PATTERN_OFF,
+            [animator] {
+                if (animator)
+                    animator->SetActivity(false);
+            },
+            duration - SHIELD_PATTERN_FADE);
 }
 
 void BodykitController::UpdateByInstalledBodykits() {

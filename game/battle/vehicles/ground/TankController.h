@@ -59,6 +59,8 @@ public:
     virtual engine::Transform* CritZones() const;
     engine::GameObject* Bumper() const override;
     virtual engine::GameObject* Shadow() const;
+    // The bottom centre of the tank kinds that mark one (the cinder title's); none for the others.
+    virtual engine::Transform* MiddleBottomPoint() const { return nullptr; }
 
     float OdometerRatioLegacy() const override { return ODOMETER_RATIO; }
     // The ratio of the process's title; an exception for a title without a tank.

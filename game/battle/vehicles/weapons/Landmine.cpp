@@ -151,6 +151,10 @@ void Landmine::CheckForExplode(engine::Collider* collider) {
         core::Format("[Landmine] Blast of mine {0} of player {1} at {2}, radius {3:F1} m: {4}.", viewId,
                      instantiationData->OwnerId, PositionText(transform()->position()),
                      consumableInfo->radius, victimsText.empty() ? "no victims" : victimsText));
+    AnnounceAndRemove();
+}
+
+void Landmine::AnnounceAndRemove() {
     EventInfo_I destroyed(viewId);
     Dispatcher::Send<EventId::CachedBattleConsumableDestroyed>(destroyed);
     DestroyOverRoom();

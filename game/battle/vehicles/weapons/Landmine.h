@@ -52,6 +52,11 @@ public:
     void OnDestroy() override;
     void Fields(engine::FieldVisitor& f) override;
 
+protected:
+    int ViewId() const { return viewId; }
+    // Announces the mine gone here and removes it from the room (here alone when offline).
+    void AnnounceAndRemove();
+
 private:
     void DestroyOverRoom();
 

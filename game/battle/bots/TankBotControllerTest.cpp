@@ -1,0 +1,240 @@
+#include "game/battle/bots/TankBotController.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/assets/ProjectLayers.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/LayerMask.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/roomviews/NetworkView.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/TestEngine.h"
+#include "game/battle/BattleTestSupport.h"
+#include "game/battle/base/BattleValues.h"
+#include "game/battle/base/TankData.h"
+#include "game/battle/bots/BotSettings.h"
+#include "game/battle/bots/DummyTankBotAI.h"
+#include "game/core/json/Json.h"
+#include "game/data/GameData.h"
+#include "game/data/GameDataOptions.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+
+// A bot tank with a body, a turret and its gun's points, built as its template would be.
+TankBotController* MakeBotTank(Vector3 at, bool withView = false) {
+    auto* object = GameObject::Create("TankBot");
+    // Ahead of the vehicle, which registers its remote calls on waking.
+    if (withView)
+        object->AddComponent<engine::rooms::NetworkView>();
+    object->transform()->SetPosition(at);
+    auto* bot = object->AddComponent<TankBotController>();
+    bot->data = std::make_shared<TankData>();
+    bot->data->playerId = 905;
+    bot->data->teamId = 1;
+    bot->data->attack = 100;
+    bot->data->speed = 1000;
+    auto* body = GameObject::Create("Body", object->transform())->transform();
+    auto* turret = GameObject::Create("Turret", body)->transform();
+    turret->SetLocalPosition(Vector3(0, 2, 0));
+    GameObject::Create("ShotPoint", turret)->transform()->SetLocalPosition(Vector3(0, 0, 1));
+    GameObject::Create("CannonEnd", turret)->transform()->SetLocalPosition(Vector3(0, 0, 3));
+    return bot;
+}
+
+constexpr int BOT_VIEW = 5;
+constexpr int BOT_ID = BOT_VIEW + 900;
+
+// The bot tank as the room's bot spawn makes it on the current client: its record on its view, then the
+// instantiation.
+TankBotController* InstantiateBotTank(Vector3 at, BotBehaviours behaviour = BotBehaviours::Target) {
+    TankBotController* bot = MakeBotTank(at, true);
+    auto* view = bot->gameObject()->GetComponent<engine::rooms::NetworkView>();
+    auto record = battle::testing::Record("TankBot", 1);
+    record->playerId = BOT_ID;
+    record->attack = 100;
+    record->rof = 30;
+    record->speed = 10;
+    record->takenDamageRatio = 1;
+    view->SetInstantiationData(
+        engine::rooms::Array{engine::rooms::Value::Custom(TankData::TYPE_CODE, *record),
+                             static_cast<std::int32_t>(behaviour), 1e12, std::int32_t{0}, std::int32_t{7}});
+    view->SetViewID(BOT_VIEW);
+    EXPECT_TRUE(bot->OnPhotonInstantiate({0, 0, view}));
+    return bot;
+}
+
+float TurretYaw(const TankBotController& bot) {
+    return engine::Mathf::DeltaAngle(0, bot.Turret()->localRotation().eulerY());
+}
+
+// A bot tank of the title whose bots keep their turret within an arc, on a client that does not run it, its
+// target standing square to its right.
+class TankBotControllerUnderNovaRidge : public ::testing::Test {
+protected:
+    engine::testing::TestEngine t;
+    engine::testing::LogCapture log;
+    TankBotController* bot = nullptr;
+    VehicleController* target = nullptr;
+
+    void SetUp() override {
+        ASSERT_TRUE(engine::ProjectLayers::Load());
+        battle::testing::PastTheTutorial();
+        GameObject::Create("BotSettings")->AddComponent<BotSettings>();
+        bot = MakeBotTank(Vector3());
+        target = GameObject::Create("Target")->AddComponent<VehicleController>();
+        target->transform()->SetPosition(Vector3(50, 2, 0));
+    }
+    void Loadout(const std::string& section) {
+        core::JsonNode options;
+        std::string error;
+        ASSERT_TRUE(core::ParseJson(section, options, error)) << error;
+        GameData::botBehaviourSettings = options;
+    }
+    // The bot joins, aims at the target, and its turret turns for that many seconds.
+    void TurnFor(double seconds) {
+        bot->JoinBattle();
+        ASSERT_NE(bot->TankBot(), nullptr);
+        bot->TankBot()->SetTarget(target);
+        for (int frame = 0; frame < static_cast<int>(seconds * 50); ++frame) {
+            t.Tick();
+            bot->TurretRotation();
+        }
+    }
+};
+
+TEST_F(TankBotControllerUnderNovaRidge, AClientThatDoesNotRunTheBotHoldsADummyBrainAndReadsItsInputsFromIt) {
+    ASSERT_NO_FATAL_FAILURE(Loadout(R"({"targetBot": {"periodOfUse": 4}})"));
+    bot->JoinBattle();
+    TankBotAI* brain = bot->TankBot();
+    ASSERT_NE(dynamic_cast<DummyTankBotAI*>(brain), nullptr);
+    EXPECT_EQ(bot->BotAI(), brain);
+    EXPECT_EQ(bot->botBehaviourType.periodOfUse, 4) << "the personality's loadout";
+    EXPECT_FALSE(bot->consumablesCooling);
+    brain->botXAxisControl = 0.25F;
+    brain->botYAxisControl = -0.5F;
+    brain->botFireButtonPressed = true;
+    EXPECT_FLOAT_EQ(bot->XAxisControl(), 0.25F);
+    EXPECT_FLOAT_EQ(bot->YAxisControl(), -0.5F);
+    EXPECT_TRUE(bot->FireButtonPressed());
+}
+
+TEST_F(TankBotControllerUnderNovaRidge, TheTurretTurnsTowardsTheTargetOnlyWithinThePersonalitysArc) {
+    struct Case {
+        const char* loadout;
+        float lowest;
+        float highest;
+    };
+    for (const Case& c : {Case{R"({"targetBot": {"maxTurretRotation": 90}})", 44, 45.01F},
+                          Case{R"({"targetBot": {"maxTurretRotation": 360}})", 75, 90.5F},
+                          Case{R"({"targetBot": {"maxTurretRotation": 0}})", 0, 0}, Case{R"({})", 0, 0}}) {
+        SCOPED_TRACE(c.loadout);
+        bot->Turret()->SetLocalRotation(engine::Quaternion::identity());
+        ASSERT_NO_FATAL_FAILURE(Loadout(c.loadout));
+        ASSERT_NO_FATAL_FAILURE(TurnFor(6));
+        EXPECT_GE(TurretYaw(*bot), c.lowest);
+        EXPECT_LE(TurretYaw(*bot), c.highest);
+        if (c.highest == 0)
+            EXPECT_EQ(bot->TankBot()->TurretAxisControl(), 0) << "the axis is not even updated";
+        else
+            EXPECT_GT(bot->TankBot()->TurretAxisControl(), 0) << "the target stays to the right";
+    }
+}
+
+// The master alone in its room, with a bot tank of its own facing north, its gun level at 2 up, and an
+// enemy's box 30 ahead.
+class TankBotShotTest : public battle::testing::TwoShipsInRoom<> {
+protected:
+    TankBotController* bot = nullptr;
+    VehicleController* victim = nullptr;
+    std::vector<engine::rooms::Array> shots;
+    const Vector3 at{-60, 0, -60};
+
+    void SetUp() override {
+        ASSERT_TRUE(engine::ProjectLayers::Load());
+        SpawnBoth(0, 1);
+        if (HasFatalFailure())
+            return;
+        GameObject::Create("BotSettings")->AddComponent<BotSettings>();
+        auto* object = GameObject::Create("Victim");
+        object->SetLayer(engine::LayerMask::NameToLayer("Player"));
+        object->transform()->SetPosition(at + Vector3(0, 2, 30));
+        object->AddComponent<engine::BoxCollider>()->SetSize(Vector3(4, 4, 4));
+        victim = object->AddComponent<VehicleController>();
+        victim->data = std::make_shared<TankData>();
+        victim->data->playerId = 7;
+        victim->data->takenDamageRatio = 1;
+        bot = InstantiateBotTank(at);
+        battle::testing::FinishSpawns(t);
+        ASSERT_TRUE(bot->IsInitialized()) << log.Text();
+        ASSERT_NE(bot->TankBot(), nullptr) << log.Text();
+        // The test fires itself.
+        bot->TankBot()->StopBotAICoroutines();
+        bot->MakeRespawn(at, engine::Quaternion::identity(), true);
+        ASSERT_TRUE(t.TickUntil([&] { return bot->IsAvailable(); }, 10)) << log.Text();
+        bot->PhotonView()->RegisterRpc(
+            "Shoot", [this](const engine::rooms::Array& args, const engine::rooms::MessageInfo&) {
+                shots.push_back(args);
+            });
+        t.Tick();
+    }
+    void Reload() {
+        bot->weapons.at(GunShellInfo::ShellType::Usual).InstantReload();
+        t.Tick();
+    }
+    ::testing::AssertionResult Shot(int victimId, Vector3 position, bool damaged) {
+        if (!t.TickUntil([&] { return !shots.empty(); }, 5) || shots.size() != 1)
+            return ::testing::AssertionFailure() << shots.size() << " calls of Shoot";
+        const engine::rooms::Array args = shots.front();
+        shots.clear();
+        const std::optional<Vector3> point =
+            args.size() == 3 ? BattleValues::ToVector3(args[1]) : std::nullopt;
+        if (!point || !args[0].IsInt() || !args[2].IsInt())
+            return ::testing::AssertionFailure() << "another layout";
+        if (args[0].AsInt() != victimId || (*point - position).magnitude() > 0.01F ||
+            (args[2].AsInt() > 0) != damaged)
+            return ::testing::AssertionFailure()
+                   << "victim " << args[0].AsInt() << " at " << point->x << ", " << point->y << ", "
+                   << point->z << ", damage " << args[2].AsInt();
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_F(TankBotShotTest, AShotIsAnnouncedWithItsVictimOnlyWhenTheBackRayMeetsSomethingOnTheBattleLayers) {
+    // The bot's own hull round its muzzle: the shot starts inside it and passes, the back ray ends in it.
+    auto* hull = GameObject::Create("Hull", bot->transform());
+    hull->SetLayer(engine::LayerMask::NameToLayer("Terrain"));
+    hull->transform()->SetLocalPosition(Vector3(0, 2, 1.2F));
+    hull->AddComponent<engine::BoxCollider>()->SetSize(Vector3(1, 1, 1));
+    Reload();
+    ASSERT_TRUE(bot->PrimaryFire());
+    EXPECT_TRUE(Shot(7, Vector3(0, 0, -2), true)) << "the hit in the victim's own space";
+
+    EXPECT_FALSE(bot->PrimaryFire()) << "reloading";
+    t.Tick();
+    EXPECT_TRUE(shots.empty());
+
+    engine::Object::DestroyImmediate(hull);
+    Reload();
+    ASSERT_TRUE(bot->PrimaryFire());
+    EXPECT_TRUE(Shot(0, at + Vector3(0, 2, 28), false)) << "nothing met: a miss at the world point";
+
+    engine::Object::DestroyImmediate(victim->gameObject());
+    Reload();
+    ASSERT_TRUE(bot->PrimaryFire());
+    EXPECT_TRUE(Shot(0, Vector3(), false)) << "nothing hit";
+}
+
+}  // namespace

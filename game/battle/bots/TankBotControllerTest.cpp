@@ -24,7 +24,10 @@
 #include "game/battle/base/TankData.h"
 #include "game/battle/bots/BotSettings.h"
 #include "game/battle/bots/DummyTankBotAI.h"
+#include "game/battle/vehicles/weapons/ItemRoomTestSupport.h"
+#include "game/core/bus/Dispatcher.h"
 #include "game/core/json/Json.h"
+#include "game/core/tasks/CoroutineController.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
 
@@ -40,6 +43,8 @@ TankBotController* MakeBotTank(Vector3 at, bool withView = false) {
     if (withView)
         object->AddComponent<engine::rooms::NetworkView>();
     object->transform()->SetPosition(at);
+    // The test's ground is no ground: the tank stays where it is put.
+    object->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
     auto* bot = object->AddComponent<TankBotController>();
     bot->data = std::make_shared<TankData>();
     bot->data->playerId = 905;
@@ -235,6 +240,73 @@ TEST_F(TankBotShotTest, AShotIsAnnouncedWithItsVictimOnlyWhenTheBackRayMeetsSome
     Reload();
     ASSERT_TRUE(bot->PrimaryFire());
     EXPECT_TRUE(Shot(0, Vector3(), false)) << "nothing hit";
+}
+
+// Ann (client 0) is the room's master and Bob (client 1) has joined; each client makes the bot tank from the
+// room's announcement, and the master brings it into play.
+class TankBotAcrossClientsTest : public battle::testing::TwoClientsWithShips {
+protected:
+    const Vector3 at{-60, 0, -60};
+
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(TwoClientsWithShips::SetUp());
+        ASSERT_TRUE(SpawnOwn(0, "Ann", Vector3(150, 0, 620)));
+        ASSERT_TRUE(Join(1));
+        ASSERT_TRUE(SpawnOwn(1, "Bob", Vector3(0, 0, 400)));
+        ASSERT_TRUE(AllInPlay(2));
+        for (std::size_t i = 0; i < 2; ++i)
+            clients.As(i, [&] {
+                GameObject::Create("BotSettings")->AddComponent<BotSettings>();
+                InstantiateBotTank(at);
+            });
+        ASSERT_TRUE(TickSeconds(battle::testing::SPAWN_SECONDS));
+        clients.As(0, [&] { Bot(0)->MakeRespawn(at, engine::Quaternion::identity(), true); });
+        ASSERT_TRUE(clients.TickUntil([&] { return Bot(0)->IsAvailable() && Bot(1)->IsAvailable(); }, 60))
+            << log.Text();
+    }
+    TankBotController* Bot(std::size_t i) { return dynamic_cast<TankBotController*>(Vehicle(i, BOT_ID)); }
+    bool Full(std::size_t i) {
+        TankBotAI* brain = Bot(i)->TankBot();
+        return brain != nullptr && dynamic_cast<DummyTankBotAI*>(brain) == nullptr;
+    }
+    // Whether the brain's routines were started on its client and are running.
+    bool Started(std::size_t i) {
+        const CoroutineController* aiming = Bot(i)->TankBot()->Controller(BotAI::RoutineSlot::Aiming);
+        return aiming != nullptr && aiming->state() == CoroutineState::Running;
+    }
+    Vector3 Position(std::size_t i) {
+        return clients.As(i, [&] { return Bot(i)->transform()->position(); });
+    }
+};
+
+TEST_F(TankBotAcrossClientsTest, TheMasterRunsAFullBrainAndTheOtherClientsCopyReplaysItsMoves) {
+    EXPECT_TRUE(Full(0));
+    EXPECT_TRUE(Started(0));
+    EXPECT_FALSE(Full(1)) << "a dummy on the client that does not run the bot";
+    EXPECT_EQ(Bot(1)->TankBot()->Controller(BotAI::RoutineSlot::Aiming), nullptr) << "never started";
+    EXPECT_EQ(Bot(1)->BotAI(), Bot(1)->TankBot());
+
+    const Vector3 moved = at + Vector3(0, 0, 12);
+    for (int frame = 0; frame < static_cast<int>(Seconds(2)); ++frame) {
+        clients.As(0, [&] { Bot(0)->transform()->SetPosition(moved); });
+        ASSERT_TRUE(clients.Tick());
+    }
+    EXPECT_LT((Position(1) - moved).magnitude(), 0.5F) << "Bob's copy follows the master's";
+}
+
+TEST_F(TankBotAcrossClientsTest, ANewMasterMakesAFullBrainOfItsOwnAndTheOldOneStops) {
+    clients.As(0, [&] {
+        ASSERT_TRUE(Room(0).SetMasterClient(2));
+        Dispatcher::Send<EventId::SwitchMasterFromMe>();
+    });
+    ASSERT_TRUE(clients.TickUntil([&] { return clients.As(1, [&] { return Room(1).IsMasterClient(); }); }));
+    ASSERT_TRUE(clients.Tick());
+    EXPECT_TRUE(Full(1)) << "the dummy is replaced";
+    EXPECT_TRUE(Started(1));
+    EXPECT_EQ(Bot(1)->BotAI(), Bot(1)->TankBot());
+    EXPECT_FALSE(Started(0)) << "Ann no longer runs the bot";
+    EXPECT_FALSE(clients.As(0, [&] { return Bot(0)->IsMine(); }));
+    EXPECT_TRUE(clients.As(1, [&] { return Bot(1)->IsMine(); }));
 }
 
 }  // namespace

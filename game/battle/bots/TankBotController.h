@@ -56,7 +56,7 @@ public:
 
     // After the vehicle's spawn: the full brain on the owner, the dummy elsewhere, and the loadout of the
     // personality.
-    void JoinBattle();
+    virtual void JoinBattle();
     void TryToUseConsumable();
     void TryToUseSuperWeapon(BattleConsumable& weapon);
 

@@ -3,18 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/assets/Content.h"
 #include "engine/assets/ProjectLayers.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/LayerMask.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/roomviews/NetworkView.h"
 #include "engine/testing/LogCapture.h"
@@ -24,12 +28,21 @@
 #include "game/battle/base/TankData.h"
 #include "game/battle/bots/BotSettings.h"
 #include "game/battle/bots/DummyTankBotAI.h"
+#include "game/battle/bots/TankBotControllerJG.h"
+#include "game/battle/bots/TankBotControllerNR.h"
+#include "game/battle/rules/BonusItem.h"
 #include "game/battle/vehicles/weapons/ItemRoomTestSupport.h"
+#include "game/battle/vehicles/weapons/Shell.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
+#include "game/core/bus/VehicleEffect.h"
 #include "game/core/json/Json.h"
+#include "game/core/json/JsonPrefs.h"
 #include "game/core/tasks/CoroutineController.h"
+#include "game/core/tools/HookSwap.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
+#include "game/data/VehicleInfo.h"
 
 namespace {
 
@@ -37,7 +50,8 @@ using engine::GameObject;
 using engine::Vector3;
 
 // A bot tank with a body, a turret and its gun's points, built as its template would be.
-TankBotController* MakeBotTank(Vector3 at, bool withView = false) {
+template <class Bot = TankBotController>
+Bot* MakeBotTank(Vector3 at, bool withView = false) {
     auto* object = GameObject::Create("TankBot");
     // Ahead of the vehicle, which registers its remote calls on waking.
     if (withView)
@@ -45,7 +59,7 @@ TankBotController* MakeBotTank(Vector3 at, bool withView = false) {
     object->transform()->SetPosition(at);
     // The test's ground is no ground: the tank stays where it is put.
     object->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
-    auto* bot = object->AddComponent<TankBotController>();
+    auto* bot = object->AddComponent<Bot>();
     bot->data = std::make_shared<TankData>();
     bot->data->playerId = 905;
     bot->data->teamId = 1;
@@ -64,9 +78,10 @@ constexpr int BOT_ID = BOT_VIEW + 900;
 
 // The bot tank as the room's bot spawn makes it on the current client: its record on its view, then the
 // instantiation.
-TankBotController* InstantiateBotTank(Vector3 at, BotBehaviours behaviour = BotBehaviours::Target) {
-    TankBotController* bot = MakeBotTank(at, true);
-    auto* view = bot->gameObject()->GetComponent<engine::rooms::NetworkView>();
+template <class Bot = TankBotController>
+Bot* InstantiateBotTank(Vector3 at, BotBehaviours behaviour = BotBehaviours::Target) {
+    Bot* bot = MakeBotTank<Bot>(at, true);
+    auto* view = bot->gameObject()->template GetComponent<engine::rooms::NetworkView>();
     auto record = battle::testing::Record("TankBot", 1);
     record->playerId = BOT_ID;
     record->attack = 100;
@@ -75,9 +90,11 @@ TankBotController* InstantiateBotTank(Vector3 at, BotBehaviours behaviour = BotB
     record->takenDamageRatio = 1;
     view->SetInstantiationData(
         engine::rooms::Array{engine::rooms::Value::Custom(TankData::TYPE_CODE, *record),
-                             static_cast<std::int32_t>(behaviour), 1e12, std::int32_t{0}, std::int32_t{7}});
+                             static_cast<std::int32_t>(behaviour), 1e12, std::int32_t{0}, std::int32_t{6}});
     view->SetViewID(BOT_VIEW);
-    EXPECT_TRUE(bot->OnPhotonInstantiate({0, 0, view}));
+    engine::rooms::MessageInfo info;
+    info.View = view;
+    EXPECT_TRUE(bot->OnPhotonInstantiate(info));
     return bot;
 }
 
@@ -247,6 +264,8 @@ TEST_F(TankBotShotTest, AShotIsAnnouncedWithItsVictimOnlyWhenTheBackRayMeetsSome
 class TankBotAcrossClientsTest : public battle::testing::TwoClientsWithShips {
 protected:
     const Vector3 at{-60, 0, -60};
+    // Makes the client's copy of the bot.
+    std::function<void(Vector3)> instantiate = [](Vector3 where) { InstantiateBotTank(where); };
 
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(TwoClientsWithShips::SetUp());
@@ -257,7 +276,7 @@ protected:
         for (std::size_t i = 0; i < 2; ++i)
             clients.As(i, [&] {
                 GameObject::Create("BotSettings")->AddComponent<BotSettings>();
-                InstantiateBotTank(at);
+                instantiate(at);
             });
         ASSERT_TRUE(TickSeconds(battle::testing::SPAWN_SECONDS));
         clients.As(0, [&] { Bot(0)->MakeRespawn(at, engine::Quaternion::identity(), true); });
@@ -277,6 +296,15 @@ protected:
     Vector3 Position(std::size_t i) {
         return clients.As(i, [&] { return Bot(i)->transform()->position(); });
     }
+    void HandOverToBob() {
+        clients.As(0, [&] {
+            ASSERT_TRUE(Room(0).SetMasterClient(2));
+            Dispatcher::Send<EventId::SwitchMasterFromMe>();
+        });
+        ASSERT_TRUE(
+            clients.TickUntil([&] { return clients.As(1, [&] { return Room(1).IsMasterClient(); }); }));
+        ASSERT_TRUE(clients.Tick());
+    }
 };
 
 TEST_F(TankBotAcrossClientsTest, TheMasterRunsAFullBrainAndTheOtherClientsCopyReplaysItsMoves) {
@@ -295,18 +323,132 @@ TEST_F(TankBotAcrossClientsTest, TheMasterRunsAFullBrainAndTheOtherClientsCopyRe
 }
 
 TEST_F(TankBotAcrossClientsTest, ANewMasterMakesAFullBrainOfItsOwnAndTheOldOneStops) {
-    clients.As(0, [&] {
-        ASSERT_TRUE(Room(0).SetMasterClient(2));
-        Dispatcher::Send<EventId::SwitchMasterFromMe>();
-    });
-    ASSERT_TRUE(clients.TickUntil([&] { return clients.As(1, [&] { return Room(1).IsMasterClient(); }); }));
-    ASSERT_TRUE(clients.Tick());
+    ASSERT_NO_FATAL_FAILURE(HandOverToBob());
     EXPECT_TRUE(Full(1)) << "the dummy is replaced";
     EXPECT_TRUE(Started(1));
     EXPECT_EQ(Bot(1)->BotAI(), Bot(1)->TankBot());
     EXPECT_FALSE(Started(0)) << "Ann no longer runs the bot";
     EXPECT_FALSE(clients.As(0, [&] { return Bot(0)->IsMine(); }));
     EXPECT_TRUE(clients.As(1, [&] { return Bot(1)->IsMine(); }));
+}
+
+class TankBotNRAcrossClientsTest : public TankBotAcrossClientsTest {
+protected:
+    void SetUp() override {
+        instantiate = [](Vector3 where) { InstantiateBotTank<TankBotControllerNR>(where); };
+        ASSERT_NO_FATAL_FAILURE(TankBotAcrossClientsTest::SetUp());
+        // The test fires itself.
+        clients.As(0, [&] { Bot(0)->TankBot()->StopBotAICoroutines(); });
+    }
+    int Shells(std::size_t i) {
+        return clients.As(i, [&] {
+            int flying = 0;
+            for (const Shell* shell : engine::FindObjectsOfType<Shell>())
+                flying += shell->OwnerId() == BOT_ID ? 1 : 0;
+            return flying;
+        });
+    }
+};
+
+TEST_F(TankBotNRAcrossClientsTest, TheOwnersShotFiresAShellOnEveryClientAndAForgedBurstFiresNone) {
+    ASSERT_EQ(Shells(0), 0);
+    ASSERT_TRUE(clients.TickUntil([&] {
+        return clients.As(0, [&] { return Bot(0)->weapons.at(GunShellInfo::ShellType::Usual).IsReady(); });
+    }));
+    EXPECT_TRUE(clients.As(0, [&] { return Bot(0)->PrimaryFire(); }));
+    ASSERT_TRUE(clients.TickUntil([&] { return Shells(0) == 1 && Shells(1) == 1; }, 30)) << log.Text();
+
+    clients.As(1, [&] {
+        battle::testing::FromActor(2, EventId::StartBurstFire, std::make_shared<EventInfo_II>(BOT_ID, 0));
+    });
+    ASSERT_TRUE(clients.Tick(2));
+    EXPECT_LE(Shells(1), 1) << "Bob's own announcement of Ann's bot";
+    EXPECT_GT(LinesWith("not its owner"), 0);
+}
+
+TEST(TankBotJG, LeavingTheLastTerrainContactLeavesTheGround) {
+    engine::testing::TestEngine t;
+    ASSERT_TRUE(engine::ProjectLayers::Load());
+    auto* bot = MakeBotTank<TankBotControllerJG>(Vector3());
+    auto* ground = GameObject::Create("Ground");
+    ground->SetLayer(engine::LayerMask::NameToLayer("Terrain"));
+    auto* ramp = GameObject::Create("Ramp");
+    ramp->SetLayer(engine::LayerMask::NameToLayer("Terrain"));
+    auto* crate = GameObject::Create("Crate");
+    engine::Collision onGround;
+    onGround.gameObject = ground;
+    engine::Collision onRamp;
+    onRamp.gameObject = ramp;
+    engine::Collision onCrate;
+    onCrate.gameObject = crate;
+    bot->OnCollisionEnter(onCrate);
+    EXPECT_FALSE(bot->IsOnGround()) << "only the terrain is ground";
+    bot->OnCollisionEnter(onGround);
+    bot->OnCollisionEnter(onRamp);
+    EXPECT_TRUE(bot->IsOnGround());
+    bot->OnCollisionExit(onGround);
+    bot->OnCollisionExit(onCrate);
+    EXPECT_TRUE(bot->IsOnGround()) << "still on the ramp";
+    bot->OnCollisionExit(onRamp);
+    EXPECT_FALSE(bot->IsOnGround());
+    EXPECT_EQ(bot->terrainContactPoints, 0);
+}
+
+// The sample options document, read as the start-up reads it: its vehicle catalogue.
+void LoadOptions() {
+    std::string text;
+    ASSERT_TRUE(engine::Content::ReadFile("server/options.json", text));
+    auto reply = std::make_shared<core::JsonNode>(core::JsonNode::object());
+    std::string error;
+    ASSERT_TRUE(core::ParseJson(text, (*reply)["options"], error)) << error;
+    JsonPrefs prefs{std::shared_ptr<const core::JsonNode>(reply)};
+    prefs.BeginGroup("options");
+    core::HookSwap rules(GameDataOptions::setMatchmakerRules, [](const core::JsonNode*) {});
+    core::HookSwap pages(GameDataOptions::disableDynamicPage, [](std::string_view) {});
+    ASSERT_TRUE(GameData::LoadServerOptions(prefs));
+}
+
+class TankBotJGAcrossClientsTest : public TankBotAcrossClientsTest {
+protected:
+    void SetUp() override {
+        catalogue = [] { LoadOptions(); };
+        instantiate = [](Vector3 where) { InstantiateBotTank<TankBotControllerJG>(where); };
+        ASSERT_NO_FATAL_FAILURE(TankBotAcrossClientsTest::SetUp());
+    }
+};
+
+TEST_F(TankBotJGAcrossClientsTest, ABotTakenOverStartsFromItsCatalogueValuesWithoutItsEffects) {
+    using Type = VehicleEffect::ParameterType;
+    using Mod = VehicleEffect::ModifierType;
+    const auto info = clients.As(1, [&] { return GameData::vehicleInfos->at(6); });
+    float speed = 0;
+    float damage = 0;
+    for (const auto& [parameter, value] : info.baseParams) {
+        speed = parameter == VehicleInfo::VehicleParameter::Speed ? value : speed;
+        damage = parameter == VehicleInfo::VehicleParameter::Damage ? value : damage;
+    }
+    const int attack = clients.As(0, [&] { return Bot(0)->Attack(); });
+    clients.As(0, [&] {
+        Bot(0)->ApplyEffect(VehicleEffect(0, Type::Attack, Mod::Sum, 50, 30, 0, BonusItem::BonusType::Attack,
+                                          IECellIcons::IEIcon::None, 0));
+    });
+    ASSERT_TRUE(
+        clients.TickUntil([&] { return clients.As(1, [&] { return Bot(1)->Effects().size() == 1; }); }, 30))
+        << log.Text();
+    EXPECT_EQ(clients.As(0, [&] { return Bot(0)->Attack(); }), attack + 50)
+        << "a pick-up's effect acts as a consumable's";
+    clients.As(1, [&] {
+        Bot(1)->data->takenDamageRatio = 0.5F;
+        Bot(1)->data->speed = 1;
+    });
+    ASSERT_NO_FATAL_FAILURE(HandOverToBob());
+    clients.As(1, [&] {
+        TankBotController* copy = Bot(1);
+        EXPECT_TRUE(copy->Effects().empty());
+        EXPECT_FLOAT_EQ(copy->data->takenDamageRatio, 1);
+        EXPECT_FLOAT_EQ(copy->data->speed, speed);
+        EXPECT_EQ(copy->data->attack, static_cast<int>(damage));
+    });
 }
 
 }  // namespace

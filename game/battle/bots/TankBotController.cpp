@@ -1,34 +1,18 @@
 #include "game/battle/bots/TankBotController.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 #include <vector>
 
-#include "engine/base/Debug.h"
-#include "engine/loop/Time.h"
-#include "engine/math/Mathf.h"
-#include "engine/math/Quaternion.h"
-#include "engine/object/GameObject.h"
-#include "engine/object/LayerMask.h"
-#include "engine/object/Transform.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
-#include "engine/roomviews/NetworkView.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "game/battle/base/BattleRegistry.h"
-#include "game/battle/base/BattleValues.h"
 #include "game/battle/base/InstantiationData.h"
-#include "game/battle/base/TankData.h"
 #include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/bots/BotEffects.h"
 #include "game/battle/bots/DummyTankBotAI.h"
+#include "game/battle/bots/TankBotParts.h"
 #include "game/battle/bots/TankBotSpawn.h"
 #include "game/battle/vehicles/BotSpawnEvent.h"
 #include "game/battle/vehicles/weapons/BattleConsumable.h"
-#include "game/controls/input/BattleControlsLinks.h"
-#include "game/core/text/StringFormat.h"
-#include "game/core/tools/HelpTools.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/ConsumableInfo.h"
 #include "game/data/GameData.h"
@@ -38,9 +22,6 @@ ENGINE_REGISTER_COMPONENT(TankBotController, "TankBotController");
 
 namespace {
 
-constexpr const char* SHOOT_METHOD = "Shoot";
-constexpr const char* CRIT_ZONE_TAG = "CritZone";
-
 BotBehaviours PersonalityOf(const VehicleController& vehicle) {
     InstantiationDataPlayer* record = vehicle.InstantiationRecord();
     const InstantiationDataBot* bot = record ? record->AsBot() : nullptr;
@@ -49,10 +30,6 @@ BotBehaviours PersonalityOf(const VehicleController& vehicle) {
 
 float Uniform(float from, float to) {
     return from + static_cast<float>(MiscTools::random->NextDouble()) * (to - from);
-}
-
-bool NoInput(float value) {
-    return HelpTools::Approximately(value, 0.0F, TankBotController::NO_TURRET_INPUT);
 }
 
 }  // namespace
@@ -140,73 +117,8 @@ float TankBotController::YAxisControl() {
 void TankBotController::TurretRotation() {
     if (HasLoadout() && (!turretRotation || !turretRotation->canRotate))
         return;
-    engine::Transform* turret = Turret();
-    const VehicleController* target = tankBotAI ? tankBotAI->Target() : nullptr;
-    if (turret == nullptr || target == nullptr)
-        return;
-    const engine::Quaternion start = turret->localRotation();
-    const engine::Vector3 d = (target->transform()->position() - turret->position()).normalized();
-    const float axis = std::clamp(engine::Vector3::Dot(d, turret->right()), -1.0F, 1.0F);
-    tankBotAI->SetTurretAxisControl(axis);
-    const float toAhead = engine::Mathf::DeltaAngle(turret->localRotation().eulerY(), 0);
-    float input = 0;
-    if (!NoInput(axis)) {
-        input = axis;
-        SetTurretCentering(false);
-    } else if (TurretCentering()) {
-        if (NoInput(toAhead)) {
-            SetTurretCentering(false);
-            return;
-        }
-        input = std::clamp(toAhead, -1.0F, 1.0F);
-    }
-    if (NoInput(input))
-        return;
-    const float step = TurretRotationSpeed() * engine::Time::deltaTime();
-    if (BattleControlsLinks::turretRotationSensitivity)
-        if (const std::optional<float> sensitivity = BattleControlsLinks::turretRotationSensitivity())
-            input = HelpTools::ApplySensitivity(input, *sensitivity);
-    const float turn = std::clamp(step * input, -step, step);
-    if (TurretCentering() && std::abs(turn) > std::abs(toAhead))
-        turret->SetLocalRotation(engine::Quaternion::identity());
-    else
-        turret->Rotate(engine::Vector3(0, turn, 0));
-    if (HasLoadout() && turretRotation->limitRotation) {
-        const float yaw = engine::Mathf::DeltaAngle(0, turret->localRotation().eulerY());
-        if (yaw < turretRotation->min || yaw > turretRotation->max)
-            turret->SetLocalRotation(start);
-    }
-}
-
-TankBotController::Shot TankBotController::Aim() {
-    const engine::Transform* shotPoint = ShotPoint();
-    const engine::Transform* cannonEnd = CannonEnd();
-    const engine::Vector3 from = shotPoint->position();
-    engine::Vector3 direction = cannonEnd != nullptr ? cannonEnd->forward() : shotPoint->forward();
-    if (TargetAimed() && IsMine())
-        direction = (TargetPosition() - from).normalized();
-    engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(from, direction, hit, SHOT_DISTANCE, HitMask()))
-        return {};
-    VehicleController* victim = nullptr;
-    bool crit = false;
-    if (hit.collider != nullptr && hit.collider->CompareTag(CRIT_ZONE_TAG)) {
-        victim = hit.collider->GetComponentInParent<VehicleController>();
-        crit = true;
-        if (victim != nullptr && victim->IsBot())
-            victim->TakeCritHit(*this);
-    } else if (hit.collider != nullptr &&
-               MiscTools::CheckIfLayerInMask(HitMask(), hit.collider->gameObject()->layer())) {
-        victim = hit.collider->GetComponentInParent<VehicleController>();
-    }
-    if (victim == nullptr)
-        return {0, hit.point, 0};
-    engine::RaycastHit back;
-    if (!engine::Physics::Raycast(hit.point - direction * BACK_RAY_OFFSET, -direction, back, hit.distance,
-                                  BattleRegistry::HitMask()))
-        return {0, hit.point, 0};
-    return {victim->PlayerId(), victim->transform()->InverseTransformPoint(hit.point),
-            victim->CalcDamage(data ? data->attack : 0, crit)};
+    if (tankBotAI)
+        TankBotParts::TurnTurret(*this, *tankBotAI, HasLoadout() ? &*turretRotation : nullptr);
 }
 
 bool TankBotController::PrimaryFire() {
@@ -214,11 +126,7 @@ bool TankBotController::PrimaryFire() {
     if (weapon == weapons.end() || !weapon->second.IsReady() || ShotPoint() == nullptr)
         return false;
     weapon->second.RegisterShot();
-    const Shot shot = Aim();
-    if (engine::rooms::NetworkView* view = PhotonView())
-        view->RPC(SHOOT_METHOD, engine::rooms::RpcTarget::All,
-                  {std::int32_t{shot.victimId}, BattleValues::FromVector3(shot.position),
-                   std::int32_t{shot.damage}});
+    TankBotParts::SendShoot(*this, TankBotParts::AimInstantShot(*this));
     return true;
 }
 

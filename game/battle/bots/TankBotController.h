@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 
-#include "engine/math/Vector.h"
 #include "engine/routine/Routine.h"
 #include "game/battle/bots/BotBehaviourType.h"
 #include "game/battle/bots/TankBotAI.h"
@@ -18,10 +17,6 @@ class BattleConsumable;
 // replays the master's state. A new master makes a full brain of its own.
 class TankBotController : public TankController {
 public:
-    static constexpr float SHOT_DISTANCE = 500;
-    // The back ray starts this far short of the hit.
-    static constexpr float BACK_RAY_OFFSET = 0.1F;
-    static constexpr float NO_TURRET_INPUT = 0.000001F;
     static constexpr float MIN_CONSUMABLE_DELAY = 1;
     static constexpr float MAX_CONSUMABLE_DELAY = 3;
     static constexpr float MIN_SUPER_WEAPON_DELAY = 3;
@@ -70,12 +65,6 @@ protected:
     void ReplaceBrain(std::unique_ptr<TankBotAI> brain);
 
 private:
-    struct Shot {
-        int victimId = 0;
-        engine::Vector3 position;
-        int damage = 0;
-    };
-    Shot Aim();
     engine::Routine DelayedConsumableAttempt(float delay);
     engine::Routine DelayedSuperWeapon(std::int32_t consumableId, float delay);
     engine::Routine CoolDown(float seconds);

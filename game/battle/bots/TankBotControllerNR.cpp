@@ -1,15 +1,9 @@
 #include "game/battle/bots/TankBotControllerNR.h"
 
-#include <cmath>
-
 #include "engine/base/Debug.h"
-#include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
-#include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "game/battle/base/TankData.h"
-#include "game/battle/vehicles/weapons/Shell.h"
-#include "game/battle/vehicles/weapons/ShellPoolManager.h"
+#include "game/battle/bots/TankBotParts.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/StringFormat.h"
@@ -34,25 +28,7 @@ bool TankBotControllerNR::PrimaryFire() {
 }
 
 void TankBotControllerNR::DoPrimaryFireAsync() {
-    engine::Transform* shotPoint = ShotPoint();
-    if (shotPoint == nullptr) {
-        engine::Debug::LogWarning("shotPoint destroyed, fire cancelled.");
-        return;
-    }
-    const engine::Vector3 from = shotPoint->position();
-    engine::Quaternion rotation = shotPoint->rotation();
-    if (TargetAimed() && IsMine())
-        rotation = engine::Quaternion::LookRotation(TargetPosition() - from, shotPoint->up());
-    engine::Ref<TankBotControllerNR> self(this);
-    ShellPoolManager::GetShell(primaryShellInfo.shellPrefabName, from, rotation, [self](Shell* shell) {
-        TankBotControllerNR* bot = self.get();
-        if (shell == nullptr || bot == nullptr)
-            return;
-        shell->SetOwnerSpeed(std::abs(bot->CurrentSpeed()));
-        bot->continuousFire = false;
-        shell->Activate(*bot, bot->data ? bot->data->attack : 0, bot->HitMask(), -1,
-                        GunShellInfo::ShellType::Usual);
-    });
+    TankBotParts::FireShell(*this);
 }
 
 void TankBotControllerNR::JoinBattle() {

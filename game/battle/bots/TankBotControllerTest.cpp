@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,7 @@
 #include "game/battle/bots/TankBotControllerJG.h"
 #include "game/battle/bots/TankBotControllerNR.h"
 #include "game/battle/rules/BonusItem.h"
+#include "game/battle/vehicles/weapons/ConsumableTestSupport.h"
 #include "game/battle/vehicles/weapons/ItemRoomTestSupport.h"
 #include "game/battle/vehicles/weapons/Shell.h"
 #include "game/core/bus/Dispatcher.h"
@@ -449,6 +451,50 @@ TEST_F(TankBotJGAcrossClientsTest, ABotTakenOverStartsFromItsCatalogueValuesWith
         EXPECT_FLOAT_EQ(copy->data->speed, speed);
         EXPECT_EQ(copy->data->attack, static_cast<int>(damage));
     });
+}
+
+class TankBotConsumablesTest : public TankBotAcrossClientsTest {
+protected:
+    static constexpr int COUNTED = 41;
+
+    void SetUp() override {
+        catalogue = [] { battle::testing::AddToCatalogue(battle::testing::Consumable(COUNTED)); };
+        ASSERT_NO_FATAL_FAILURE(TankBotAcrossClientsTest::SetUp());
+        clients.As(0, [&] {
+            TankBotController* bot = Bot(0);
+            bot->consumablesDic = {{COUNTED, 2}};
+            bot->InitConsumables({{COUNTED, 2}});
+            bot->botBehaviourType.periodOfUse = 1;
+        });
+    }
+    std::map<std::int32_t, std::int32_t> Left() {
+        return clients.As(0, [&] { return Bot(0)->consumablesDic; });
+    }
+    bool Cooling() {
+        return clients.As(0, [&] { return Bot(0)->consumablesCooling; });
+    }
+    void Try() {
+        clients.As(0, [&] { Bot(0)->TryToUseConsumable(); });
+    }
+};
+
+TEST_F(TankBotConsumablesTest, AConsumableIsUsedAsOftenAsABattleAllowsAndThenTheBotTriesNoMore) {
+    Try();
+    EXPECT_EQ(Left(), (std::map<std::int32_t, std::int32_t>{{COUNTED, 1}}));
+    EXPECT_TRUE(Cooling());
+    Try();
+    EXPECT_EQ(Left().at(COUNTED), 1) << "cooling: no attempt";
+    ASSERT_TRUE(TickSeconds(1.2));
+    EXPECT_FALSE(Cooling()) << "the loadout's period ran out";
+    Try();
+    EXPECT_EQ(Left().at(COUNTED), 1) << "still reloading: nothing used, the period runs again";
+    EXPECT_TRUE(Cooling());
+
+    ASSERT_TRUE(TickSeconds(11));
+    Try();
+    EXPECT_TRUE(Left().empty()) << "the second use removes the entry";
+    ASSERT_TRUE(TickSeconds(5));
+    EXPECT_TRUE(Cooling()) << "nothing left to use: cooling for the rest of the battle";
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "game/battle/bots/BotSettings.h"
 #include "game/battle/bots/BotState.h"
 #include "game/battle/bots/DummyTankBotAI.h"
+#include "game/battle/rules/BonusItem.h"
 #include "game/battle/vehicles/ground/TankController.h"
 #include "game/data/GameData.h"
 
@@ -297,6 +298,33 @@ TEST_F(TankBotAITest, ADummyBrainNeitherPlansNorDrivesNorFires) {
     EXPECT_FALSE(path.IsRunning());
     EXPECT_FALSE(dummy->FireButtonPressed());
     tank->SetBotAI(brain.get());
+}
+
+TEST_F(TankBotAITest, ABonusWithoutACompletePathIsGivenUpAndTheBotGoesBackToItsState) {
+    // A walled yard on the field: no way in.
+    Block("Wall", "Default", at + Vector3(0, 2, 30), Vector3(20, 4, 20));
+    t.Tick();
+    const std::map<std::string, engine::Bounds> tanks{
+        {"07_VM_bot", engine::Bounds(Vector3(), Vector3(3.6F, 2.4F, 7))}};
+    ASSERT_TRUE(MapNavMesh::Build(*engine::SceneManager::GetActiveScene(), tanks, Game::Velmora));
+    auto* bonus = GameObject::Create("Bonus")->AddComponent<BonusItem::BonusItem>();
+    bonus->transform()->SetPosition(at + Vector3(0, 4, 30));
+    brain->SetState(brain->NormalState(), false);
+    brain->SetClosestBonus(bonus);
+    brain->SetState(brain->TakingBonusState(), true);
+    ASSERT_EQ(brain->CurrentState(), brain->TakingBonusState());
+    EXPECT_EQ(brain->positionToMove, bonus->transform()->position());
+
+    brain->FindPositionToMove();
+    EXPECT_EQ(brain->CurrentState(), brain->NormalState());
+    EXPECT_TRUE(brain->botStateStack.empty());
+    ASSERT_EQ(brain->inaccessibleBonuses.size(), 1u);
+    EXPECT_EQ(brain->inaccessibleBonuses[0].get(), bonus);
+    EXPECT_LE((brain->positionToMove - at).magnitude(), 45) << "a new goal near the tank";
+
+    brain->SetState(brain->TakingBonusState(), true);
+    brain->FindPositionToMove();
+    EXPECT_EQ(brain->inaccessibleBonuses.size(), 1u) << "given up once";
 }
 
 }  // namespace

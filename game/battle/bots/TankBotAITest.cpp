@@ -327,4 +327,19 @@ TEST_F(TankBotAITest, ABonusWithoutACompletePathIsGivenUpAndTheBotGoesBackToItsS
     EXPECT_EQ(brain->inaccessibleBonuses.size(), 1u) << "given up once";
 }
 
+TEST_F(TankBotAITest, RevengeEndsAfterItsDrawnTimeWithoutATargetAndBackInTheSavedState) {
+    settings->revengeDelays = {1, 1};
+    settings->revengeTimes = {2, 2};
+    brain->SetTarget(other);
+    brain->SetState(brain->NormalState(), false);
+    brain->SetState(brain->RevengeState(), true);
+    t.TickSeconds(2.8);
+    EXPECT_EQ(brain->CurrentState(), brain->RevengeState());
+    EXPECT_EQ(brain->Target(), other);
+    t.TickSeconds(0.4);
+    EXPECT_EQ(brain->CurrentState(), brain->NormalState());
+    EXPECT_EQ(brain->Target(), nullptr);
+    EXPECT_TRUE(brain->botStateStack.empty());
+}
+
 }  // namespace

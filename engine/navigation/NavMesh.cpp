@@ -66,6 +66,11 @@ void NavMeshPath::ClearCorners() {
     status_ = NavMeshPathStatus::PathInvalid;
 }
 
+void NavMeshPath::SetCorner(std::size_t index, Vector3 point) {
+    if (index < corners_.size())
+        corners_[index] = point;
+}
+
 int NavMesh::GetAreaFromName(const std::string& name) {
     for (const AreaName& area : kAreas)
         if (area.name == name)

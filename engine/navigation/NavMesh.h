@@ -29,6 +29,7 @@
 // Without a mesh (none built, a failed build, or its scene unloaded) nothing is found and every path is
 // invalid. Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -56,6 +57,9 @@ public:
     NavMeshPathStatus status() const { return status_; }
     // An emptied path leads nowhere: its status is invalid.
     void ClearCorners();
+    // Moves one corner, which stays until the path is cleared or calculated again; an index past the last
+    // corner changes nothing.
+    void SetCorner(std::size_t index, Vector3 point);
 
 private:
     friend class NavMesh;

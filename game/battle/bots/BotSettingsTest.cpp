@@ -4,12 +4,17 @@
 
 #include <limits>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "engine/di/Container.h"
 #include "engine/object/GameObject.h"
+#include "engine/scene/Document.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "game/battle/BattleTestSupport.h"
+#include "game/battle/bots/BotSettingsGH.h"
 #include "game/core/tools/MiscTools.h"
 
 namespace {
@@ -69,6 +74,44 @@ TEST(BotSettings, TheAssetOfTheVehiclesBundleBecomesTheInstance) {
     EXPECT_EQ(settings->gameObject()->name(), "BotSettings");
     EXPECT_LE(settings->pathUpdateDelays.min, settings->pathUpdateDelays.max);
     EXPECT_GT(settings->findingTargetDelaysAgressor.max, 0);
+    EXPECT_EQ(log.Errors(), 0) << log.Text();
+}
+
+TEST(BotSettingsGH, StartsFromItsOwnAndTheCommonDefaultsAndReadsItsFieldsFromTheAsset) {
+    engine::testing::TestEngine t;
+    engine::testing::LogCapture log;
+    const BotSettingsGH fresh;
+    const std::vector<std::pair<float, float>> defaults{
+        {fresh.groundAngleMax, 5},           {fresh.yAxisControlWaypointBack, 0.75F},
+        {fresh.yAxisControlWaypointFarX, 0}, {fresh.yAxisControlWaypointCloseX, 0.75F},
+        {fresh.yAxisControlObstacle, 0},     {fresh.dotProdRightFar, 0.4F},
+        {fresh.dotProdRightClose, 0.05F},    {fresh.xAxisControlMultiplier, 1.65F},
+        {fresh.clearWaypointSqrDistance, 1}, {fresh.stuckVelocitySqrMagnitude, 2},
+        {fresh.bonusSeekingRadius, 20},      {fresh.setTargetPreferenceDelay, 15}};
+    for (std::size_t i = 0; i < defaults.size(); ++i)
+        EXPECT_FLOAT_EQ(defaults[i].first, defaults[i].second) << i;
+
+    const char* document = R"({"objects": [{"name": "BotSettings", "components": [{"type": "BotSettingsGH",
+        "fields": {"groundAngleMax": 8, "xAxisControlMultiplier": 2, "stuckAngle": 6,
+                   "timesToStuck": {"min": 3, "max": 4}}}]}]})";
+    auto build = engine::DocumentBuilder::BeginScene("tunables", document,
+                                                     engine::SceneManager::CreateScene("tunables"));
+    ASSERT_NE(build, nullptr);
+    engine::DocumentBuilder::Finish(*build);
+    auto* gh = BotSettings::GetInstanceOfType<BotSettingsGH>();
+    ASSERT_NE(gh, nullptr) << log.Text();
+    EXPECT_EQ(BotSettings::Instance(), gh) << "the title's brains and the common ones read the same asset";
+    EXPECT_FLOAT_EQ(gh->groundAngleMax, 8);
+    EXPECT_FLOAT_EQ(gh->xAxisControlMultiplier, 2);
+    EXPECT_FLOAT_EQ(gh->dotProdRightFar, 0.4F) << "a field the asset leaves out keeps its default";
+    EXPECT_FLOAT_EQ(gh->stuckAngle, 6);
+    EXPECT_FLOAT_EQ(gh->timesToStuck.max, 4);
+
+    engine::Object::DestroyImmediate(gh->gameObject());
+    engine::GameObject::Create("Common")->AddComponent<BotSettings>();
+    EXPECT_NE(BotSettings::Instance(), nullptr);
+    EXPECT_EQ(BotSettings::GetInstanceOfType<BotSettingsGH>(), nullptr)
+        << "the common asset is not the title's";
     EXPECT_EQ(log.Errors(), 0) << log.Text();
 }
 

@@ -16,7 +16,7 @@
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/InstantiationData.h"
 #include "game/battle/vehicles/BotSpawnEvent.h"
-#include "game/battle/bots/ShipBotEffects.h"
+#include "game/battle/bots/BotEffects.h"
 #include "game/battle/bots/ShipBotSpawn.h"
 #include "game/battle/vehicles/ship/ShipTuning.h"
 #include "game/controls/input/BattleControlsLinks.h"
@@ -46,7 +46,7 @@ BotBehaviours PersonalityOf(const VehicleController& vehicle) {
 }  // namespace
 
 ShipBotController::ShipBotController() {
-    UsePart(std::make_unique<ShipBotEffects>(*this));
+    UsePart(std::make_unique<BotEffects>(*this));
     UsePart(std::make_unique<ShipBotSpawn>(*this));
 }
 

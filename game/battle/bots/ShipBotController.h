@@ -19,7 +19,7 @@ public:
     static constexpr float FREEZE_AFTER_HAND_OVER = 1;
     static constexpr float CONSUMABLE_COOL_DOWN_EXTRA = 5;
 
-    // Its effects and spawn are a bot's (ShipBotEffects, ShipBotSpawn).
+    // Its effects and spawn are a bot's (BotEffects, ShipBotSpawn).
     ShipBotController();
 
     float tiltAngleZ = 0;

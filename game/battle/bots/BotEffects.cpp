@@ -1,8 +1,8 @@
-#include "game/battle/bots/ShipBotEffects.h"
+#include "game/battle/bots/BotEffects.h"
 
 #include "game/battle/rules/BonusItem.h"
 
-void ShipBotEffects::EffectItself(const VehicleEffect& effect, bool inverted) {
+void BotEffects::EffectItself(const VehicleEffect& effect, bool inverted) {
     if (effect.Source() == BonusItem::BonusType::Consumable)
         VehicleEffects::EffectItself(effect, inverted);
 }

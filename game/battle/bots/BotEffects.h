@@ -2,8 +2,8 @@
 
 #include "game/battle/vehicles/VehicleEffects.h"
 
-// A bot's ship takes only the effects of its consumables.
-class ShipBotEffects : public VehicleEffects {
+// A bot's vehicle takes only the effects of its consumables.
+class BotEffects : public VehicleEffects {
 public:
     using VehicleEffects::VehicleEffects;
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/math/Vector.h"
+
+class BotAI;
+class VehicleController;
+namespace HV::Bots {
+struct TurretRotation;
+}
+
+// What every title's bot tank does alike on its own title's tank: turning the turret towards the brain's
+// target, the instant shot announced with "Shoot", and the pooled shell of the titles that fire shells.
+namespace TankBotParts {
+
+inline constexpr float SHOT_DISTANCE = 500;
+// The back ray starts this far short of the hit.
+inline constexpr float BACK_RAY_OFFSET = 0.1F;
+inline constexpr float NO_TURRET_INPUT = 0.000001F;
+inline constexpr const char* SHOOT_METHOD = "Shoot";
+
+// One frame of turning: towards the target when it lies to a side, back to straight ahead while centring;
+// a turn that would leave the arc, when there is one, is taken back.
+void TurnTurret(VehicleController& vehicle, BotAI& brain, const HV::Bots::TurretRotation* arc);
+
+struct Shot {
+    int victimId = 0;
+    // In the victim's space for a hit, the world's for a miss, zero when nothing was hit.
+    engine::Vector3 position;
+    int damage = 0;
+};
+// The shot's ray from the shot point, at an aimed target on the owner, else along the cannon; a hit on a
+// vehicle counts only when the ray back from it meets something of the battle's layers. A crit on a bot
+// turns that bot's brain on the shooter at once. The vehicle has a shot point.
+Shot AimInstantShot(VehicleController& vehicle);
+// "Shoot" to every client, this one included.
+void SendShoot(VehicleController& vehicle, const Shot& shot);
+// A shell of the vehicle's primary kind from the pool, from the shot point, aimed at an aimed target on the
+// owner, else as the shot point looks; false, with a warning, without a shot point.
+bool FireShell(VehicleController& vehicle);
+
+}  // namespace TankBotParts

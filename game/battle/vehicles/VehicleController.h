@@ -280,6 +280,9 @@ public:
     virtual float XAxisAltControl();
     virtual float YAxisAltControl();
     virtual bool IsRequirePrimaryFire();
+    // The control axes as a vehicle kind smooths them; 0 for a kind that does not.
+    virtual float YAxisAcceleration() { return 0; }
+    virtual float XAxisAcceleration() { return 0; }
     virtual bool IsRequireSecondaryFire() { return false; }
     bool PrimaryFireIsOn() const { return primaryFireIsOn; }
     void SetPrimaryFireIsOn(bool value) { primaryFireIsOn = value; }

@@ -1,0 +1,158 @@
+#include "game/battle/vehicles/ground/TankControllerVM.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/roomviews/NetworkView.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/TestEngine.h"
+#include "game/battle/BattleTestSupport.h"
+#include "game/battle/base/TankData.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
+#include "game/ui/Settings.h"
+
+namespace {
+
+using engine::Quaternion;
+using engine::Vector3;
+
+constexpr float STEP = 0.02F;
+
+// A tank of player 2 that counts its shots rather than firing them, and hears the shot events as once
+// spawned.
+class CountingTank : public TankControllerVM {
+public:
+    int shots = 0;
+    bool PrimaryFire() override {
+        ++shots;
+        return true;
+    }
+    using TankControllerVM::SubscribeShots;
+};
+
+class TankControllerVMTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tank->data = std::make_shared<TankData>();
+        tank->data->playerId = 2;
+        tank->StateDispatcher().Init(tank);
+        Dispatcher::Subscribe<EventId::EngineStateChanged>(Dispatcher::Handler<EventId::EngineStateChanged>(
+            [this](EventInfo_II& info) { engineStates.push_back(static_cast<EngineState>(info.int2)); }));
+    }
+    void TearDown() override {
+        Settings::SetGraphicsLevel(savedGraphics);
+        Dispatcher::ResetForTests();
+    }
+
+    // Seconds of physics steps, each fed `input`, until the axis reaches `until` or passes it.
+    float Seconds(float& axis, float input, float until, float step, float inertion, bool xAxis) {
+        const bool above = axis > until;
+        float seconds = 0;
+        while (std::fabs(axis - until) > 0.001F && (axis > until) == above && seconds < 10) {
+            t.Tick();
+            axis = tank->Accelerate(axis, input, step, inertion, xAxis);
+            seconds += STEP;
+        }
+        return seconds;
+    }
+    float SecondsOfThrottle(float input, float until) {
+        return Seconds(tank->yAxisAcceleration, input, until, tank->yAxisAccelerationStep,
+                       tank->yAxisInertion, false);
+    }
+    float SecondsOfSteering(float input, float until) {
+        return Seconds(tank->xAxisAcceleration, input, until, tank->xAxisAccelerationStep,
+                       tank->xAxisInertion, true);
+    }
+
+    const int savedGraphics = Settings::GraphicsLevel();
+    engine::testing::TestEngine t{STEP};
+    engine::testing::LogCapture log;
+    Dispatcher* bus = engine::GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
+    CountingTank* tank = engine::GameObject::Create("Tank")->AddComponent<CountingTank>();
+    std::vector<EngineState> engineStates;
+};
+
+TEST_F(TankControllerVMTest, TheThrottleRisesAndFallsWithInertiaAndReversesQuickly) {
+    EXPECT_NEAR(SecondsOfThrottle(1, 1), 0.67F, 0.02F) << "1.5 a second";
+    EXPECT_EQ(std::exchange(engineStates, {}),
+              (std::vector<EngineState>{EngineState::ForwardAcceleration, EngineState::Movement}));
+    EXPECT_NEAR(SecondsOfThrottle(0, 0), 1.48F, 0.03F) << "0.675 a second back to 0";
+    EXPECT_EQ(std::exchange(engineStates, {}), std::vector<EngineState>{EngineState::ForwardBrake});
+    tank->yAxisAcceleration = tank->Accelerate(0, 0, 1.5F, 0.45F, false);
+    EXPECT_EQ(std::exchange(engineStates, {}), std::vector<EngineState>{EngineState::Idle}) << "at rest";
+
+    tank->yAxisAcceleration = 1;
+    EXPECT_NEAR(SecondsOfThrottle(-1, 0), 0.14F, 0.021F) << "7.5 a second down to 0 when reversing";
+    EXPECT_NEAR(SecondsOfThrottle(-1, -1), 0.64F, 0.02F) << "then 1.5 a second from just past 0";
+}
+
+TEST_F(TankControllerVMTest, TheSteeringRisesRecentresAndReversesAtItsOwnRates) {
+    EXPECT_NEAR(SecondsOfSteering(1, 1), 0.25F, 0.021F) << "4 a second";
+    EXPECT_NEAR(SecondsOfSteering(0, 0), 0.21F, 0.021F) << "4.8 a second";
+    tank->xAxisAcceleration = 1;
+    EXPECT_NEAR(SecondsOfSteering(-1, 0), 0.05F, 0.021F) << "20 a second across 0";
+}
+
+TEST_F(TankControllerVMTest, ClimbsSteeperThan30DegreesLoseSomeOfTheirRiseAndDescentsNone) {
+    struct Case {
+        float elevation;
+        float kept;
+    };
+    for (const Case& c : {Case{0, 1}, Case{20, 1}, Case{30, 1}, Case{45, 0.7929F}, Case{60, 0.634F},
+                          Case{90, 0.5F}, Case{-45, 1}, Case{-90, 1}}) {
+        const float radians = c.elevation * engine::Mathf::Deg2Rad;
+        const Vector3 velocity(0, 10 * std::sin(radians), 10 * std::cos(radians));
+        const Vector3 damped = TankControllerVM::DampClimb(velocity);
+        EXPECT_NEAR(damped.y, velocity.y * c.kept, 1e-3F) << c.elevation;
+        EXPECT_FLOAT_EQ(damped.z, velocity.z) << c.elevation;
+    }
+}
+
+// The owner is actor 2, the tank's player; another player's copy replays its shots above the lowest graphics.
+TEST_F(TankControllerVMTest, ACopyReplaysItsOwnersShotsOnlyAboveTheLowestGraphicsAndOnlyFromTheOwner) {
+    tank->SubscribeShots();
+    const auto burst = [](int actor, int playerId) {
+        battle::testing::FromActor(actor, EventId::StartBurstFire,
+                                   std::make_shared<EventInfo_II>(playerId, 0));
+    };
+    Settings::SetGraphicsLevel(0);
+    burst(2, 2);
+    EXPECT_EQ(tank->shots, 0) << "graphics level 0";
+    Settings::SetGraphicsLevel(1);
+    burst(2, 3);
+    EXPECT_EQ(tank->shots, 0) << "another tank's shot";
+    burst(2, 2);
+    EXPECT_EQ(tank->shots, 1);
+    burst(3, 2);
+    EXPECT_EQ(tank->shots, 1) << "told by another actor";
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "not its owner 2, is ignored")) << log.Text();
+}
+
+TEST_F(TankControllerVMTest, ACopysTurnIsItsRotationBetweenTheLastTwoSteps) {
+    auto* object = engine::GameObject::Create("Copy");
+    object->AddComponent<engine::rooms::NetworkView>()->SetViewID(2001);
+    auto* copy = object->AddComponent<TankControllerVM>();
+    ASSERT_FALSE(copy->IsMine());
+    t.Tick();
+    copy->StoreCloneRotation();
+    EXPECT_EQ(copy->AngularVelocity(), Vector3::zero()) << "standing";
+    copy->transform()->SetRotation(Quaternion::Euler(0, 2, 0));
+    copy->StoreCloneRotation();
+    const float perDegree = engine::Mathf::Deg2Rad / STEP;
+    EXPECT_NEAR((copy->AngularVelocity() - Vector3(0, 2 * perDegree, 0)).magnitude(), 0, 1e-3F);
+    copy->transform()->SetRotation(Quaternion::Euler(0, -1, 0));
+    copy->StoreCloneRotation();
+    EXPECT_NEAR((copy->AngularVelocity() - Vector3(0, -3 * perDegree, 0)).magnitude(), 0, 1e-3F)
+        << "the short way round";
+}
+
+}  // namespace

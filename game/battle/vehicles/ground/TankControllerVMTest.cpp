@@ -7,17 +7,30 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/ProjectLayers.h"
+#include "engine/di/Container.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/LayerMask.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/rooms/RoomServer.h"
 #include "engine/roomviews/NetworkView.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "game/battle/BattleTestSupport.h"
+#include "game/battle/base/BattleRegistry.h"
+#include "game/battle/base/InstantiationData.h"
 #include "game/battle/base/TankData.h"
+#include "game/battle/base/VehicleControls.h"
+#include "game/battle/vehicles/ground/TransmissionController.h"
+#include "game/battle/vehicles/ground/Wheel.h"
+#include "game/battle/vehicles/ship/ShipController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/data/ProfileInfo.h"
 #include "game/ui/Settings.h"
 
 namespace {
@@ -153,6 +166,138 @@ TEST_F(TankControllerVMTest, ACopysTurnIsItsRotationBetweenTheLastTwoSteps) {
     copy->StoreCloneRotation();
     EXPECT_NEAR((copy->AngularVelocity() - Vector3(0, -3 * perDegree, 0)).magnitude(), 0, 1e-3F)
         << "the short way round";
+}
+
+// The local player's tank spawned in a room of its own on flat terrain, its wheels under its body, driven by
+// the test's hands. Under the modern title, whose tanks have a speed ratio of 10: a record speed of 50 makes
+// a top speed of 5.
+class TankControllerVMUnderVelmora : public ::testing::Test {
+protected:
+    void SetUp() override {
+        battle::testing::PastTheTutorial();
+        ASSERT_TRUE(engine::ProjectLayers::Load());
+        ASSERT_TRUE(battle::testing::StartBattleInRoom(t, container, server, device, controller));
+        savedControls = VehicleController::controls.Get();
+        VehicleController::controls = [this] { return &hands; };
+        BattleRegistry::Current().terrainMask = engine::LayerMask::GetMask({"Terrain"});
+        auto* ground = engine::GameObject::Create("Ground");
+        ground->SetLayer(engine::LayerMask::NameToLayer("Terrain"));
+        ground->transform()->SetPosition(Vector3(0, -0.5F, 0));
+        ground->AddComponent<engine::BoxCollider>()->SetSize(Vector3(400, 1, 400));
+        Dispatcher::Subscribe<EventId::EngineStateChanged>(
+            Dispatcher::Handler<EventId::EngineStateChanged>([this](EventInfo_II& info) {
+                if (info.int1 == 1)
+                    engineStates.push_back(static_cast<EngineState>(info.int2));
+            }));
+        Spawn();
+    }
+    void TearDown() override {
+        VehicleController::controls = savedControls;
+        Dispatcher::ResetForTests();
+        device.reset();
+    }
+
+    void Spawn() {
+        auto* object = engine::GameObject::Create("Tank");
+        object->SetActive(false);
+        object->SetLayer(engine::LayerMask::NameToLayer("Player"));
+        auto* view = object->AddComponent<engine::rooms::NetworkView>();
+        view->SetViewID(1001);
+        object->AddComponent<engine::Rigidbody>()->SetMass(10);
+        auto* hull = object->AddComponent<engine::BoxCollider>();
+        hull->SetCenter(Vector3(0, 0.75F, 0));
+        hull->SetSize(Vector3(2, 1, 3));
+        tank = object->AddComponent<TankControllerVM>();
+        transmission = object->AddComponent<TransmissionControllerVM>();
+        for (const Vector3 at :
+             {Vector3(-1, 0.35F, 1), Vector3(1, 0.35F, 1), Vector3(-1, 0.35F, -1), Vector3(1, 0.35F, -1)}) {
+            auto* wheel = engine::GameObject::Create("Wheel", object->transform())->AddComponent<Wheel>();
+            wheel->transform()->SetLocalPosition(at);
+            wheel->mode = Wheel::Mode::Driving;
+            tank->wheels.emplace_back(wheel);
+        }
+        object->SetActive(true);
+        auto record = battle::testing::Record("Ann");
+        record->speed = 50;
+        view->SetInstantiationData(InstantiationDataPlayer::Create(record, 0, 6)->GetObjectArray());
+        ASSERT_TRUE(tank->OnPhotonInstantiate({0, 0, view}));
+        battle::testing::FinishSpawns(t);
+        ASSERT_TRUE(tank->IsInitialized() && tank->IsAvailable()) << log.Text();
+        // The battle's masks would leave out the tank's own layer.
+        tank->SetHitExceptSelfLayer(~(1 << object->layer()));
+        // The wheels cast in the frame update, after the physics steps of the frame.
+        t.Tick(2);
+        engineStates.clear();
+    }
+    float ForwardSpeed() const { return tank->transform()->InverseTransformDirection(Body().velocity()).z; }
+    engine::Rigidbody& Body() const { return *tank->CachedRigidbody(); }
+
+    engine::testing::TestEngine t{STEP};
+    engine::testing::LogCapture log;
+    engine::di::Container container;
+    engine::rooms::RoomServer server;
+    std::unique_ptr<battle::testing::RoomDevice> device;
+    BattleController* controller = nullptr;
+    core::Hook<VehicleControls*()>::Function savedControls;
+    ScriptedControls hands;
+    TankControllerVM* tank = nullptr;
+    TransmissionControllerVM* transmission = nullptr;
+    std::vector<EngineState> engineStates;
+};
+
+TEST_F(TankControllerVMUnderVelmora, FullThrottleReachesTopSpeedWithInertiaAndTheReleaseCoastsDown) {
+    ASSERT_EQ(tank->transmissionController, transmission) << "taken at spawn";
+    ASSERT_FLOAT_EQ(tank->MaxSpeed(), 5);
+    ASSERT_TRUE(tank->IsOnGround());
+    hands.SetAxis("Move Forward/Backward", 1);
+    t.TickSeconds(0.34);
+    EXPECT_NEAR(tank->yAxisAcceleration, 0.5F, 0.04F);
+    EXPECT_NEAR(ForwardSpeed(), 2.5F, 0.25F);
+    t.TickSeconds(0.4);
+    EXPECT_FLOAT_EQ(tank->yAxisAcceleration, 1);
+    EXPECT_NEAR(ForwardSpeed(), 5, 0.1F);
+    EXPECT_EQ(std::exchange(engineStates, {}),
+              (std::vector<EngineState>{EngineState::ForwardAcceleration, EngineState::Movement}));
+    EXPECT_NE(tank->transform()->Find("Wheel")->localRotation(), Quaternion::identity())
+        << "the transmission rolls the wheels";
+
+    hands.SetAxis("Move Forward/Backward", 0);
+    t.TickSeconds(0.74);
+    EXPECT_NEAR(tank->yAxisAcceleration, 0.5F, 0.04F) << "half way after half the run-down";
+    t.TickSeconds(0.8);
+    EXPECT_EQ(tank->yAxisAcceleration, 0);
+    EXPECT_NEAR(ForwardSpeed(), 0, 0.05F);
+    EXPECT_EQ(std::exchange(engineStates, {}),
+              (std::vector<EngineState>{EngineState::ForwardBrake, EngineState::Idle}));
+    EXPECT_EQ(log.Errors(), 0) << log.Text();
+}
+
+// Top speed 5 times the turn factor 1.2 makes a turn speed of 6, at 0.03 radians a second per unit.
+TEST_F(TankControllerVMUnderVelmora, TheTurnFollowsTheSteeringReversedWhenInvertedAndCappedWhileZoomed) {
+    const auto saved = ShipController::isCameraZoomed.Get();
+    bool zoomed = false;
+    ShipController::isCameraZoomed = [&zoomed] { return zoomed; };
+    struct Case {
+        const char* what;
+        float throttle;
+        bool invert;
+        bool zoom;
+        float turn;
+    };
+    tank->rotationSpeedInZoom = 3;
+    for (const Case& c :
+         {Case{"forwards", 0.5F, false, false, 0.18F}, Case{"backwards", -0.5F, false, false, 0.18F},
+          Case{"backwards inverted", -0.5F, true, false, -0.18F},
+          Case{"forwards inverted", 0.5F, true, false, 0.18F}, Case{"zoomed", 0.5F, false, true, 0.09F}}) {
+        ProfileInfo::isInvert = c.invert;
+        zoomed = c.zoom;
+        hands.SetAxis("Move Forward/Backward", c.throttle);
+        hands.SetAxis("Turn Left/Right", 1);
+        t.TickSeconds(1);
+        EXPECT_NEAR(Body().angularVelocity().y, c.turn, 0.01F) << c.what << " (less the step's angular drag)";
+    }
+    ProfileInfo::isInvert = false;
+    ShipController::isCameraZoomed = saved;
 }
 
 }  // namespace

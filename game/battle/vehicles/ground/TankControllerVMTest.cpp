@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/assets/ProjectLayers.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/di/Container.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
@@ -18,9 +19,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/rooms/RoomServer.h"
 #include "engine/roomviews/NetworkView.h"
+#include "engine/scene/DataAsset.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "game/battle/BattleTestSupport.h"
+#include "game/battle/VehicleSoundTesting.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/InstantiationData.h"
 #include "game/battle/base/TankData.h"
@@ -28,6 +31,8 @@
 #include "game/battle/vehicles/ground/TransmissionController.h"
 #include "game/battle/vehicles/ground/Wheel.h"
 #include "game/battle/vehicles/ship/ShipController.h"
+#include "game/battle/vehicles/weapons/GunShellInfo.h"
+#include "game/battle/vehicles/weapons/ShellHitDispatcher.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/ProfileInfo.h"
@@ -298,6 +303,43 @@ TEST_F(TankControllerVMUnderVelmora, TheTurnFollowsTheSteeringReversedWhenInvert
     }
     ProfileInfo::isInvert = false;
     ShipController::isCameraZoomed = saved;
+}
+
+// Player 2's tank, another player's, at x 10 with its blow and explosion clips.
+class TankControllerVMSoundTest : public vehicle_sound_testing::TitleVehicles {
+protected:
+    void SetUp() override {
+        TitleVehicles::SetUp();
+        auto* object = engine::GameObject::Create("Tank");
+        object->transform()->SetPosition(Vector3(10, 0, 0));
+        tank = object->AddComponent<CountingTank>();
+        tank->data = std::make_shared<TankData>();
+        tank->data->playerId = 2;
+        tank->blowSound = engine::DataAssets::Load<engine::AudioClip>(BLOW);
+        tank->explosionSound = engine::DataAssets::Load<engine::AudioClip>(EXPLOSION);
+        tank->SubscribeShots();
+    }
+    static void Hit(int victimId) {
+        const ShellHitDispatcher::ShellHit hit{victimId,         10, 1, GunShellInfo::ShellType::Usual, 1,
+                                               Vector3(0, 1, 2), 0};
+        battle::testing::FromActor(1, EventId::ShellHit,
+                                   std::make_shared<EventInfo_U>(ShellHitDispatcher::ToPayload(hit)));
+    }
+
+    static constexpr char BLOW[] = "Velmora/Sounds/TankReload";
+    static constexpr char EXPLOSION[] = "Velmora/Sounds/TankIdle";
+    CountingTank* tank = nullptr;
+};
+
+TEST_F(TankControllerVMSoundTest, AHitSoundsWhereItStruckTheTankAndTheExplosionAtTheTank) {
+    Hit(3);
+    EXPECT_EQ(Plays(BLOW), 0) << "another tank's hit";
+    Hit(2);
+    const Vector3 struck(10, 1, 2);
+    EXPECT_EQ(Plays(BLOW, &struck), 1);
+    tank->PlayExplosionSound();
+    const Vector3 at(10, 0, 0);
+    EXPECT_EQ(Plays(EXPLOSION, &at), 1) << "another player's tank explodes where it stands";
 }
 
 }  // namespace

@@ -277,6 +277,20 @@ TEST_F(TankControllerVMUnderVelmora, FullThrottleReachesTopSpeedWithInertiaAndTh
     EXPECT_EQ(log.Errors(), 0) << log.Text();
 }
 
+TEST_F(TankControllerVMUnderVelmora, InTheAirTheTankIsPulledDownBesidesGravityAndItsThrottleIsNotApplied) {
+    hands.SetAxis("Move Forward/Backward", 1);
+    tank->transform()->SetPosition(Vector3(0, 50, 0));
+    Body().SetVelocity(Vector3::zero());
+    // The wheels see the air from the frame after: the steps of this one still drive.
+    t.Tick(2);
+    const float leftWith = ForwardSpeed();
+    t.TickSeconds(0.5);
+    EXPECT_FALSE(tank->IsOnGround());
+    EXPECT_LT(Body().velocity().y, -25) << "45 a second squared on top of gravity";
+    EXPECT_NEAR(ForwardSpeed(), leftWith, 1e-4F) << "the throttle drives nothing in the air";
+    EXPECT_GT(tank->yAxisAcceleration, 0.7F) << "the axis still follows the hands";
+}
+
 // Top speed 5 times the turn factor 1.2 makes a turn speed of 6, at 0.03 radians a second per unit.
 TEST_F(TankControllerVMUnderVelmora, TheTurnFollowsTheSteeringReversedWhenInvertedAndCappedWhileZoomed) {
     const auto saved = ShipController::isCameraZoomed.Get();

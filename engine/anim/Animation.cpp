@@ -1,6 +1,7 @@
 #include "engine/anim/Animation.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <string_view>
 
@@ -100,6 +101,45 @@ bool Animation::PlayQueued(const std::string& name) {
         return true;
     }
     return false;
+}
+
+bool Animation::CrossFade(const std::string& name, float /*fadeLength*/) {
+    const AnimationClip* state = GetClip(name);
+    if (!state || !(state->length > 0))
+        return false;
+    queue_.clear();
+    Begin(*state);
+    return true;
+}
+
+const AnimationClip* Animation::GetClip(const std::string& name) const {
+    for (const AnimationClip* state : States())
+        if (state->name == name)
+            return state;
+    return nullptr;
+}
+
+void Animation::AddClip(const AnimationClip& added, const std::string& name) {
+    if (GetClip(name))
+        return;
+    // The playing and queued clips may live in `clips`, which the addition may move.
+    const auto indexOf = [this](const AnimationClip* state) -> std::ptrdiff_t {
+        for (size_t i = 0; i < clips.size(); ++i)
+            if (&clips[i] == state)
+                return static_cast<std::ptrdiff_t>(i);
+        return -1;
+    };
+    const std::ptrdiff_t currentIndex = indexOf(current_);
+    std::vector<std::ptrdiff_t> queuedIndices;
+    for (const AnimationClip* queued : queue_)
+        queuedIndices.push_back(indexOf(queued));
+    clips.push_back(added);
+    clips.back().name = name;
+    if (currentIndex >= 0)
+        current_ = &clips[static_cast<size_t>(currentIndex)];
+    for (size_t i = 0; i < queue_.size(); ++i)
+        if (queuedIndices[i] >= 0)
+            queue_[i] = &clips[static_cast<size_t>(queuedIndices[i])];
 }
 
 void Animation::Begin(const AnimationClip& played) {

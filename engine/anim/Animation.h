@@ -66,6 +66,14 @@ public:
     // Plays the named clip once the one playing and those queued before it have ended: at once when nothing
     // plays. False for a name it lacks or a clip without length. A looping clip never ends.
     bool PlayQueued(const std::string& name);
+    // The named clip at once, blending from the one playing over `fadeLength` seconds (nothing is drawn, so
+    // the blend has no state of its own). False for a name it lacks or a clip without length.
+    bool CrossFade(const std::string& name, float fadeLength);
+    // The clip it can play under the name; null when it has none.
+    const AnimationClip* GetClip(const std::string& name) const;
+    // A copy of the clip under the name, playable from then on; a name it already has keeps its clip.
+    void AddClip(const AnimationClip& added, const std::string& name);
+    bool IsPlaying(const std::string& name) const { return playing_ && current_ && current_->name == name; }
     bool isPlaying() const { return playing_; }
     float time() const { return time_; }
     // Where the playing clip stands; a clip started at a negative speed starts from its end.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/testing/TestEngine.h"
@@ -96,8 +98,32 @@ TEST_F(AnimationTest, QueuedClipsPlayByNameEachAfterTheOnesBeforeHaveEnded) {
     EXPECT_FALSE(animation->isPlaying()) << "stopping forgets the queue";
 }
 
+TEST_F(AnimationTest, AnAddedClipPlaysByItsNameAndKeepsWhatPlaysAndWaits) {
+    animation->clips = {{"fade", 0.5F, false, {{"width", {{0, 10}, {0.5F, 20}}}}}};
+    ASSERT_TRUE(animation->PlayQueued("fade"));
+    ASSERT_TRUE(animation->PlayQueued("fade"));
+    EXPECT_FALSE(animation->CrossFade("shot", 0.1F)) << "not added yet";
+    for (int i = 0; i < 20; ++i)
+        animation->AddClip(Pulse(false), "shot" + std::to_string(i));
+    animation->AddClip({"other", 3, false, {}}, "shot0");
+    ASSERT_NE(animation->GetClip("shot0"), nullptr);
+    EXPECT_FLOAT_EQ(animation->GetClip("shot0")->length, 1) << "a name it has keeps its clip";
+    EXPECT_TRUE(animation->IsPlaying("fade")) << "the playing clip survives the growth of the list";
+    frames.Tick(3);
+    EXPECT_TRUE(animation->IsPlaying("fade")) << "and so does the queued one";
+    EXPECT_FLOAT_EQ(glow->width, 15);
+
+    ASSERT_TRUE(animation->CrossFade("shot3", 0.1F));
+    EXPECT_TRUE(animation->IsPlaying("shot3")) << "at once, with the queue forgotten";
+    EXPECT_FALSE(animation->IsPlaying("fade"));
+    frames.Tick(5);
+    EXPECT_FALSE(animation->isPlaying());
+    EXPECT_FALSE(animation->IsPlaying("shot3"));
+}
+
 TEST_F(AnimationTest, AtANegativeSpeedAClipPlaysFromItsEndBackToItsStart) {
-    animation->clip = {"slide", 1, false, {{"alpha", {{0, 0}, {1, 1}}}, {"localPosition.y", {{0, -100}, {1, 0}}}}};
+    animation->clip = {
+        "slide", 1, false, {{"alpha", {{0, 0}, {1, 1}}}, {"localPosition.y", {{0, -100}, {1, 0}}}}};
     object->transform()->SetLocalPosition({5, 7, 9});
     animation->SetSpeed(-1);
     ASSERT_TRUE(animation->Play());

@@ -133,7 +133,8 @@ public:
 
     // Motion: the rigid body's on the owner's copy, the stream's on a clone.
     engine::Vector3 Velocity() const;
-    engine::Vector3 AngularVelocity() const;
+    // A vehicle kind whose clones turn without the stream's help tells their turn itself.
+    virtual engine::Vector3 AngularVelocity() const;
     engine::Vector3 LocalVelocity() const;
     engine::Vector3 LocalAngularVelocity() const;
     float CurrentSpeed() const;
@@ -279,6 +280,9 @@ public:
     virtual float XAxisAltControl();
     virtual float YAxisAltControl();
     virtual bool IsRequirePrimaryFire();
+    // The control axes as a vehicle kind smooths them; 0 for a kind that does not.
+    virtual float YAxisAcceleration() { return 0; }
+    virtual float XAxisAcceleration() { return 0; }
     virtual bool IsRequireSecondaryFire() { return false; }
     bool PrimaryFireIsOn() const { return primaryFireIsOn; }
     void SetPrimaryFireIsOn(bool value) { primaryFireIsOn = value; }

@@ -78,6 +78,16 @@ float TankController::SpeedRatioLegacy(Interface title) {
     }
 }
 
+bool TankController::IsOnGround() {
+    if (cachedIsOnGround.IsUpdated())
+        return cachedIsOnGround;
+    return cachedIsOnGround.GetUpdatedValue(CheckIsOnGround());
+}
+
+bool TankController::CheckIsOnGround() {
+    return !IsMine() || WheelExtensions::CheckHits(wheels, true);
+}
+
 void TankController::CollectBodyBoundPoints() {
     engine::Transform* mesh = BodyMeshTransform();
     const auto* renderer = mesh ? mesh->gameObject()->GetComponent<engine::MeshRenderer>() : nullptr;
@@ -104,4 +114,9 @@ void TankController::Fields(engine::FieldVisitor& f) {
     f("terrainHitPrefab", terrainHitPrefab);
     f("collisionSounds", collisionSounds);
     f("destroyDecal", destroyDecal);
+    f("centerOfMass", centerOfMass);
+    f("rotationSpeedQualifier", rotationSpeedQualifier);
+    f("shotSound", shotSound);
+    f("blowSound", blowSound);
+    f("shotPrefab", shotPrefab);
 }

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/fwd.h"
 #include "engine/audio/fwd.h"
 #include "engine/base/Object.h"
 #include "engine/math/Vector.h"
@@ -49,6 +50,14 @@ public:
     // The body's box at its centre height, in the body's space (CollectBodyBoundPoints).
     std::vector<engine::Vector3> bodyBoundPoints;
     bool setDecalOnExplode = false;
+    // Editor-set values of the vehicle the tanks read: the body's centre of mass, the turn speed factor, the
+    // shot and blow clips and the muzzle effect; and the vehicle's own animation, which plays its shots.
+    engine::Vector3 centerOfMass;
+    float rotationSpeedQualifier = 1.2F;
+    engine::Ref<engine::AudioClip> shotSound;
+    engine::Ref<engine::AudioClip> blowSound;
+    engine::Ref<engine::GameObject> shotPrefab;
+    engine::Ref<engine::Animation> shootAnimation;
 
     // The template's named children, found on first use; none when the template lacks one. A turret or shot
     // point set on the vehicle comes first.
@@ -70,6 +79,11 @@ public:
     float MaxShootAngle() const override { return MAX_SHOOT_ANGLE; }
     virtual float CorrectionTime() const { return CORRECTION_TIME; }
     virtual bool NeedCorrectAimY() const { return true; }
+
+    // Asked at most once a frame: the owner's copy stands on its wheels (or on ground between them), any
+    // other copy always counts as standing.
+    virtual bool IsOnGround();
+    virtual bool CheckIsOnGround();
 
     // Eight points round the body mesh's box at its centre height: the four corners, then the middles of the
     // left and right sides, then of the back and front.

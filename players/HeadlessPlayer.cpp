@@ -637,6 +637,13 @@ void HeadlessPlayer::Update() {
     const HangarController* hangar = HangarController::Instance();
     if (shopping_)
         return;
+    if (PlayerScript::Current().battleOnly && !inBattle_ && ActiveSceneName() == GameData::HangarSceneName() &&
+        !ProfileInfo::IsSaveToServerActive()) {
+        Road.Log("The player waits in the hangar '" + ActiveSceneName() + "' for its battle.");
+        LogSummary();
+        End("waiting in the hangar for its battle");
+        return;
+    }
     if (hangar && hangar->IsInitialized() && ActiveSceneName() == GameData::HangarSceneName()) {
         shopping_ = true;
         StartCoroutine(HangarRoad());

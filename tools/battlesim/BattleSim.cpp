@@ -359,6 +359,8 @@ private:
         deepreign::ClientOptions client;
         if (index == 0)
             client.screenshots = options_.screenshots;
+        // Only the naval title's hangar is built: a player of another waits in its hangar for the battle.
+        client.script.battleOnly = options_.title != Game::DeepReign;
         client.server = server_->Url();
         client.authKey = key_;
         device.root = std::make_unique<deepreign::ClientRoot>(std::move(client));

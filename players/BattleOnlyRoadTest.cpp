@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/app/Application.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/object/Scene.h"
+#include "engine/testing/LogCapture.h"
+#include "game/app/ClientOptions.h"
+#include "game/app/TestClients.h"
+#include "game/app/TestMatchMakers.h"
+#include "game/battle/BattleController.h"
+#include "game/data/GameData.h"
+#include "game/data/MapId.h"
+#include "game/data/MapInfo.h"
+#include "game/data/ProfileInfo.h"
+
+namespace {
+
+constexpr int kRoadFrames = 1200;
+constexpr int kEntryFrames = 600;
+
+std::string ActiveScene() {
+    const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    return scene ? scene->name() : std::string();
+}
+
+// A ground title's hangar pages are not built: its player goes the start-up into the title's hangar, waits
+// there with its profile saved, and a battle entered from there loads the title's land map.
+TEST(BattleOnlyRoadUnderVelmora, WaitsInTheTitlesHangarWithTheProfileSavedAndEntersTheLandMapFromThere) {
+    engine::testing::LogCapture log;
+    deepreign::testing::TestClients clients;
+    deepreign::ClientOptions options;
+    options.script.battleOnly = true;
+    clients.Add(options);
+    ASSERT_TRUE(clients.Clients().TickUntil([&] { return clients.Root(0).RoadCompleted(); }, kRoadFrames))
+        << clients.Root(0).Whereabouts() << "\n"
+        << log.Text();
+    EXPECT_EQ(ActiveScene(), "scnh_vm_standart");
+    EXPECT_EQ(std::string(clients.Root(0).Whereabouts()), "waiting in the hangar for its battle");
+    EXPECT_EQ(engine::Application::QuitExitCode(), 0);
+    EXPECT_FALSE(ProfileInfo::IsSaveToServerActive());
+    EXPECT_TRUE(log.Contains("The player waits in the hangar 'scnh_vm_standart' for its battle.")) << log.Text();
+    EXPECT_EQ(deepreign::testing::UnexpectedErrors(log), 0) << log.Text();
+    ASSERT_EQ(GameData::allMapsDic->size(), 1U) << "the title's options offer its land map alone";
+    EXPECT_TRUE(GameData::allMapsDic->contains(MapId::scnb_vm_1));
+
+    deepreign::testing::CreatingMatchMaker matchMaker;
+    deepreign::testing::EnterBattle(MapId::scnb_vm_1, matchMaker);
+    EXPECT_TRUE(clients.Clients().TickUntil([] { return BattleController::Instance() != nullptr; }, kEntryFrames))
+        << log.Text();
+    EXPECT_EQ(ActiveScene(), "scnb_vm_1");
+}
+
+}  // namespace

@@ -47,6 +47,7 @@
 #include "game/data/GameDataCatalogues.h"
 #include "game/data/MapId.h"
 #include "game/data/MapInfo.h"
+#include "players/GroundPilot.h"
 #include "players/ShipPilot.h"
 #include "tools/gameserver/GameServer.h"
 #include "tools/gameserver/LocalServer.h"
@@ -389,8 +390,13 @@ private:
                    lockstep_.As(client, [&] { return devices_[client].root->Whereabouts(); });
         });
         if (in)
-            lockstep_.As(client,
-                         [] { engine::GameObject::Create("Pilot")->AddComponent<deepreign::ShipPilot>(); });
+            lockstep_.As(client, [] {
+                engine::GameObject* pilot = engine::GameObject::Create("Pilot");
+                if (GameData::IsGame(Game::Tanks | Game::Cars))
+                    pilot->AddComponent<deepreign::GroundPilot>();
+                else
+                    pilot->AddComponent<deepreign::ShipPilot>();
+            });
         return in;
     }
 

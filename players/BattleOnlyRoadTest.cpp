@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/app/Application.h"
+#include "engine/base/EnumNames.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/object/Scene.h"
 #include "engine/testing/LogCapture.h"
@@ -26,8 +27,9 @@ std::string ActiveScene() {
 }
 
 // A ground title's hangar pages are not built: its player goes the start-up into the title's hangar, waits
-// there with its profile saved, and a battle entered from there loads the title's land map.
-TEST(BattleOnlyRoadUnderVelmora, WaitsInTheTitlesHangarWithTheProfileSavedAndEntersTheLandMapFromThere) {
+// there with its profile saved, and a battle entered from there loads the title's land map, the one map its
+// options offer.
+void WaitsInTheTitlesHangarAndEntersItsLandMap(const std::string& hangar) {
     engine::testing::LogCapture log;
     deepreign::testing::TestClients clients;
     deepreign::ClientOptions options;
@@ -36,20 +38,42 @@ TEST(BattleOnlyRoadUnderVelmora, WaitsInTheTitlesHangarWithTheProfileSavedAndEnt
     ASSERT_TRUE(clients.Clients().TickUntil([&] { return clients.Root(0).RoadCompleted(); }, kRoadFrames))
         << clients.Root(0).Whereabouts() << "\n"
         << log.Text();
-    EXPECT_EQ(ActiveScene(), "scnh_vm_standart");
+    EXPECT_EQ(ActiveScene(), hangar);
     EXPECT_EQ(std::string(clients.Root(0).Whereabouts()), "waiting in the hangar for its battle");
     EXPECT_EQ(engine::Application::QuitExitCode(), 0);
     EXPECT_FALSE(ProfileInfo::IsSaveToServerActive());
-    EXPECT_TRUE(log.Contains("The player waits in the hangar 'scnh_vm_standart' for its battle.")) << log.Text();
+    EXPECT_TRUE(log.Contains("The player waits in the hangar '" + hangar + "' for its battle.")) << log.Text();
     EXPECT_EQ(deepreign::testing::UnexpectedErrors(log), 0) << log.Text();
     ASSERT_EQ(GameData::allMapsDic->size(), 1U) << "the title's options offer its land map alone";
-    EXPECT_TRUE(GameData::allMapsDic->contains(MapId::scnb_vm_1));
+    const MapId map = GameData::allMapsDic->begin()->first;
 
     deepreign::testing::CreatingMatchMaker matchMaker;
-    deepreign::testing::EnterBattle(MapId::scnb_vm_1, matchMaker);
+    deepreign::testing::EnterBattle(map, matchMaker);
     EXPECT_TRUE(clients.Clients().TickUntil([] { return BattleController::Instance() != nullptr; }, kEntryFrames))
         << log.Text();
-    EXPECT_EQ(ActiveScene(), "scnb_vm_1");
+    EXPECT_EQ(ActiveScene(), engine::EnumName(map));
+}
+
+TEST(BattleOnlyRoadUnderCinderVale, WaitsInTheTitlesHangarAndEntersItsLandMap) {
+    WaitsInTheTitlesHangarAndEntersItsLandMap("scnh_cv_standart");
+}
+TEST(BattleOnlyRoadUnderNovaRidge, WaitsInTheTitlesHangarAndEntersItsLandMap) {
+    WaitsInTheTitlesHangarAndEntersItsLandMap("scnh_nr_standart");
+}
+TEST(BattleOnlyRoadUnderJollyGrove, WaitsInTheTitlesHangarAndEntersItsLandMap) {
+    WaitsInTheTitlesHangarAndEntersItsLandMap("scnh_jg_standart");
+}
+TEST(BattleOnlyRoadUnderVelmora, WaitsInTheTitlesHangarAndEntersItsLandMap) {
+    WaitsInTheTitlesHangarAndEntersItsLandMap("scnh_vm_standart");
+}
+TEST(BattleOnlyRoadUnderGrimHammer, WaitsInTheTitlesHangarAndEntersItsLandMap) {
+    WaitsInTheTitlesHangarAndEntersItsLandMap("scnh_gh_standart");
+}
+TEST(BattleOnlyRoadUnderBeastQuarrels, WaitsInTheTitlesHangarAndEntersItsLandMap) {
+    WaitsInTheTitlesHangarAndEntersItsLandMap("scnh_bq_standart");
+}
+TEST(BattleOnlyRoadUnderRumbleDash, WaitsInTheTitlesHangarAndEntersItsLandMap) {
+    WaitsInTheTitlesHangarAndEntersItsLandMap("scnh_rd_standart");
 }
 
 }  // namespace

@@ -92,6 +92,24 @@ TEST(BattleSimTest, EveryClientAsksTheSceneSourceForItsMap) {
     EXPECT_EQ(std::count(asked.begin(), asked.end(), "scnb_dr_map_01"), 2) << "one map load a client";
 }
 
+// The first client's run is pictured (its pages and its battle screen); the others' are not.
+TEST(BattleSimTest, TheFirstClientsPicturesGoToTheFolderAsked) {
+    const engine::testing::TempFolder folder("deepreign-battlesim-pictures");
+    SimOptions options{.seed = 4, .players = 2, .seconds = 12, .map = "scnb_dr_map_01"};
+    options.screenshots = (folder.path() / "pictures").string();
+    ExpectEndedByItsClock(Play(options), 2);
+    int pictures = 0;
+    int battle = 0;
+    for (const auto& file : std::filesystem::directory_iterator(options.screenshots)) {
+        if (file.path().extension() != ".png")
+            continue;
+        ++pictures;
+        battle += file.path().filename().string().starts_with("Minimap_");
+    }
+    EXPECT_GT(pictures, battle);
+    EXPECT_EQ(battle, 1) << "the battle from above after 10 s, of one client";
+}
+
 TEST(BattleSimOptionsTest, ReadsEachOptionAndRefusesWhatItCannotTake) {
     SimOptions options;
     std::ostringstream out;

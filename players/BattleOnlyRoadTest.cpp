@@ -4,8 +4,8 @@
 
 #include "engine/app/Application.h"
 #include "engine/base/EnumNames.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/object/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/testing/LogCapture.h"
 #include "game/app/ClientOptions.h"
 #include "game/app/TestClients.h"
@@ -42,14 +42,16 @@ void WaitsInTheTitlesHangarAndEntersItsLandMap(const std::string& hangar) {
     EXPECT_EQ(std::string(clients.Root(0).Whereabouts()), "waiting in the hangar for its battle");
     EXPECT_EQ(engine::Application::QuitExitCode(), 0);
     EXPECT_FALSE(ProfileInfo::IsSaveToServerActive());
-    EXPECT_TRUE(log.Contains("The player waits in the hangar '" + hangar + "' for its battle.")) << log.Text();
+    EXPECT_TRUE(log.Contains("The player waits in the hangar '" + hangar + "' for its battle."))
+        << log.Text();
     EXPECT_EQ(deepreign::testing::UnexpectedErrors(log), 0) << log.Text();
     ASSERT_EQ(GameData::allMapsDic->size(), 1U) << "the title's options offer its land map alone";
     const MapId map = GameData::allMapsDic->begin()->first;
 
     deepreign::testing::CreatingMatchMaker matchMaker;
     deepreign::testing::EnterBattle(map, matchMaker);
-    EXPECT_TRUE(clients.Clients().TickUntil([] { return BattleController::Instance() != nullptr; }, kEntryFrames))
+    EXPECT_TRUE(
+        clients.Clients().TickUntil([] { return BattleController::Instance() != nullptr; }, kEntryFrames))
         << log.Text();
     EXPECT_EQ(ActiveScene(), engine::EnumName(map));
 }

@@ -68,15 +68,15 @@ void GroundDriver::Drive(PilotHands& hands, const GroundSight& sight) {
         return;
     }
     switch (kind_) {
-    case GroundHandsKind::Tank:
-        DriveTank(hands, sight);
-        break;
-    case GroundHandsKind::Animal:
-        DriveAnimal(hands, sight);
-        break;
-    case GroundHandsKind::Car:
-        DriveCar(hands, sight);
-        break;
+        case GroundHandsKind::Tank:
+            DriveTank(hands, sight);
+            break;
+        case GroundHandsKind::Animal:
+            DriveAnimal(hands, sight);
+            break;
+        case GroundHandsKind::Car:
+            DriveCar(hands, sight);
+            break;
     }
 }
 
@@ -114,7 +114,8 @@ void GroundDriver::DriveTank(PilotHands& hands, const GroundSight& sight) {
     const float aim = TurnTowards(sight.turretForward, sight.position, *sight.enemy);
     hands.SetAxis(TURRET, Proportion(aim, FULL_TURRET_DEGREES));
     Tap(hands, FIRE,
-        sight.weaponReady && std::abs(aim) <= LAID_DEGREES && Flat(sight.position, *sight.enemy) <= FIRE_RANGE);
+        sight.weaponReady && std::abs(aim) <= LAID_DEGREES &&
+            Flat(sight.position, *sight.enemy) <= FIRE_RANGE);
 }
 
 // The vehicle turns to face the movement stick and runs once it does; the turret turns to the aiming stick,
@@ -128,7 +129,8 @@ void GroundDriver::DriveAnimal(PilotHands& hands, const GroundSight& sight) {
     const engine::Vector2 aim = StickTowards(Yaw(*sight.enemy - sight.position), sight.cameraYaw);
     hands.SetAxis(TURRET, aim.x);
     hands.SetAxis(TURRET_Y, aim.y);
-    const bool laid = std::abs(TurnTowards(sight.turretForward, sight.position, *sight.enemy)) <= LAID_DEGREES;
+    const bool laid =
+        std::abs(TurnTowards(sight.turretForward, sight.position, *sight.enemy)) <= LAID_DEGREES;
     const bool inRange = Flat(sight.position, *sight.enemy) <= FIRE_RANGE;
     // Held down while the turret comes round; let go, which fires, once it is laid and loaded.
     if (!pressed_) {

@@ -66,7 +66,8 @@ struct FakeVehicle {
             }
             const engine::Vector2 aim(hands.Axis("Turret Rotation"), hands.Axis("Turret Rotation Y"));
             if (aim.magnitude() > 0.01F)
-                turretYaw += engine::Mathf::DeltaAngle(turretYaw, YawOf({aim.x, 0, aim.y}) + cameraYaw) * 0.2F;
+                turretYaw +=
+                    engine::Mathf::DeltaAngle(turretYaw, YawOf({aim.x, 0, aim.y}) + cameraYaw) * 0.2F;
             if (wasHeld && !held("Aim Fire Primary") && aim.magnitude() > 0.01F)
                 Shoot();
             wasHeld = held("Aim Fire Primary");
@@ -91,7 +92,8 @@ struct FakeVehicle {
         }
         reload = 2;
         const engine::Vector3 to = enemy - position;
-        const float bearing = engine::Mathf::DeltaAngle(kind == GroundHandsKind::Car ? yaw : turretYaw, YawOf(to));
+        const float bearing =
+            engine::Mathf::DeltaAngle(kind == GroundHandsKind::Car ? yaw : turretYaw, YawOf(to));
         worstShot = std::max(worstShot, std::abs(bearing));
         ++shots;
     }
@@ -126,7 +128,8 @@ struct FakeVehicle {
 // each shot loaded and on the enemy. The animal's sticks are turned by the camera's yaw.
 TEST(GroundPilotTest, EachKindDrivesByItsWayToTheEnemyStopsInRangeAndFiresLaidOnIt) {
     const engine::Vector3 corner(-40, 0, 40);
-    for (const GroundHandsKind kind : {GroundHandsKind::Tank, GroundHandsKind::Animal, GroundHandsKind::Car}) {
+    for (const GroundHandsKind kind :
+         {GroundHandsKind::Tank, GroundHandsKind::Animal, GroundHandsKind::Car}) {
         SCOPED_TRACE(static_cast<int>(kind));
         FakeVehicle vehicle(kind);
         vehicle.cameraYaw = kind == GroundHandsKind::Animal ? 35.0F : 0.0F;
@@ -137,7 +140,8 @@ TEST(GroundPilotTest, EachKindDrivesByItsWayToTheEnemyStopsInRangeAndFiresLaidOn
         for (int frame = 0; frame < 60 * 50; ++frame) {
             nearestToCorner = std::min(nearestToCorner, engine::Vector3::Distance(vehicle.position, corner));
             turned = turned || engine::Vector3::Distance(vehicle.position, corner) < 5;
-            driver.Drive(hands, vehicle.Sight(turned ? std::nullopt : std::optional<engine::Vector3>(corner)));
+            driver.Drive(hands,
+                         vehicle.Sight(turned ? std::nullopt : std::optional<engine::Vector3>(corner)));
             vehicle.Step(hands);
         }
         EXPECT_LT(nearestToCorner, 5) << "the way's corner comes first";
@@ -147,13 +151,14 @@ TEST(GroundPilotTest, EachKindDrivesByItsWayToTheEnemyStopsInRangeAndFiresLaidOn
         EXPECT_EQ(vehicle.speed, 0) << "standing at the end";
         EXPECT_GE(vehicle.shots, 5) << "a shot every reload once laid";
         EXPECT_EQ(vehicle.emptyPulls, 0) << "it fires only when loaded";
-        EXPECT_LE(vehicle.worstShot,
-                  kind == GroundHandsKind::Car ? GroundDriver::ROCKET_DEGREES : GroundDriver::LAID_DEGREES + 1);
+        EXPECT_LE(vehicle.worstShot, kind == GroundHandsKind::Car ? GroundDriver::ROCKET_DEGREES
+                                                                  : GroundDriver::LAID_DEGREES + 1);
     }
 }
 
 TEST(GroundPilotTest, WithoutAnEnemyOrALoadedGunTheHandsHoldFire) {
-    for (const GroundHandsKind kind : {GroundHandsKind::Tank, GroundHandsKind::Animal, GroundHandsKind::Car}) {
+    for (const GroundHandsKind kind :
+         {GroundHandsKind::Tank, GroundHandsKind::Animal, GroundHandsKind::Car}) {
         SCOPED_TRACE(static_cast<int>(kind));
         GroundDriver driver(kind);
         FakeHands hands;

@@ -637,8 +637,8 @@ void HeadlessPlayer::Update() {
     const HangarController* hangar = HangarController::Instance();
     if (shopping_)
         return;
-    if (PlayerScript::Current().battleOnly && !inBattle_ && ActiveSceneName() == GameData::HangarSceneName() &&
-        !ProfileInfo::IsSaveToServerActive()) {
+    if (PlayerScript::Current().battleOnly && !inBattle_ &&
+        ActiveSceneName() == GameData::HangarSceneName() && !ProfileInfo::IsSaveToServerActive()) {
         Road.Log("The player waits in the hangar '" + ActiveSceneName() + "' for its battle.");
         LogSummary();
         End("waiting in the hangar for its battle");

@@ -191,13 +191,13 @@ int main(int argc, char** argv) {
         // The embedded server checks players' network tokens with the service the client logs in to.
         const auto optionsFile = std::filesystem::path(engine::Content::Root()) / "server" / "options.json";
         // The title's patch over the naval options: its maps, vehicles and bots.
-        if (!localServer.Start({.optionsFile = optionsFile,
-                                .optionsPatch = gameserver::TitleOptionsPatch(optionsFile,
-                                                                              engine::EnumName(options.title)),
-                                .dataDir = runData.ServerFolder(),
-                                .socialServer = options.client.socialServer,
-                                .verifySocialToken = socialserver::TokenVerifier(options.client.socialServer)},
-                               error)) {
+        if (!localServer.Start(
+                {.optionsFile = optionsFile,
+                 .optionsPatch = gameserver::TitleOptionsPatch(optionsFile, engine::EnumName(options.title)),
+                 .dataDir = runData.ServerFolder(),
+                 .socialServer = options.client.socialServer,
+                 .verifySocialToken = socialserver::TokenVerifier(options.client.socialServer)},
+                error)) {
             engine::Debug::LogError("The game server did not start: " + error);
             return 1;
         }

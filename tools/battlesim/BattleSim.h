@@ -28,7 +28,8 @@ struct SimOptions {
     // Serves scene documents before the bundles in every client, as engine::SceneManager::Source does (a
     // benchmark's map with more spawn points); none serves the bundles' scenes.
     std::function<bool(const std::string& name, std::string& document)> scenes = nullptr;
-    // Where the first client writes its pictures of the run (as the program's --screenshots); none when empty.
+    // Where the first client writes its pictures of the run (as the program's --screenshots); none when
+    // empty.
     std::string screenshots{};
 };
 
@@ -89,7 +90,8 @@ struct TitleBattles {
     bool plays = false;
 };
 std::optional<TitleBattles> BattlesOf(Game title);
-// The points of the map's deathmatch spawn registry, in the title's bundles; 0 when the title has no such map.
+// The points of the map's deathmatch spawn registry, in the title's bundles; 0 when the title has no such
+// map.
 int SpawnPoints(Game title, const std::string& map);
 
 // Reads the command line (the words after the program's name). Nothing when the program goes on; else the

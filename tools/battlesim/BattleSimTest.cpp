@@ -167,12 +167,14 @@ TEST(BattleSimOptionsTest, TitleIsATitlesNameWithALandMapOrASeaAndChoosesTheMap)
         {{"--title", "CinderVale"},
          "battlesim: --title takes a title whose battles play (DeepReign), not 'CinderVale', whose vehicles "
          "are not in the content yet (see --help)\n"},
-        {{"--title", "Velmora", "--players", "10"}, "not 'Velmora', whose vehicles are not in the content yet"},
+        {{"--title", "Velmora", "--players", "10"},
+         "not 'Velmora', whose vehicles are not in the content yet"},
         {{"--title", "RumbleDash", "--map", "scnb_rd_arena"}, "not 'RumbleDash', whose vehicles"},
         {{"--title", "Velmora", "--map", "scnb_dr_map_01"},
          "battlesim: --map takes a map in the bundles of Velmora (bundles/Android/velmora/), not "
          "'scnb_dr_map_01' (see --help)\n"},
-        {{"--map", "scnb_vm_1"}, "--map takes a map in the bundles of DeepReign (bundles/Android/deepreign/)"},
+        {{"--map", "scnb_vm_1"},
+         "--map takes a map in the bundles of DeepReign (bundles/Android/deepreign/)"},
         {{"--title", "SkyLancer"},
          "battlesim: --title takes a title with a land map or a sea (DeepReign, CinderVale, NovaRidge, "
          "JollyGrove, Velmora, GrimHammer, BeastQuarrels, RumbleDash), not 'SkyLancer' (see --help)\n"},
@@ -205,10 +207,10 @@ TEST(BattleSimOptionsTest, EachTitleHasItsMapWithItsSpawnPointsAndItsServersOpti
         int points;
         bool plays;
     } titles[] = {
-        {Game::DeepReign, "scnb_dr_map_01", 8, true},       {Game::CinderVale, "Battle_PowerPlant", 16, false},
-        {Game::NovaRidge, "scnb_mars", 16, false},          {Game::JollyGrove, "scnb_farm", 16, false},
-        {Game::Velmora, "scnb_vm_1", 16, false},            {Game::GrimHammer, "scnb_gh_arizona", 16, false},
-        {Game::BeastQuarrels, "scnb_bq_01", 16, false},     {Game::RumbleDash, "scnb_rd_arena", 16, false},
+        {Game::DeepReign, "scnb_dr_map_01", 8, true},   {Game::CinderVale, "Battle_PowerPlant", 16, false},
+        {Game::NovaRidge, "scnb_mars", 16, false},      {Game::JollyGrove, "scnb_farm", 16, false},
+        {Game::Velmora, "scnb_vm_1", 16, false},        {Game::GrimHammer, "scnb_gh_arizona", 16, false},
+        {Game::BeastQuarrels, "scnb_bq_01", 16, false}, {Game::RumbleDash, "scnb_rd_arena", 16, false},
     };
     for (const auto& t : titles) {
         const std::string title = engine::EnumName(t.title);
@@ -241,7 +243,8 @@ TEST(BattleSimOptionsTest, EachTitleHasItsMapWithItsSpawnPointsAndItsServersOpti
             << title << ": what the patch does not name stays";
     }
     EXPECT_FALSE(battlesim::BattlesOf(Game::SkyLancer));
-    EXPECT_EQ(battlesim::SpawnPoints(Game::Velmora, "scnb_dr_map_01"), 0) << "a map of another title's bundles";
+    EXPECT_EQ(battlesim::SpawnPoints(Game::Velmora, "scnb_dr_map_01"), 0)
+        << "a map of another title's bundles";
 }
 
 TEST(BattleSimOptionsTest, ScreenshotsGoToAFolderThatIsThereOrCanBeMade) {
@@ -253,12 +256,13 @@ TEST(BattleSimOptionsTest, ScreenshotsGoToAFolderThatIsThereOrCanBeMade) {
     EXPECT_EQ(battlesim::ParseOptions({"--screenshots", made}, options, out, err), std::nullopt) << err.str();
     EXPECT_EQ(options.screenshots, made);
     folder.Write("file", "x");
-    for (const std::string& refused : {std::string(), (folder.path() / "file").string(),
-                                       (folder.path() / "file" / "below").string()}) {
+    for (const std::string& refused :
+         {std::string(), (folder.path() / "file").string(), (folder.path() / "file" / "below").string()}) {
         SimOptions ignored;
         std::ostringstream refusal;
         EXPECT_EQ(battlesim::ParseOptions({"--screenshots", refused}, ignored, out, refusal), 2) << refused;
-        EXPECT_EQ(refusal.str().rfind("battlesim: --screenshots takes a folder, not '", 0), 0U) << refusal.str();
+        EXPECT_EQ(refusal.str().rfind("battlesim: --screenshots takes a folder, not '", 0), 0U)
+            << refusal.str();
     }
 }
 

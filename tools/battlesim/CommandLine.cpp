@@ -164,7 +164,8 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, SimOptions
             if (b.plays)
                 named += (named.empty() ? "" : ", ") + engine::EnumName(b.title);
         err << "battlesim: --title takes a title whose battles play (" << named << "), not '"
-            << engine::EnumName(options.title) << "', whose vehicles are not in the content yet (see --help)\n";
+            << engine::EnumName(options.title)
+            << "', whose vehicles are not in the content yet (see --help)\n";
         return 2;
     }
     return std::nullopt;

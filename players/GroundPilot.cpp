@@ -54,6 +54,20 @@ engine::Vector2 StickTowards(float worldYaw, float cameraYaw) {
 
 }  // namespace
 
+std::vector<engine::Vector3> GroundWay(engine::Vector3 from, engine::Vector3 to) {
+    engine::NavMeshPath path;
+    const int walkable = 1 << (engine::NavMesh::GetAreaFromName("Walkable") % 32);
+    if (!engine::NavMesh::CalculatePath(from, to, walkable, path) || path.corners().empty())
+        return {};
+    return {path.corners().begin() + 1, path.corners().end()};
+}
+
+void PassCorners(std::vector<engine::Vector3>& way, engine::Vector3 at, float reached) {
+    const auto ahead = std::find_if(
+        way.begin(), way.end(), [&](const engine::Vector3& corner) { return Flat(at, corner) > reached; });
+    way.erase(way.begin(), ahead);
+}
+
 GroundHandsKind GroundHandsOfTitle() {
     if (GameData::IsGame(Game::BeastQuarrels))
         return GroundHandsKind::Animal;
@@ -184,17 +198,11 @@ GroundSight GroundPilot::Sight(VehicleController& vehicle, const VehicleControll
     const float now = engine::Time::time();
     if (now >= pathAt_ + PATH_SECONDS) {
         pathAt_ = now;
-        engine::NavMeshPath path;
-        const int walkable = 1 << (engine::NavMesh::GetAreaFromName("Walkable") % 32);
-        path_.clear();
-        if (engine::NavMesh::CalculatePath(sight.position, *sight.enemy, walkable, path))
-            path_ = path.corners();
+        path_ = GroundWay(sight.position, *sight.enemy);
     }
-    const auto next = std::find_if(path_.begin(), path_.end(), [&](const engine::Vector3& corner) {
-        return Flat(sight.position, corner) > WAYPOINT_REACHED;
-    });
-    if (next != path_.end())
-        sight.waypoint = *next;
+    PassCorners(path_, sight.position, WAYPOINT_REACHED);
+    if (!path_.empty())
+        sight.waypoint = path_.front();
     return sight;
 }
 

@@ -73,6 +73,12 @@ private:
     bool pressed_ = false;
 };
 
+// The way from `from` to `to` over the map's navigation mesh, as the corners still ahead (the start left out);
+// none without a mesh or a way there.
+std::vector<engine::Vector3> GroundWay(engine::Vector3 from, engine::Vector3 to);
+// Drops the corners of the way that `at` has come within `reached` of, in order; the next one is its front.
+void PassCorners(std::vector<engine::Vector3>& way, engine::Vector3 at, float reached);
+
 // The player's thumbs on the own ground vehicle: the driver's decisions on the controls a script drives,
 // with the way to the nearest enemy from the map's navigation mesh.
 class GroundPilot : public engine::Script {

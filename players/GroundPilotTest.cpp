@@ -7,8 +7,15 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/math/Mathf.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/testing/TestEngine.h"
 #include "players/GroundPilot.h"
 
 namespace {
@@ -176,6 +183,49 @@ TEST(GroundPilotTest, WithoutAnEnemyOrALoadedGunTheHandsHoldFire) {
         for (const auto& [axis, value] : hands.axes)
             EXPECT_EQ(value, 0) << axis << ": nothing to drive to";
     }
+}
+
+// The way to the enemy goes round a wall on the ground over the navigation mesh, corner by corner, each one
+// dropped once the vehicle has come to it.
+TEST(GroundPilotTest, TheWayGoesRoundAWallCornerByCorner) {
+    engine::testing::TestEngine t;
+    constexpr int terrain = 12;
+    const auto box = [](int layer, engine::Vector3 at, engine::Vector3 size) {
+        engine::GameObject* object = engine::GameObject::Create("Box");
+        object->SetLayer(layer);
+        object->transform()->SetPosition(at);
+        object->AddComponent<engine::BoxCollider>()->SetSize(size);
+    };
+    box(terrain, {0, -0.5F, 0}, {200, 1, 200});
+    box(0, {0, 2, 0}, {60, 4, 2});
+    engine::NavMeshBuildSettings settings;
+    settings.agentRadius = 2;
+    settings.agentHeight = 3;
+    settings.cellSize = 0.5F;
+    settings.tileSize = 200;
+    settings.walkableLayers = 1 << terrain;
+    settings.obstacleLayers = 1;
+    ASSERT_TRUE(engine::NavMesh::Build(*engine::SceneManager::GetActiveScene(), settings).built);
+
+    const engine::Vector3 from(10, 0, -40);
+    const engine::Vector3 enemy(10, 0, 40);
+    std::vector<engine::Vector3> way = deepreign::GroundWay(from, enemy);
+    ASSERT_GE(way.size(), 2U) << "a corner round the wall, then the enemy";
+    EXPECT_GT(way.front().x, 30) << "round the wall's nearer end";
+    EXPECT_LT(way.front().z, 0);
+    EXPECT_LT(engine::Vector3::Distance(way.back(), enemy), 1);
+
+    deepreign::PassCorners(way, from, deepreign::GroundPilot::WAYPOINT_REACHED);
+    EXPECT_GE(way.size(), 2U) << "nothing passed at the start";
+    const engine::Vector3 reached = way.front();
+    deepreign::PassCorners(way, reached, deepreign::GroundPilot::WAYPOINT_REACHED);
+    ASSERT_FALSE(way.empty()) << "the enemy is still ahead";
+    EXPECT_GT(engine::Vector3::Distance(way.front(), reached), deepreign::GroundPilot::WAYPOINT_REACHED)
+        << "the corners come to are dropped";
+    EXPECT_LT(engine::Vector3::Distance(way.back(), enemy), 1);
+    engine::NavMesh::RemoveAllNavMeshData();
+    EXPECT_TRUE(deepreign::GroundWay(from, enemy).empty())
+        << "no mesh, no way: the vehicle heads straight on";
 }
 
 }  // namespace

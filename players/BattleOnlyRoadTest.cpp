@@ -56,6 +56,40 @@ void WaitsInTheTitlesHangarAndEntersItsLandMap(const std::string& hangar) {
     EXPECT_EQ(ActiveScene(), engine::EnumName(map));
 }
 
+// Asked to go into battle, the player takes itself from the hangar into battle on the title's map, the pilot
+// of its vehicle's kind at the controls once its vehicle is in.
+TEST(BattleOnlyRoadUnderVelmora, GoesIntoBattleStraightFromTheHangarOnTheTitlesMap) {
+    engine::testing::LogCapture log;
+    deepreign::testing::TestClients clients;
+    deepreign::ClientOptions options;
+    options.script.battleOnly = true;
+    options.script.goToBattle = true;
+    clients.Add(options);
+    EXPECT_TRUE(clients.Clients().TickUntil([] { return ActiveScene() == "scnb_vm_1"; }, kRoadFrames))
+        << log.Text();
+    EXPECT_TRUE(log.Contains("The player waits in the hangar 'scnh_vm_standart' for its battle."))
+        << log.Text();
+    EXPECT_TRUE(log.Contains("The player goes into battle on 'scnb_vm_1'.")) << log.Text();
+    EXPECT_FALSE(clients.Root(0).RoadCompleted());
+}
+
+TEST(BattleOnlyRoadUnderVelmora, AMapTheTitlesOptionsDoNotOfferIsRefused) {
+    engine::testing::LogCapture log;
+    deepreign::testing::TestClients clients;
+    deepreign::ClientOptions options;
+    options.script.battleOnly = true;
+    options.script.map = "scnb_dr_map_01";
+    clients.Add(options);
+    ASSERT_TRUE(
+        clients.Clients().TickUntil([] { return engine::Application::IsQuitRequested(); }, kRoadFrames))
+        << log.Text();
+    EXPECT_EQ(engine::Application::QuitExitCode(), 1);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error,
+                             "--map scnb_dr_map_01 was not done: the title's options offer "
+                             "no map 'scnb_dr_map_01'."))
+        << log.Text();
+}
+
 TEST(BattleOnlyRoadUnderCinderVale, WaitsInTheTitlesHangarAndEntersItsLandMap) {
     WaitsInTheTitlesHangarAndEntersItsLandMap("scnh_cv_standart");
 }

@@ -537,6 +537,8 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
             << "', whose battles are not yet playable in this build (see --help)\n";
         return 2;
     }
+    // Only the naval title's hangar pages are built: another's player goes from its hangar into battle.
+    options.client.script.battleOnly = options.title != Game::DeepReign;
     return std::nullopt;
 }
 

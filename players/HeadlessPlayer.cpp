@@ -62,6 +62,7 @@
 #include "game/bank/RefillGasTank.h"
 #include "game/bank/SuperWeaponInfoPage.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/GameManager.h"
 #include "game/battle/base/InventoryPanels.h"
 #include "game/battle/stats/AfterBattleStatistic.h"
 #include "game/battle/vehicles/VehicleController.h"
@@ -130,6 +131,7 @@
 #include "players/QuestsRoad.h"
 #include "players/Road.h"
 #include "players/ScoreChangeRoad.h"
+#include "players/GroundPilot.h"
 #include "players/ScoresRoad.h"
 #include "players/SettingsRoad.h"
 #include "players/ShipPilot.h"
@@ -637,6 +639,18 @@ void HeadlessPlayer::Update() {
     const HangarController* hangar = HangarController::Instance();
     if (shopping_)
         return;
+    if (PlayerScript::Current().battleOnly && !inBattle_ &&
+        ActiveSceneName() == GameData::HangarSceneName() && !ProfileInfo::IsSaveToServerActive()) {
+        Road.Log("The player waits in the hangar '" + ActiveSceneName() + "' for its battle.");
+        if (PlayerScript::Current().goToBattle || !PlayerScript::Current().map.empty()) {
+            shopping_ = true;
+            StartCoroutine(BattleFromHangar());
+            return;
+        }
+        LogSummary();
+        End("waiting in the hangar for its battle");
+        return;
+    }
     if (hangar && hangar->IsInitialized() && ActiveSceneName() == GameData::HangarSceneName()) {
         shopping_ = true;
         StartCoroutine(HangarRoad());
@@ -3099,6 +3113,23 @@ ScriptedControls& HeadlessPlayer::Controls() {
     return engine::Live<PlayerControls>().hands;
 }
 
+// Without the hangar's pages the player goes into battle straight from the hangar, on the map named or on
+// the one the title's options offer first.
+engine::Routine HeadlessPlayer::BattleFromHangar() {
+    const std::string& named = PlayerScript::Current().map;
+    std::optional<MapId> map = named.empty() ? std::nullopt : engine::EnumParse<MapId>(named);
+    if (named.empty() && !GameData::allMapsDic->empty())
+        map = GameData::allMapsDic->begin()->first;
+    if (!map || !GameData::allMapsDic->contains(*map)) {
+        Fail(named.empty() ? "The title's options offer no map to go into battle on"
+                           : "--map " + named + " was not done: the title's options offer no map '" + named + "'");
+        co_return;
+    }
+    Road.Log("The player goes into battle on '" + std::string(engine::EnumName(*map)) + "'.");
+    GameManager::BattleEntering(static_cast<int32_t>(*map), {});
+    co_yield InBattle();
+}
+
 // Waits for the own ship in the battle, stays the seconds asked for and leaves through the battle's exit,
 // which waits for the server to take the battle's end before the hangar loads.
 engine::Routine HeadlessPlayer::InBattle() {
@@ -3114,9 +3145,12 @@ engine::Routine HeadlessPlayer::InBattle() {
             return engine::Time::realtimeSinceStartupAsDouble() >= end;
         };
     };
-    const auto inHangar = [] {
+    // A hangar without pages is there once its scene is.
+    const bool battleOnly = PlayerScript::Current().battleOnly;
+    const auto inHangar = [battleOnly] {
         const HangarController* hangar = HangarController::Instance();
-        return hangar && hangar->IsInitialized() && ActiveSceneName() == GameData::HangarSceneName();
+        return (battleOnly || (hangar && hangar->IsInitialized())) &&
+               ActiveSceneName() == GameData::HangarSceneName();
     };
     const auto spawnOver = deadline(BATTLE_SPAWN_LIMIT);
     co_yield engine::WaitUntil([&] { return BattleController::MyVehicle() || inHangar() || spawnOver(); });
@@ -3141,7 +3175,9 @@ engine::Routine HeadlessPlayer::InBattle() {
         StepFailed("--answer-help-call");
         co_return;
     }
-    engine::Ref<ShipPilot> pilot = gameObject()->AddComponent<ShipPilot>();
+    const engine::Ref<engine::Script> pilot =
+        GameData::IsGame(Game::Tanks | Game::Cars) ? static_cast<engine::Script*>(gameObject()->AddComponent<GroundPilot>())
+                                                   : gameObject()->AddComponent<ShipPilot>();
     if (PlayerScript::Current().helpCall && !training_ && !helpCallSent_) {
         co_yield CallForHelp();
         if (StepFailed("--help-call"))
@@ -3232,14 +3268,16 @@ engine::Routine HeadlessPlayer::InBattle() {
         const bool reported = server && server->battleId >= 1 && server->ServerFailure().empty();
         counts->BattleEnded(map, training_, reported ? &server->result : nullptr);
     }
-    co_yield ReadAfterBattle();
+    if (!battleOnly)
+        co_yield ReadAfterBattle();
     if (leaveNow_) {
         EndAtTimeLimit();
         co_return;
     }
     // Without the server's verdict the battle counts for nothing: the road was not done.
     if (const std::string failure = BattleServerFailure(); !failure.empty()) {
-        co_yield AtFirstPage();
+        if (!battleOnly)
+            co_yield AtFirstPage();
         Fail("The battle's result was not taken" + failure);
         co_return;
     }
@@ -3249,7 +3287,8 @@ engine::Routine HeadlessPlayer::InBattle() {
         shopping_ = false;
         co_return;
     }
-    co_yield AtFirstPage();
+    if (!battleOnly)
+        co_yield AtFirstPage();
     if (PlayerScript::Current().helpCall && !helpCallSent_) {
         Fail("--help-call was not done: the road had no battle after the training");
         co_return;

@@ -158,6 +158,8 @@ private:
     bool CheckAnsweredRoom();
     // Fills the tank for gold in the refill window; the refusal says why it did not.
     engine::Routine Refuel();
+    // Straight from a hangar without pages into battle on the map asked for, or on the title's first.
+    engine::Routine BattleFromHangar();
     // The battle the entry loads, until the player is back in the hangar.
     engine::Routine InBattle();
     // Taps the battle screen's help button and takes the prolong offer, which sends the help call.

@@ -122,6 +122,9 @@ struct PlayerScript {
     // Whether the player goes from the hangar into battle when no map is named; the program does, a test
     // client only when it asks.
     bool goToBattle = false;
+    // Whether the player's road only waits in the hangar, the profile saved, for a battle that its run
+    // starts (battlesim): the road of a title whose hangar pages are not built.
+    bool battleOnly = false;
 
     // The current client's script, as its root set it.
     static const PlayerScript& Current();

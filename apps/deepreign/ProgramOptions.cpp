@@ -31,20 +31,6 @@ bool IsMapName(const std::string& text) {
 // The titles whose content (scenes, vehicles, pages) the build holds.
 constexpr std::array<Game, 1> playableTitles{Game::DeepReign};
 
-// A folder for files the run writes: one there, or one that can be made in the nearest folder above it.
-bool IsFolderPlace(const std::string& text) {
-    if (text.empty())
-        return false;
-    std::filesystem::path place = std::filesystem::absolute(text);
-    for (;;) {
-        std::error_code error;
-        const std::filesystem::file_status status = std::filesystem::symlink_status(place, error);
-        if (status.type() != std::filesystem::file_type::not_found || !place.has_relative_path())
-            return std::filesystem::is_directory(std::filesystem::status(place, error));
-        place = place.parent_path();
-    }
-}
-
 // A file the run writes, in a folder that is there: a misspelt folder is a slip the run would only find
 // after its start.
 bool IsFileInAFolder(const std::string& text) {
@@ -508,7 +494,7 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
     cli::Add(app, "--screenshots", "DIR",
              "a picture of the screen at each page change and at the end of the run,\nas PNG files in DIR",
              "a folder", [&](const std::string& text) {
-                 if (!IsFolderPlace(text))
+                 if (!cli::IsFolderPlace(text))
                      return false;
                  client.screenshots = text;
                  return true;
@@ -551,6 +537,8 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
             << "', whose battles are not yet playable in this build (see --help)\n";
         return 2;
     }
+    // Only the naval title's hangar pages are built: another's player goes from its hangar into battle.
+    options.client.script.battleOnly = options.title != Game::DeepReign;
     return std::nullopt;
 }
 

@@ -128,6 +128,7 @@ TEST(ProgramOptions, DefaultsLeaveTheClientItsOwnLimitsAndAskForNothing) {
     EXPECT_DOUBLE_EQ(script.battleSeconds, 10);
     EXPECT_FALSE(script.battleSecondsAsked) << "the training battle is played to its end";
     EXPECT_TRUE(script.goToBattle) << "the program's player goes into battle";
+    EXPECT_FALSE(script.battleOnly) << "the naval title's player goes its hangar's road";
 }
 
 TEST(ProgramOptions, TakesTheEdgesOfEveryRangeAndTheLastOfARepeat) {

@@ -18,6 +18,7 @@
 #include "engine/app/Application.h"
 #include "engine/assets/Content.h"
 #include "engine/base/Debug.h"
+#include "engine/base/EnumNames.h"
 #include "engine/loop/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/sdk/Store.h"
@@ -30,6 +31,7 @@
 #include "players/HeadlessPlayer.h"
 #include "players/Road.h"
 #include "tools/gameserver/LocalServer.h"
+#include "tools/gameserver/OptionsPatch.h"
 #include "tools/socialserver/DeviceLogin.h"
 #include "tools/socialserver/SocialClient.h"
 #include "tools/socialserver/SocialServer.h"
@@ -114,14 +116,20 @@ int main(int argc, char** argv) {
     }
     // The embedded server sells what the content's options list, so an id they lack is judged now.
     if (options.client.server.empty() && !options.client.script.consumables.empty()) {
-        std::ifstream file(std::filesystem::path(engine::Content::Root()) / "server" / "options.json");
-        std::stringstream text;
-        text << file.rdbuf();
+        const auto optionsFile = std::filesystem::path(engine::Content::Root()) / "server" / "options.json";
+        std::ifstream file(optionsFile);
+        std::stringstream read;
+        read << file.rdbuf();
+        std::string text = read.str();
+        const std::filesystem::path patch =
+            gameserver::TitleOptionsPatch(optionsFile, engine::EnumName(options.title));
+        std::string patchError;
         core::JsonNode document;
         std::string parseError;
         std::vector<int32_t> known;
         std::vector<int32_t> superWeapons;
-        if (file && core::ParseJson(text.str(), document, parseError)) {
+        if (file && (patch.empty() || gameserver::PatchOptions(text, patch, patchError)) &&
+            core::ParseJson(text, document, parseError)) {
             const core::JsonNode list =
                 document.value("/TanksData/consumables"_json_pointer, core::JsonNode());
             if (list.is_array())
@@ -182,10 +190,14 @@ int main(int argc, char** argv) {
     if (options.client.server.empty()) {
         // The embedded server checks players' network tokens with the service the client logs in to.
         const auto optionsFile = std::filesystem::path(engine::Content::Root()) / "server" / "options.json";
-        if (!localServer.Start({.optionsFile = optionsFile, .dataDir = runData.ServerFolder(),
-                                .socialServer = options.client.socialServer,
-                                .verifySocialToken = socialserver::TokenVerifier(options.client.socialServer)},
-                               error)) {
+        // The title's patch over the naval options: its maps, vehicles and bots.
+        if (!localServer.Start(
+                {.optionsFile = optionsFile,
+                 .optionsPatch = gameserver::TitleOptionsPatch(optionsFile, engine::EnumName(options.title)),
+                 .dataDir = runData.ServerFolder(),
+                 .socialServer = options.client.socialServer,
+                 .verifySocialToken = socialserver::TokenVerifier(options.client.socialServer)},
+                error)) {
             engine::Debug::LogError("The game server did not start: " + error);
             return 1;
         }

@@ -13,6 +13,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/assets/Content.h"
+#include "engine/base/EnumNames.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/rooms/RoomServer.h"
@@ -29,6 +30,7 @@
 #include "game/data/GameData.h"
 #include "tools/gameserver/GameServer.h"
 #include "tools/gameserver/LocalServer.h"
+#include "tools/gameserver/OptionsPatch.h"
 
 namespace deepreign::testing {
 
@@ -73,7 +75,11 @@ public:
             serverFolder_->Write(gameserver::GameServer::startProfileFileName, profile);
             dataDir = serverFolder_->path();
         }
-        if (!server_.Start({.optionsFile = optionsFile, .dataDir = dataDir, .clock = std::move(clock)},
+        if (!server_.Start({.optionsFile = optionsFile,
+                            .optionsPatch = gameserver::TitleOptionsPatch(
+                                optionsFile, engine::EnumName(GameData::CurrentGame())),
+                            .dataDir = dataDir,
+                            .clock = std::move(clock)},
                            error))
             throw std::runtime_error("the game server did not start: " + error);
     }

@@ -37,6 +37,7 @@
 #include "game/app/TestMatchMakers.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleStateHash.h"
+#include "game/battle/GameManager.h"
 #include "game/battle/vehicles/PlayerStat.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/weapons/BattleItem.h"
@@ -46,9 +47,11 @@
 #include "game/data/GameDataCatalogues.h"
 #include "game/data/MapId.h"
 #include "game/data/MapInfo.h"
+#include "players/GroundPilot.h"
 #include "players/ShipPilot.h"
 #include "tools/gameserver/GameServer.h"
 #include "tools/gameserver/LocalServer.h"
+#include "tools/gameserver/OptionsPatch.h"
 
 namespace battlesim {
 namespace {
@@ -129,12 +132,20 @@ std::string Seconds(double seconds) {
     return text;
 }
 
-// The server's options with the battle's duration and room asked for, in a folder of their own beside the
-// texts the server serves with them.
+// The title's server options, as the program's embedded server has them, with the battle's duration and room
+// asked for, in a folder of their own beside the texts the server serves with them.
 std::filesystem::path OptionsFor(const SimOptions& sim, const engine::testing::TempFolder& folder) {
     const auto server = std::filesystem::path(engine::Content::Root()) / "server";
     std::ifstream in(server / "options.json");
-    nlohmann::ordered_json options = nlohmann::ordered_json::parse(in, nullptr, false);
+    std::stringstream read;
+    read << in.rdbuf();
+    std::string text = read.str();
+    std::string patchError;
+    if (const std::filesystem::path patch =
+            gameserver::TitleOptionsPatch(server / "options.json", engine::EnumName(sim.title));
+        !patch.empty() && !gameserver::PatchOptions(text, patch, patchError))
+        return {};
+    nlohmann::ordered_json options = nlohmann::ordered_json::parse(text, nullptr, false);
     if (options.is_discarded() || !options.is_object())
         return {};
     options["GameData"]["battleDuration"] = sim.seconds;
@@ -340,12 +351,17 @@ private:
             MiscTools::SeedOf(options_.seed, index, MiscTools::SeedUse::Presentation));
         device.room = std::make_unique<engine::rooms::RoomClient>();
         device.room->SetClock([this] { return lockstep_.FrameClockMs(); });
-        device.room->SetServerSettings({"DeepReign", "1", &rooms_});
-        device.room->Connect("DeepReign", "1", rooms_);
+        const std::string& appId = GameManager::photonIds().at(GameData::CurInterface());
+        device.room->SetServerSettings({appId, "1", &rooms_});
+        device.room->Connect(appId, "1", rooms_);
         device.room->ServiceEveryFrame();
         Dispatcher::SetRoomClient(device.room.get());
         device.views = std::make_unique<engine::rooms::RoomViews>(*device.room);
         deepreign::ClientOptions client;
+        if (index == 0)
+            client.screenshots = options_.screenshots;
+        // Only the naval title's hangar is built: a player of another waits in its hangar for the battle.
+        client.script.battleOnly = options_.title != Game::DeepReign;
         client.server = server_->Url();
         client.authKey = key_;
         device.root = std::make_unique<deepreign::ClientRoot>(std::move(client));
@@ -374,8 +390,13 @@ private:
                    lockstep_.As(client, [&] { return devices_[client].root->Whereabouts(); });
         });
         if (in)
-            lockstep_.As(client,
-                         [] { engine::GameObject::Create("Pilot")->AddComponent<deepreign::ShipPilot>(); });
+            lockstep_.As(client, [] {
+                engine::GameObject* pilot = engine::GameObject::Create("Pilot");
+                if (GameData::IsGame(Game::Tanks | Game::Cars))
+                    pilot->AddComponent<deepreign::GroundPilot>();
+                else
+                    pilot->AddComponent<deepreign::ShipPilot>();
+            });
         return in;
     }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/data/Titles.h"
@@ -27,6 +28,9 @@ struct SimOptions {
     // Serves scene documents before the bundles in every client, as engine::SceneManager::Source does (a
     // benchmark's map with more spawn points); none serves the bundles' scenes.
     std::function<bool(const std::string& name, std::string& document)> scenes = nullptr;
+    // Where the first client writes its pictures of the run (as the program's --screenshots); none when
+    // empty.
+    std::string screenshots{};
 };
 
 struct PlayerScore {
@@ -76,6 +80,19 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// The battles the tool knows of a title: the map played when none is named, and whether they play yet (a
+// title's battles play once the content holds its vehicles and the code drives them). None for a title
+// without a land map.
+struct TitleBattles {
+    Game title;
+    std::string_view map;
+    bool plays = false;
+};
+std::optional<TitleBattles> BattlesOf(Game title);
+// The points of the map's deathmatch spawn registry, in the title's bundles; 0 when the title has no such
+// map.
+int SpawnPoints(Game title, const std::string& map);
 
 // Reads the command line (the words after the program's name). Nothing when the program goes on; else the
 // code it exits with, once `out` holds the help or the version, or `err` one line saying what is wrong.

@@ -1,11 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/assets/Content.h"
+#include "engine/base/EnumNames.h"
+#include "engine/testing/TempFolder.h"
+#include "game/data/MapId.h"
 #include "tools/battlesim/BattleSim.h"
+#include "tools/gameserver/OptionsPatch.h"
 
 namespace {
 
@@ -83,6 +92,24 @@ TEST(BattleSimTest, EveryClientAsksTheSceneSourceForItsMap) {
     EXPECT_EQ(std::count(asked.begin(), asked.end(), "scnb_dr_map_01"), 2) << "one map load a client";
 }
 
+// The first client's run is pictured (its pages and its battle screen); the others' are not.
+TEST(BattleSimTest, TheFirstClientsPicturesGoToTheFolderAsked) {
+    const engine::testing::TempFolder folder("deepreign-battlesim-pictures");
+    SimOptions options{.seed = 4, .players = 2, .seconds = 12, .map = "scnb_dr_map_01"};
+    options.screenshots = (folder.path() / "pictures").string();
+    ExpectEndedByItsClock(Play(options), 2);
+    int pictures = 0;
+    int battle = 0;
+    for (const auto& file : std::filesystem::directory_iterator(options.screenshots)) {
+        if (file.path().extension() != ".png")
+            continue;
+        ++pictures;
+        battle += file.path().filename().string().starts_with("Minimap_");
+    }
+    EXPECT_GT(pictures, battle);
+    EXPECT_EQ(battle, 1) << "the battle from above after 10 s, of one client";
+}
+
 TEST(BattleSimOptionsTest, ReadsEachOptionAndRefusesWhatItCannotTake) {
     SimOptions options;
     std::ostringstream out;
@@ -110,8 +137,9 @@ TEST(BattleSimOptionsTest, ReadsEachOptionAndRefusesWhatItCannotTake) {
     }
 }
 
-// A title's battles are played once the content holds its land map; until then it is refused up front.
-TEST(BattleSimOptionsTest, TitleIsATitlesNameWithALandMapAndChoosesTheMap) {
+// A title's battles are played on its maps; a title whose vehicles are not in the content yet is refused up
+// front, once its map and players have been judged.
+TEST(BattleSimOptionsTest, TitleIsATitlesNameWithALandMapOrASeaAndChoosesTheMap) {
     std::ostringstream out;
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{}, std::vector<std::string>{"--title", "DeepReign"}}) {
@@ -133,27 +161,109 @@ TEST(BattleSimOptionsTest, TitleIsATitlesNameWithALandMapAndChoosesTheMap) {
         "CinderVale, NovaRidge, JollyGrove, OrbitLynx, RumbleDash, CloudDuelist, RotorQuarrel, Velmora, "
         "GrimHammer, SkyLancer, DeepReign, BeastQuarrels, HoverLance";
     const struct {
-        std::string title;
+        std::vector<std::string> args;
         std::string err;
     } cases[] = {
-        {"CinderVale",
-         "battlesim: --title takes a title with a land map (DeepReign), not 'CinderVale', which has "
-         "no land map yet (see --help)\n"},
-        {"NovaRidge", "not 'NovaRidge', which has no land map yet"},
-        {"Velmora", "not 'Velmora', which has no land map yet"},
-        {"BeastQuarrels", "not 'BeastQuarrels', which has no land map yet"},
-        {"Atlantis",
+        {{"--title", "CinderVale"},
+         "battlesim: --title takes a title whose battles play (DeepReign), not 'CinderVale', whose vehicles "
+         "are not in the content yet (see --help)\n"},
+        {{"--title", "Velmora", "--players", "10"},
+         "not 'Velmora', whose vehicles are not in the content yet"},
+        {{"--title", "RumbleDash", "--map", "scnb_rd_arena"}, "not 'RumbleDash', whose vehicles"},
+        {{"--title", "Velmora", "--map", "scnb_dr_map_01"},
+         "battlesim: --map takes a map in the bundles of Velmora (bundles/Android/velmora/), not "
+         "'scnb_dr_map_01' (see --help)\n"},
+        {{"--map", "scnb_vm_1"},
+         "--map takes a map in the bundles of DeepReign (bundles/Android/deepreign/)"},
+        {{"--title", "SkyLancer"},
+         "battlesim: --title takes a title with a land map or a sea (DeepReign, CinderVale, NovaRidge, "
+         "JollyGrove, Velmora, GrimHammer, BeastQuarrels, RumbleDash), not 'SkyLancer' (see --help)\n"},
+        {{"--title", "Atlantis"},
          "battlesim: --title takes a title's name (" + names + "), not 'Atlantis' (see --help)\n"},
-        {"Cars", "--title takes a title's name"},
-        {"VelmoraZevura", "--title takes a title's name"},
+        {{"--title", "Cars"}, "--title takes a title's name"},
+        {{"--title", "VelmoraZevura"}, "--title takes a title's name"},
     };
     for (const auto& c : cases) {
         SimOptions ignored;
         std::ostringstream refusal;
-        EXPECT_EQ(battlesim::ParseOptions({"--title", c.title}, ignored, out, refusal), 2) << c.title;
+        EXPECT_EQ(battlesim::ParseOptions(c.args, ignored, out, refusal), 2) << c.args[1];
         EXPECT_NE(refusal.str().find(c.err), std::string::npos) << refusal.str();
     }
     EXPECT_EQ(out.str(), "");
+}
+
+// Each title plays on the map of its own bundles, which its server's options offer, with a spawn point for
+// each of the most players a battle takes.
+TEST(BattleSimOptionsTest, EachTitleHasItsMapWithItsSpawnPointsAndItsServersOptionsOfferIt) {
+    const std::filesystem::path optionsFile =
+        std::filesystem::path(engine::Content::Root()) / "server" / "options.json";
+    std::ifstream in(optionsFile);
+    std::stringstream read;
+    read << in.rdbuf();
+    const std::string naval = read.str();
+    const struct {
+        Game title;
+        std::string map;
+        int points;
+        bool plays;
+    } titles[] = {
+        {Game::DeepReign, "scnb_dr_map_01", 8, true},   {Game::CinderVale, "Battle_PowerPlant", 16, false},
+        {Game::NovaRidge, "scnb_mars", 16, false},      {Game::JollyGrove, "scnb_farm", 16, false},
+        {Game::Velmora, "scnb_vm_1", 16, false},        {Game::GrimHammer, "scnb_gh_arizona", 16, false},
+        {Game::BeastQuarrels, "scnb_bq_01", 16, false}, {Game::RumbleDash, "scnb_rd_arena", 16, false},
+    };
+    for (const auto& t : titles) {
+        const std::string title = engine::EnumName(t.title);
+        const std::optional<battlesim::TitleBattles> battles = battlesim::BattlesOf(t.title);
+        ASSERT_TRUE(battles) << title;
+        EXPECT_EQ(battles->map, t.map) << title;
+        EXPECT_EQ(battles->plays, t.plays) << title;
+        EXPECT_EQ(battlesim::SpawnPoints(t.title, t.map), t.points) << title;
+
+        std::string options = naval;
+        const std::filesystem::path patch = gameserver::TitleOptionsPatch(optionsFile, title);
+        std::string error;
+        EXPECT_EQ(patch.empty(), t.title == Game::DeepReign) << title;
+        if (!patch.empty()) {
+            ASSERT_TRUE(gameserver::PatchOptions(options, patch, error)) << error;
+        }
+        const nlohmann::ordered_json document = nlohmann::ordered_json::parse(options);
+        const std::optional<MapId> map = engine::EnumParse<MapId>(t.map);
+        ASSERT_TRUE(map) << t.map;
+        const auto offered = std::ranges::find_if(document["Maps"], [&](const nlohmann::ordered_json& m) {
+            return m.value("mapId", -1) == static_cast<int>(*map) && m.value("isEnabled", false);
+        });
+        EXPECT_NE(offered, document["Maps"].end()) << title << " offers " << document["Maps"].dump();
+        if (t.title != Game::DeepReign) {
+            EXPECT_EQ(document["Maps"].size(), 1U) << title << ": the land map alone, none of the sea's";
+        }
+        EXPECT_EQ(document["BotSettings"]["isBotsEnabled"], t.title != Game::RumbleDash)
+            << title << ": the car title has no bots";
+        EXPECT_EQ(document["GameData"].size(), nlohmann::ordered_json::parse(naval)["GameData"].size())
+            << title << ": what the patch does not name stays";
+    }
+    EXPECT_FALSE(battlesim::BattlesOf(Game::SkyLancer));
+    EXPECT_EQ(battlesim::SpawnPoints(Game::Velmora, "scnb_dr_map_01"), 0)
+        << "a map of another title's bundles";
+}
+
+TEST(BattleSimOptionsTest, ScreenshotsGoToAFolderThatIsThereOrCanBeMade) {
+    const engine::testing::TempFolder folder("deepreign-battlesim-options");
+    std::ostringstream out;
+    SimOptions options;
+    std::ostringstream err;
+    const std::string made = (folder.path() / "pictures" / "of-the-run").string();
+    EXPECT_EQ(battlesim::ParseOptions({"--screenshots", made}, options, out, err), std::nullopt) << err.str();
+    EXPECT_EQ(options.screenshots, made);
+    folder.Write("file", "x");
+    for (const std::string& refused :
+         {std::string(), (folder.path() / "file").string(), (folder.path() / "file" / "below").string()}) {
+        SimOptions ignored;
+        std::ostringstream refusal;
+        EXPECT_EQ(battlesim::ParseOptions({"--screenshots", refused}, ignored, out, refusal), 2) << refused;
+        EXPECT_EQ(refusal.str().rfind("battlesim: --screenshots takes a folder, not '", 0), 0U)
+            << refusal.str();
+    }
 }
 
 TEST(BattleSimTest, ABattleOfAnotherTitleThanTheProcesssIsAFailure) {

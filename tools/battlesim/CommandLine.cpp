@@ -22,13 +22,19 @@ namespace {
 constexpr double kMostSeconds = 3600;
 constexpr long kMostPlayers = 10;
 
-// The titles whose battles the tool plays, each with the map it plays when none is named. Another title
-// joins once the content holds its land map and vehicle templates.
-struct TitleBattles {
-    Game title;
-    std::string_view map;
-};
-constexpr std::array<TitleBattles, 1> titleBattles{{{Game::DeepReign, "scnb_dr_map_01"}}};
+// The titles with a land map or a sea, each with the map played when none is named. Only the naval title's
+// battles play yet: the ground titles have their maps, but neither their vehicles' templates nor the
+// movement of their vehicles.
+constexpr std::array<TitleBattles, 8> titleBattles{{
+    {Game::DeepReign, "scnb_dr_map_01", true},
+    {Game::CinderVale, "Battle_PowerPlant", false},
+    {Game::NovaRidge, "scnb_mars", false},
+    {Game::JollyGrove, "scnb_farm", false},
+    {Game::Velmora, "scnb_vm_1", false},
+    {Game::GrimHammer, "scnb_gh_arizona", false},
+    {Game::BeastQuarrels, "scnb_bq_01", false},
+    {Game::RumbleDash, "scnb_rd_arena", false},
+}};
 
 // The folder of the title's bundles, named as the client names it: the title's interface name in lower case.
 std::string BundlesFolder(Game title) {
@@ -38,12 +44,23 @@ std::string BundlesFolder(Game title) {
     return "bundles/Android/" + name + "/";
 }
 
-// The points of the map's deathmatch spawn registry (the battles here are deathmatches, the title's default
-// mode), as the map's scene lists them. A point is handed out again only once its ship has left it, so the
-// players who enter together each need one of their own.
+bool ReadMapScene(Game title, const std::string& map, std::string& text) {
+    return engine::Content::ReadFile(BundlesFolder(title) + map + "/" + map + ".scene.json", text);
+}
+
+}  // namespace
+
+std::optional<TitleBattles> BattlesOf(Game title) {
+    const auto found = std::find_if(titleBattles.begin(), titleBattles.end(),
+                                    [&](const TitleBattles& b) { return b.title == title; });
+    return found == titleBattles.end() ? std::nullopt : std::optional<TitleBattles>(*found);
+}
+
+// The battles here are deathmatches, the titles' default mode. A point is handed out again only once its
+// vehicle has left it, so the players who enter together each need one of their own.
 int SpawnPoints(Game title, const std::string& map) {
     std::string text;
-    if (!engine::Content::ReadFile(BundlesFolder(title) + map + "/" + map + ".scene.json", text))
+    if (!ReadMapScene(title, map, text))
         return 0;
     const nlohmann::json scene = nlohmann::json::parse(text, nullptr, false);
     int points = 0;
@@ -79,8 +96,6 @@ int SpawnPoints(Game title, const std::string& map) {
     return points;
 }
 
-}  // namespace
-
 std::optional<int> ParseOptions(const std::vector<std::string>& args, SimOptions& options, std::ostream& out,
                                 std::ostream& err) {
     CLI::App app{"A seeded battle of whole clients in one process, played as fast as the machine allows.",
@@ -112,23 +127,45 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, SimOptions
             options.map = text;
             return true;
         });
+    cli::Add(app, "--screenshots", "DIR",
+             "pictures of the first client's run (its pages and its battle screen), as PNG files in DIR",
+             "a folder", [&](const std::string& text) {
+                 if (!cli::IsFolderPlace(text))
+                     return false;
+                 options.screenshots = text;
+                 return true;
+             });
     if (std::optional<int> exit = cli::Read(app, args, out, err))
         return exit;
-    const auto battles = std::find_if(titleBattles.begin(), titleBattles.end(),
-                                      [&](const TitleBattles& b) { return b.title == options.title; });
-    if (battles == titleBattles.end()) {
+    const std::optional<TitleBattles> battles = BattlesOf(options.title);
+    if (!battles) {
         std::string named;
         for (const TitleBattles& b : titleBattles)
             named += (named.empty() ? "" : ", ") + engine::EnumName(b.title);
-        err << "battlesim: --title takes a title with a land map (" << named << "), not '"
-            << engine::EnumName(options.title) << "', which has no land map yet (see --help)\n";
+        err << "battlesim: --title takes a title with a land map or a sea (" << named << "), not '"
+            << engine::EnumName(options.title) << "' (see --help)\n";
         return 2;
     }
     if (app.get_option("--map")->count() == 0)
-        options.map = battles->map;
+        options.map = std::string(battles->map);
+    if (std::string scene; !ReadMapScene(options.title, options.map, scene)) {
+        err << "battlesim: --map takes a map in the bundles of " << engine::EnumName(options.title) << " ("
+            << BundlesFolder(options.title) << "), not '" << options.map << "' (see --help)\n";
+        return 2;
+    }
     if (const int points = SpawnPoints(options.title, options.map); options.players > points) {
         err << "battlesim: --players takes at most " << points << " on " << options.map
             << ", one per spawn point of the map, not '" << options.players << "' (see --help)\n";
+        return 2;
+    }
+    if (!battles->plays) {
+        std::string named;
+        for (const TitleBattles& b : titleBattles)
+            if (b.plays)
+                named += (named.empty() ? "" : ", ") + engine::EnumName(b.title);
+        err << "battlesim: --title takes a title whose battles play (" << named << "), not '"
+            << engine::EnumName(options.title)
+            << "', whose vehicles are not in the content yet (see --help)\n";
         return 2;
     }
     return std::nullopt;

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <ostream>
 
 #include "engine/app/Application.h"
@@ -76,6 +77,19 @@ void AddTitle(CLI::App& app, const std::string& help, Game& title) {
             title = *engine::EnumParse<Game>(text);
             return true;
         });
+}
+
+bool IsFolderPlace(const std::string& text) {
+    if (text.empty())
+        return false;
+    std::filesystem::path place = std::filesystem::absolute(text);
+    for (;;) {
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::symlink_status(place, error);
+        if (status.type() != std::filesystem::file_type::not_found || !place.has_relative_path())
+            return std::filesystem::is_directory(std::filesystem::status(place, error));
+        place = place.parent_path();
+    }
 }
 
 bool ParseFinite(const std::string& text, double& out) {

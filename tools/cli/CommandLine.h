@@ -34,6 +34,9 @@ void Add(CLI::App& app, const std::string& name, const std::string& value, const
 // as the code names it; another is refused with the list of them.
 void AddTitle(CLI::App& app, const std::string& help, Game& title);
 
+// A folder for files a run writes: one there, or one that can be made in the nearest folder above it.
+bool IsFolderPlace(const std::string& text);
+
 // The whole text as a finite number.
 bool ParseFinite(const std::string& text, double& out);
 

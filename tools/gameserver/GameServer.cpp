@@ -46,6 +46,7 @@
 #include "tools/gameserver/Leaderboards.h"
 #include "tools/gameserver/ModuleShop.h"
 #include "tools/gameserver/Numbers.h"
+#include "tools/gameserver/OptionsPatch.h"
 #include "tools/gameserver/PlatoonStore.h"
 #include "tools/gameserver/PlayerInfo.h"
 #include "tools/gameserver/PlayerLocation.h"
@@ -433,16 +434,23 @@ struct GameServer::State {
 
     bool LoadOptions(std::string& error) {
         std::ifstream in(options.optionsFile, std::ios::binary);
-        if (!in) {
+        std::string text;
+        if (in) {
+            std::stringstream read;
+            read << in.rdbuf();
+            text = read.str();
+        } else {
             Log("no options document at " + options.optionsFile.string() +
                 "; answering /options/load with a minimal one");
-            optionsDocument = MinimalOptions();
-            return true;
+            text = MinimalOptions().dump();
         }
-        std::stringstream text;
-        text << in.rdbuf();
+        if (!options.optionsPatch.empty()) {
+            if (!PatchOptions(text, options.optionsPatch, error))
+                return false;
+            Log("the options are patched with " + options.optionsPatch.string());
+        }
         try {
-            optionsDocument = Json::parse(text.str());
+            optionsDocument = Json::parse(text);
         } catch (const Json::exception& e) {
             error = options.optionsFile.string() + " is not JSON: " + e.what();
             return false;

@@ -33,6 +33,8 @@ struct ServerOptions {
     // The options document; a minimal one is served while the file is missing. The server's text overrides
     // are beside it: translations/<stamp>/client.<language code>.json.
     std::filesystem::path optionsFile;
+    // A merge patch laid over the options document (see OptionsPatch.h), the title's; none when empty.
+    std::filesystem::path optionsPatch;
     // The bundle store served under "/bundles/" (see BundleStore.h); none when empty.
     std::filesystem::path bundlesDir;
     // The room service's region of this server's players, told unsigned at "/options/photon".

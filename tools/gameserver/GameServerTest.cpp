@@ -26,6 +26,7 @@
 #include "tools/gameserver/CommandLine.h"
 #include "tools/gameserver/GameServer.h"
 #include "tools/gameserver/LocalServer.h"
+#include "tools/gameserver/OptionsPatch.h"
 #include "tools/gameserver/ProfileStore.h"
 #include "tools/gameserver/RateLimit.h"
 #include "tools/gameserver/RawConnection.h"
@@ -332,6 +333,37 @@ TEST_F(GameServerTest, OptionsDocumentComesFromItsFile) {
     std::string error;
     EXPECT_FALSE(broken.Start(error));
     EXPECT_NE(error.find("options.json"), std::string::npos) << error;
+}
+
+// A title's server answers the naval options with its patch laid over them: objects merge, lists replace.
+TEST_F(GameServerTest, OptionsDocumentTakesTheTitlesPatch) {
+    std::ofstream(folder.path() / "options.json") << R"({"GameData": {"maxPlayers": 8, "battleDuration": 600},
+        "BotSettings": {"isBotsEnabled": true, "minBotCount": 2}, "Maps": [1, 2]})";
+    std::filesystem::create_directories(folder.path() / "titles");
+    std::ofstream(folder.path() / "titles" / "RumbleDash.json") << R"({"BotSettings": {"isBotsEnabled": false},
+        "Maps": [{"mapId": 401}], "GameData": {"battleDuration": null}})";
+    const std::filesystem::path options = folder.path() / "options.json";
+    const std::filesystem::path patch = gameserver::TitleOptionsPatch(options, "RumbleDash");
+    EXPECT_EQ(patch, folder.path() / "titles" / "RumbleDash.json");
+    EXPECT_EQ(gameserver::TitleOptionsPatch(options, "DeepReign"), std::filesystem::path())
+        << "the naval title's options are the document itself";
+    server.reset();
+    gameserver::ServerOptions patched = Options();
+    patched.optionsPatch = patch;
+    server = std::make_unique<GameServer>(std::move(patched));
+    std::string error;
+    ASSERT_TRUE(server->Start(error)) << error;
+    EXPECT_EQ(Post("/options/load", {{"device", "d1"}}).json["options"], Json::parse(R"({"GameData": {"maxPlayers": 8},
+        "BotSettings": {"isBotsEnabled": false, "minBotCount": 2}, "Maps": [{"mapId": 401}]})"));
+
+    for (const char* broken : {"[1]", "not json"}) {
+        std::ofstream(folder.path() / "titles" / "RumbleDash.json") << broken;
+        gameserver::ServerOptions refused = Options();
+        refused.optionsPatch = patch;
+        GameServer refusing(std::move(refused));
+        EXPECT_FALSE(refusing.Start(error)) << broken;
+        EXPECT_NE(error.find("RumbleDash.json is not a JSON object"), std::string::npos) << error;
+    }
 }
 
 TEST_F(GameServerTest, RequestsNotSignedForTheirBodyAreAnsweredUnsignedAndReachNoHandler) {

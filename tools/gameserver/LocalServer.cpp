@@ -59,6 +59,7 @@ bool LocalServer::Start(LocalServerOptions local, std::string& error) {
     options.dataDir = dataDir;
     options.bundlesDir = std::move(local.bundlesDir);
     options.optionsFile = local.optionsFile.empty() ? dataDir / "options.json" : std::move(local.optionsFile);
+    options.optionsPatch = std::move(local.optionsPatch);
     options.storePublicKey = std::move(local.storePublicKey);
     if (options.storePublicKey.empty() && !bank_shop::MakeStoreKeyPair(storeKey, options.storePublicKey)) {
         error = "cannot make a key for the store";

@@ -18,6 +18,8 @@ struct LocalServerOptions {
     // The options document and, beside it, the text overrides (see ServerOptions). Empty: a file in the
     // server's own folder, where there is none, so the minimal document and no overrides are served.
     std::filesystem::path optionsFile{};
+    // A merge patch laid over the options document (see ServerOptions); none when empty.
+    std::filesystem::path optionsPatch{};
     // Where the players and accounts are kept, made when missing and kept when the server stops, so that a
     // later server on the same folder continues; empty: a fresh folder of the server's own.
     std::filesystem::path dataDir{};

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/app/Application.h"
+#include "engine/base/EnumNames.h"
+#include "engine/object/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/testing/LogCapture.h"
+#include "game/app/ClientOptions.h"
+#include "game/app/TestClients.h"
+#include "game/app/TestMatchMakers.h"
+#include "game/battle/BattleController.h"
+#include "game/data/GameData.h"
+#include "game/data/MapId.h"
+#include "game/data/MapInfo.h"
+#include "game/data/ProfileInfo.h"
+
+namespace {
+
+constexpr int kRoadFrames = 1200;
+constexpr int kEntryFrames = 600;
+
+std::string ActiveScene() {
+    const engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    return scene ? scene->name() : std::string();
+}
+
+// A ground title's hangar pages are not built: its player goes the start-up into the title's hangar, waits
+// there with its profile saved, and a battle entered from there loads the title's land map, the one map its
+// options offer.
+void WaitsInTheTitlesHangarAndEntersItsLandMap(const std::string& hangar) {
+    engine::testing::LogCapture log;
+    deepreign::testing::TestClients clients;
+    deepreign::ClientOptions options;
+    options.script.battleOnly = true;
+    clients.Add(options);
+    ASSERT_TRUE(clients.Clients().TickUntil([&] { return clients.Root(0).RoadCompleted(); }, kRoadFrames))
+        << clients.Root(0).Whereabouts() << "\n"
+        << log.Text();
+    EXPECT_EQ(ActiveScene(), hangar);
+    EXPECT_EQ(std::string(clients.Root(0).Whereabouts()), "waiting in the hangar for its battle");
+    EXPECT_EQ(engine::Application::QuitExitCode(), 0);
+    EXPECT_FALSE(ProfileInfo::IsSaveToServerActive());
+    EXPECT_TRUE(log.Contains("The player waits in the hangar '" + hangar + "' for its battle."))
+        << log.Text();
+    EXPECT_EQ(deepreign::testing::UnexpectedErrors(log), 0) << log.Text();
+    ASSERT_EQ(GameData::allMapsDic->size(), 1U) << "the title's options offer its land map alone";
+    const MapId map = GameData::allMapsDic->begin()->first;
+
+    deepreign::testing::CreatingMatchMaker matchMaker;
+    deepreign::testing::EnterBattle(map, matchMaker);
+    EXPECT_TRUE(
+        clients.Clients().TickUntil([] { return BattleController::Instance() != nullptr; }, kEntryFrames))
+        << log.Text();
+    EXPECT_EQ(ActiveScene(), engine::EnumName(map));
+}
+
+// Asked to go into battle, the player takes itself from the hangar into battle on the title's map, the pilot
+// of its vehicle's kind at the controls once its vehicle is in.
+TEST(BattleOnlyRoadUnderVelmora, GoesIntoBattleStraightFromTheHangarOnTheTitlesMap) {
+    engine::testing::LogCapture log;
+    deepreign::testing::TestClients clients;
+    deepreign::ClientOptions options;
+    options.script.battleOnly = true;
+    options.script.goToBattle = true;
+    clients.Add(options);
+    EXPECT_TRUE(clients.Clients().TickUntil([] { return ActiveScene() == "scnb_vm_1"; }, kRoadFrames))
+        << log.Text();
+    EXPECT_TRUE(log.Contains("The player waits in the hangar 'scnh_vm_standart' for its battle."))
+        << log.Text();
+    EXPECT_TRUE(log.Contains("The player goes into battle on 'scnb_vm_1'.")) << log.Text();
+    EXPECT_FALSE(clients.Root(0).RoadCompleted());
+}
+
+TEST(BattleOnlyRoadUnderVelmora, AMapTheTitlesOptionsDoNotOfferIsRefused) {
+    engine::testing::LogCapture log;
+    deepreign::testing::TestClients clients;
+    deepreign::ClientOptions options;
+    options.script.battleOnly = true;
+    options.script.map = "scnb_dr_map_01";
+    clients.Add(options);
+    ASSERT_TRUE(
+        clients.Clients().TickUntil([] { return engine::Application::IsQuitRequested(); }, kRoadFrames))
+        << log.Text();
+    EXPECT_EQ(engine::Application::QuitExitCode(), 1);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error,
+                             "--map scnb_dr_map_01 was not done: the title's options offer "
+                             "no map 'scnb_dr_map_01'."))
+        << log.Text();
+}
+
+TEST(BattleOnlyRoadUnderCinderVale, WaitsInTheTitlesHangarAndEntersItsLandMap) {
+    WaitsInTheTitlesHangarAndEntersItsLandMap("scnh_cv_standart");
+}
+TEST(BattleOnlyRoadUnderNovaRidge, WaitsInTheTitlesHangarAndEntersItsLandMap) {
+    WaitsInTheTitlesHangarAndEntersItsLandMap("scnh_nr_standart");
+}
+TEST(BattleOnlyRoadUnderJollyGrove, WaitsInTheTitlesHangarAndEntersItsLandMap) {
+    WaitsInTheTitlesHangarAndEntersItsLandMap("scnh_jg_standart");
+}
+TEST(BattleOnlyRoadUnderVelmora, WaitsInTheTitlesHangarAndEntersItsLandMap) {
+    WaitsInTheTitlesHangarAndEntersItsLandMap("scnh_vm_standart");
+}
+TEST(BattleOnlyRoadUnderGrimHammer, WaitsInTheTitlesHangarAndEntersItsLandMap) {
+    WaitsInTheTitlesHangarAndEntersItsLandMap("scnh_gh_standart");
+}
+TEST(BattleOnlyRoadUnderBeastQuarrels, WaitsInTheTitlesHangarAndEntersItsLandMap) {
+    WaitsInTheTitlesHangarAndEntersItsLandMap("scnh_bq_standart");
+}
+TEST(BattleOnlyRoadUnderRumbleDash, WaitsInTheTitlesHangarAndEntersItsLandMap) {
+    WaitsInTheTitlesHangarAndEntersItsLandMap("scnh_rd_standart");
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+#include "players/GroundPilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/loop/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/object/Transform.h"
+#include "engine/render/Camera.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/vehicles/VehicleController.h"
+#include "game/battle/vehicles/weapons/GunShellInfo.h"
+#include "game/cameras/BattleCamera.h"
+#include "game/data/GameData.h"
+#include "players/HeadlessPlayer.h"
+#include "players/ShipPilot.h"
+
+namespace deepreign {
+namespace {
+
+constexpr std::string_view THROTTLE = "Move Forward/Backward";
+constexpr std::string_view STEER = "Turn Left/Right";
+constexpr std::string_view TURRET = "Turret Rotation";
+constexpr std::string_view TURRET_Y = "Turret Rotation Y";
+constexpr std::string_view FIRE = "Fire Primary";
+constexpr std::string_view AIM_FIRE = "Aim Fire Primary";
+constexpr std::string_view ROCKETS = "Fire1";
+constexpr std::string_view AXES[] = {THROTTLE, STEER, TURRET, TURRET_Y};
+
+// World yaw in degrees: 0 along +z, 90 along +x (a right turn seen from above).
+float Yaw(engine::Vector3 direction) {
+    return std::atan2(direction.x, direction.z) * engine::Mathf::Rad2Deg;
+}
+
+float Flat(engine::Vector3 from, engine::Vector3 to) {
+    return engine::Vector2(to.x - from.x, to.z - from.z).magnitude();
+}
+
+// Degrees to turn from `forward` to face `to` from `from`: positive to the right.
+float TurnTowards(engine::Vector3 forward, engine::Vector3 from, engine::Vector3 to) {
+    return engine::Mathf::DeltaAngle(Yaw(forward), Yaw(to - from));
+}
+
+float Proportion(float degrees, float full) {
+    return std::clamp(degrees / full, -1.0F, 1.0F);
+}
+
+// A stick held fully over towards the world yaw, as the screen turned by the camera's yaw shows it.
+engine::Vector2 StickTowards(float worldYaw, float cameraYaw) {
+    const float angle = (worldYaw - cameraYaw) * engine::Mathf::Deg2Rad;
+    return {std::sin(angle), std::cos(angle)};
+}
+
+}  // namespace
+
+std::vector<engine::Vector3> GroundWay(engine::Vector3 from, engine::Vector3 to) {
+    engine::NavMeshPath path;
+    const int walkable = 1 << (engine::NavMesh::GetAreaFromName("Walkable") % 32);
+    if (!engine::NavMesh::CalculatePath(from, to, walkable, path) || path.corners().empty())
+        return {};
+    return {path.corners().begin() + 1, path.corners().end()};
+}
+
+void PassCorners(std::vector<engine::Vector3>& way, engine::Vector3 at, float reached) {
+    const auto ahead = std::find_if(
+        way.begin(), way.end(), [&](const engine::Vector3& corner) { return Flat(at, corner) > reached; });
+    way.erase(way.begin(), ahead);
+}
+
+GroundHandsKind GroundHandsOfTitle() {
+    if (GameData::IsGame(Game::BeastQuarrels))
+        return GroundHandsKind::Animal;
+    if (GameData::IsGame(Game::RumbleDash))
+        return GroundHandsKind::Car;
+    return GroundHandsKind::Tank;
+}
+
+void GroundDriver::Drive(PilotHands& hands, const GroundSight& sight) {
+    if (!sight.enemy) {
+        Rest(hands);
+        return;
+    }
+    switch (kind_) {
+        case GroundHandsKind::Tank:
+            DriveTank(hands, sight);
+            break;
+        case GroundHandsKind::Animal:
+            DriveAnimal(hands, sight);
+            break;
+        case GroundHandsKind::Car:
+            DriveCar(hands, sight);
+            break;
+    }
+}
+
+void GroundDriver::Rest(PilotHands& hands) {
+    for (std::string_view axis : AXES)
+        hands.SetAxis(axis, 0);
+    for (std::string_view action : {FIRE, AIM_FIRE, ROCKETS})
+        hands.Release(action);
+    pressed_ = false;
+}
+
+void GroundDriver::Steer(PilotHands& hands, const GroundSight& sight) const {
+    if (Flat(sight.position, *sight.enemy) <= ENGAGE_RANGE) {
+        hands.SetAxis(THROTTLE, 0);
+        hands.SetAxis(STEER, 0);
+        return;
+    }
+    const float error = TurnTowards(sight.forward, sight.position, sight.waypoint.value_or(*sight.enemy));
+    hands.SetAxis(STEER, Proportion(error, FULL_STEER_DEGREES));
+    hands.SetAxis(THROTTLE, std::abs(error) > CRAWL_DEGREES ? CRAWL_THROTTLE : 1.0F);
+}
+
+void GroundDriver::Tap(PilotHands& hands, std::string_view action, bool fire) {
+    if (pressed_ || !fire) {
+        hands.Release(action);
+        pressed_ = false;
+        return;
+    }
+    hands.Press(action);
+    pressed_ = true;
+}
+
+void GroundDriver::DriveTank(PilotHands& hands, const GroundSight& sight) {
+    Steer(hands, sight);
+    const float aim = TurnTowards(sight.turretForward, sight.position, *sight.enemy);
+    hands.SetAxis(TURRET, Proportion(aim, FULL_TURRET_DEGREES));
+    Tap(hands, FIRE,
+        sight.weaponReady && std::abs(aim) <= LAID_DEGREES &&
+            Flat(sight.position, *sight.enemy) <= FIRE_RANGE);
+}
+
+// The vehicle turns to face the movement stick and runs once it does; the turret turns to the aiming stick,
+// and the shot goes off as the aiming fire button is let go with the stick still over.
+void GroundDriver::DriveAnimal(PilotHands& hands, const GroundSight& sight) {
+    engine::Vector2 move;
+    if (Flat(sight.position, *sight.enemy) > ENGAGE_RANGE)
+        move = StickTowards(Yaw(sight.waypoint.value_or(*sight.enemy) - sight.position), sight.cameraYaw);
+    hands.SetAxis(STEER, move.x);
+    hands.SetAxis(THROTTLE, move.y);
+    const engine::Vector2 aim = StickTowards(Yaw(*sight.enemy - sight.position), sight.cameraYaw);
+    hands.SetAxis(TURRET, aim.x);
+    hands.SetAxis(TURRET_Y, aim.y);
+    const bool laid =
+        std::abs(TurnTowards(sight.turretForward, sight.position, *sight.enemy)) <= LAID_DEGREES;
+    const bool inRange = Flat(sight.position, *sight.enemy) <= FIRE_RANGE;
+    // Held down while the turret comes round; let go, which fires, once it is laid and loaded.
+    if (!pressed_) {
+        if (inRange) {
+            hands.Press(AIM_FIRE);
+            pressed_ = true;
+        }
+        return;
+    }
+    if (!inRange || (laid && sight.weaponReady)) {
+        hands.Release(AIM_FIRE);
+        pressed_ = false;
+    }
+}
+
+// The car's gun fires by itself at the target it aims at; the rockets go when the bonnet points at the enemy.
+void GroundDriver::DriveCar(PilotHands& hands, const GroundSight& sight) {
+    Steer(hands, sight);
+    hands.SetAxis(TURRET, Proportion(TurnTowards(sight.turretForward, sight.position, *sight.enemy),
+                                     FULL_TURRET_DEGREES));
+    const float bearing = TurnTowards(sight.forward, sight.position, *sight.enemy);
+    Tap(hands, ROCKETS,
+        sight.weaponReady && std::abs(bearing) <= ROCKET_DEGREES &&
+            Flat(sight.position, *sight.enemy) <= FIRE_RANGE);
+}
+
+PilotHands& GroundPilot::Hands() {
+    if (!hands_)
+        hands_.emplace(HeadlessPlayer::Controls());
+    return *hands_;
+}
+
+GroundSight GroundPilot::Sight(VehicleController& vehicle, const VehicleController* enemy) {
+    GroundSight sight;
+    const engine::Transform* body = vehicle.transform();
+    sight.position = body->position();
+    sight.forward = body->forward();
+    const engine::Transform* turret = vehicle.Turret();
+    sight.turretForward = turret ? turret->forward() : sight.forward;
+    if (const engine::Camera* camera = BattleCamera::Cam())
+        sight.cameraYaw = Yaw(camera->transform()->forward());
+    const auto shell = GroundHandsOfTitle() == GroundHandsKind::Car ? GunShellInfo::ShellType::Missile_Med
+                                                                    : GunShellInfo::ShellType::Usual;
+    const auto weapon = vehicle.weapons.find(shell);
+    sight.weaponReady = weapon != vehicle.weapons.end() && weapon->second.IsReloaded();
+    if (!enemy) {
+        path_.clear();
+        return sight;
+    }
+    sight.enemy = enemy->transform()->position();
+    const float now = engine::Time::time();
+    if (now >= pathAt_ + PATH_SECONDS) {
+        pathAt_ = now;
+        path_ = GroundWay(sight.position, *sight.enemy);
+    }
+    PassCorners(path_, sight.position, WAYPOINT_REACHED);
+    if (!path_.empty())
+        sight.waypoint = path_.front();
+    return sight;
+}
+
+void GroundPilot::Update() {
+    PilotHands& hands = Hands();
+    if (!driver_)
+        driver_.emplace(GroundHandsOfTitle());
+    VehicleController* vehicle = BattleController::MyVehicle();
+    if (!vehicle || !vehicle->IsAvailable()) {
+        driver_->Rest(hands);
+        path_.clear();
+        return;
+    }
+    driver_->Drive(hands, Sight(*vehicle, NearestEnemy(*vehicle)));
+    hands.Step();
+}
+
+void GroundPilot::OnDisable() {
+    if (driver_)
+        driver_->Rest(Hands());
+}
+
+}  // namespace deepreign

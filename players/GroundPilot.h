@@ -1,0 +1,103 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Vector.h"
+#include "engine/object/Script.h"
+#include "players/PilotHands.h"
+
+class VehicleController;
+
+namespace deepreign {
+
+// The controls a ground vehicle answers, by its kind: the tank titles' throttle, steering and turret axes
+// and fire button; the animal title's two sticks in screen directions, which fires as the aiming fire button
+// is let go; the car's throttle and steering, whose gun fires by itself and whose rockets go on the fire
+// button.
+enum class GroundHandsKind { Tank, Animal, Car };
+// The kind of the process's title.
+GroundHandsKind GroundHandsOfTitle();
+
+// What the player sees of its vehicle and of the nearest enemy, once a frame.
+struct GroundSight {
+    engine::Vector3 position;
+    engine::Vector3 forward{0, 0, 1};
+    // The turret's forward direction (the body's when it has none).
+    engine::Vector3 turretForward{0, 0, 1};
+    // The battle camera's world yaw in degrees: the animal title's sticks point in screen directions.
+    float cameraYaw = 0;
+    // The main gun is loaded; for the car, its rockets.
+    bool weaponReady = false;
+    std::optional<engine::Vector3> enemy;
+    // The next corner of the way to the enemy over the navigation mesh; the enemy itself when none is known.
+    std::optional<engine::Vector3> waypoint;
+};
+
+// The player's decisions on a ground vehicle's controls: it drives to the nearest enemy by the way it is
+// given, stops once within ENGAGE_RANGE, keeps the turret on the enemy and fires whenever the gun is loaded
+// and laid on it.
+class GroundDriver {
+public:
+    // The vehicle stops this close to the enemy, and fires from no farther than FIRE_RANGE.
+    static constexpr float ENGAGE_RANGE = 35;
+    static constexpr float FIRE_RANGE = 120;
+    // Full steering (and a full turret turn) for an error of this many degrees; less in proportion.
+    static constexpr float FULL_STEER_DEGREES = 30;
+    static constexpr float FULL_TURRET_DEGREES = 20;
+    // Beyond this heading error the vehicle turns at a crawl rather than run wide of its way.
+    static constexpr float CRAWL_DEGREES = 60;
+    static constexpr float CRAWL_THROTTLE = 0.3F;
+    // The gun goes off when it points within this many degrees of the enemy (the car's rockets when the
+    // body does).
+    static constexpr float LAID_DEGREES = 3;
+    static constexpr float ROCKET_DEGREES = 10;
+
+    explicit GroundDriver(GroundHandsKind kind) : kind_(kind) {}
+    // Sets the hands for this frame; a press of a fire button is let go the frame after.
+    void Drive(PilotHands& hands, const GroundSight& sight);
+    // Lets go of everything.
+    void Rest(PilotHands& hands);
+
+private:
+    void DriveTank(PilotHands& hands, const GroundSight& sight);
+    void DriveAnimal(PilotHands& hands, const GroundSight& sight);
+    void DriveCar(PilotHands& hands, const GroundSight& sight);
+    // Throttle and steering towards the waypoint, or standing once in range.
+    void Steer(PilotHands& hands, const GroundSight& sight) const;
+    // Presses the fire action when `fire` holds and the last press has been let go; lets go otherwise.
+    void Tap(PilotHands& hands, std::string_view action, bool fire);
+
+    GroundHandsKind kind_;
+    bool pressed_ = false;
+};
+
+// The way from `from` to `to` over the map's navigation mesh, as the corners still ahead (the start left out);
+// none without a mesh or a way there.
+std::vector<engine::Vector3> GroundWay(engine::Vector3 from, engine::Vector3 to);
+// Drops the corners of the way that `at` has come within `reached` of, in order; the next one is its front.
+void PassCorners(std::vector<engine::Vector3>& way, engine::Vector3 at, float reached);
+
+// The player's thumbs on the own ground vehicle: the driver's decisions on the controls a script drives,
+// with the way to the nearest enemy from the map's navigation mesh.
+class GroundPilot : public engine::Script {
+public:
+    // Seconds between two searches of the way; a waypoint this near is passed.
+    static constexpr float PATH_SECONDS = 1;
+    static constexpr float WAYPOINT_REACHED = 4;
+
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    PilotHands& Hands();
+    GroundSight Sight(VehicleController& vehicle, const VehicleController* enemy);
+
+    std::optional<GroundDriver> driver_;
+    std::optional<ScriptedHands> hands_;
+    std::vector<engine::Vector3> path_;
+    float pathAt_ = -PATH_SECONDS;
+};
+
+}  // namespace deepreign

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Mathf.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/testing/TestEngine.h"
+#include "players/GroundPilot.h"
+
+namespace {
+
+using deepreign::GroundDriver;
+using deepreign::GroundHandsKind;
+using deepreign::GroundSight;
+
+constexpr float kStep = 0.02F;
+
+class FakeHands final : public deepreign::PilotHands {
+public:
+    void Press(std::string_view action) override { held.insert(std::string(action)); }
+    void Release(std::string_view action) override { held.erase(std::string(action)); }
+    bool GetButton(std::string_view action) const override { return held.contains(std::string(action)); }
+    void SetAxis(std::string_view axis, float value) override {
+        axes[std::string(axis)] = std::clamp(value, -1.0F, 1.0F);
+    }
+    float Axis(const std::string& axis) const {
+        const auto found = axes.find(axis);
+        return found == axes.end() ? 0.0F : found->second;
+    }
+    std::map<std::string, float> axes;
+    std::set<std::string> held;
+};
+
+engine::Vector3 Heading(float yaw) {
+    const float radians = yaw * engine::Mathf::Deg2Rad;
+    return {std::sin(radians), 0, std::cos(radians)};
+}
+
+float YawOf(engine::Vector3 direction) {
+    return std::atan2(direction.x, direction.z) * engine::Mathf::Rad2Deg;
+}
+
+// A vehicle on flat ground that answers the hands as each kind's controller does, in simple form: the tank
+// and the car turn by the steering and run by the throttle, their turret turns by its axis with the body; the
+// animal turns to the movement stick's screen direction and runs once it faces it, its turret follows the
+// aiming stick. A shot goes off as its kind fires (a press of the fire button, the aiming button let go with
+// the stick over, the rockets' button), when loaded; it reloads in two seconds.
+struct FakeVehicle {
+    explicit FakeVehicle(GroundHandsKind kind) : kind(kind) {}
+
+    void Step(const FakeHands& hands) {
+        const auto held = [&](const char* action) { return hands.GetButton(action); };
+        if (kind == GroundHandsKind::Animal) {
+            const engine::Vector2 move(hands.Axis("Turn Left/Right"), hands.Axis("Move Forward/Backward"));
+            speed = 0;
+            if (move.magnitude() > 0) {
+                const float wanted = YawOf({move.x, 0, move.y}) + cameraYaw;
+                const float turn = engine::Mathf::DeltaAngle(yaw, wanted);
+                yaw += std::clamp(turn, -180 * kStep, 180 * kStep);
+                if (std::abs(turn) < 15)
+                    speed = 8;
+            }
+            const engine::Vector2 aim(hands.Axis("Turret Rotation"), hands.Axis("Turret Rotation Y"));
+            if (aim.magnitude() > 0.01F)
+                turretYaw +=
+                    engine::Mathf::DeltaAngle(turretYaw, YawOf({aim.x, 0, aim.y}) + cameraYaw) * 0.2F;
+            if (wasHeld && !held("Aim Fire Primary") && aim.magnitude() > 0.01F)
+                Shoot();
+            wasHeld = held("Aim Fire Primary");
+        } else {
+            const float turn = hands.Axis("Turn Left/Right") * 90 * kStep;
+            yaw += turn;
+            turretYaw += turn + hands.Axis("Turret Rotation") * 60 * kStep;
+            speed = hands.Axis("Move Forward/Backward") * 8;
+            const char* fire = kind == GroundHandsKind::Car ? "Fire1" : "Fire Primary";
+            if (held(fire) && !wasHeld)
+                Shoot();
+            wasHeld = held(fire);
+        }
+        position += Heading(yaw) * (speed * kStep);
+        reload = std::max(0.0F, reload - kStep);
+    }
+
+    void Shoot() {
+        if (reload > 0) {
+            ++emptyPulls;
+            return;
+        }
+        reload = 2;
+        const engine::Vector3 to = enemy - position;
+        const float bearing =
+            engine::Mathf::DeltaAngle(kind == GroundHandsKind::Car ? yaw : turretYaw, YawOf(to));
+        worstShot = std::max(worstShot, std::abs(bearing));
+        ++shots;
+    }
+
+    GroundSight Sight(std::optional<engine::Vector3> waypoint) const {
+        GroundSight sight;
+        sight.position = position;
+        sight.forward = Heading(yaw);
+        sight.turretForward = Heading(turretYaw);
+        sight.cameraYaw = cameraYaw;
+        sight.weaponReady = reload <= 0;
+        sight.enemy = enemy;
+        sight.waypoint = waypoint;
+        return sight;
+    }
+
+    GroundHandsKind kind;
+    engine::Vector3 position;
+    float yaw = 0;
+    float turretYaw = 0;
+    float speed = 0;
+    float cameraYaw = 0;
+    float reload = 0;
+    bool wasHeld = false;
+    engine::Vector3 enemy{60, 0, 120};
+    int shots = 0;
+    int emptyPulls = 0;
+    float worstShot = 0;
+};
+
+// Each kind drives round a corner of its way to the enemy, stops in range with the gun laid on it and fires,
+// each shot loaded and on the enemy. The animal's sticks are turned by the camera's yaw.
+TEST(GroundPilotTest, EachKindDrivesByItsWayToTheEnemyStopsInRangeAndFiresLaidOnIt) {
+    const engine::Vector3 corner(-40, 0, 40);
+    for (const GroundHandsKind kind :
+         {GroundHandsKind::Tank, GroundHandsKind::Animal, GroundHandsKind::Car}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        FakeVehicle vehicle(kind);
+        vehicle.cameraYaw = kind == GroundHandsKind::Animal ? 35.0F : 0.0F;
+        GroundDriver driver(kind);
+        FakeHands hands;
+        bool turned = false;
+        float nearestToCorner = 1e9F;
+        for (int frame = 0; frame < 60 * 50; ++frame) {
+            nearestToCorner = std::min(nearestToCorner, engine::Vector3::Distance(vehicle.position, corner));
+            turned = turned || engine::Vector3::Distance(vehicle.position, corner) < 5;
+            driver.Drive(hands,
+                         vehicle.Sight(turned ? std::nullopt : std::optional<engine::Vector3>(corner)));
+            vehicle.Step(hands);
+        }
+        EXPECT_LT(nearestToCorner, 5) << "the way's corner comes first";
+        const float range = engine::Vector3::Distance(vehicle.position, vehicle.enemy);
+        EXPECT_LE(range, GroundDriver::ENGAGE_RANGE + 2);
+        EXPECT_GT(range, GroundDriver::ENGAGE_RANGE - 10) << "it stops at range, short of ramming";
+        EXPECT_EQ(vehicle.speed, 0) << "standing at the end";
+        EXPECT_GE(vehicle.shots, 5) << "a shot every reload once laid";
+        EXPECT_EQ(vehicle.emptyPulls, 0) << "it fires only when loaded";
+        EXPECT_LE(vehicle.worstShot, kind == GroundHandsKind::Car ? GroundDriver::ROCKET_DEGREES
+                                                                  : GroundDriver::LAID_DEGREES + 1);
+    }
+}
+
+TEST(GroundPilotTest, WithoutAnEnemyOrALoadedGunTheHandsHoldFire) {
+    for (const GroundHandsKind kind :
+         {GroundHandsKind::Tank, GroundHandsKind::Animal, GroundHandsKind::Car}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        GroundDriver driver(kind);
+        FakeHands hands;
+        FakeVehicle vehicle(kind);
+        vehicle.enemy = {0, 0, 20};
+        GroundSight sight = vehicle.Sight(std::nullopt);
+        sight.weaponReady = false;
+        for (int frame = 0; frame < 10; ++frame) {
+            driver.Drive(hands, sight);
+            EXPECT_FALSE(hands.GetButton("Fire Primary") || hands.GetButton("Fire1")) << "not loaded";
+        }
+        sight.enemy.reset();
+        driver.Drive(hands, sight);
+        EXPECT_TRUE(hands.held.empty());
+        for (const auto& [axis, value] : hands.axes)
+            EXPECT_EQ(value, 0) << axis << ": nothing to drive to";
+    }
+}
+
+// The way to the enemy goes round a wall on the ground over the navigation mesh, corner by corner, each one
+// dropped once the vehicle has come to it.
+TEST(GroundPilotTest, TheWayGoesRoundAWallCornerByCorner) {
+    engine::testing::TestEngine t;
+    constexpr int terrain = 12;
+    const auto box = [](int layer, engine::Vector3 at, engine::Vector3 size) {
+        engine::GameObject* object = engine::GameObject::Create("Box");
+        object->SetLayer(layer);
+        object->transform()->SetPosition(at);
+        object->AddComponent<engine::BoxCollider>()->SetSize(size);
+    };
+    box(terrain, {0, -0.5F, 0}, {200, 1, 200});
+    box(0, {0, 2, 0}, {60, 4, 2});
+    engine::NavMeshBuildSettings settings;
+    settings.agentRadius = 2;
+    settings.agentHeight = 3;
+    settings.cellSize = 0.5F;
+    settings.tileSize = 200;
+    settings.walkableLayers = 1 << terrain;
+    settings.obstacleLayers = 1;
+    ASSERT_TRUE(engine::NavMesh::Build(*engine::SceneManager::GetActiveScene(), settings).built);
+
+    const engine::Vector3 from(10, 0, -40);
+    const engine::Vector3 enemy(10, 0, 40);
+    std::vector<engine::Vector3> way = deepreign::GroundWay(from, enemy);
+    ASSERT_GE(way.size(), 2U) << "a corner round the wall, then the enemy";
+    EXPECT_GT(way.front().x, 30) << "round the wall's nearer end";
+    EXPECT_LT(way.front().z, 0);
+    EXPECT_LT(engine::Vector3::Distance(way.back(), enemy), 1);
+
+    deepreign::PassCorners(way, from, deepreign::GroundPilot::WAYPOINT_REACHED);
+    EXPECT_GE(way.size(), 2U) << "nothing passed at the start";
+    const engine::Vector3 reached = way.front();
+    deepreign::PassCorners(way, reached, deepreign::GroundPilot::WAYPOINT_REACHED);
+    ASSERT_FALSE(way.empty()) << "the enemy is still ahead";
+    EXPECT_GT(engine::Vector3::Distance(way.front(), reached), deepreign::GroundPilot::WAYPOINT_REACHED)
+        << "the corners come to are dropped";
+    EXPECT_LT(engine::Vector3::Distance(way.back(), enemy), 1);
+    engine::NavMesh::RemoveAllNavMeshData();
+    EXPECT_TRUE(deepreign::GroundWay(from, enemy).empty())
+        << "no mesh, no way: the vehicle heads straight on";
+}
+
+}  // namespace

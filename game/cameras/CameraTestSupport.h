@@ -87,9 +87,10 @@ private:
 
 // A battle scene with its camera rig where the scene put it, the own ship (player 1) at the origin heading
 // north and an enemy (player 2) 100 m ahead, both registered with the battle controller.
-class CameraRigTest : public ::testing::Test {
+template <class Rig>
+class CameraRigTestOf : public ::testing::Test {
 protected:
-    CameraRigTest() : engine(0.02) {
+    CameraRigTestOf() : engine(0.02) {
         EXPECT_TRUE(engine::ProjectLayers::Load());
         Dispatcher::Subscribe<EventId::ZoomStateChanged>(Dispatcher::Handler<EventId::ZoomStateChanged>(
             [this](EventInfo_B& info) { zoomAnnounced.push_back(info.bool1); }));
@@ -97,7 +98,7 @@ protected:
         rigObject->SetTag("MainCamera");
         rigObject->transform()->SetPosition(startPosition);
         camera = rigObject->AddComponent<engine::Camera>();
-        rig = rigObject->AddComponent<GroundCamera>();
+        rig = rigObject->template AddComponent<Rig>();
         mine = Ship("Mine", 1, {0, 0, 0});
         enemy = Ship("Enemy", 2, {0, 0, 100});
         auto* controller = engine::GameObject::Create("BattleController")->AddComponent<BattleController>();
@@ -114,9 +115,11 @@ protected:
     const engine::Vector3 startPosition{0, 50, -200};
     std::vector<bool> zoomAnnounced;
     engine::Camera* camera = nullptr;
-    GroundCamera* rig = nullptr;
+    Rig* rig = nullptr;
     PointsVehicle* mine = nullptr;
     PointsVehicle* enemy = nullptr;
 };
+
+using CameraRigTest = CameraRigTestOf<GroundCamera>;
 
 }  // namespace cameras::testing

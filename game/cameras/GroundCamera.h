@@ -48,6 +48,13 @@ protected:
     virtual void MoveAroundObstacles();
     virtual void NormalMove();
 
+    float camTowardsSpeed = 18;
+    float correctCamDistance = 1;
+    engine::Vector3 camPos;
+    engine::RaycastHit hitInfo;
+    // The velocity state of a rig that smooths its move.
+    engine::Vector3 camSmoothVelocity;
+
 private:
     engine::Routine SettingFOV();
     // The followed vehicle's turret, or the vehicle itself when it has none.
@@ -55,15 +62,11 @@ private:
     // A collider of the followed vehicle (on it or below it) that is not a critical zone.
     bool IsFollowedBody(const engine::Collider* other) const;
 
-    float camTowardsSpeed = 18;
     float sphereCastRadius = 0.3F;
-    float correctCamDistance = 1;
     float camZoomAimingSpeed = 0.1F;
     float zoomAutoAimMinSqrDist = 125;
 
     float speedK = MIN_SPEED_RATIO;
     engine::Vector3 camDeltaPos;
-    engine::Vector3 camPos;
-    engine::RaycastHit hitInfo;
     int cameraCollisionMask = 0;
 };

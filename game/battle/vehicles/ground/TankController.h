@@ -6,10 +6,14 @@
 #include "engine/audio/fwd.h"
 #include "engine/base/Object.h"
 #include "engine/math/Vector.h"
+#include "engine/physics/fwd.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/core/tasks/CachedValue.h"
 #include "game/data/Titles.h"
 
+namespace engine {
+class Animation;
+}
 namespace HV::DecalSystem {
 class Decal;
 }
@@ -19,6 +23,9 @@ class Wheel;
 // turret and an instant-hit gun. The titles' tanks change parts of it.
 class TankController : public VehicleController {
 public:
+    // Its spawn is the tank's (TankSpawn).
+    TankController();
+
     static constexpr float MOVEMENT_SPEED_THRESHOLD = 0.01F;
     static constexpr float SKIDMARK_SPEED_THRESHOLD = 0.5F;
     static constexpr float CORRECTION_TIME = 0.5F;
@@ -29,6 +36,11 @@ public:
     static constexpr float JG_SPEED_RATIO = 12;
     static constexpr float VM_SPEED_RATIO = 10;
     static constexpr float GH_SPEED_RATIO = 2;
+    // A collision sounds only when its bodies meet faster than this.
+    static constexpr float COLLISION_SOUND_SPEED = 6;
+
+    // The layer of the battle's ground, shared by every tank; the first spawn names it when it is unset.
+    static inline int terrainLayer = 0;
 
     // Editor-set: the effects of a shot that hit a vehicle or anything else, the collision clips and the
     // burn-mark builder.
@@ -36,6 +48,11 @@ public:
     engine::Ref<engine::GameObject> terrainHitPrefab;
     std::vector<engine::Ref<engine::AudioClip>> collisionSounds;
     engine::Ref<HV::DecalSystem::Decal> destroyDecal;
+    // Editor-set: where the body's mass sits, and the turn speed per unit of top speed at full steering.
+    engine::Vector3 centerOfMass;
+    float rotationSpeedQualifier = 1;
+    // The shot animation of the vehicle's own object; none in the cinder title and before the spawn.
+    engine::Ref<engine::Animation> shootAnimation;
 
     // What the current physics step wants: forward speed and turn speed, and its scratch values in the
     // vehicle's local space.
@@ -75,9 +92,29 @@ public:
     // The bound points in world space, in their order, in place of what the list held.
     virtual void BoundPointsToList(std::vector<engine::Vector3>& points);
 
+    // One physics step: the owner's copy of an available tank drives its body by the controls.
+    void FixedUpdate() override { MovePlayer(); }
+    virtual void MovePlayer();
+    // The ground check, made at most once a frame however often it is read.
+    virtual bool IsOnGround();
+    // The owner's copy stands when a wheel (or the ground between two) touches terrain; every other copy
+    // always stands.
+    virtual bool CheckIsOnGround();
+    // A random clip of collisionSounds; none without clips.
+    virtual engine::AudioClip* CollisionSound();
+    virtual float RotationSpeed();
+    virtual float ZoomRotationSpeed();
+    void OnCollisionEnter(const engine::Collision& collision) override { PlayCollisionSound(collision); }
+    // A clip at the tank for a hard knock against another vehicle's layer; ground and scenery stay silent.
+    void PlayCollisionSound(const engine::Collision& collision);
+    // The burn mark, when the spawn allowed one, fades after the options' time; then the base explosion.
+    void Explode() override;
+
     void Fields(engine::FieldVisitor& f) override;
 
 private:
+    // The body the physics steps drive: the spawn's, else the object's own, looked up while there is none.
+    engine::Rigidbody* Hull();
     engine::Transform* Child(engine::Ref<engine::Transform>& cache, std::string_view path) const;
 
     mutable engine::Ref<engine::Transform> turretFound;
@@ -87,4 +124,5 @@ private:
     mutable engine::Ref<engine::Transform> critZones;
     mutable engine::Ref<engine::Transform> bumper;
     mutable engine::Ref<engine::Transform> shadow;
+    engine::Ref<engine::Rigidbody> hull;
 };

@@ -7,7 +7,7 @@
 ENGINE_REGISTER_COMPONENT(TankControllerVM, "TankControllerVM");
 
 void TankControllerVM::Fields(engine::FieldVisitor& f) {
-    VehicleController::Fields(f);
+    TankController::Fields(f);
     f("idleSound", idleSound);
     f("accelerationSound", accelerationSound);
     f("trackSound", trackSound);

@@ -2,11 +2,11 @@
 
 #include "engine/audio/fwd.h"
 #include "engine/base/Object.h"
-#include "game/battle/vehicles/VehicleController.h"
+#include "game/battle/vehicles/ground/TankController.h"
 
 // The modern-tank title's tank, as far as its sound controller reads it: the clips of its template and its
 // smoothed turning axis.
-class TankControllerVM : public VehicleController {
+class TankControllerVM : public TankController {
 public:
     engine::Ref<engine::AudioClip> idleSound;
     engine::Ref<engine::AudioClip> accelerationSound;

@@ -38,8 +38,6 @@ public:
     static constexpr float TB_SPEED_RATIO = 2;
     static constexpr float MAX_SHOOT_ANGLE = 30;
 
-    // The battle camera is in its zoomed state.
-    static inline core::Hook<bool()> isCameraZoomed{"ShipController::isCameraZoomed"};
     // The battle screen's gear marks, made for the main ship's gears; without a battle screen there are none.
     static inline core::Hook<void(const Halvo::Range::Range& gears)> initGearIndicator{
         "ShipController::initGearIndicator", [](const Halvo::Range::Range&) {}};

@@ -335,7 +335,7 @@ void ConnectBattleScreen() {
     BattleControlsLinks::myPlayerId = &BattleController::MyPlayerId;
     aiming.setMarked = [](VehicleController& vehicle, bool marked) { vehicle.SetMarked(marked); };
     ShipController::moveIndicatorRotationTurret = &BattleGUI::MoveIndicatorRotationTurret;
-    ShipController::simulateFireButtonReloading = [](GunShellInfo::ShellType shellType) {
+    VehicleController::simulateFireButtonReloading = [](GunShellInfo::ShellType shellType) {
         const BattleGUI::FireButtonTable& buttons = BattleGUI::FireButtons();
         const auto found = buttons.find(shellType);
         if (found != buttons.end())

@@ -231,4 +231,10 @@ void TankController::Fields(engine::FieldVisitor& f) {
     f("destroyDecal", destroyDecal);
     f("centerOfMass", centerOfMass);
     f("rotationSpeedQualifier", rotationSpeedQualifier);
+    f("shotPrefab", shotPrefab);
+    f("hitPrefab", hitPrefab);
+    f("shootEffectPoints", shootEffectPoints);
+    f("shotSound", shotSound);
+    f("blowSound", blowSound);
+    f("shotCorrection", shotCorrection);
 }

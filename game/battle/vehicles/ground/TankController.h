@@ -53,6 +53,14 @@ public:
     float rotationSpeedQualifier = 1;
     // The shot animation of the vehicle's own object; none in the cinder title and before the spawn.
     engine::Ref<engine::Animation> shootAnimation;
+    // Editor-set gun: the muzzle flash (at each shoot effect point, else at the cannon's end), the impact
+    // effect and the shot and hit clips; the owner's impact is drawn this far nearer the cannon.
+    engine::Ref<engine::GameObject> shotPrefab;
+    engine::Ref<engine::GameObject> hitPrefab;
+    std::vector<engine::Ref<engine::Transform>> shootEffectPoints;
+    engine::Ref<engine::AudioClip> shotSound;
+    engine::Ref<engine::AudioClip> blowSound;
+    float shotCorrection = 0;
 
     // What the current physics step wants: forward speed and turn speed, and its scratch values in the
     // vehicle's local space.
@@ -110,9 +118,30 @@ public:
     // The burn mark, when the spawn allowed one, fades after the options' time; then the base explosion.
     void Explode() override;
 
+    // The instant-hit gun. The shooter's client decides the hit and tells every copy of the tank with
+    // "Shoot"(victim id, point, damage): the point in the victim's space for a hit, else in the world.
+    static constexpr const char* SHOOT_METHOD = "Shoot";
+    // True when a shot was fired.
+    bool PrimaryFire() override;
+    // What every copy shows of a shot, and the local damage event it raises for the victim's owner.
+    virtual void Shoot(int victimId, engine::Vector3 position, int damage);
+    // The sound of a shot that hit no vehicle; none here.
+    virtual void MissedShootSoundPlay(engine::Vector3 /*position*/) {}
+    virtual void DrawShoot();
+    void Awake() override;
+
     void Fields(engine::FieldVisitor& f) override;
 
 private:
+    // What a shot of the gun hit: the victim (0 for none), the point and the damage.
+    struct ShotHit {
+        int victimId = 0;
+        engine::Vector3 position;
+        int damage = 0;
+    };
+    ShotHit ChooseShotHit();
+    void RegisterShootCall();
+
     // The body the physics steps drive: the spawn's, else the object's own, looked up while there is none.
     engine::Rigidbody* Hull();
     engine::Transform* Child(engine::Ref<engine::Transform>& cache, std::string_view path) const;

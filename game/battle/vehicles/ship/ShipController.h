@@ -42,12 +42,9 @@ public:
     static inline core::Hook<void(const Halvo::Range::Range& gears)> initGearIndicator{
         "ShipController::initGearIndicator", [](const Halvo::Range::Range&) {}};
     // The player's ship tells the battle screen how far its main turret still has to turn to the aim, in
-    // degrees, positive while it points clockwise of it, and that it has just fired a shell kind so the
-    // fire button shows the reload.
+    // degrees, positive while it points clockwise of it.
     static inline core::Hook<void(float deltaAngle)> moveIndicatorRotationTurret{
         "ShipController::moveIndicatorRotationTurret"};
-    static inline core::Hook<void(GunShellInfo::ShellType shellType)> simulateFireButtonReloading{
-        "ShipController::simulateFireButtonReloading"};
 
     // -1 while steering left, else 1 while steering right, else 0; read afresh at each call.
     float XAxisControl() override;

@@ -133,7 +133,7 @@ public:
 
     // Motion: the rigid body's on the owner's copy, the stream's on a clone.
     engine::Vector3 Velocity() const;
-    engine::Vector3 AngularVelocity() const;
+    virtual engine::Vector3 AngularVelocity() const;
     engine::Vector3 LocalVelocity() const;
     engine::Vector3 LocalAngularVelocity() const;
     float CurrentSpeed() const;

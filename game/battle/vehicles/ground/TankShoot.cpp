@@ -50,8 +50,6 @@ void TankController::Awake() {
 void TankController::RegisterShootCall() {
     engine::rooms::NetworkView* view = PhotonView();
     if (view == nullptr)
-        view = GetComponent<engine::rooms::NetworkView>();
-    if (view == nullptr)
         return;
     engine::Ref<TankController> self(this);
     view->RegisterRpc(

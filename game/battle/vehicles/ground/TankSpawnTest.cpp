@@ -5,11 +5,13 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/assets/ProjectLayers.h"
+#include "engine/math/Rect.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/LayerMask.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/rooms/RoomServer.h"
 #include "engine/roomviews/NetworkView.h"
@@ -18,15 +20,18 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/base/InstantiationData.h"
+#include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/ground/TankController.h"
 #include "game/battle/vehicles/ground/Wheel.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/data/GameDataOptions.h"
 #include "game/effects/decals/Decal.h"
 #include "game/ui/Settings.h"
 
 namespace {
 
 using engine::GameObject;
+using engine::Vector3;
 
 // One client alone in a room; tanks without a template spawn there as the room would make them: a body,
 // a shot animation, a burn-mark builder and the wheels the test gives.
@@ -98,6 +103,43 @@ TEST_F(TankSpawnUnderCinderVale, AfterTheBaseSpawnTheTankTakesItsWheelsItsGround
     EXPECT_TRUE(log.Contains(engine::LogType::Error,
                              "<color=yellow>[TankController][OnPhotonInstantiate] Wheels not found.</color>"))
         << log.Text();
+}
+
+// A tank that blows up over a floor, its burn-mark builder projecting down onto it.
+TEST(TankExplosionUnderCinderVale, AnExplosionLeavesOneBurnMarkThatGoesAfterTheOptionsFadeTime) {
+    battle::testing::VehicleLinksAnswerNone links;
+    engine::testing::TestEngine t;
+    engine::QualitySettings::SetQualityLevel(3);
+    GameObject::Create("Floor")->AddComponent<engine::MeshCollider>()->SetMesh(
+        {{-5, 0, -5}, {-5, 0, 15}, {15, 0, -5}}, {0, 1, 2});
+    auto* object = GameObject::Create("Tank");
+    object->AddComponent<engine::rooms::NetworkView>()->SetViewID(5);
+    auto* tank = object->AddComponent<TankController>();
+    tank->data = std::make_shared<TankData>();
+    tank->data->playerId = 1;
+    GameObject* builder = GameObject::Create("BurnMark", object->transform());
+    builder->transform()->SetLocalScale(Vector3(2, 2, 2));
+    builder->transform()->SetPositionAndRotation(
+        Vector3(0, 0.5F, 0), engine::Quaternion::LookRotation(Vector3::down(), Vector3::forward()));
+    builder->AddComponent<engine::MeshFilter>();
+    auto* decal = builder->AddComponent<HV::DecalSystem::Decal>();
+    decal->sprites.push_back({"scorch", engine::Rect(0, 0, 64, 64), engine::Vector2(128, 64)});
+    tank->destroyDecal = decal;
+    tank->setDecalOnExplode = true;
+    t.Tick();
+
+    tank->Explode();
+    GameObject* mark = GameObject::Find("BurnMark(Clone)");
+    ASSERT_NE(mark, nullptr);
+    mark->SetName("FirstMark");
+    EXPECT_FALSE(tank->IsAvailable());
+    tank->Explode();
+    EXPECT_EQ(GameObject::Find("BurnMark(Clone)"), nullptr) << "one mark a life";
+
+    t.TickSeconds(GameDataOptions::meshDamageFadeOut - 1.0);
+    EXPECT_NE(GameObject::Find("FirstMark"), nullptr);
+    t.TickSeconds(2);
+    EXPECT_EQ(GameObject::Find("FirstMark"), nullptr) << "faded and gone";
 }
 
 }  // namespace

@@ -134,6 +134,23 @@ TEST_F(TankVariantsUnderCinderVale, ACinderTankShowsItsRespawnEffectOnceARespawn
     EXPECT_EQ(shown(), 2) << "again after a respawn";
 }
 
+TEST_F(TankVariantsUnderCinderVale, ACinderTanksLiveSuspensionCollidersCountForItsAimBounds) {
+    auto* tank = Make<TankControllerCV>(true);
+    auto* body = GameObject::Create("Body", tank->transform())->AddComponent<engine::BoxCollider>();
+    GameObject* suspension = GameObject::Create("Suspension", tank->transform());
+    auto* live = GameObject::Create("Live", suspension->transform())->AddComponent<engine::BoxCollider>();
+    GameObject::Create("Off", suspension->transform())
+        ->AddComponent<engine::BoxCollider>()
+        ->SetEnabled(false);
+    GameObject* hidden = GameObject::Create("Hidden", suspension->transform());
+    hidden->AddComponent<engine::BoxCollider>();
+    hidden->SetActive(false);
+    tank->CollectBoundColliders();
+    ASSERT_EQ(tank->boundColliders.size(), 2U);
+    EXPECT_EQ(tank->boundColliders[0].get(), body);
+    EXPECT_EQ(tank->boundColliders[1].get(), live);
+}
+
 TEST_F(TankVariantsUnderCinderVale, AGroveClonesTurnIsTheChangeOfItsAnglesSinceTheLastRead) {
     auto* clone = Make<TankControllerJG>(false);
     clone->transform()->SetRotation(engine::Quaternion::Euler(0, 350, 0));

@@ -15,6 +15,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/base/VehicleControls.h"
+#include "game/battle/base/VehicleLinks.h"
 #include "game/battle/base/VehicleParameters.h"
 #include "game/battle/vehicles/ship/ShipController.h"
 #include "game/data/VariablesCollectionData.h"
@@ -51,7 +52,7 @@ void ShipMovementStep(benchmark::State& state) {
     engine::testing::TestEngine t(0.02);
     ScriptedControls hands;
     VehicleController::controls = [&hands] { return static_cast<VehicleControls*>(&hands); };
-    ShipController::isCameraZoomed = [] { return false; };
+    VehicleLinks::isCameraZoomed = [] { return false; };
     VariablesCollectionData tuning("Ship");
     tuning.floatsArray = {{VariablesCollectionFloatEnum::StepAccelY, 0.5F},
                           {VariablesCollectionFloatEnum::StepAccelX, 2},
@@ -79,7 +80,7 @@ void ShipMovementStep(benchmark::State& state) {
     for (auto _ : state)
         t.Tick();
     VehicleController::controls = nullptr;
-    ShipController::isCameraZoomed = nullptr;
+    VehicleLinks::isCameraZoomed = nullptr;
 }
 
 void BareBodyStep(benchmark::State& state) {

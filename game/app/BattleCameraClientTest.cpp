@@ -52,12 +52,12 @@ TEST_F(BattleCameraClientTest, TheMapsRigIsTheMainCameraBehindTheShipAndTheBattl
         EXPECT_GT(seen.z, 0);
         EXPECT_LT(engine::Vector3::Distance(rig->transform()->position(), mine->transform()->position()), 60);
 
-        EXPECT_FALSE(ShipController::isCameraZoomed());
+        EXPECT_FALSE(VehicleLinks::isCameraZoomed());
         Dispatcher::Send<EventId::ChangeZoomState>();
-        EXPECT_TRUE(ShipController::isCameraZoomed());
+        EXPECT_TRUE(VehicleLinks::isCameraZoomed());
         EXPECT_TRUE(AimingHooks::Current().isCameraZoomed());
         Dispatcher::Send<EventId::ChangeZoomState>();
-        EXPECT_FALSE(ShipController::isCameraZoomed());
+        EXPECT_FALSE(VehicleLinks::isCameraZoomed());
     });
     EXPECT_NE(log.Text().find("[BattleCamera] Zoomed in."), std::string::npos);
     EXPECT_NE(log.Text().find("[BattleCamera] Zoomed out."), std::string::npos);

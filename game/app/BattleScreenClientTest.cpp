@@ -23,6 +23,7 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/base/VehicleControls.h"
+#include "game/battle/base/VehicleLinks.h"
 #include "game/battle/vehicles/ship/ShipController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -104,7 +105,7 @@ TEST_F(BattleScreenAloneTest, TheBattleScreenComesWithTheShipAndItsGearMarksFoll
     ASSERT_TRUE(lockstep.Tick(600));
     const std::string text = log.Text();
     EXPECT_EQ(text.find("[BattleCamera] Zoomed in."), text.rfind("[BattleCamera] Zoomed in.")) << "one look";
-    lockstep.As(client, [&] { EXPECT_FALSE(ShipController::isCameraZoomed()); });
+    lockstep.As(client, [&] { EXPECT_FALSE(VehicleLinks::isCameraZoomed()); });
 }
 
 // The own mark on the minimap turns with the hull the ship's template carries, and the turret indicator

@@ -335,7 +335,7 @@ void ConnectBattleScreen() {
     BattleControlsLinks::myPlayerId = &BattleController::MyPlayerId;
     aiming.setMarked = [](VehicleController& vehicle, bool marked) { vehicle.SetMarked(marked); };
     ShipController::moveIndicatorRotationTurret = &BattleGUI::MoveIndicatorRotationTurret;
-    ShipController::simulateFireButtonReloading = [](GunShellInfo::ShellType shellType) {
+    VehicleController::simulateFireButtonReloading = [](GunShellInfo::ShellType shellType) {
         const BattleGUI::FireButtonTable& buttons = BattleGUI::FireButtons();
         const auto found = buttons.find(shellType);
         if (found != buttons.end())
@@ -599,11 +599,11 @@ void ConnectBuiltSubsystems() {
     };
     ConnectBattleScreen();
     // The battle camera is the battle's one zoom state and the place its explosions turn to and sound at.
-    ShipController::isCameraZoomed = [] {
+    VehicleLinks::isCameraZoomed = [] {
         const BattleCamera* camera = BattleCamera::Instance();
         return camera != nullptr && camera->IsZoomed();
     };
-    BattleControlsLinks::isCameraZoomed = [] { return ShipController::isCameraZoomed(); };
+    BattleControlsLinks::isCameraZoomed = [] { return VehicleLinks::isCameraZoomed(); };
     VehicleLinks::battleCamera = []() -> engine::Transform* {
         engine::Camera* camera = BattleCamera::Cam();
         return camera != nullptr ? camera->transform() : nullptr;

@@ -180,17 +180,17 @@ public:
     ShipHooksAnswerNone()
         : controls(VehicleController::controls.Get()),
           windowOnScreen(VehicleController::isWindowOnScreen.Get()),
-          zoomed(ShipController::isCameraZoomed.Get()),
+          zoomed(VehicleLinks::isCameraZoomed.Get()),
           volume(Settings::battleSettingsSoundVolume.Get()) {
         VehicleController::controls = [] { return static_cast<VehicleControls*>(nullptr); };
         VehicleController::isWindowOnScreen = [] { return false; };
-        ShipController::isCameraZoomed = [] { return false; };
+        VehicleLinks::isCameraZoomed = [] { return false; };
         Settings::battleSettingsSoundVolume = [] { return std::optional<float>(); };
     }
     ~ShipHooksAnswerNone() {
         VehicleController::controls = controls;
         VehicleController::isWindowOnScreen = windowOnScreen;
-        ShipController::isCameraZoomed = zoomed;
+        VehicleLinks::isCameraZoomed = zoomed;
         Settings::battleSettingsSoundVolume = volume;
     }
     ShipHooksAnswerNone(const ShipHooksAnswerNone&) = delete;
@@ -200,7 +200,7 @@ private:
     VehicleLinksAnswerNone links;
     std::remove_cvref_t<decltype(VehicleController::controls.Get())> controls;
     std::remove_cvref_t<decltype(VehicleController::isWindowOnScreen.Get())> windowOnScreen;
-    std::remove_cvref_t<decltype(ShipController::isCameraZoomed.Get())> zoomed;
+    std::remove_cvref_t<decltype(VehicleLinks::isCameraZoomed.Get())> zoomed;
     std::remove_cvref_t<decltype(Settings::battleSettingsSoundVolume.Get())> volume;
 };
 

@@ -47,4 +47,7 @@ public:
 
     // The battle camera; none while the scene has no camera.
     static inline core::Hook<engine::Transform*()> battleCamera{"VehicleLinks::battleCamera"};
+
+    // The battle camera is in its zoomed state: the player's vehicle turns slower and shows less of itself.
+    static inline core::Hook<bool()> isCameraZoomed{"VehicleLinks::isCameraZoomed"};
 };

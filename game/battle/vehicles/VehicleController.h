@@ -262,6 +262,10 @@ public:
     static inline core::Hook<VehicleControls*()> controls{"VehicleController::controls"};
     // A battle window covers the controls.
     static inline core::Hook<bool()> isWindowOnScreen{"VehicleController::isWindowOnScreen"};
+    // The player's vehicle fired a shell kind, so its fire button shows the reload; unconnected, there are
+    // no fire buttons.
+    static inline core::Hook<void(GunShellInfo::ShellType shellType)> simulateFireButtonReloading{
+        "VehicleController::simulateFireButtonReloading"};
     static constexpr float DEFAULT_SOUND_DISTANCE = 65;
     // Editor-set: fire while the button is held rather than per press, unless the tuning says otherwise.
     bool continuousFire = false;

@@ -17,7 +17,7 @@ constexpr char TANK[] = "GrimHammer/Vehicles/Tank_01";
 
 // The wheeled-tank title's tank as its template makes it, with the template's pitch curve 0.6 to 1.2 over
 // the speed, started and joined.
-class SoundControllerTankGHTest : public vehicle_sound_testing::TitleVehicles {
+class SoundControllerTankGHUnderGrimHammer : public vehicle_sound_testing::TitleVehicles {
 protected:
     void SetUp() override {
         TitleVehicles::SetUp();
@@ -45,7 +45,7 @@ protected:
     std::decay_t<decltype(VehicleController::controls.Get())> savedControls;
 };
 
-TEST_F(SoundControllerTankGHTest, EveryTanksEngineFollowsItsSpeedAndThrottleAtABoundedRate) {
+TEST_F(SoundControllerTankGHUnderGrimHammer, EveryTanksEngineFollowsItsSpeedAndThrottleAtABoundedRate) {
     TankControllerGH* other = MakeTank(false);
     const float maxSpeed = other->MaxSpeed();
     struct Case {
@@ -66,7 +66,7 @@ TEST_F(SoundControllerTankGHTest, EveryTanksEngineFollowsItsSpeedAndThrottleAtAB
         << "every tank has its turret sound";
 }
 
-TEST_F(SoundControllerTankGHTest, TheKillStopsTheTurretAndTheEngineAndTheRespawnStartsTheEngine) {
+TEST_F(SoundControllerTankGHUnderGrimHammer, TheKillStopsTheTurretAndTheEngineAndTheRespawnStartsTheEngine) {
     TankControllerGH* tank = MakeTank(true);
     SoundControllerTankGH* sound = tank->GetComponent<SoundControllerTankGH>();
     EngineSound* engine = tank->GetComponent<EngineSound>();
@@ -84,14 +84,14 @@ TEST_F(SoundControllerTankGHTest, TheKillStopsTheTurretAndTheEngineAndTheRespawn
     EXPECT_FALSE(sound->TurretAudio()->IsPlaying());
 }
 
-TEST_F(SoundControllerTankGHTest, TheMainGunsReloadSoundsAtTheTank) {
+TEST_F(SoundControllerTankGHUnderGrimHammer, TheMainGunsReloadSoundsAtTheTank) {
     TankControllerGH* tank = MakeTank(true);
     const engine::Vector3 here = tank->transform()->position();
     Send<EventId::WeaponReloaded>(0);
     EXPECT_EQ(Plays("GrimHammer/Sounds/Reload", &here), 1);
 }
 
-TEST_F(SoundControllerTankGHTest, TheOwnSuperWeaponSoundsItsKindsReloadOnceWhenReady) {
+TEST_F(SoundControllerTankGHUnderGrimHammer, TheOwnSuperWeaponSoundsItsKindsReloadOnceWhenReady) {
     TankControllerGH* tank = MakeTank(true);
     const std::unique_ptr<ConsumableInfo> machineGun =
         battle::testing::Consumable(50, "None", true, R"("prefabName": "MachineGun")");

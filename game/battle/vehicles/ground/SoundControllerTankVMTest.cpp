@@ -13,7 +13,7 @@ using Wrapper = SoundControllerBase::Wrapper;
 constexpr char TANK[] = "Velmora/Vehicles/Tank_01";
 
 // The modern-tank title's own tank, joined.
-class SoundControllerTankVMTest : public vehicle_sound_testing::TitleVehicles {
+class SoundControllerTankVMUnderVelmora : public vehicle_sound_testing::TitleVehicles {
 protected:
     void SetUp() override {
         TitleVehicles::SetUp();
@@ -32,7 +32,7 @@ protected:
     SoundControllerTankVM* sound = nullptr;
 };
 
-TEST_F(SoundControllerTankVMTest, JoiningMakesFiveSilentSourcesForTheOwnTankOnly) {
+TEST_F(SoundControllerTankVMUnderVelmora, JoiningMakesFiveSilentSourcesForTheOwnTankOnly) {
     struct Case {
         const Wrapper& wrapper;
         const char* clip;
@@ -57,7 +57,7 @@ TEST_F(SoundControllerTankVMTest, JoiningMakesFiveSilentSourcesForTheOwnTankOnly
     EXPECT_EQ(other->GetComponent<engine::AudioSource>(), nullptr) << "other tanks stay silent";
 }
 
-TEST_F(SoundControllerTankVMTest, AccelerationRestartsFromTheBeginningAndSilencesTheIdle) {
+TEST_F(SoundControllerTankVMUnderVelmora, AccelerationRestartsFromTheBeginningAndSilencesTheIdle) {
     Engine(EngineState::Idle);
     EXPECT_TRUE(sound->IdleAudio()->IsPlaying());
     Engine(EngineState::ForwardAcceleration);
@@ -70,7 +70,7 @@ TEST_F(SoundControllerTankVMTest, AccelerationRestartsFromTheBeginningAndSilence
     EXPECT_EQ(sound->AccelerationAudio()->Source()->time(), 0) << "the sound starts again";
 }
 
-TEST_F(SoundControllerTankVMTest, TracksPlayWhileTheTankTurnsOnTheSpotAndFadeWhenItStops) {
+TEST_F(SoundControllerTankVMUnderVelmora, TracksPlayWhileTheTankTurnsOnTheSpotAndFadeWhenItStops) {
     Rotation(VehicleRotationState::Idle);
     Engine(EngineState::Movement);
     EXPECT_TRUE(sound->CaterpillarAudio()->IsStarting()) << "moving fades the tracks in";
@@ -91,7 +91,7 @@ TEST_F(SoundControllerTankVMTest, TracksPlayWhileTheTankTurnsOnTheSpotAndFadeWhe
     EXPECT_TRUE(sound->CaterpillarAudio()->IsStarting()) << "turning while idle brings the tracks back";
 }
 
-TEST_F(SoundControllerTankVMTest, TheTurnSpeedBendsTheTrackAndReversePitch) {
+TEST_F(SoundControllerTankVMUnderVelmora, TheTurnSpeedBendsTheTrackAndReversePitch) {
     for (auto [axis, pitch] : {std::pair{0.0F, 1.0F}, std::pair{-0.5F, 1.05F}, std::pair{3.0F, 1.1F}}) {
         tank->xAxisAcceleration = axis;
         t.Tick();
@@ -100,7 +100,7 @@ TEST_F(SoundControllerTankVMTest, TheTurnSpeedBendsTheTrackAndReversePitch) {
     }
 }
 
-TEST_F(SoundControllerTankVMTest, TheKillOfTheOwnTankStopsEverySourceAtOnce) {
+TEST_F(SoundControllerTankVMUnderVelmora, TheKillOfTheOwnTankStopsEverySourceAtOnce) {
     Engine(EngineState::Idle);
     Engine(EngineState::Movement);
     Send<EventId::StartTurretRotation>(1);
@@ -112,7 +112,7 @@ TEST_F(SoundControllerTankVMTest, TheKillOfTheOwnTankStopsEverySourceAtOnce) {
         EXPECT_FALSE((*w)->IsPlaying());
 }
 
-TEST_F(SoundControllerTankVMTest, TheOwnWeaponsReloadSoundsAtEveryTankOfTheScene) {
+TEST_F(SoundControllerTankVMUnderVelmora, TheOwnWeaponsReloadSoundsAtEveryTankOfTheScene) {
     const engine::Vector3 there{40, 0, 10};
     Make<TankControllerVM>(TANK, false, there);
     const engine::Vector3 here = tank->transform()->position();
@@ -123,7 +123,7 @@ TEST_F(SoundControllerTankVMTest, TheOwnWeaponsReloadSoundsAtEveryTankOfTheScene
     EXPECT_EQ(Plays("Velmora/Sounds/TankReload", &there), 1);
 }
 
-TEST_F(SoundControllerTankVMTest, AChangedSoundSettingReachesEveryWrapper) {
+TEST_F(SoundControllerTankVMUnderVelmora, AChangedSoundSettingReachesEveryWrapper) {
     Settings::SetSoundVolume(0.25F);
     EXPECT_FLOAT_EQ(sound->IdleAudio()->Source()->volume(), 0.25F * 1.2F);
     EXPECT_FLOAT_EQ(sound->ReverseAudio()->Source()->volume(), 0.25F);

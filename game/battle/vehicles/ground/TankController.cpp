@@ -1,20 +1,145 @@
 #include "game/battle/vehicles/ground/TankController.h"
 
+#include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "engine/anim/Animation.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/base/EnumNames.h"
+#include "engine/math/Vector.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
+#include "game/audio/AudioDispatcher.h"
+#include "game/battle/base/VehicleLinks.h"
+#include "game/battle/vehicles/ground/TankSpawn.h"
 #include "game/battle/vehicles/ground/Wheel.h"
+#include "game/core/tools/MiscTools.h"
 #include "game/data/GameData.h"
+#include "game/data/GameDataOptions.h"
+#include "game/data/ProfileInfo.h"
 #include "game/effects/decals/Decal.h"
 
 ENGINE_REGISTER_COMPONENT(TankController, "TankController");
+
+namespace {
+
+// Slower than this the tank is asked to stand, and its forward speed is held at 0.
+constexpr float STANDING_SPEED = 0.05F;
+// A turn asked below this is left to the physics.
+constexpr float TURN_THRESHOLD = 0.1F;
+// Sideways drift survives only within this angle of the heading.
+constexpr float DRIFT_ANGLE = 5;
+constexpr float YAW_RATE_RATIO = 0.03F;
+constexpr float ZOOM_ROTATION_RATIO = 0.5F;
+constexpr float TURN_NOISE_RATIO = 0.5F;
+// Airborne, the tank is pulled down this hard, and more the more it is tilted.
+constexpr float AIRBORNE_PULL = 45;
+
+}  // namespace
+
+TankController::TankController() {
+    UsePart(std::make_unique<TankSpawn>(*this));
+}
+
+void TankController::MovePlayer() {
+    if (!IsMine() || !IsAvailable())
+        return;
+    engine::Rigidbody* rigidbody = Hull();
+    if (rigidbody == nullptr)
+        return;
+    rigidbody->SetCenterOfMass(centerOfMass);
+    const float maxSpeed = MaxSpeed();
+    curSpeed = maxSpeed * YAxisControl();
+    if (std::abs(curSpeed) > MOVEMENT_SPEED_THRESHOLD)
+        MarkActivity("MovePlayer");
+    // The turn is still the previous step's here. A tank without a top speed makes no noise rather than
+    // one that is not a number.
+    SetEngineNoise(maxSpeed == 0 ? 0.0F
+                                 : std::abs(curSpeed / maxSpeed) +
+                                       TURN_NOISE_RATIO * std::abs(curMaxRotationSpeed / maxSpeed));
+    curMaxRotationSpeed = VehicleLinks::isCameraZoomed() ? ZoomRotationSpeed() : RotationSpeed();
+    if (std::abs(curMaxRotationSpeed) > MOVEMENT_SPEED_THRESHOLD)
+        MarkActivity("MovePlayer");
+
+    engine::Transform* own = transform();
+    if (IsOnGround()) {
+        // Only the owner's copy gets here, whose velocities are its body's.
+        requiredLocalVelocity = own->InverseTransformDirection(rigidbody->velocity());
+        requiredLocalVelocity.z = std::abs(curSpeed) > STANDING_SPEED ? curSpeed : 0.0F;
+        if (engine::Vector3::Angle(own->forward(), rigidbody->velocity()) > DRIFT_ANGLE)
+            requiredLocalVelocity.x = 0;
+        rigidbody->SetVelocity(own->TransformDirection(requiredLocalVelocity));
+        if (std::abs(curMaxRotationSpeed) > TURN_THRESHOLD) {
+            const float direction = curSpeed < 0 && ProfileInfo::isInvert ? -1.0F : 1.0F;
+            requiredLocalAngularVelocity = own->InverseTransformDirection(rigidbody->angularVelocity());
+            requiredLocalAngularVelocity.y = direction * curMaxRotationSpeed * YAW_RATE_RATIO;
+            rigidbody->SetAngularVelocity(own->TransformDirection(requiredLocalAngularVelocity));
+        }
+    } else {
+        rigidbody->AddForce((engine::Vector3::down() - own->up()) * AIRBORNE_PULL,
+                            engine::ForceMode::Acceleration);
+    }
+    StoreVehiclePosition();
+}
+
+engine::Rigidbody* TankController::Hull() {
+    if (engine::Rigidbody* cached = CachedRigidbody())
+        return cached;
+    if (!hull)
+        hull = GetComponent<engine::Rigidbody>();
+    return hull.get();
+}
+
+bool TankController::IsOnGround() {
+    if (cachedIsOnGround.IsUpdated())
+        return cachedIsOnGround.LastValue();
+    return cachedIsOnGround.GetUpdatedValue(CheckIsOnGround());
+}
+
+bool TankController::CheckIsOnGround() {
+    return !IsMine() || WheelExtensions::CheckHits(wheels, true);
+}
+
+engine::AudioClip* TankController::CollisionSound() {
+    if (collisionSounds.empty())
+        return nullptr;
+    // A cosmetic pick: it draws on the presentation's numbers, not the battle's.
+    const int index = MiscTools::presentationRandom->Next(0, static_cast<int>(collisionSounds.size()));
+    return collisionSounds[static_cast<std::size_t>(index)].get();
+}
+
+float TankController::RotationSpeed() {
+    return MaxSpeed() * rotationSpeedQualifier * XAxisControl();
+}
+
+float TankController::ZoomRotationSpeed() {
+    return RotationSpeed() * ZOOM_ROTATION_RATIO;
+}
+
+void TankController::PlayCollisionSound(const engine::Collision& collision) {
+    if (collision.relativeVelocity.magnitude() <= COLLISION_SOUND_SPEED || collision.gameObject == nullptr ||
+        !MiscTools::CheckIfLayerInMask(OthersLayerMask(), collision.gameObject->layer()))
+        return;
+    if (engine::AudioClip* clip = CollisionSound())
+        AudioDispatcher::PlayClipAtPosition(clip, transform()->position(), 1.0F, nullptr);
+}
+
+void TankController::Explode() {
+    // Once a life, as the explosion itself.
+    if (setDecalOnExplode && IsAvailable()) {
+        if (HV::DecalSystem::Decal* decal = destroyDecal.get())
+            if (engine::GameObject* mark = decal->Build())
+                HV::DecalSystem::FadeAndDestroy(mark, static_cast<float>(GameDataOptions::meshDamageFadeOut));
+    }
+    VehicleController::Explode();
+}
 
 engine::Transform* TankController::Child(engine::Ref<engine::Transform>& cache, std::string_view path) const {
     if (!cache)
@@ -78,16 +203,6 @@ float TankController::SpeedRatioLegacy(Interface title) {
     }
 }
 
-bool TankController::IsOnGround() {
-    if (cachedIsOnGround.IsUpdated())
-        return cachedIsOnGround;
-    return cachedIsOnGround.GetUpdatedValue(CheckIsOnGround());
-}
-
-bool TankController::CheckIsOnGround() {
-    return !IsMine() || WheelExtensions::CheckHits(wheels, true);
-}
-
 void TankController::CollectBodyBoundPoints() {
     engine::Transform* mesh = BodyMeshTransform();
     const auto* renderer = mesh ? mesh->gameObject()->GetComponent<engine::MeshRenderer>() : nullptr;
@@ -116,7 +231,10 @@ void TankController::Fields(engine::FieldVisitor& f) {
     f("destroyDecal", destroyDecal);
     f("centerOfMass", centerOfMass);
     f("rotationSpeedQualifier", rotationSpeedQualifier);
+    f("shotPrefab", shotPrefab);
+    f("hitPrefab", hitPrefab);
+    f("shootEffectPoints", shootEffectPoints);
     f("shotSound", shotSound);
     f("blowSound", blowSound);
-    f("shotPrefab", shotPrefab);
+    f("shotCorrection", shotCorrection);
 }

@@ -7,10 +7,14 @@
 #include "engine/audio/fwd.h"
 #include "engine/base/Object.h"
 #include "engine/math/Vector.h"
+#include "engine/physics/fwd.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/core/tasks/CachedValue.h"
 #include "game/data/Titles.h"
 
+namespace engine {
+class Animation;
+}
 namespace HV::DecalSystem {
 class Decal;
 }
@@ -20,6 +24,9 @@ class Wheel;
 // turret and an instant-hit gun. The titles' tanks change parts of it.
 class TankController : public VehicleController {
 public:
+    // Its spawn is the tank's (TankSpawn).
+    TankController();
+
     static constexpr float MOVEMENT_SPEED_THRESHOLD = 0.01F;
     static constexpr float SKIDMARK_SPEED_THRESHOLD = 0.5F;
     static constexpr float CORRECTION_TIME = 0.5F;
@@ -30,6 +37,11 @@ public:
     static constexpr float JG_SPEED_RATIO = 12;
     static constexpr float VM_SPEED_RATIO = 10;
     static constexpr float GH_SPEED_RATIO = 2;
+    // A collision sounds only when its bodies meet faster than this.
+    static constexpr float COLLISION_SOUND_SPEED = 6;
+
+    // The layer of the battle's ground, shared by every tank; the first spawn names it when it is unset.
+    static inline int terrainLayer = 0;
 
     // Editor-set: the effects of a shot that hit a vehicle or anything else, the collision clips and the
     // burn-mark builder.
@@ -37,6 +49,19 @@ public:
     engine::Ref<engine::GameObject> terrainHitPrefab;
     std::vector<engine::Ref<engine::AudioClip>> collisionSounds;
     engine::Ref<HV::DecalSystem::Decal> destroyDecal;
+    // Editor-set: where the body's mass sits, and the turn speed per unit of top speed at full steering.
+    engine::Vector3 centerOfMass;
+    float rotationSpeedQualifier = 1.2F;
+    // The shot animation of the vehicle's own object; none in the cinder title and before the spawn.
+    engine::Ref<engine::Animation> shootAnimation;
+    // Editor-set gun: the muzzle flash (at each shoot effect point, else at the cannon's end), the impact
+    // effect and the shot and hit clips; the owner's impact is drawn this far nearer the cannon.
+    engine::Ref<engine::GameObject> shotPrefab;
+    engine::Ref<engine::GameObject> hitPrefab;
+    std::vector<engine::Ref<engine::Transform>> shootEffectPoints;
+    engine::Ref<engine::AudioClip> shotSound;
+    engine::Ref<engine::AudioClip> blowSound;
+    float shotCorrection = 0;
 
     // What the current physics step wants: forward speed and turn speed, and its scratch values in the
     // vehicle's local space.
@@ -50,14 +75,6 @@ public:
     // The body's box at its centre height, in the body's space (CollectBodyBoundPoints).
     std::vector<engine::Vector3> bodyBoundPoints;
     bool setDecalOnExplode = false;
-    // Editor-set values of the vehicle the tanks read: the body's centre of mass, the turn speed factor, the
-    // shot and blow clips and the muzzle effect; and the vehicle's own animation, which plays its shots.
-    engine::Vector3 centerOfMass;
-    float rotationSpeedQualifier = 1.2F;
-    engine::Ref<engine::AudioClip> shotSound;
-    engine::Ref<engine::AudioClip> blowSound;
-    engine::Ref<engine::GameObject> shotPrefab;
-    engine::Ref<engine::Animation> shootAnimation;
 
     // The template's named children, found on first use; none when the template lacks one. A turret or shot
     // point set on the vehicle comes first.
@@ -80,20 +97,56 @@ public:
     virtual float CorrectionTime() const { return CORRECTION_TIME; }
     virtual bool NeedCorrectAimY() const { return true; }
 
-    // Asked at most once a frame: the owner's copy stands on its wheels (or on ground between them), any
-    // other copy always counts as standing.
-    virtual bool IsOnGround();
-    virtual bool CheckIsOnGround();
-
     // Eight points round the body mesh's box at its centre height: the four corners, then the middles of the
     // left and right sides, then of the back and front.
     void CollectBodyBoundPoints();
     // The bound points in world space, in their order, in place of what the list held.
     virtual void BoundPointsToList(std::vector<engine::Vector3>& points);
 
+    // One physics step: the owner's copy of an available tank drives its body by the controls.
+    void FixedUpdate() override { MovePlayer(); }
+    virtual void MovePlayer();
+    // The ground check, made at most once a frame however often it is read.
+    virtual bool IsOnGround();
+    // The owner's copy stands when a wheel (or the ground between two) touches terrain; every other copy
+    // always stands.
+    virtual bool CheckIsOnGround();
+    // A random clip of collisionSounds; none without clips.
+    virtual engine::AudioClip* CollisionSound();
+    virtual float RotationSpeed();
+    virtual float ZoomRotationSpeed();
+    void OnCollisionEnter(const engine::Collision& collision) override { PlayCollisionSound(collision); }
+    // A clip at the tank for a hard knock against another vehicle's layer; ground and scenery stay silent.
+    void PlayCollisionSound(const engine::Collision& collision);
+    // The burn mark, when the spawn allowed one, fades after the options' time; then the base explosion.
+    void Explode() override;
+
+    // The instant-hit gun. The shooter's client decides the hit and tells every copy of the tank with
+    // "Shoot"(victim id, point, damage): the point in the victim's space for a hit, else in the world.
+    static constexpr const char* SHOOT_METHOD = "Shoot";
+    // True when a shot was fired.
+    bool PrimaryFire() override;
+    // What every copy shows of a shot, and the local damage event it raises for the victim's owner.
+    virtual void Shoot(int victimId, engine::Vector3 position, int damage);
+    // The sound of a shot that hit no vehicle; none here.
+    virtual void MissedShootSoundPlay(engine::Vector3 /*position*/) {}
+    virtual void DrawShoot();
+    void Awake() override;
+
     void Fields(engine::FieldVisitor& f) override;
 
 private:
+    // What a shot of the gun hit: the victim (0 for none), the point and the damage.
+    struct ShotHit {
+        int victimId = 0;
+        engine::Vector3 position;
+        int damage = 0;
+    };
+    ShotHit ChooseShotHit();
+    void RegisterShootCall();
+
+    // The body the physics steps drive: the spawn's, else the object's own, looked up while there is none.
+    engine::Rigidbody* Hull();
     engine::Transform* Child(engine::Ref<engine::Transform>& cache, std::string_view path) const;
 
     mutable engine::Ref<engine::Transform> turretFound;
@@ -103,4 +156,5 @@ private:
     mutable engine::Ref<engine::Transform> critZones;
     mutable engine::Ref<engine::Transform> bumper;
     mutable engine::Ref<engine::Transform> shadow;
+    engine::Ref<engine::Rigidbody> hull;
 };

@@ -7,7 +7,7 @@
 ENGINE_REGISTER_COMPONENT(TankControllerGH, "TankControllerGH");
 
 void TankControllerGH::Fields(engine::FieldVisitor& f) {
-    VehicleController::Fields(f);
+    TankController::Fields(f);
     f("reloadingSound", reloadingSound);
     f("machinegunReloadingSound", machinegunReloadingSound);
     f("agsReloadingSound", agsReloadingSound);

@@ -2,11 +2,11 @@
 
 #include "engine/audio/fwd.h"
 #include "engine/base/Object.h"
-#include "game/battle/vehicles/VehicleController.h"
+#include "game/battle/vehicles/ground/TankController.h"
 
 // The wheeled-tank title's tank, as far as its sound controller reads it: the reload clips of its template
 // and its speed.
-class TankControllerGH : public VehicleController {
+class TankControllerGH : public TankController {
 public:
     engine::Ref<engine::AudioClip> reloadingSound;
     engine::Ref<engine::AudioClip> machinegunReloadingSound;

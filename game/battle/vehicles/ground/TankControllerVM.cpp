@@ -16,9 +16,8 @@
 #include "engine/scene/Fields.h"
 #include "game/audio/AudioDispatcher.h"
 #include "game/battle/base/VehicleLinks.h"
-#include "game/battle/vehicles/VehicleSpawn.h"
+#include "game/battle/vehicles/ground/TankSpawn.h"
 #include "game/battle/vehicles/ground/TransmissionController.h"
-#include "game/battle/vehicles/ship/ShipController.h"
 #include "game/battle/vehicles/weapons/Shell.h"
 #include "game/battle/vehicles/weapons/ShellHitDispatcher.h"
 #include "game/battle/vehicles/weapons/ShellPoolManager.h"
@@ -45,16 +44,16 @@ constexpr float EXPLOSION_VOLUME = 1.2F;
 
 }  // namespace
 
-// Before the base's spawn: the transmission and the state dispatcher; after it, the shots and hits heard.
-class TankControllerVM::Spawn : public VehicleSpawn {
+// Before the tank's spawn: the transmission and the state dispatcher; after it, the shots and hits heard.
+class TankControllerVM::Spawn : public TankSpawn {
 public:
-    explicit Spawn(TankControllerVM& tank) : VehicleSpawn(tank), tank(tank) {}
+    explicit Spawn(TankControllerVM& tank) : TankSpawn(tank), tank(tank) {}
 
 protected:
     engine::Routine Routine() override {
         tank.transmissionController = tank.GetComponent<TransmissionControllerVM>();
         tank.stateDispatcher.Init(&tank);
-        co_yield VehicleSpawn::Routine();
+        co_yield TankSpawn::Routine();
         if (tank.IsDestroyed())
             co_return;
         tank.SubscribeShots();
@@ -154,7 +153,7 @@ void TankControllerVM::MovePlayer() {
     CalcXAxisAcceleration();
     CalcYAxisAcceleration();
     curSpeed = MaxSpeed() * yAxisAcceleration;
-    const bool zoomed = ShipController::isCameraZoomed && ShipController::isCameraZoomed();
+    const bool zoomed = VehicleLinks::isCameraZoomed && VehicleLinks::isCameraZoomed();
     curMaxRotationSpeed = zoomed ? ZoomRotationSpeed() : RotationSpeed();
     if (std::fabs(curSpeed) > MOVEMENT_SPEED_THRESHOLD ||
         std::fabs(curMaxRotationSpeed) > MOVEMENT_SPEED_THRESHOLD)
@@ -204,8 +203,8 @@ bool TankControllerVM::PrimaryFire() {
     auto weapon = weapons.find(primaryShellInfo.type);
     if (weapon == weapons.end() || !weapon->second.IsReady())
         return false;
-    if (IsMain() && ShipController::simulateFireButtonReloading)
-        ShipController::simulateFireButtonReloading(primaryShellInfo.type);
+    if (IsMain() && simulateFireButtonReloading)
+        simulateFireButtonReloading(primaryShellInfo.type);
     weapon->second.RegisterShot();
     DoPrimaryFireAsync();
     return true;

@@ -54,9 +54,9 @@ public:
     float Accelerate(float oldSpeed, float newSpeed, float step, float inertionRatio, bool xAxis);
     float CalcXAxisAcceleration();
     float CalcYAxisAcceleration();
-    float RotationSpeed();
-    float ZoomRotationSpeed();
-    engine::AudioClip* CollisionSound() const { return collisionSound.get(); }
+    float RotationSpeed() override;
+    float ZoomRotationSpeed() override;
+    engine::AudioClip* CollisionSound() override { return collisionSound.get(); }
     bool IsBackwardInverted() const;
     // A velocity with its climb damped: above 30 degrees over the horizontal it keeps 1.5 - sin(elevation)
     // of its vertical part; flatter and downhill motion is kept whole.
@@ -65,7 +65,7 @@ public:
     void FixedUpdate() override;
     void Update() override;
     void OnDestroy() override;
-    void MovePlayer();
+    void MovePlayer() override;
     void AnimateClone();
     void StoreCloneRotation();
     bool PrimaryFire() override;

@@ -30,7 +30,7 @@
 #include "game/battle/base/VehicleControls.h"
 #include "game/battle/vehicles/ground/TransmissionController.h"
 #include "game/battle/vehicles/ground/Wheel.h"
-#include "game/battle/vehicles/ship/ShipController.h"
+#include "game/battle/base/VehicleLinks.h"
 #include "game/battle/vehicles/weapons/GunShellInfo.h"
 #include "game/battle/vehicles/weapons/ShellHitDispatcher.h"
 #include "game/core/bus/Dispatcher.h"
@@ -293,9 +293,9 @@ TEST_F(TankControllerVMUnderVelmora, InTheAirTheTankIsPulledDownBesidesGravityAn
 
 // Top speed 5 times the turn factor 1.2 makes a turn speed of 6, at 0.03 radians a second per unit.
 TEST_F(TankControllerVMUnderVelmora, TheTurnFollowsTheSteeringReversedWhenInvertedAndCappedWhileZoomed) {
-    const auto saved = ShipController::isCameraZoomed.Get();
+    const auto saved = VehicleLinks::isCameraZoomed.Get();
     bool zoomed = false;
-    ShipController::isCameraZoomed = [&zoomed] { return zoomed; };
+    VehicleLinks::isCameraZoomed = [&zoomed] { return zoomed; };
     struct Case {
         const char* what;
         float throttle;
@@ -316,7 +316,7 @@ TEST_F(TankControllerVMUnderVelmora, TheTurnFollowsTheSteeringReversedWhenInvert
         EXPECT_NEAR(Body().angularVelocity().y, c.turn, 0.01F) << c.what << " (less the step's angular drag)";
     }
     ProfileInfo::isInvert = false;
-    ShipController::isCameraZoomed = saved;
+    VehicleLinks::isCameraZoomed = saved;
 }
 
 // Player 2's tank, another player's, at x 10 with its blow and explosion clips.

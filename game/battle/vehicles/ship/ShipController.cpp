@@ -13,6 +13,7 @@
 #include "engine/object/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/battle/base/VehicleLinks.h"
 #include "game/battle/base/VehicleParameters.h"
 #include "game/battle/vehicles/aiming/AimingHooks.h"
 #include "game/battle/vehicles/ship/ShipDamage.h"
@@ -173,7 +174,7 @@ void ShipController::MoveHull(engine::Rigidbody& rigidbody) {
     stepReads.maxSpeedKnown = true;
     stepReads.maxSpeed = maxSpeed;
     curSpeed = maxSpeed * accelerationY;
-    curMaxRotationSpeed = isCameraZoomed() ? ZoomRotationSpeed() : RotationSpeed();
+    curMaxRotationSpeed = VehicleLinks::isCameraZoomed() ? ZoomRotationSpeed() : RotationSpeed();
     // Without sound sources nothing hears the load, and its divisions are skipped. A ship without a top
     // speed has no load rather than a load that is not a number.
     if (!audioSources.empty()) {

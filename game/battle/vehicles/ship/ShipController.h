@@ -38,18 +38,13 @@ public:
     static constexpr float TB_SPEED_RATIO = 2;
     static constexpr float MAX_SHOOT_ANGLE = 30;
 
-    // The battle camera is in its zoomed state.
-    static inline core::Hook<bool()> isCameraZoomed{"ShipController::isCameraZoomed"};
     // The battle screen's gear marks, made for the main ship's gears; without a battle screen there are none.
     static inline core::Hook<void(const Halvo::Range::Range& gears)> initGearIndicator{
         "ShipController::initGearIndicator", [](const Halvo::Range::Range&) {}};
     // The player's ship tells the battle screen how far its main turret still has to turn to the aim, in
-    // degrees, positive while it points clockwise of it, and that it has just fired a shell kind so the
-    // fire button shows the reload.
+    // degrees, positive while it points clockwise of it.
     static inline core::Hook<void(float deltaAngle)> moveIndicatorRotationTurret{
         "ShipController::moveIndicatorRotationTurret"};
-    static inline core::Hook<void(GunShellInfo::ShellType shellType)> simulateFireButtonReloading{
-        "ShipController::simulateFireButtonReloading"};
 
     // -1 while steering left, else 1 while steering right, else 0; read afresh at each call.
     float XAxisControl() override;

@@ -21,6 +21,7 @@
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/base/VehicleControls.h"
+#include "game/battle/base/VehicleLinks.h"
 #include "game/battle/base/VehicleParameters.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -45,16 +46,16 @@ class ShipControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         savedControls = VehicleController::controls.Get();
-        savedZoom = ShipController::isCameraZoomed.Get();
+        savedZoom = VehicleLinks::isCameraZoomed.Get();
         VehicleController::controls = [this] { return &hands; };
-        ShipController::isCameraZoomed = [this] { return zoomed; };
+        VehicleLinks::isCameraZoomed = [this] { return zoomed; };
         Dispatcher::Subscribe<EventId::GearSwitched>(engine::MakeDelegate(this, &ShipControllerTest::OnGear));
         ProfileInfo::isInvert = false;
         SetTuning(0.5F, 2);
     }
     void TearDown() override {
         VehicleController::controls = savedControls;
-        ShipController::isCameraZoomed = savedZoom;
+        VehicleLinks::isCameraZoomed = savedZoom;
         ProfileInfo::isInvert = false;
     }
 

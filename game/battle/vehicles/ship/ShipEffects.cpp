@@ -1,5 +1,6 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "game/battle/base/VehicleLinks.h"
 #include "game/battle/base/VehicleParameters.h"
 #include "game/battle/vehicles/ship/ShipController.h"
 #include "game/data/PrefabsCollectionData.h"
@@ -27,7 +28,7 @@ void ShipController::PlayShotEffect(engine::Transform& point) {
     const PrefabsCollectionData* effects = PrefabsCD();
     if (!IsSeenByCamera() ||
         !PrefabsCollectionData::Has(effects, ObjectType(), PrefabsCollectionEnum::Shot) ||
-        (IsMain() && isCameraZoomed()))
+        (IsMain() && VehicleLinks::isCameraZoomed()))
         return;
     EffectPoolDispatcher::GetFromPool(effects->Item(ObjectType(), PrefabsCollectionEnum::Shot),
                                       point.position(), point.rotation(), true, &point, false);
@@ -35,7 +36,7 @@ void ShipController::PlayShotEffect(engine::Transform& point) {
 
 void ShipController::PlayShotSmokeWave() {
     const PrefabsCollectionData* effects = PrefabsCD();
-    if ((IsMain() && isCameraZoomed()) ||
+    if ((IsMain() && VehicleLinks::isCameraZoomed()) ||
         !PrefabsCollectionData::Has(effects, PrefabsCollectionEnum::ShotSmokeWave))
         return;
     engine::Transform* point = GetShotEffectPoint();

@@ -152,7 +152,7 @@ TEST_F(ShipEffectsTest, TheZoomedSightShowsNeitherFlashNorWaveAndAnUnseenShipNoF
         int waves;
     };
     bool zoomed = false;
-    core::HookSwap<decltype(ShipController::isCameraZoomed)> zoom{ShipController::isCameraZoomed,
+    core::HookSwap<decltype(VehicleLinks::isCameraZoomed)> zoom{VehicleLinks::isCameraZoomed,
                                                                   [&] { return zoomed; }};
     for (Case c : {Case{"zoomed", true, true, 0, 0}, Case{"unseen", false, false, 0, 1},
                    Case{"seen", false, true, 2, 1}}) {

@@ -13,6 +13,7 @@
 #include "engine/rooms/RoomClient.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/TankData.h"
+#include "game/battle/base/VehicleLinks.h"
 #include "game/battle/base/VehicleParameters.h"
 #include "game/battle/vehicles/ship/ShipController.h"
 #include "game/battle/vehicles/ship/ShipTuning.h"
@@ -397,7 +398,7 @@ float ShipController::TurretAxisControl() {
     if (isWindowOnScreen())
         return 0;
     const VehicleControls* input = controls();
-    const float zoom = IsMain() && isCameraZoomed() ? 0.15F : 1.0F;
+    const float zoom = IsMain() && VehicleLinks::isCameraZoomed() ? 0.15F : 1.0F;
     const float v = (input ? input->GetAxis("Turret Rotation") : 0.0F) *
                     Tuning(VariablesCD(), VariablesCollectionFloatEnum::TurretRotationSpeedQualifier) * zoom;
     AimingController* aiming = GetAimingController();
@@ -413,7 +414,7 @@ float ShipController::TurretAxisYControl() {
     if (isWindowOnScreen())
         return 0;
     const VehicleControls* input = controls();
-    const float zoom = IsMain() && isCameraZoomed() ? 0.3F : 1.0F;
+    const float zoom = IsMain() && VehicleLinks::isCameraZoomed() ? 0.3F : 1.0F;
     const float v = (input ? input->GetAxis("Turret Rotation Y") : 0.0F) * zoom;
     AimingController* aiming = GetAimingController();
     if (aiming == nullptr)

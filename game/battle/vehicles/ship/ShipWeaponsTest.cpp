@@ -205,8 +205,8 @@ TEST_F(ShipWeaponsTest, ThePlayersShipReportsItsTurretsRemainingTurnAndItsSalvoT
     std::vector<GunShellInfo::ShellType> fired;
     core::HookSwap<decltype(ShipController::moveIndicatorRotationTurret)> turn{
         ShipController::moveIndicatorRotationTurret, [&](float deltaAngle) { turns.push_back(deltaAngle); }};
-    core::HookSwap<decltype(ShipController::simulateFireButtonReloading)> reload{
-        ShipController::simulateFireButtonReloading,
+    core::HookSwap<decltype(VehicleController::simulateFireButtonReloading)> reload{
+        VehicleController::simulateFireButtonReloading,
         [&](GunShellInfo::ShellType shellType) { fired.push_back(shellType); }};
     aim->Move(Vector3(500, 0, 0));
     Turn(2);

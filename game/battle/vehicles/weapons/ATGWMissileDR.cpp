@@ -10,6 +10,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "game/audio/SoundsCollectionData.h"
+#include "game/battle/base/VehicleLinks.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/ship/ShipController.h"
 #include "game/battle/vehicles/weapons/GuidedItems.h"
@@ -44,7 +45,7 @@ void ATGWMissileDR::PlayLaunchEffects() {
         return;
     const PrefabsCollectionData* effects = prefabsCD.get();
     if (PrefabsCollectionData::Has(effects, PrefabsCollectionEnum::Shot) &&
-        (!ship->IsMain() || !ShipController::isCameraZoomed())) {
+        (!ship->IsMain() || !VehicleLinks::isCameraZoomed())) {
         EffectPoolDispatcher::GetFromPool(effects->Item(PrefabsCollectionEnum::Shot), point->position(),
                                           point->rotation());
         if (engine::Transform* mount = point->parent() ? point->parent()->parent() : nullptr)

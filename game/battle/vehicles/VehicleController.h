@@ -137,7 +137,8 @@ public:
     virtual engine::Vector3 AngularVelocity() const;
     engine::Vector3 LocalVelocity() const;
     engine::Vector3 LocalAngularVelocity() const;
-    float CurrentSpeed() const;
+    // A vehicle kind that drives its own speed tells it.
+    virtual float CurrentSpeed() const;
     float CurrentSpeedRatio() const;
 
     // Named transforms, found on first use: the body path (else "Mesh"), and the body mesh path (else the
@@ -378,6 +379,8 @@ public:
     std::map<GunShellInfo::ShellType, Weapon> weapons;
     // Battle items carried, by name.
     std::map<std::string, int> items;
+    // Uses up a carried item; the base carries none to use up and answers yes.
+    virtual bool UseItem(const std::string& /*itemName*/) { return true; }
     // The reload of the Usual weapon, 0..1; 1 when the vehicle has none.
     float WeaponReloadingProgress() const {
         const auto usual = weapons.find(GunShellInfo::ShellType::Usual);

@@ -69,6 +69,7 @@
 #include "game/battle/stats/BattleStatisticsManager.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/aiming/AimingHooks.h"
+#include "game/battle/vehicles/ground/CarController.h"
 #include "game/battle/vehicles/ship/ShipController.h"
 #include "game/battle/vehicles/weapons/BattleConsumable.h"
 #include "game/battle/vehicles/weapons/BattleItem.h"
@@ -85,6 +86,7 @@
 #include "game/chat/HelpCallController.h"
 #include "game/controls/input/BattleControlsLinks.h"
 #include "game/controls/input/BattleMouseExtension.h"
+#include "game/controls/input/HandBrakeButton.h"
 #include "game/controls/input/Input.h"
 #include "game/controls/input/JoystickController.h"
 #include "game/core/bus/VehicleEffect.h"
@@ -1163,6 +1165,17 @@ void ConnectAnalyticsDispatcher() {
     AnalyticsDispatcher::currentMapName = &CurrentMapName;
 }
 
+// The car reads the battle screen's hand-brake and fire buttons.
+void ConnectCar() {
+    CarController::isHandBrakePressed = &HandBrakeButton::IsPressed;
+    CarController::isFireButtonPressed = [](GunShellInfo::ShellType shellType) {
+        const BattleGUI::FireButtonTable& buttons = BattleGUI::FireButtons();
+        const auto found = buttons.find(shellType);
+        const FireButtonBase* button = found != buttons.end() ? found->second.get() : nullptr;
+        return button != nullptr && button->IsPressed();
+    };
+}
+
 void ConnectHooks() {
     ConnectMobileAnalytics();
     ConnectAnalyticsDispatcher();
@@ -1182,6 +1195,7 @@ void ConnectHooks() {
     ConnectSounds();
     ConnectBattleMarkersAndTopPanel();
     ConnectHangarTutorials();
+    ConnectCar();
 }
 
 }  // namespace deepreign

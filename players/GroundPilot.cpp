@@ -188,7 +188,10 @@ GroundSight GroundPilot::Sight(VehicleController& vehicle, const VehicleControll
         sight.cameraYaw = Yaw(camera->transform()->forward());
     const auto shell = GroundHandsOfTitle() == GroundHandsKind::Car ? GunShellInfo::ShellType::Missile_Med
                                                                     : GunShellInfo::ShellType::Usual;
-    const auto weapon = vehicle.weapons.find(shell);
+    auto weapon = vehicle.weapons.find(shell);
+    // The car's rockets have no reload of their own: the player fires them at the pace of its gun.
+    if (weapon == vehicle.weapons.end())
+        weapon = vehicle.weapons.find(GunShellInfo::ShellType::Usual);
     sight.weaponReady = weapon != vehicle.weapons.end() && weapon->second.IsReloaded();
     if (!enemy) {
         path_.clear();

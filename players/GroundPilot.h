@@ -28,7 +28,7 @@ struct GroundSight {
     engine::Vector3 turretForward{0, 0, 1};
     // The battle camera's world yaw in degrees: the animal title's sticks point in screen directions.
     float cameraYaw = 0;
-    // The main gun is loaded; for the car, its rockets.
+    // The main gun is loaded; for the car, its rockets (at the pace of its gun: they have no reload).
     bool weaponReady = false;
     std::optional<engine::Vector3> enemy;
     // The next corner of the way to the enemy over the navigation mesh; the enemy itself when none is known.

@@ -137,7 +137,8 @@ public:
     virtual engine::Vector3 AngularVelocity() const;
     engine::Vector3 LocalVelocity() const;
     engine::Vector3 LocalAngularVelocity() const;
-    float CurrentSpeed() const;
+    // A vehicle kind that measures its own speed tells it.
+    virtual float CurrentSpeed() const;
     float CurrentSpeedRatio() const;
 
     // Named transforms, found on first use: the body path (else "Mesh"), and the body mesh path (else the
@@ -367,6 +368,8 @@ public:
     virtual float TurretRotationSpeedQualifier() const;
     // Slower without a target and for far targets, never below a fifth.
     float TurretRotationZoomSpeedQualifier() const;
+    // The turn the player asks of the turret this frame; a vehicle kind may put its aiming's in.
+    virtual float TurretAxisControl();
     // Turns the local player's turret by the player's input, or back to straight ahead while centring.
     virtual void TurretRotation();
     // Drops the target and announces it; a controller keeps its own target.

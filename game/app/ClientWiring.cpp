@@ -144,6 +144,7 @@
 #include "game/hangar/VehicleShop.h"
 #include "game/hangar/VehicleStorage.h"
 #include "game/hud/BattleGUI.h"
+#include "game/hud/IGunSight.h"
 #include "game/hud/BattleInterfaceHangarPage.h"
 #include "game/hud/Module_Alarm.h"
 #include "game/hud/Notifier.h"
@@ -1163,6 +1164,15 @@ void ConnectAnalyticsDispatcher() {
     AnalyticsDispatcher::currentMapName = &CurrentMapName;
 }
 
+// The wheeled-tank title's vehicle places the battle screen's static gunsight ahead of its turret.
+void ConnectStaticGunSight() {
+    VehicleLinks::showStaticGunSight = [](engine::Vector3 position) {
+        const BattleGUI* hud = BattleGUI::Instance();
+        if (IGunSight* sight = hud != nullptr ? hud->GunSight() : nullptr)
+            sight->ShowStaticGunSight(position);
+    };
+}
+
 void ConnectHooks() {
     ConnectMobileAnalytics();
     ConnectAnalyticsDispatcher();
@@ -1182,6 +1192,7 @@ void ConnectHooks() {
     ConnectSounds();
     ConnectBattleMarkersAndTopPanel();
     ConnectHangarTutorials();
+    ConnectStaticGunSight();
 }
 
 }  // namespace deepreign

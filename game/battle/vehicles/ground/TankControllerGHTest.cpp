@@ -25,6 +25,7 @@
 #include "game/battle/base/InstantiationData.h"
 #include "game/battle/base/VehicleControls.h"
 #include "game/battle/base/VehicleLinks.h"
+#include "game/battle/vehicles/aiming/AimingControllerGH.h"
 #include "game/battle/vehicles/ground/WheelGH.h"
 #include "game/battle/vehicles/weapons/ATGWMissile.h"
 #include "game/battle/vehicles/weapons/MachineGun.h"
@@ -223,6 +224,9 @@ TEST_F(TankControllerGHUnderGrimHammer, TheSpawnSetsUpTheWheelsAndTheSpeedLimits
     EXPECT_TRUE(tank->axleInfos[0].leftWheel->isSteering);
     EXPECT_TRUE(Wheel(0).gameObject()->activeSelf()) << "the owner's colliders work";
     EXPECT_NEAR(tank->transform()->position().y, 0, 0.15F) << "standing on its springs half way";
+    tank->ResetMasks(true);
+    EXPECT_NE(dynamic_cast<AimingControllerGH*>(tank->GetAimingController()), nullptr)
+        << "the title's aiming";
     ASSERT_FALSE(gunSight.empty()) << "the gunsight is placed every frame";
     EXPECT_NEAR(gunSight.back().z, 2000, 1);
 }

@@ -146,6 +146,7 @@
 #include "game/hangar/VehicleShop.h"
 #include "game/hangar/VehicleStorage.h"
 #include "game/hud/BattleGUI.h"
+#include "game/hud/IGunSight.h"
 #include "game/hud/BattleInterfaceHangarPage.h"
 #include "game/hud/Module_Alarm.h"
 #include "game/hud/Notifier.h"
@@ -1176,6 +1177,15 @@ void ConnectCar() {
     };
 }
 
+// The wheeled-tank title's vehicle places the battle screen's static gunsight ahead of its turret.
+void ConnectStaticGunSight() {
+    VehicleLinks::showStaticGunSight = [](engine::Vector3 position) {
+        const BattleGUI* hud = BattleGUI::Instance();
+        if (IGunSight* sight = hud != nullptr ? hud->GunSight() : nullptr)
+            sight->ShowStaticGunSight(position);
+    };
+}
+
 void ConnectHooks() {
     ConnectMobileAnalytics();
     ConnectAnalyticsDispatcher();
@@ -1196,6 +1206,7 @@ void ConnectHooks() {
     ConnectBattleMarkersAndTopPanel();
     ConnectHangarTutorials();
     ConnectCar();
+    ConnectStaticGunSight();
 }
 
 }  // namespace deepreign

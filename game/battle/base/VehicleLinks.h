@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/math/Vector.h"
 #include "engine/object/fwd.h"
 #include "game/core/bus/VehicleEffect.h"
 #include "game/core/tools/Hook.h"
@@ -50,4 +51,9 @@ public:
 
     // The battle camera is in its zoomed state: the player's vehicle turns slower and shows less of itself.
     static inline core::Hook<bool()> isCameraZoomed{"VehicleLinks::isCameraZoomed"};
+
+    // Places the battle screen's static gunsight at a world point, every frame, for the vehicle kinds that
+    // show one ahead of their turret. Absent: no battle screen, nothing shown.
+    static inline core::Hook<void(engine::Vector3 position)> showStaticGunSight{
+        "VehicleLinks::showStaticGunSight", [](engine::Vector3) {}};
 };

@@ -137,7 +137,7 @@ public:
     virtual engine::Vector3 AngularVelocity() const;
     engine::Vector3 LocalVelocity() const;
     engine::Vector3 LocalAngularVelocity() const;
-    // A vehicle kind that drives its own speed tells it.
+    // A vehicle kind that measures its own speed tells it.
     virtual float CurrentSpeed() const;
     float CurrentSpeedRatio() const;
 
@@ -368,6 +368,8 @@ public:
     virtual float TurretRotationSpeedQualifier() const;
     // Slower without a target and for far targets, never below a fifth.
     float TurretRotationZoomSpeedQualifier() const;
+    // The turn the player asks of the turret this frame; a vehicle kind may put its aiming's in.
+    virtual float TurretAxisControl();
     // Turns the local player's turret by the player's input, or back to straight ahead while centring.
     virtual void TurretRotation();
     // Drops the target and announces it; a controller keeps its own target.

@@ -1,3 +1,6 @@
+#include <memory>
+#include <utility>
+
 #include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/LayerMask.h"
@@ -10,6 +13,7 @@
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/BotPlaces.h"
 #include "game/battle/vehicles/VehicleController.h"
+#include "game/battle/vehicles/aiming/AimingControllerGH.h"
 #include "game/battle/vehicles/aiming/AimingControllerTB.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -147,8 +151,11 @@ void VehicleController::ResetMasks(bool) {
         (LayerMask::GetMask({Layer::ENEMY, Layer::FRIEND, Layer::PLAYER}) | BotPlaces::BotsCommonMask()) &
         ~ownBit;
     hitExceptSelfLayer = battleHitMask & ~ownBit;
-    SetAimingController(std::make_unique<AimingControllerTB>(
-        *this, AimingController::Setup{ShotPoint(), ForCam(), LookPoint(), hitMask, enemyLayerMask}));
+    AimingController::Setup setup{ShotPoint(), ForCam(), LookPoint(), hitMask, enemyLayerMask};
+    if (GameData::IsGame(Game::GrimHammer))
+        SetAimingController(std::make_unique<AimingControllerGH>(*this, std::move(setup)));
+    else
+        SetAimingController(std::make_unique<AimingControllerTB>(*this, std::move(setup)));
 }
 
 void VehicleController::OnNewLayerInTeamMask(EventInfo_II& info) {

@@ -113,6 +113,11 @@ float VehicleController::TurretRotationZoomSpeedQualifier() const {
     return q * engine::Mathf::Clamp(ratio, MIN_ZOOM_RATIO, 1.0F);
 }
 
+float VehicleController::TurretAxisControl() {
+    const auto& axis = AimingHooks::Current().turretAxisControl;
+    return axis ? axis(*this) : 0;
+}
+
 void VehicleController::TurretRotation() {
     engine::Transform* turretTransform = turret.get();
     if (turretTransform == nullptr)
@@ -127,8 +132,7 @@ void VehicleController::TurretRotation() {
     isTurretIdleFrameBefore = idle;
     lastTurretLocalRotationY = yaw;
 
-    const auto& axis = AimingHooks::Current().turretAxisControl;
-    const float input = axis ? axis(*this) : 0;
+    const float input = TurretAxisControl();
     // The local yaw reads 0..360; the way back to straight ahead is the shorter one.
     const float toCenter = engine::Mathf::DeltaAngle(yaw, 0);
     float y = 0;

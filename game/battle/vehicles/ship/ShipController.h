@@ -89,7 +89,7 @@ public:
     void SetLookPoint(engine::Transform* value) override;
     // This frame's view-turret turn in degrees and vertical look request; the aiming controller's while the
     // player leaves the turret alone.
-    virtual float TurretAxisControl();
+    float TurretAxisControl() override;
     float TurretAxisYControl();
     void TurretRotation() override;
     // Raises or lowers the owner's look point, kept within the band the camera can look through.

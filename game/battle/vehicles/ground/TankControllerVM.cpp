@@ -17,7 +17,9 @@
 #include "game/audio/AudioDispatcher.h"
 #include "game/battle/base/VehicleLinks.h"
 #include "game/battle/vehicles/VehicleSpawn.h"
+#include "game/battle/vehicles/ground/SkidmarksPoint.h"
 #include "game/battle/vehicles/ground/TransmissionController.h"
+#include "game/battle/vehicles/ground/Wheel.h"
 #include "game/battle/vehicles/ship/ShipController.h"
 #include "game/battle/vehicles/weapons/Shell.h"
 #include "game/battle/vehicles/weapons/ShellHitDispatcher.h"
@@ -42,10 +44,12 @@ constexpr float AIRBORNE_ACCELERATION = 45;
 constexpr float SHOT_VOLUME = 1.1F;
 constexpr float BLOW_VOLUME = 1.2F;
 constexpr float EXPLOSION_VOLUME = 1.2F;
+constexpr int SKIDMARKS_LOWEST_GRAPHICS = 1;
 
 }  // namespace
 
-// Before the base's spawn: the transmission and the state dispatcher; after it, the shots and hits heard.
+// Before the base's spawn: the transmission, the skid-mark emitters and the state dispatcher; after it, the
+// wheels the ground check casts from, and the shots and hits heard.
 class TankControllerVM::Spawn : public VehicleSpawn {
 public:
     explicit Spawn(TankControllerVM& tank) : VehicleSpawn(tank), tank(tank) {}
@@ -53,11 +57,28 @@ public:
 protected:
     engine::Routine Routine() override {
         tank.transmissionController = tank.GetComponent<TransmissionControllerVM>();
+        tank.skidmarkPoints.clear();
+        for (SkidmarksPoint* point : tank.GetComponentsInChildren<SkidmarksPoint>(true))
+            tank.skidmarkPoints.emplace_back(point);
         tank.stateDispatcher.Init(&tank);
         co_yield VehicleSpawn::Routine();
         if (tank.IsDestroyed())
             co_return;
+        FindWheels();
         tank.SubscribeShots();
+        tank.Spawned();
+    }
+
+private:
+    // Wheels set on the tank come first.
+    void FindWheels() {
+        if (!tank.wheels.empty())
+            return;
+        for (Wheel* wheel : tank.GetComponentsInChildren<Wheel>(true))
+            tank.wheels.emplace_back(wheel);
+        if (tank.wheels.empty())
+            engine::Debug::LogError(
+                "<color=yellow>[TankController][OnPhotonInstantiate] Wheels not found.</color>");
     }
 
 private:
@@ -134,6 +155,32 @@ void TankControllerVM::FixedUpdate() {
         return;
     }
     MovePlayer();
+    if (!IsBot())
+        DrawSkidmarks();
+}
+
+void TankControllerVM::DrawSkidmarks() {
+    if (Settings::GraphicsLevel() <= SKIDMARKS_LOWEST_GRAPHICS)
+        return;
+    if (std::fabs(curSpeed) < SKIDMARK_SPEED_THRESHOLD &&
+        std::fabs(curMaxRotationSpeed) < SKIDMARK_SPEED_THRESHOLD) {
+        if (isChoppedSkidmarks)
+            return;
+        for (const engine::Ref<SkidmarksPoint>& point : skidmarkPoints)
+            if (point)
+                point->Chop();
+        isChoppedSkidmarks = true;
+        return;
+    }
+    isChoppedSkidmarks = false;
+    for (const engine::Ref<SkidmarksPoint>& point : skidmarkPoints) {
+        if (!point)
+            continue;
+        if (point->CheckGroundContact())
+            point->Draw();
+        else
+            point->Chop();
+    }
 }
 
 void TankControllerVM::Update() {

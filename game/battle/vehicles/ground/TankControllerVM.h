@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/audio/fwd.h"
 #include "engine/base/Object.h"
 #include "engine/math/Quaternion.h"
@@ -9,6 +11,7 @@
 
 class EventInfo_II;
 class EventInfo_U;
+class SkidmarksPoint;
 class TransmissionControllerVM;
 
 // The modern-tank title's tank: the tank's ground movement fed by control axes smoothed with inertia, engine
@@ -43,6 +46,9 @@ public:
     engine::Vector3 deltaRotationAxis;
     engine::Quaternion lastRotation;
     engine::Ref<TransmissionControllerVM> transmissionController;
+    // The skid-mark emitters under the tank, found at spawn; their strips were cut after it stopped.
+    std::vector<engine::Ref<SkidmarksPoint>> skidmarkPoints;
+    bool isChoppedSkidmarks = false;
 
     float YAxisAcceleration() override { return yAxisAcceleration; }
     float XAxisAcceleration() override { return xAxisAcceleration; }
@@ -54,8 +60,8 @@ public:
     float Accelerate(float oldSpeed, float newSpeed, float step, float inertionRatio, bool xAxis);
     float CalcXAxisAcceleration();
     float CalcYAxisAcceleration();
-    float RotationSpeed();
-    float ZoomRotationSpeed();
+    virtual float RotationSpeed();
+    virtual float ZoomRotationSpeed();
     engine::AudioClip* CollisionSound() const { return collisionSound.get(); }
     bool IsBackwardInverted() const;
     // A velocity with its climb damped: above 30 degrees over the horizontal it keeps 1.5 - sin(elevation)
@@ -68,6 +74,8 @@ public:
     void MovePlayer();
     void AnimateClone();
     void StoreCloneRotation();
+    // Strips where the wheels touch the ground while the tank moves or turns, cut once when it stands.
+    void DrawSkidmarks();
     bool PrimaryFire() override;
     void StartBurst() override;
     void Respawn(engine::Vector3 position, engine::Quaternion rotation, bool restoreLife) override;
@@ -95,4 +103,6 @@ private:
 protected:
     // The shots and hits of the tank's copies, heard once it spawned.
     void SubscribeShots();
+    // The end of the spawn, once the shots are heard; a kind of the tank continues its own spawn here.
+    virtual void Spawned() {}
 };

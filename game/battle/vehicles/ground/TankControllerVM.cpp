@@ -16,6 +16,7 @@
 #include "engine/scene/Fields.h"
 #include "game/audio/AudioDispatcher.h"
 #include "game/battle/base/VehicleLinks.h"
+#include "game/battle/base/VehicleParameters.h"
 #include "game/battle/vehicles/VehicleSpawn.h"
 #include "game/battle/vehicles/ground/SkidmarksPoint.h"
 #include "game/battle/vehicles/ground/TransmissionController.h"
@@ -87,6 +88,30 @@ private:
 
 TankControllerVM::TankControllerVM() {
     UsePart(std::make_unique<Spawn>(*this));
+}
+
+namespace {
+
+engine::Transform* Registered(const VehicleController& tank, InnerTransformEnum kind) {
+    const VehicleParameters* parameters = tank.VehicleParameters();
+    return parameters ? (*parameters)[kind] : nullptr;
+}
+
+}  // namespace
+
+engine::Transform* TankControllerVM::ForCam() {
+    engine::Transform* registered = Registered(*this, InnerTransformEnum::ForCam);
+    return registered ? registered : TankController::ForCam();
+}
+
+engine::Transform* TankControllerVM::LookPoint() {
+    engine::Transform* registered = Registered(*this, InnerTransformEnum::LookPoint);
+    return registered ? registered : TankController::LookPoint();
+}
+
+engine::Transform* TankControllerVM::CameraEndPoint() {
+    engine::Transform* registered = Registered(*this, InnerTransformEnum::CameraEndPoint);
+    return registered ? registered : TankController::CameraEndPoint();
 }
 
 engine::Vector3 TankControllerVM::AngularVelocity() const {

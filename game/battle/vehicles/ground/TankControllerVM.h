@@ -50,6 +50,11 @@ public:
     std::vector<engine::Ref<SkidmarksPoint>> skidmarkPoints;
     bool isChoppedSkidmarks = false;
 
+    // The camera's points, as the template registers them on its vehicle parameters; the aim runs from the
+    // first through the second.
+    engine::Transform* ForCam() override;
+    engine::Transform* LookPoint() override;
+    engine::Transform* CameraEndPoint() override;
     float YAxisAcceleration() override { return yAxisAcceleration; }
     float XAxisAcceleration() override { return xAxisAcceleration; }
     // A clone's from its turn between the last two physics steps.

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/ClientState.h"
 #include "engine/loop/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/base/VehicleControls.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/weapons/GunShellInfo.h"
 #include "game/cameras/BattleCamera.h"
@@ -171,6 +173,31 @@ void GroundDriver::DriveCar(PilotHands& hands, const GroundSight& sight) {
             Flat(sight.position, *sight.enemy) <= FIRE_RANGE);
 }
 
+namespace {
+
+// Whether this client's vehicle reads the pilot's hands, and whether this client put them before the
+// controls the vehicle read until then.
+struct PilotControls {
+    bool driving = false;
+    bool installed = false;
+};
+
+}  // namespace
+
+void GroundPilot::OnEnable() {
+    // The ground titles show no battle screen yet: the pilot's hands are the vehicle's controls.
+    PilotControls& state = engine::Live<PilotControls>();
+    state.driving = true;
+    if (state.installed)
+        return;
+    state.installed = true;
+    VehicleController::controls = [previous = VehicleController::controls.Get()]() -> VehicleControls* {
+        if (engine::Live<PilotControls>().driving)
+            return &HeadlessPlayer::Controls();
+        return previous ? previous() : nullptr;
+    };
+}
+
 PilotHands& GroundPilot::Hands() {
     if (!hands_)
         hands_.emplace(HeadlessPlayer::Controls());
@@ -226,6 +253,7 @@ void GroundPilot::Update() {
 void GroundPilot::OnDisable() {
     if (driver_)
         driver_->Rest(Hands());
+    engine::Live<PilotControls>().driving = false;
 }
 
 }  // namespace deepreign

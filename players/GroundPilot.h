@@ -73,8 +73,8 @@ private:
     bool pressed_ = false;
 };
 
-// The way from `from` to `to` over the map's navigation mesh, as the corners still ahead (the start left out);
-// none without a mesh or a way there.
+// The way from `from` to `to` over the map's navigation mesh, as the corners still ahead (the start left
+// out); none without a mesh or a way there.
 std::vector<engine::Vector3> GroundWay(engine::Vector3 from, engine::Vector3 to);
 // Drops the corners of the way that `at` has come within `reached` of, in order; the next one is its front.
 void PassCorners(std::vector<engine::Vector3>& way, engine::Vector3 at, float reached);
@@ -87,6 +87,7 @@ public:
     static constexpr float PATH_SECONDS = 1;
     static constexpr float WAYPOINT_REACHED = 4;
 
+    void OnEnable() override;
     void Update() override;
     void OnDisable() override;
 

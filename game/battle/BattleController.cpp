@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <string_view>
@@ -184,6 +185,10 @@ engine::Vector3 ReadVector(const core::JsonNode& fields, const char* name) {
     return v;
 }
 
+// The vehicle kinds whose templates carry the base's fields.
+constexpr std::array<std::string_view, 5> VEHICLE_KINDS{
+    "VehicleController", "ShipController", "ShipBotController", "TankControllerVM", "TankBotControllerVM"};
+
 // The body bounds of a template whose root carries a vehicle component; none for any other template.
 std::optional<engine::Bounds> VehicleBodyOf(const engine::Template& vehicleTemplate) {
     const engine::ParsedDocuments::Tree tree = engine::ParsedDocuments::Of(vehicleTemplate.document());
@@ -197,10 +202,9 @@ std::optional<engine::Bounds> VehicleBodyOf(const engine::Template& vehicleTempl
         if (!component.is_object())
             continue;
         auto type = component.find("type");
-        // This title's vehicle kind carries the base's fields.
         if (type == component.end() || !type->is_string() ||
-            (type->get<std::string>() != "VehicleController" && type->get<std::string>() != "ShipController" &&
-             type->get<std::string>() != "ShipBotController"))
+            std::find(VEHICLE_KINDS.begin(), VEHICLE_KINDS.end(), type->get<std::string>()) ==
+                VEHICLE_KINDS.end())
             continue;
         auto fields = component.find("fields");
         if (fields == component.end() || !fields->is_object())

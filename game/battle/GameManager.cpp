@@ -614,7 +614,9 @@ engine::Routine GameManager::OwnFirstSpawn() {
         position = guard->MyLastPosition();
         rotation = guard->MyLastRotation();
     }
-    position.y = 0;
+    // Ships float at the sea's level; a ground vehicle stands where its point stands on the land.
+    if (!GameData::IsGame(Game::Tanks | Game::Cars))
+        position.y = 0;
     rotation = engine::Quaternion::Euler(0, rotation.eulerAngles().y, 0);
 
     auto* views = engine::rooms::RoomViews::Current();

@@ -22,12 +22,6 @@ ENGINE_REGISTER_COMPONENT(TankBotController, "TankBotController");
 
 namespace {
 
-BotBehaviours PersonalityOf(const VehicleController& vehicle) {
-    InstantiationDataPlayer* record = vehicle.InstantiationRecord();
-    const InstantiationDataBot* bot = record ? record->AsBot() : nullptr;
-    return bot ? bot->BotBehaviour() : BotBehaviours::Target;
-}
-
 float Uniform(float from, float to) {
     return from + static_cast<float>(MiscTools::random->NextDouble()) * (to - from);
 }
@@ -44,11 +38,7 @@ bool TankBotController::HasLoadout() {
 }
 
 std::unique_ptr<TankBotAI> TankBotController::MakeBrain(bool full) {
-    std::unique_ptr<TankBotAI> brain =
-        full ? std::make_unique<TankBotAI>(*this) : std::make_unique<DummyTankBotAI>(*this);
-    if (!brain->Init(PersonalityOf(*this)))
-        return nullptr;
-    return brain;
+    return TankBotParts::MakeBrain(*this, full);
 }
 
 void TankBotController::ReplaceBrain(std::unique_ptr<TankBotAI> brain) {
@@ -67,7 +57,7 @@ void TankBotController::JoinBattle() {
         return;
     const std::vector<HV::Bots::BotBehaviourType>& loadouts = HV::Bots::BotBehaviourType::Records();
     const auto personality =
-        static_cast<std::size_t>(std::clamp(static_cast<int>(PersonalityOf(*this)), 0, 2));
+        static_cast<std::size_t>(std::clamp(static_cast<int>(TankBotParts::Personality(*this)), 0, 2));
     if (personality < loadouts.size()) {
         botBehaviourType = loadouts[personality];
         consumablesDic = botBehaviourType.GetRandomConsumables();

@@ -31,6 +31,7 @@
 #include "game/battle/bots/DummyTankBotAI.h"
 #include "game/battle/bots/TankBotControllerJG.h"
 #include "game/battle/bots/TankBotControllerNR.h"
+#include "game/battle/bots/TankBotControllerVM.h"
 #include "game/battle/rules/BonusItem.h"
 #include "game/battle/vehicles/weapons/ConsumableTestSupport.h"
 #include "game/battle/vehicles/weapons/ItemRoomTestSupport.h"
@@ -45,6 +46,7 @@
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/VehicleInfo.h"
+#include "game/ui/Settings.h"
 
 namespace {
 
@@ -366,6 +368,114 @@ TEST_F(TankBotNRAcrossClientsTest, TheOwnersShotFiresAShellOnEveryClientAndAForg
     ASSERT_TRUE(clients.Tick(2));
     EXPECT_LE(Shells(1), 1) << "Bob's own announcement of Ann's bot";
     EXPECT_GT(LinesWith("not its owner"), 0);
+}
+
+// The modern title's bot on Ann (the master) and Bob, its brain's routines stopped so that the test sets its
+// axes and fires itself.
+class TankBotVMAcrossClientsUnderVelmora : public battle::testing::TwoClientsWithShips {
+protected:
+    const Vector3 at{-60, 0, -60};
+
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(TwoClientsWithShips::SetUp());
+        ASSERT_TRUE(SpawnOwn(0, "Ann", Vector3(150, 0, 620)));
+        ASSERT_TRUE(Join(1));
+        ASSERT_TRUE(SpawnOwn(1, "Bob", Vector3(0, 0, 400)));
+        ASSERT_TRUE(AllInPlay(2));
+        for (std::size_t i = 0; i < 2; ++i)
+            clients.As(i, [&] {
+                GameObject::Create("BotSettings")->AddComponent<BotSettings>();
+                InstantiateBotTank<TankBotControllerVM>(at);
+            });
+        ASSERT_TRUE(TickSeconds(battle::testing::SPAWN_SECONDS));
+        clients.As(0, [&] { Bot(0)->MakeRespawn(at, engine::Quaternion::identity(), true); });
+        ASSERT_TRUE(clients.TickUntil([&] { return Bot(0)->IsAvailable() && Bot(1)->IsAvailable(); }, 60))
+            << log.Text();
+        clients.As(0, [&] { Bot(0)->TankBot()->StopBotAICoroutines(); });
+    }
+    TankBotControllerVM* Bot(std::size_t i) { return dynamic_cast<TankBotControllerVM*>(Vehicle(i, BOT_ID)); }
+    Vector3 Position(std::size_t i) {
+        return clients.As(i, [&] { return Bot(i)->transform()->position(); });
+    }
+    int Shells(std::size_t i) {
+        return clients.As(i, [&] {
+            int flying = 0;
+            for (const Shell* shell : engine::FindObjectsOfType<Shell>())
+                flying += shell->OwnerId() == BOT_ID ? 1 : 0;
+            return flying;
+        });
+    }
+    // The brain's axes on Ann for that many seconds, and the smoothed throttle they made.
+    float ThrottleAfter(float throttle, double seconds) {
+        clients.As(0, [&] { Bot(0)->TankBot()->botYAxisControl = throttle; });
+        EXPECT_TRUE(TickSeconds(seconds));
+        return clients.As(0, [&] { return Bot(0)->yAxisAcceleration; });
+    }
+};
+
+TEST_F(TankBotVMAcrossClientsUnderVelmora,
+       TheMastersBrainDrivesThroughTheTanksInertiaAndARespawnStartsFromRest) {
+    EXPECT_EQ(dynamic_cast<DummyTankBotAI*>(clients.As(0, [&] { return Bot(0)->TankBot(); })), nullptr);
+    EXPECT_NE(dynamic_cast<DummyTankBotAI*>(clients.As(1, [&] { return Bot(1)->TankBot(); })), nullptr)
+        << "Bob only replays";
+    EXPECT_NEAR(ThrottleAfter(1, 0.34), 0.5F, 0.05F) << "1.5 a second, as a player's tank";
+    EXPECT_FLOAT_EQ(ThrottleAfter(1, 0.4), 1);
+    EXPECT_NEAR(ThrottleAfter(0, 0.74), 0.5F, 0.05F) << "coasting back at 0.675 a second";
+    clients.As(0, [&] {
+        Bot(0)->TankBot()->botXAxisControl = 1;
+        Bot(0)->TankBot()->botYAxisControl = 1;
+    });
+    ASSERT_TRUE(TickSeconds(0.5));
+    clients.As(0, [&] {
+        EXPECT_GT(Bot(0)->xAxisAcceleration, 0.9F);
+        EXPECT_FLOAT_EQ(Bot(0)->ZoomRotationSpeed(), Bot(0)->RotationSpeed()) << "no zoom of its own";
+        Bot(0)->TankBot()->botXAxisControl = 0;
+        Bot(0)->TankBot()->botYAxisControl = 0;
+        Bot(0)->Respawn(at, engine::Quaternion::identity(), true);
+        EXPECT_EQ(Bot(0)->xAxisAcceleration, 0);
+        EXPECT_EQ(Bot(0)->yAxisAcceleration, 0);
+    });
+}
+
+TEST_F(TankBotVMAcrossClientsUnderVelmora, TheOwnersShotFliesOnEveryClientOnceTheBurstIsAnnounced) {
+    // Copies replay shots above the lowest graphics.
+    const int graphics = clients.As(1, [] { return Settings::GraphicsLevel(); });
+    clients.As(1, [] { Settings::SetGraphicsLevel(1); });
+    const auto ready = [&](std::size_t i) {
+        return clients.As(i, [&] { return Bot(i)->weapons.at(GunShellInfo::ShellType::Usual).IsReady(); });
+    };
+    ASSERT_TRUE(clients.TickUntil([&] { return ready(0) && ready(1); }));
+    EXPECT_TRUE(clients.As(0, [&] { return Bot(0)->PrimaryFire(); }));
+    ASSERT_TRUE(clients.TickUntil([&] { return Shells(0) == 1; }, 30)) << log.Text();
+    ASSERT_TRUE(clients.Tick(5));
+    EXPECT_EQ(Shells(1), 0) << "the shot itself sends nothing";
+    clients.As(0, [&] { Bot(0)->StartBurst(); });
+    EXPECT_TRUE(clients.TickUntil([&] { return Shells(1) == 1; }, 30)) << log.Text();
+    clients.As(1, [graphics] { Settings::SetGraphicsLevel(graphics); });
+}
+
+TEST_F(TankBotVMAcrossClientsUnderVelmora,
+       ACopyThatLostTheMasterRoleStandsForASecondBeforeItFollowsTheNewMaster) {
+    clients.As(0, [&] {
+        ASSERT_TRUE(Room(0).SetMasterClient(2));
+        Dispatcher::Send<EventId::SwitchMasterFromMe>();
+        EXPECT_FLOAT_EQ(Bot(0)->FreezMoveClone, TankBotControllerVM::CLONE_FREEZE_SECONDS);
+    });
+    ASSERT_TRUE(clients.TickUntil([&] { return clients.As(1, [&] { return Room(1).IsMasterClient(); }); }));
+    EXPECT_EQ(dynamic_cast<DummyTankBotAI*>(clients.As(1, [&] { return Bot(1)->TankBot(); })), nullptr)
+        << "Bob drives it now";
+    const Vector3 stood = Position(0);
+    const Vector3 moved = at + Vector3(0, 0, 12);
+    const auto moveFor = [&](double seconds) {
+        for (int frame = 0; frame < static_cast<int>(Seconds(seconds)); ++frame) {
+            clients.As(1, [&] { Bot(1)->transform()->SetPosition(moved); });
+            ASSERT_TRUE(clients.Tick());
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(moveFor(0.8));
+    EXPECT_LT((Position(0) - stood).magnitude(), 0.01F) << "frozen on Ann";
+    ASSERT_NO_FATAL_FAILURE(moveFor(2));
+    EXPECT_LT((Position(0) - moved).magnitude(), 0.5F) << "then Ann's copy follows Bob's";
 }
 
 TEST(TankBotJG, LeavingTheLastTerrainContactLeavesTheGround) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/anim/Animation.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/base/Debug.h"
 #include "engine/loop/Time.h"
 #include "engine/math/Mathf.h"
@@ -13,23 +15,30 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/roomviews/NetworkView.h"
+#include "game/audio/AudioDispatcher.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/BattleValues.h"
+#include "game/battle/base/InstantiationData.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/bots/BotAI.h"
 #include "game/battle/bots/BotBehaviourType.h"
+#include "game/battle/bots/DummyTankBotAI.h"
+#include "game/battle/bots/TankBotAI.h"
 #include "game/battle/vehicles/VehicleController.h"
+#include "game/battle/vehicles/ground/TankController.h"
 #include "game/battle/vehicles/weapons/Shell.h"
 #include "game/battle/vehicles/weapons/ShellPoolManager.h"
 #include "game/controls/input/BattleControlsLinks.h"
 #include "game/core/tools/HelpTools.h"
 #include "game/core/tools/MiscTools.h"
+#include "game/effects/EffectPoolDispatcher.h"
 
 namespace TankBotParts {
 
 namespace {
 
 constexpr const char* CRIT_ZONE_TAG = "CritZone";
+constexpr float SHOT_VOLUME = 1.1F;
 
 bool NoInput(float value) {
     return HelpTools::Approximately(value, 0.0F, NO_TURRET_INPUT);
@@ -114,28 +123,50 @@ void SendShoot(VehicleController& vehicle, const Shot& shot) {
                    std::int32_t{shot.damage}});
 }
 
-bool FireShell(VehicleController& vehicle) {
-    engine::Transform* shotPoint = vehicle.ShotPoint();
+bool FireShell(TankController& tank) {
+    engine::Transform* shotPoint = tank.ShotPoint();
     if (shotPoint == nullptr) {
         engine::Debug::LogWarning("shotPoint destroyed, fire cancelled.");
         return false;
     }
     const engine::Vector3 from = shotPoint->position();
     engine::Quaternion rotation = shotPoint->rotation();
-    if (vehicle.TargetAimed() && vehicle.IsMine())
-        rotation = engine::Quaternion::LookRotation(vehicle.TargetPosition() - from, shotPoint->up());
-    engine::Ref<VehicleController> self(&vehicle);
-    ShellPoolManager::GetShell(vehicle.primaryShellInfo.shellPrefabName, from, rotation,
-                               [self](Shell* shell) {
-                                   VehicleController* owner = self.get();
-                                   if (shell == nullptr || owner == nullptr)
-                                       return;
-                                   shell->SetOwnerSpeed(std::abs(owner->CurrentSpeed()));
-                                   owner->continuousFire = false;
-                                   shell->Activate(*owner, owner->data ? owner->data->attack : 0,
-                                                   owner->HitMask(), -1, GunShellInfo::ShellType::Usual);
-                               });
+    if (tank.TargetAimed() && tank.IsMine())
+        rotation = engine::Quaternion::LookRotation(tank.TargetPosition() - from, shotPoint->up());
+    engine::Ref<TankController> self(&tank);
+    ShellPoolManager::GetShell(tank.primaryShellInfo.shellPrefabName, from, rotation, [self](Shell* shell) {
+        TankController* owner = self.get();
+        if (shell == nullptr || owner == nullptr)
+            return;
+        if (engine::Animation* animation = owner->shootAnimation.get())
+            animation->Play();
+        engine::Transform* cannonEnd = owner->CannonEnd();
+        if (cannonEnd != nullptr && owner->shotPrefab)
+            EffectPoolDispatcher::GetFromPool(owner->shotPrefab.get(), cannonEnd->position(),
+                                              cannonEnd->rotation(), true, cannonEnd);
+        shell->SetOwnerSpeed(std::abs(owner->curSpeed));
+        owner->continuousFire = false;
+        shell->Activate(*owner, owner->data ? owner->data->attack : 0, owner->HitMask(), -1,
+                        GunShellInfo::ShellType::Usual);
+        if (engine::Transform* point = owner->ShotPoint())
+            AudioDispatcher::PlayClipAtPosition(owner->shotSound.get(), point->position(), SHOT_VOLUME,
+                                                nullptr);
+    });
     return true;
+}
+
+BotBehaviours Personality(const VehicleController& vehicle) {
+    InstantiationDataPlayer* record = vehicle.InstantiationRecord();
+    const InstantiationDataBot* bot = record ? record->AsBot() : nullptr;
+    return bot ? bot->BotBehaviour() : BotBehaviours::Target;
+}
+
+std::unique_ptr<TankBotAI> MakeBrain(VehicleController& vehicle, bool full) {
+    std::unique_ptr<TankBotAI> brain =
+        full ? std::make_unique<TankBotAI>(vehicle) : std::make_unique<DummyTankBotAI>(vehicle);
+    if (!brain->Init(Personality(vehicle)))
+        return nullptr;
+    return brain;
 }
 
 }  // namespace TankBotParts

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/math/Vector.h"
+#include "game/battle/base/InstantiationData.h"
 
 class BotAI;
+class TankBotAI;
+class TankController;
 class VehicleController;
 namespace HV::Bots {
 struct TurretRotation;
@@ -34,8 +39,15 @@ struct Shot {
 Shot AimInstantShot(VehicleController& vehicle);
 // "Shoot" to every client, this one included.
 void SendShoot(VehicleController& vehicle, const Shot& shot);
-// A shell of the vehicle's primary kind from the pool, from the shot point, aimed at an aimed target on the
-// owner, else as the shot point looks; false, with a warning, without a shot point.
-bool FireShell(VehicleController& vehicle);
+// A shell of the tank's primary kind from the pool, from the shot point, aimed at an aimed target on the
+// owner, else as the shot point looks, with the shot's animation, muzzle effect and sound; false, with a
+// warning, without a shot point.
+bool FireShell(TankController& tank);
+
+// The personality of the bot's spawn record; Target for a record that is not a bot's.
+BotBehaviours Personality(const VehicleController& vehicle);
+// A full brain (the bot's owner drives with it) or a dummy one (a copy replays the owner's state) with the
+// spawn record's personality; none, with the reason logged, when it cannot start.
+std::unique_ptr<TankBotAI> MakeBrain(VehicleController& vehicle, bool full);
 
 }  // namespace TankBotParts

@@ -16,8 +16,11 @@
 #include "engine/scene/Fields.h"
 #include "game/audio/AudioDispatcher.h"
 #include "game/battle/base/VehicleLinks.h"
+#include "game/battle/base/VehicleParameters.h"
+#include "game/battle/vehicles/ground/SkidmarksPoint.h"
 #include "game/battle/vehicles/ground/TankSpawn.h"
 #include "game/battle/vehicles/ground/TransmissionController.h"
+#include "game/battle/vehicles/ground/Wheel.h"
 #include "game/battle/vehicles/weapons/Shell.h"
 #include "game/battle/vehicles/weapons/ShellHitDispatcher.h"
 #include "game/battle/vehicles/weapons/ShellPoolManager.h"
@@ -41,10 +44,12 @@ constexpr float AIRBORNE_ACCELERATION = 45;
 constexpr float SHOT_VOLUME = 1.1F;
 constexpr float BLOW_VOLUME = 1.2F;
 constexpr float EXPLOSION_VOLUME = 1.2F;
+constexpr int SKIDMARKS_LOWEST_GRAPHICS = 1;
 
 }  // namespace
 
-// Before the tank's spawn: the transmission and the state dispatcher; after it, the shots and hits heard.
+// Before the tank's spawn (which finds the wheels): the transmission, the skid-mark emitters and the state
+// dispatcher; after it, the shots and hits heard.
 class TankControllerVM::Spawn : public TankSpawn {
 public:
     explicit Spawn(TankControllerVM& tank) : TankSpawn(tank), tank(tank) {}
@@ -52,11 +57,15 @@ public:
 protected:
     engine::Routine Routine() override {
         tank.transmissionController = tank.GetComponent<TransmissionControllerVM>();
+        tank.skidmarkPoints.clear();
+        for (SkidmarksPoint* point : tank.GetComponentsInChildren<SkidmarksPoint>(true))
+            tank.skidmarkPoints.emplace_back(point);
         tank.stateDispatcher.Init(&tank);
         co_yield TankSpawn::Routine();
         if (tank.IsDestroyed())
             co_return;
         tank.SubscribeShots();
+        tank.Spawned();
     }
 
 private:
@@ -65,6 +74,30 @@ private:
 
 TankControllerVM::TankControllerVM() {
     UsePart(std::make_unique<Spawn>(*this));
+}
+
+namespace {
+
+engine::Transform* Registered(const VehicleController& tank, InnerTransformEnum kind) {
+    const VehicleParameters* parameters = tank.VehicleParameters();
+    return parameters ? (*parameters)[kind] : nullptr;
+}
+
+}  // namespace
+
+engine::Transform* TankControllerVM::ForCam() {
+    engine::Transform* registered = Registered(*this, InnerTransformEnum::ForCam);
+    return registered ? registered : TankController::ForCam();
+}
+
+engine::Transform* TankControllerVM::LookPoint() {
+    engine::Transform* registered = Registered(*this, InnerTransformEnum::LookPoint);
+    return registered ? registered : TankController::LookPoint();
+}
+
+engine::Transform* TankControllerVM::CameraEndPoint() {
+    engine::Transform* registered = Registered(*this, InnerTransformEnum::CameraEndPoint);
+    return registered ? registered : TankController::CameraEndPoint();
 }
 
 engine::Vector3 TankControllerVM::AngularVelocity() const {
@@ -133,6 +166,32 @@ void TankControllerVM::FixedUpdate() {
         return;
     }
     MovePlayer();
+    if (!IsBot())
+        DrawSkidmarks();
+}
+
+void TankControllerVM::DrawSkidmarks() {
+    if (Settings::GraphicsLevel() <= SKIDMARKS_LOWEST_GRAPHICS)
+        return;
+    if (std::fabs(curSpeed) < SKIDMARK_SPEED_THRESHOLD &&
+        std::fabs(curMaxRotationSpeed) < SKIDMARK_SPEED_THRESHOLD) {
+        if (isChoppedSkidmarks)
+            return;
+        for (const engine::Ref<SkidmarksPoint>& point : skidmarkPoints)
+            if (point)
+                point->Chop();
+        isChoppedSkidmarks = true;
+        return;
+    }
+    isChoppedSkidmarks = false;
+    for (const engine::Ref<SkidmarksPoint>& point : skidmarkPoints) {
+        if (!point)
+            continue;
+        if (point->CheckGroundContact())
+            point->Draw();
+        else
+            point->Chop();
+    }
 }
 
 void TankControllerVM::Update() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/audio/fwd.h"
 #include "engine/base/Object.h"
 #include "engine/math/Quaternion.h"
@@ -9,6 +11,7 @@
 
 class EventInfo_II;
 class EventInfo_U;
+class SkidmarksPoint;
 class TransmissionControllerVM;
 
 // The modern-tank title's tank: the tank's ground movement fed by control axes smoothed with inertia, engine
@@ -43,7 +46,15 @@ public:
     engine::Vector3 deltaRotationAxis;
     engine::Quaternion lastRotation;
     engine::Ref<TransmissionControllerVM> transmissionController;
+    // The skid-mark emitters under the tank, found at spawn; their strips were cut after it stopped.
+    std::vector<engine::Ref<SkidmarksPoint>> skidmarkPoints;
+    bool isChoppedSkidmarks = false;
 
+    // The camera's points, as the template registers them on its vehicle parameters; the aim runs from the
+    // first through the second.
+    engine::Transform* ForCam() override;
+    engine::Transform* LookPoint() override;
+    engine::Transform* CameraEndPoint() override;
     float YAxisAcceleration() override { return yAxisAcceleration; }
     float XAxisAcceleration() override { return xAxisAcceleration; }
     // A clone's from its turn between the last two physics steps.
@@ -68,6 +79,8 @@ public:
     void MovePlayer() override;
     void AnimateClone();
     void StoreCloneRotation();
+    // Strips where the wheels touch the ground while the tank moves or turns, cut once when it stands.
+    void DrawSkidmarks();
     bool PrimaryFire() override;
     void StartBurst() override;
     void Respawn(engine::Vector3 position, engine::Quaternion rotation, bool restoreLife) override;
@@ -95,4 +108,6 @@ private:
 protected:
     // The shots and hits of the tank's copies, heard once it spawned.
     void SubscribeShots();
+    // The end of the spawn, once the shots are heard; a kind of the tank continues its own spawn here.
+    virtual void Spawned() {}
 };

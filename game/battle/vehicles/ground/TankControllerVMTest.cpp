@@ -28,6 +28,7 @@
 #include "game/battle/base/InstantiationData.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/base/VehicleControls.h"
+#include "game/battle/base/VehicleParameters.h"
 #include "game/battle/vehicles/ground/TransmissionController.h"
 #include "game/battle/vehicles/ground/Wheel.h"
 #include "game/battle/base/VehicleLinks.h"
@@ -171,6 +172,21 @@ TEST_F(TankControllerVMTest, ACopysTurnIsItsRotationBetweenTheLastTwoSteps) {
     copy->StoreCloneRotation();
     EXPECT_NEAR((copy->AngularVelocity() - Vector3(0, -3 * perDegree, 0)).magnitude(), 0, 1e-3F)
         << "the short way round";
+}
+
+TEST_F(TankControllerVMTest, TheCamerasPointsAreTheOnesTheTemplateRegisters) {
+    auto* object = engine::GameObject::Create("Registered");
+    object->SetActive(false);
+    auto* parameters = object->AddComponent<VehicleParameters>();
+    auto* forCam = engine::GameObject::Create("ForCam", object->transform())->transform();
+    auto* lookPoint = engine::GameObject::Create("LookPoint", object->transform())->transform();
+    parameters->Set(InnerTransformEnum::ForCam, forCam);
+    parameters->Set(InnerTransformEnum::LookPoint, lookPoint);
+    auto* registered = object->AddComponent<TankControllerVM>();
+    object->SetActive(true);
+    EXPECT_EQ(registered->ForCam(), forCam);
+    EXPECT_EQ(registered->LookPoint(), lookPoint) << "the aim's line runs from one to the other";
+    EXPECT_EQ(registered->CameraEndPoint(), nullptr);
 }
 
 // The local player's tank spawned in a room of its own on flat terrain, its wheels under its body, driven by

@@ -1163,7 +1163,13 @@ void ConnectAnalyticsDispatcher() {
     AnalyticsDispatcher::currentMapName = &CurrentMapName;
 }
 
+// The animal title's vehicle: its notices on the top panel.
+void ConnectAnimalVehicle() {
+    VehicleLinks::showAdditionalNotice = &TopPanelValues::ShowAdditionalNotice;
+}
+
 void ConnectHooks() {
+    ConnectAnimalVehicle();
     ConnectMobileAnalytics();
     ConnectAnalyticsDispatcher();
     ConnectBroadcastsAndHelpCalls();

@@ -188,9 +188,11 @@ public:
     int OwnLayer() const { return ownLayer; }
     void SetOwnLayer(int value) { ownLayer = value; }
     int HitMask() const { return hitMask; }
+    void SetHitMask(int value) { hitMask = value; }
     int EnemyLayerMask() const { return enemyLayerMask; }
     void SetEnemyLayerMask(int value) { enemyLayerMask = value; }
     int OthersLayerMask() const { return othersLayerMask; }
+    void SetOthersLayerMask(int value) { othersLayerMask = value; }
     int HitExceptSelfLayer() const { return hitExceptSelfLayer; }
     void SetHitExceptSelfLayer(int value) { hitExceptSelfLayer = value; }
 

@@ -8,6 +8,7 @@
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "game/battle/vehicles/ground/TankBQParts.h"
 #include "game/battle/vehicles/ground/TankControllerBQ.h"
 #include "game/battle/vehicles/weapons/RayController.h"
 
@@ -77,7 +78,7 @@ void TankControllerBQ::TurretRotation() {
         SetTarget(targetAutoAim.get());
         const int index = arc->ConsumableIndex();
         SetTargetAutoAim(nullptr);
-        VehicleController::UseConsumableByIndex(index);
+        weaponsBQ->UseConsumableByIndexUnchecked(index);
         return;
     }
     SetTargetAutoAim(nullptr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Debug.h"
@@ -17,6 +18,7 @@
 #include "game/battle/vehicles/VehicleHealth.h"
 #include "game/battle/vehicles/VehicleSpawn.h"
 #include "game/battle/vehicles/VehicleStream.h"
+#include "game/battle/vehicles/ground/TankBQParts.h"
 #include "game/battle/vehicles/ground/TransmissionController.h"
 #include "game/battle/vehicles/weapons/RayController.h"
 #include "game/core/bus/Dispatcher.h"
@@ -146,6 +148,11 @@ TankControllerBQ::TankControllerBQ() {
     UsePart(std::make_unique<Spawn>(*this));
     UsePart(std::make_unique<Health>(*this));
     UsePart(std::make_unique<Stream>(*this));
+    UsePart(std::make_unique<TankDamageBQ>(*this));
+    UsePart(std::make_unique<TankEffectsBQ>(*this));
+    auto weaponsPartBQ = std::make_unique<TankWeaponsBQ>(*this);
+    weaponsBQ = weaponsPartBQ.get();
+    UsePart(std::move(weaponsPartBQ));
 }
 
 void TankControllerBQ::SetTargetAutoAim(TankControllerBQ* value) {

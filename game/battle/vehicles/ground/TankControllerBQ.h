@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/base/Event.h"
 #include "engine/base/Object.h"
 #include "engine/math/Vector.h"
 #include "game/audio/AudioPlayer3d.h"
@@ -13,6 +14,7 @@
 class EventInfo_U;
 class NonConsumableInfo;
 class RocketRayController;
+class TankWeaponsBQ;
 class TransmissionController;
 
 // The animal title's vehicle, seen from above: it turns to face the movement stick and runs once it does,
@@ -37,6 +39,8 @@ public:
     bool autoConsumableAttack = false;
     engine::Ref<TransmissionController> transmissionController;
     AudioPlayer3d player3dCollision{2};
+    // An effect started (true) or ended on the vehicle.
+    engine::Event<VehicleEffect, bool> VehicleEffectChanges;
 
     bool InvisibilityEffect() const { return invisibilityEffect; }
     void SetInvisibilityEffect(bool value) { invisibilityEffect = value; }
@@ -103,6 +107,10 @@ public:
     void AnimateClone();
     void Respawn(engine::Vector3 position, engine::Quaternion rotation, bool restoreLife) override;
 
+    // Who is an enemy and what the vehicle's shots hit; the others recompute theirs a frame later, outside
+    // deathmatch, unless only this vehicle's are asked for.
+    void ResetMasks(bool onlyForThis) override;
+
     // Aiming.
     void TurretRotation() override;
     bool AutoAim(bool isAuto);
@@ -138,6 +146,7 @@ private:
     bool invisibilityEffect = false;
     bool inZoneInvisible = false;
     bool subscribed = false;
+    TankWeaponsBQ* weaponsBQ = nullptr;
 
 protected:
     // The copies' shots, heard once the vehicle spawned.

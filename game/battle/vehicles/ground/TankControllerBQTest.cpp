@@ -28,9 +28,14 @@
 #include "game/battle/base/VehicleControls.h"
 #include "game/battle/base/VehicleLinks.h"
 #include "game/battle/base/VehicleParameters.h"
+#include "game/battle/vehicles/ground/TankBQParts.h"
 #include "game/battle/vehicles/ground/Wheel.h"
+#include "game/battle/vehicles/weapons/ConsumableTestSupport.h"
+#include "game/battle/vehicles/weapons/ShellHitDispatcher.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/data/ConsumableInfo.h"
+#include "game/data/GameDataOptions.h"
 #include "game/data/VariablesCollectionData.h"
 
 namespace {
@@ -43,6 +48,7 @@ constexpr float TURN_A_STEP = 10;
 constexpr float ANGLE_TO_MOVE = 15;
 constexpr float AUTO_SHOT_DISTANCE = 20;
 constexpr float ALIGNED = 3;
+constexpr float IMMORTAL = 1;
 
 float Yaw(const engine::Transform* transform) {
     return transform->eulerAngles().y;
@@ -83,12 +89,14 @@ protected:
               std::pair{VariablesCollectionFloatEnum::MinDeltaAngleFromAutoShoot, ALIGNED}})
             tuning.floatsArray.push_back({key, value});
         tuning.vector3sArray.push_back({VariablesCollectionVector3Enum::CenterOfMass, Vector3(0, 0.2F, 0)});
+        GameDataOptions::immortalityTime = IMMORTAL;
         Spawn();
     }
     void TearDown() override {
         VehicleController::controls = savedControls;
         VehicleLinks::battleCamera = savedCamera;
         VehicleLinks::showAdditionalNotice = savedNotice;
+        GameDataOptions::immortalityTime = 0;
         Dispatcher::ResetForTests();
         device.reset();
     }
@@ -285,6 +293,58 @@ TEST_F(TankControllerBQUnderBeastQuarrels,
     EXPECT_EQ(found, (std::vector<TankControllerBQ*>{zoned}));
     EXPECT_FALSE(tank->OverlapSphere(Vector3(100, 0, 100), 10, false, false, 0, found));
     EXPECT_TRUE(found.empty());
+}
+
+// A mine of activation radius 2 is laid 4.5 m off: behind, ahead, left, right, then under the animal.
+TEST_F(TankControllerBQUnderBeastQuarrels, ALandmineGoesToTheFirstPlaceClearOfOtherMines) {
+    const std::unique_ptr<ConsumableInfo> record = battle::testing::Consumable(7);
+    ConsumableInfo& mine = *record;
+    mine.activationRadius = 2;
+    const Vector3 behind(0, 0, -4.5F), ahead(0, 0, 4.5F), left(-4.5F, 0, 0), right(4.5F, 0, 0);
+    tank->CachedRigidbody()->SetIsKinematic(true);
+    tank->transform()->SetPositionAndRotation(Vector3::zero(), engine::Quaternion::identity());
+    const auto lay = [&] { return tank->WeaponsPart().GetConsumableInstantiatePosition("Landmine", mine); };
+    const auto near = [](Vector3 a, Vector3 b) { return (a - b).magnitude() < 0.001F; };
+    const auto mineAt = [](Vector3 at) {
+        auto* laid = engine::GameObject::Create("Mine");
+        laid->SetLayer(engine::LayerMask::NameToLayer("Trap"));
+        laid->transform()->SetPosition(at + Vector3(0.5F, 0, 0.5F));
+        auto* trigger = laid->AddComponent<engine::SphereCollider>();
+        trigger->SetRadius(0.3F);
+        trigger->SetIsTrigger(true);
+    };
+    for (const Vector3 next : {Vector3::zero(), behind, ahead, left, right}) {
+        EXPECT_TRUE(near(lay(), next)) << "clear so far: " << next.x << ", " << next.z;
+        mineAt(next);
+        t.Tick();
+    }
+    EXPECT_TRUE(near(lay(), Vector3::zero())) << "all taken: under the animal";
+    EXPECT_TRUE(near(tank->WeaponsPart().GetConsumableInstantiatePosition("Shield", mine), Vector3::zero()));
+}
+
+// Hits within the immortal second after the spawn and after a respawn burst harmlessly.
+TEST_F(TankControllerBQUnderBeastQuarrels, TheAnimalIsImmuneForTheImmortalityTimeAfterSpawnAndRespawn) {
+    int damage = 0;
+    Dispatcher::Subscribe<EventId::TankTakesDamage>(
+        Dispatcher::Handler<EventId::TankTakesDamage>([&damage](EventInfo_U&) { ++damage; }));
+    const auto hit = [&] {
+        EventInfo_U info(engine::rooms::Array{tank->PlayerId(), 50, 7,
+                                              static_cast<std::int32_t>(GunShellInfo::ShellType::Usual), 1,
+                                              BattleValues::FromVector3(Vector3::zero()), -1});
+        tank->DamagePart().OnShellHit(info);
+    };
+    EXPECT_TRUE(tank->IsImmortal());
+    hit();
+    EXPECT_EQ(damage, 0) << "immortal";
+    t.TickSeconds(IMMORTAL);
+    EXPECT_FALSE(tank->IsImmortal());
+    hit();
+    EXPECT_EQ(damage, 1);
+    tank->Respawn(Vector3(5, 0, 5), engine::Quaternion::Euler(0, 30, 0), true);
+    EXPECT_TRUE(tank->IsImmortal());
+    EXPECT_NEAR(tank->vehicleAngle, 30, 0.01F) << "heads the way it came back facing";
+    hit();
+    EXPECT_EQ(damage, 1);
 }
 
 // Player 2's animal, another player's copy, hearing shots as once spawned.

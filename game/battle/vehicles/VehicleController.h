@@ -465,7 +465,7 @@ public:
     // The receiver of "Respawn".
     virtual void Respawn(engine::Vector3 position, engine::Quaternion rotation, bool restoreLife);
     void DoShellExplosionAsync(GunShellInfo::ShellType shellType, engine::Vector3 position);
-    void OnTankKilledForMain(EventInfo_III& info);
+    virtual void OnTankKilledForMain(EventInfo_III& info);
     // On the client that runs the bot; starts the bot's brain when its controller gave it one.
     virtual void ReanimateBot();
     // The brain of a bot, owned by its bot controller; null for a player and before the controller made one.

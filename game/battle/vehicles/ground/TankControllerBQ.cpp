@@ -14,6 +14,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
+#include "game/audio/SoundsCollectionData.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/VehicleParameters.h"
 #include "game/battle/vehicles/VehicleHealth.h"
 #include "game/battle/vehicles/VehicleSpawn.h"
@@ -313,6 +315,37 @@ void TankControllerBQ::Respawn(engine::Vector3 position, engine::Quaternion rota
     TankController::Respawn(position, rotation, restoreLife);
     vehicleAngle = transform()->eulerAngles().y;
     timerImmortal.Start();
+}
+
+void TankControllerBQ::OnCollisionEnter(const engine::Collision& collision) {
+    PlayCollisionSound(collision);
+}
+
+void TankControllerBQ::PlayCollisionSound(const engine::Collision& collision) {
+    engine::GameObject* other = collision.gameObject;
+    const float now = engine::Time::time();
+    if (other == nullptr || !player3dCollision.isCoolDown(now))
+        return;
+    if (!collision.contacts.empty())
+        player3dCollision.SetPosition(collision.contacts[0].point);
+    const SoundsCollectionData* sounds = SoundsCD();
+    if (sounds == nullptr || (BattleRegistry::CommonVehicleMask() & (1 << other->layer())) == 0)
+        return;
+    const VehicleController* vehicle = other->GetComponentInParent<VehicleController>();
+    if (vehicle == nullptr || id >= vehicle->id)
+        return;
+    SoundEventsKit kit = sounds->Kit(SoundsCollectionEnum::Collision);
+    kit.Auto(SoundEventsEnum::Default, Halvo::ObjectEnum::Unknown, 0);
+    player3dCollision.Play(kit, now);
+}
+
+void TankControllerBQ::OnTankKilledForMain(EventInfo_III& info) {
+    if (!data || info.int1 != PlayerId() ||
+        VehicleController::AcceptedKillVictim(info, Dispatcher::Sender(), false) != this)
+        return;
+    SetTargetAutoAim(nullptr);
+    if (RocketRayController* arc = GetRocketRayController())
+        arc->Off();
 }
 
 void TankControllerBQ::SubscribeShots() {

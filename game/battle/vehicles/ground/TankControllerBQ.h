@@ -6,11 +6,13 @@
 #include "engine/base/Event.h"
 #include "engine/base/Object.h"
 #include "engine/math/Vector.h"
+#include "engine/physics/Collision.h"
 #include "game/audio/AudioPlayer3d.h"
 #include "game/battle/base/InnerTransformEnum.h"
 #include "game/battle/vehicles/ground/TankController.h"
 #include "game/core/time/Timer.h"
 
+class EventInfo_III;
 class EventInfo_U;
 class NonConsumableInfo;
 class RocketRayController;
@@ -99,6 +101,13 @@ public:
 
     // The engine's sound insert follows the movement power; the title has no other engine sound.
     void SetEngineNoise(float t) override;
+
+    // Of two vehicles colliding only the one of the lower catalogue id plays the collision kit, at most once
+    // in two seconds; a vehicle-layer object without a vehicle, or one of the same model, plays nothing.
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void PlayCollisionSound(const engine::Collision& collision);
+    // The local player's own death ends its auto-aim and puts the aiming arc away.
+    void OnTankKilledForMain(EventInfo_III& info) override;
 
     void FixedUpdate() override;
     void Update() override;

@@ -1186,7 +1186,13 @@ void ConnectStaticGunSight() {
     };
 }
 
+// The animal title's vehicle: its notices on the top panel.
+void ConnectAnimalVehicle() {
+    VehicleLinks::showAdditionalNotice = &TopPanelValues::ShowAdditionalNotice;
+}
+
 void ConnectHooks() {
+    ConnectAnimalVehicle();
     ConnectMobileAnalytics();
     ConnectAnalyticsDispatcher();
     ConnectBroadcastsAndHelpCalls();

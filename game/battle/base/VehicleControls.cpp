@@ -16,8 +16,12 @@ void ScriptedControls::Press(std::string_view action) {
 }
 
 void ScriptedControls::Release(std::string_view action) {
-    if (Button* button = Find(action))
-        button->held = false;
+    Button* button = Find(action);
+    if (button == nullptr || !button->held)
+        return;
+    button->held = false;
+    if (engine::Time::frameCount() >= button->seenFrom)
+        button->releaseSeenAt = engine::Time::frameCount() + 1;
 }
 
 void ScriptedControls::SetAxis(std::string_view action, float value) {
@@ -44,6 +48,11 @@ bool ScriptedControls::GetButton(std::string_view action) const {
 bool ScriptedControls::GetButtonDown(std::string_view action) const {
     const Button* button = Find(action);
     return button && button->held && engine::Time::frameCount() == button->seenFrom;
+}
+
+bool ScriptedControls::GetButtonUp(std::string_view action) const {
+    const Button* button = Find(action);
+    return button && !button->held && engine::Time::frameCount() == button->releaseSeenAt;
 }
 
 float ScriptedControls::GetAxis(std::string_view action) const {
@@ -81,6 +90,10 @@ bool InputFacadeControls::GetButton(std::string_view action) const {
 
 bool InputFacadeControls::GetButtonDown(std::string_view action) const {
     return Halvo::Input::GetButtonDown(action);
+}
+
+bool InputFacadeControls::GetButtonUp(std::string_view action) const {
+    return Halvo::Input::GetButtonUp(action);
 }
 
 float InputFacadeControls::GetAxis(std::string_view action) const {

@@ -31,6 +31,8 @@ public:
     virtual bool GetButton(std::string_view action) const = 0;
     // The action was pressed in this frame.
     virtual bool GetButtonDown(std::string_view action) const = 0;
+    // The action was let go in this frame.
+    virtual bool GetButtonUp(std::string_view action) const = 0;
     // The action's axis, -1..1.
     virtual float GetAxis(std::string_view action) const = 0;
 
@@ -41,7 +43,7 @@ private:
 
 // Controls driven by calls in place of a person's hands. As with a person's input, what is done during a
 // frame is seen from the next frame on: a press reads as pressed for that whole frame, then as held; a
-// press released within its own frame is never seen.
+// press released within its own frame is never seen, and neither is its release.
 class ScriptedControls final : public VehicleControls {
 public:
     void Press(std::string_view action);
@@ -51,6 +53,7 @@ public:
 
     bool GetButton(std::string_view action) const override;
     bool GetButtonDown(std::string_view action) const override;
+    bool GetButtonUp(std::string_view action) const override;
     float GetAxis(std::string_view action) const override;
     // The action's slot, made unpressed when it has none yet: slots stay while the controls live.
     Action FindAction(std::string_view action) override;
@@ -62,6 +65,7 @@ private:
         std::string action;
         bool held = false;
         int seenFrom = 0;
+        int releaseSeenAt = -1;
     };
     const Button* Find(std::string_view action) const;
     Button* Find(std::string_view action);
@@ -78,5 +82,6 @@ class InputFacadeControls final : public VehicleControls {
 public:
     bool GetButton(std::string_view action) const override;
     bool GetButtonDown(std::string_view action) const override;
+    bool GetButtonUp(std::string_view action) const override;
     float GetAxis(std::string_view action) const override;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/math/Vector.h"
 #include "engine/object/fwd.h"
@@ -45,6 +46,10 @@ public:
     static inline core::Hook<void(int uiId, int seconds)> setEffectCellTimer{
         "VehicleLinks::setEffectCellTimer"};
     static inline core::Hook<void(int uiId)> removeEffectCell{"VehicleLinks::removeEffectCell"};
+
+    // A short notice on the battle screen's top panel, by its text key ("lblReload_2"); without a panel none.
+    static inline core::Hook<void(const std::string& key)> showAdditionalNotice{
+        "VehicleLinks::showAdditionalNotice"};
 
     // The battle camera; none while the scene has no camera.
     static inline core::Hook<engine::Transform*()> battleCamera{"VehicleLinks::battleCamera"};

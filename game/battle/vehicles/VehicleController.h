@@ -189,9 +189,11 @@ public:
     int OwnLayer() const { return ownLayer; }
     void SetOwnLayer(int value) { ownLayer = value; }
     int HitMask() const { return hitMask; }
+    void SetHitMask(int value) { hitMask = value; }
     int EnemyLayerMask() const { return enemyLayerMask; }
     void SetEnemyLayerMask(int value) { enemyLayerMask = value; }
     int OthersLayerMask() const { return othersLayerMask; }
+    void SetOthersLayerMask(int value) { othersLayerMask = value; }
     int HitExceptSelfLayer() const { return hitExceptSelfLayer; }
     void SetHitExceptSelfLayer(int value) { hitExceptSelfLayer = value; }
 
@@ -472,7 +474,7 @@ public:
     // The receiver of "Respawn".
     virtual void Respawn(engine::Vector3 position, engine::Quaternion rotation, bool restoreLife);
     void DoShellExplosionAsync(GunShellInfo::ShellType shellType, engine::Vector3 position);
-    void OnTankKilledForMain(EventInfo_III& info);
+    virtual void OnTankKilledForMain(EventInfo_III& info);
     // On the client that runs the bot; starts the bot's brain when its controller gave it one.
     virtual void ReanimateBot();
     // The brain of a bot, owned by its bot controller; null for a player and before the controller made one.

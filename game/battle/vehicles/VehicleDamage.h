@@ -45,7 +45,7 @@ public:
     // The damage one hit of `attack` does to this vehicle, on this client's copy of it.
     virtual int CalcDamage(int attack, bool critHit);
     // The owner's side of a batched hit: a local TankTakesDamage in the victim's world frame.
-    void OnShellHit(EventInfo_U& info);
+    virtual void OnShellHit(EventInfo_U& info);
     // Whether that TankTakesDamage ends with the salvo's shot id (a ship's does); then a usual shell's
     // TankDamageApplied carries it too.
     virtual bool ShotIdInTakenDamage() const { return false; }

@@ -13,9 +13,9 @@
 #include "engine/testing/TestEngine.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/base/VehicleControls.h"
 #include "game/battle/base/VehicleParameters.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VariablesCollectionData.h"
@@ -255,6 +255,30 @@ TEST(ScriptedControlsTest, APressIsSeenFromTheNextFrameAndReadsAsPressedForThatF
     EXPECT_EQ(hands.GetAxis("Turn Left/Right"), 0);
 }
 
+TEST(ScriptedControlsTest, AReleaseIsSeenForTheNextFrameOnlyAndNotAtAllForAPressNeverSeen) {
+    engine::testing::TestEngine t;
+    ScriptedControls hands;
+    EXPECT_FALSE(hands.GetButtonUp("Fire Primary")) << "never pressed";
+    hands.Press("Fire Primary");
+    t.Tick();
+    hands.Release("Fire Primary");
+    EXPECT_FALSE(hands.GetButtonUp("Fire Primary")) << "not within the frame it was let go in";
+    t.Tick();
+    EXPECT_TRUE(hands.GetButtonUp("Fire Primary"));
+    t.Tick();
+    EXPECT_FALSE(hands.GetButtonUp("Fire Primary"));
+    hands.Press("Fire Primary");
+    hands.Release("Fire Primary");
+    t.Tick();
+    EXPECT_FALSE(hands.GetButtonUp("Fire Primary")) << "a tap within one frame is never seen";
+    hands.Press("Fire Primary");
+    t.Tick();
+    hands.Release("Fire Primary");
+    hands.Press("Fire Primary");
+    t.Tick();
+    EXPECT_FALSE(hands.GetButtonUp("Fire Primary")) << "pressed again before the release was seen";
+}
+
 TEST(ScriptedControlsTest, AnActionFoundOnceReadsAsItsNameWhetherFoundBeforeOrAfterItsPress) {
     engine::testing::TestEngine t;
     ScriptedControls hands;
@@ -264,7 +288,8 @@ TEST(ScriptedControlsTest, AnActionFoundOnceReadsAsItsNameWhetherFoundBeforeOrAf
     hands.Press("Upshift");
     const auto same = [&hands](const VehicleControls::Action& action, const char* when) {
         EXPECT_EQ(hands.GetButtonOf(action), hands.GetButton(action.name)) << action.name << " " << when;
-        EXPECT_EQ(hands.GetButtonDownOf(action), hands.GetButtonDown(action.name)) << action.name << " " << when;
+        EXPECT_EQ(hands.GetButtonDownOf(action), hands.GetButtonDown(action.name))
+            << action.name << " " << when;
     };
     for (const char* when : {"pressed", "seen", "held", "released"}) {
         same(early, when);

@@ -1,18 +1,163 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
+#include "engine/base/Event.h"
+#include "engine/base/Object.h"
+#include "engine/math/Vector.h"
+#include "engine/physics/Collision.h"
+#include "game/audio/AudioPlayer3d.h"
+#include "game/battle/base/InnerTransformEnum.h"
 #include "game/battle/vehicles/ground/TankController.h"
 #include "game/core/time/Timer.h"
 
-// The animal title's vehicle, as far as the title's battle items read it: hidden from its enemies while an
-// invisibility effect runs on it, and immune to damage while its immortality countdown runs.
+class EventInfo_III;
+class EventInfo_U;
+class NonConsumableInfo;
+class RocketRayController;
+class TankWeaponsBQ;
+class TransmissionController;
+
+// The animal title's vehicle, seen from above: it turns to face the movement stick and runs once it does,
+// turns its turret to the aiming stick or to the nearest enemy, and fires a shell as the fire button is let
+// go. Every copy fires its own shell for the owner's shot, once its turret points the owner's way.
 class TankControllerBQ : public TankController {
 public:
+    TankControllerBQ();
+
+    // The turn the body makes for; set from the body at spawn and respawn.
+    float vehicleAngle = 90;
+    // The world yaw the turret is driven to.
+    float turretAngle = 0;
+    // The owner's pending shot: the turret's world yaw when it fired (on a copy, the yaw the owner told).
+    std::optional<float> anglePrimaryFire;
     Halvo::Timer::Timer timerImmortal{0};
+    // 1 while the movement stick is over, else 0.
+    float powerMoving = 0;
+    // The last fire input was the auto-aiming one.
+    bool autoShoot = false;
+    // The auto-aim target is for a consumable attack.
+    bool autoConsumableAttack = false;
+    engine::Ref<TransmissionController> transmissionController;
+    AudioPlayer3d player3dCollision{2};
+    // An effect started (true) or ended on the vehicle.
+    engine::Event<VehicleEffect, bool> VehicleEffectChanges;
 
     bool InvisibilityEffect() const { return invisibilityEffect; }
     void SetInvisibilityEffect(bool value) { invisibilityEffect = value; }
+    bool InZoneInvisible() const { return inZoneInvisible; }
+    void SetInZoneInvisible(bool value) { inZoneInvisible = value; }
     bool IsImmortal() const { return timerImmortal.IsTicked(); }
 
+    TankControllerBQ* TargetAutoAim() const { return targetAutoAim.get(); }
+    // Clearing it also ends the auto fire and the auto consumable attack.
+    void SetTargetAutoAim(TankControllerBQ* value);
+    bool HasTargetAutoAim() const { return hasTargetAutoAim; }
+    float PowerMoving() const { return powerMoving; }
+    engine::Vector2 VehicleAxis() { return {XAxisControl(), YAxisControl()}; }
+
+    // The aiming arc of ray-aimed consumables, which the title's aiming controller owns; none without it.
+    RocketRayController* GetRocketRayController() const;
+    void SetRocketRayController(RocketRayController* value);
+
+    // Tuning of the template.
+    float RatioSpeed() const;
+    float AngleToMove() const;
+    float MinDeltaAngleToRot() const;
+    float DistanceAutoShot() const;
+    float MinDeltaAngleFromAutoShoot() const;
+    engine::Vector3 CenterOfMassTuning() const;
+
+    // Transforms by kind from the template's registry.
+    engine::Transform* Turret() const override;
+    engine::Transform* ShotPoint() const override;
+    engine::Transform* CannonEnd() const override;
+    engine::Transform* LookPoint() override;
+    void SetLookPoint(engine::Transform* value) override;
+    engine::Transform* CameraEndPoint() override;
+    void SetCameraEndPoint(engine::Transform* value) override;
+    engine::Transform* TurretAddition() const;
+    engine::Transform* RocketCannon() const;
+
+    // Degrees of turn a physics step at most.
+    float RotationSpeed() const;
+    // Degrees of turret turn this frame (with an auto-aim target), else the fraction of the way.
+    float TurretRotationSpeed() const override;
+    // The catalogue's flight of the title's shell (non-consumable 1); none when the catalogue lacks it.
+    static const NonConsumableInfo* ShellFlight();
+    float MaxAimDistance() const override;
+
+    // Fires on the release of the fire buttons, not on their press.
+    bool FireButtonPressed() override;
+    float TurretAxisControl();
+    float TurretAxisYControl();
+    virtual engine::Vector2 TurretAxis();
+    // The stick's screen direction as a world yaw: from the screen's up, turned by the camera's yaw when
+    // asked; power is the stick's length, or 1 for any deflection when normalised.
+    float CalculateAngle(engine::Vector2 axis, bool isAddCamAngle, float& power,
+                         bool isNormalizedPower) const;
+    engine::Vector2 GetAxisByTarget(engine::Vector3 position) const;
+
+    // The engine's sound insert follows the movement power; the title has no other engine sound.
+    void SetEngineNoise(float t) override;
+
+    // Of two vehicles colliding only the one of the lower catalogue id plays the collision kit, at most once
+    // in two seconds; a vehicle-layer object without a vehicle, or one of the same model, plays nothing.
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void PlayCollisionSound(const engine::Collision& collision);
+    // The local player's own death ends its auto-aim and puts the aiming arc away.
+    void OnTankKilledForMain(EventInfo_III& info) override;
+
+    void FixedUpdate() override;
+    void Update() override;
+    void OnDestroy() override;
+    void MovePlayer();
+    void AnimateClone();
+    void Respawn(engine::Vector3 position, engine::Quaternion rotation, bool restoreLife) override;
+
+    // Who is an enemy and what the vehicle's shots hit; the others recompute theirs a frame later, outside
+    // deathmatch, unless only this vehicle's are asked for.
+    void ResetMasks(bool onlyForThis) override;
+
+    // Aiming.
+    void TurretRotation() override;
+    bool AutoAim(bool isAuto);
+    // The vehicles whose colliders of the mask (the enemies' for 0) touch the sphere, nearest first, each
+    // once; false (and none) when no vehicle is left.
+    bool OverlapSphere(engine::Vector3 center, float radius, bool excludeInvisible,
+                       bool filterInZoneInvisible, int mask, std::vector<TankControllerBQ*>& vehicles) const;
+    bool CheckAngelTurret(float angle) const;
+    void SetAngelTurret(float angle, float speed);
+
+    // Fire.
+    bool PrimaryFire() override;
+    bool FinalPrimaryFire();
+    void StartBurst() override;
+    void DrawShoot();
+    void OnStartBurstFire(EventInfo_U& info);
+
+    void Fields(engine::FieldVisitor& f) override;
+
 private:
+    class Spawn;
+    class Health;
+    class Stream;
+
+    void DoPrimaryFireAsync();
+    void UnsubscribeShots();
+    engine::Transform* Registered(InnerTransformEnum kind) const;
+    float Tuning(VariablesCollectionFloatEnum key, float defaultValue) const;
+
+    bool hasTargetAutoAim = false;
+    engine::Ref<TankControllerBQ> targetAutoAim;
+    engine::Ref<RocketRayController> rocketRayController;
     bool invisibilityEffect = false;
+    bool inZoneInvisible = false;
+    bool subscribed = false;
+    TankWeaponsBQ* weaponsBQ = nullptr;
+
+protected:
+    // The copies' shots, heard once the vehicle spawned.
+    void SubscribeShots();
 };

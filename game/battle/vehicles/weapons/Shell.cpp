@@ -210,7 +210,7 @@ void Shell::ApplyHit(VehicleController& victim, VehicleController& shooter) {
     const int victimId = victim.PlayerId();
     ShellHitDispatcher::AccumulateDamage(victimId, ownerId, dealt,
                                          victim.transform()->InverseTransformPoint(hit.point), shellType, -1);
-    if (victim.IsMine())
+    if (victim.IsMine() || !ShowsLocalDamage(victim))
         return;
     if (victim.Armor() > 0) {
         EventInfo_U preview(engine::rooms::Array{victimId, dealt, ownerId, static_cast<int>(shellType), 1,

@@ -146,6 +146,10 @@ protected:
     // The shot's owner, damage (cut for a newbie's shots), mask, victim and kind.
     void TakeShot(const VehicleController& owner, int damage, int hitMask, int victimId,
                   GunShellInfo::ShellType shellType);
+    // The authoritative copy's hit: reported to the hit batch, and on a victim another client owns shown at
+    // once as damage and health when ShowsLocalDamage allows it.
+    void ApplyHit(VehicleController& victim, VehicleController& shooter);
+    virtual bool ShowsLocalDamage(const VehicleController& /*victim*/) const { return true; }
 
     engine::Transform* cachedTransform = nullptr;
     engine::Ref<VehicleController> target;
@@ -164,7 +168,6 @@ protected:
 private:
     friend class ShellPool;
 
-    void ApplyHit(VehicleController& victim, VehicleController& shooter);
     void MarkHit();
     void Unlist();
 

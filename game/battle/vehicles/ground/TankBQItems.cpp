@@ -1,0 +1,100 @@
+#include <array>
+#include <cstdint>
+
+#include "engine/base/Debug.h"
+#include "engine/object/LayerMask.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Physics.h"
+#include "game/battle/base/BattleValues.h"
+#include "game/battle/base/InventoryPanels.h"
+#include "game/battle/vehicles/ground/TankBQParts.h"
+#include "game/battle/vehicles/ground/TankControllerBQ.h"
+#include "game/battle/vehicles/weapons/BattleConsumable.h"
+#include "game/battle/vehicles/weapons/RayController.h"
+#include "game/battle/vehicles/weapons/ShellHitDispatcher.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
+#include "game/data/ConsumableInfo.h"
+
+namespace {
+
+constexpr const char* LANDMINE = "Landmine";
+constexpr const char* TRAP_LAYER = "Trap";
+constexpr float LANDMINE_GAP = 0.5F;
+
+}  // namespace
+
+TankWeaponsBQ::TankWeaponsBQ(TankControllerBQ& tank) : VehicleWeapons(tank), tank(tank) {}
+
+bool TankWeaponsBQ::UseConsumableByIndex(int index) {
+    const auto& list = ConsumablesInventoryPanel::inventoryList();
+    if (index < 0 || !list || list->size() < static_cast<std::size_t>(index) + 1)
+        return false;
+    BattleConsumable* slot = GetConsumable((*list)[static_cast<std::size_t>(index)]);
+    if (slot == nullptr || slot->Amount() < 1)
+        return false;
+    if (slot->Info().Type() == ConsumableType::Speed && tank.powerMoving == 0)
+        return false;
+    if (!slot->NeedRay())
+        return VehicleWeapons::UseConsumableByIndex(index);
+    RocketRayController* arc = tank.GetRocketRayController();
+    if (arc == nullptr) {
+        engine::Debug::LogError("Rocket ray controller is null");
+        return false;
+    }
+    if (slot->ReadyForUse())
+        arc->SetConsumable(slot, index);
+    return false;
+}
+
+// Where the vehicle stands, else behind, in front, left and right of it, one mine's width and a half metre
+// apart, at the first place clear of other mines; under the vehicle when all are taken.
+engine::Vector3 TankWeaponsBQ::GetConsumableInstantiatePosition(const std::string& prefabName,
+                                                                const ConsumableInfo& info) const {
+    const engine::Transform* self = tank.transform();
+    const engine::Vector3 at = self->position();
+    if (prefabName != LANDMINE)
+        return at;
+    const float radius = info.activationRadius;
+    const float step = 2 * radius + LANDMINE_GAP;
+    const std::array<engine::Vector3, 5> places{at, at - self->forward() * step, at + self->forward() * step,
+                                                at - self->right() * step, at + self->right() * step};
+    for (const engine::Vector3& place : places) {
+        if (!HasOtherLandmine(place, radius))
+            return place;
+    }
+    return at;
+}
+
+bool TankWeaponsBQ::HasOtherLandmine(engine::Vector3 position, float radius) {
+    return !engine::Physics::OverlapSphere(position, radius, engine::LayerMask::GetMask({TRAP_LAYER}),
+                                           engine::QueryTriggerInteraction::Collide)
+                .empty();
+}
+
+TankDamageBQ::TankDamageBQ(TankControllerBQ& tank) : VehicleDamage(tank), tank(tank) {}
+
+void TankDamageBQ::OnShellHit(EventInfo_U& info) {
+    if (info.objects.empty() || !info.objects[0].IsInt() || info.objects[0].AsInt() != tank.PlayerId())
+        return;
+    auto hit = ShellHitDispatcher::ReadShellHit(info, Dispatcher::Sender());
+    if (!hit)
+        return;
+    const engine::Vector3 point = tank.transform()->TransformPoint(hit->position);
+    if (hit->shellType == GunShellInfo::ShellType::Usual)
+        tank.DoShellExplosionAsync(hit->shellType, point);
+    if (tank.IsImmortal())
+        return;
+    EventInfo_U taken(engine::rooms::Array{hit->victimId, hit->damage, hit->attackerId,
+                                           static_cast<std::int32_t>(hit->shellType), hit->hits,
+                                           BattleValues::FromVector3(point)});
+    Dispatcher::Send<EventId::TankTakesDamage>(taken);
+    tank.SetArmor();
+}
+
+TankEffectsBQ::TankEffectsBQ(TankControllerBQ& tank) : VehicleEffects(tank), tank(tank) {}
+
+void TankEffectsBQ::EffectItself(const VehicleEffect& effect, bool inverted) {
+    VehicleEffects::EffectItself(effect, inverted);
+    tank.VehicleEffectChanges(effect, !inverted);
+}

@@ -1,0 +1,382 @@
+#include "game/battle/vehicles/ground/TankControllerBQ.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/assets/ProjectLayers.h"
+#include "engine/di/Container.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/LayerMask.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/rooms/RoomServer.h"
+#include "engine/roomviews/NetworkView.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/TestEngine.h"
+#include "game/battle/BattleTestSupport.h"
+#include "game/battle/base/BattleRegistry.h"
+#include "game/battle/base/InstantiationData.h"
+#include "game/battle/base/TankData.h"
+#include "game/battle/base/VehicleControls.h"
+#include "game/battle/base/VehicleLinks.h"
+#include "game/battle/base/VehicleParameters.h"
+#include "game/battle/vehicles/ground/TankBQParts.h"
+#include "game/battle/vehicles/ground/Wheel.h"
+#include "game/battle/vehicles/weapons/ConsumableTestSupport.h"
+#include "game/battle/vehicles/weapons/ShellHitDispatcher.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
+#include "game/data/ConsumableInfo.h"
+#include "game/data/GameDataOptions.h"
+#include "game/data/VariablesCollectionData.h"
+
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+
+constexpr float STEP = 0.02F;
+constexpr float TURN_A_STEP = 10;
+constexpr float ANGLE_TO_MOVE = 15;
+constexpr float AUTO_SHOT_DISTANCE = 20;
+constexpr float ALIGNED = 3;
+constexpr float IMMORTAL = 1;
+
+float Yaw(const engine::Transform* transform) {
+    return transform->eulerAngles().y;
+}
+
+// The local player's animal on flat ground with a tuning of its own: top speed 5, ten degrees of turn a step,
+// running once within 15 degrees of the stick, auto-aim within 20 m; and a camera turned by `cameraYaw`.
+class TankControllerBQUnderBeastQuarrels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        battle::testing::PastTheTutorial();
+        ASSERT_TRUE(engine::ProjectLayers::Load());
+        ASSERT_TRUE(battle::testing::StartBattleInRoom(t, container, server, device, controller));
+        savedControls = VehicleController::controls.Get();
+        VehicleController::controls = [this] { return &hands; };
+        savedCamera = VehicleLinks::battleCamera.Get();
+        camera = engine::GameObject::Create("Camera")->transform();
+        VehicleLinks::battleCamera = [this] { return camera; };
+        savedNotice = VehicleLinks::showAdditionalNotice.Get();
+        VehicleLinks::showAdditionalNotice = [this](const std::string& key) { notices.push_back(key); };
+        auto* ground = engine::GameObject::Create("Ground");
+        ground->SetLayer(engine::LayerMask::NameToLayer("Terrain"));
+        ground->transform()->SetPosition(Vector3(0, -0.5F, 0));
+        ground->AddComponent<engine::BoxCollider>()->SetSize(Vector3(400, 1, 400));
+        Dispatcher::Subscribe<EventId::StartBurstFireCustom>(
+            Dispatcher::Handler<EventId::StartBurstFireCustom>([this](EventInfo_U& info) {
+                if (info.objects.size() == 2)
+                    shots.push_back(info.objects[1].AsFloat());
+            }));
+        for (const auto& [key, value] :
+             {std::pair{VariablesCollectionFloatEnum::RatioSpeed, 5.0F},
+              std::pair{VariablesCollectionFloatEnum::RotationSpeedQualifier, TURN_A_STEP},
+              std::pair{VariablesCollectionFloatEnum::TurretRotationSpeedQualifier, 10.0F},
+              std::pair{VariablesCollectionFloatEnum::TurretRotationSpeedAutoShoot, 90.0F},
+              std::pair{VariablesCollectionFloatEnum::MinAngleToMove, ANGLE_TO_MOVE},
+              std::pair{VariablesCollectionFloatEnum::MinDeltaAngleToRot, 0.5F},
+              std::pair{VariablesCollectionFloatEnum::DistanceAutoShot, AUTO_SHOT_DISTANCE},
+              std::pair{VariablesCollectionFloatEnum::MinDeltaAngleFromAutoShoot, ALIGNED}})
+            tuning.floatsArray.push_back({key, value});
+        tuning.vector3sArray.push_back({VariablesCollectionVector3Enum::CenterOfMass, Vector3(0, 0.2F, 0)});
+        GameDataOptions::immortalityTime = IMMORTAL;
+        Spawn();
+    }
+    void TearDown() override {
+        VehicleController::controls = savedControls;
+        VehicleLinks::battleCamera = savedCamera;
+        VehicleLinks::showAdditionalNotice = savedNotice;
+        GameDataOptions::immortalityTime = 0;
+        Dispatcher::ResetForTests();
+        device.reset();
+    }
+
+    void Spawn() {
+        auto* object = engine::GameObject::Create("Animal");
+        object->SetActive(false);
+        object->SetLayer(engine::LayerMask::NameToLayer("Player"));
+        auto* view = object->AddComponent<engine::rooms::NetworkView>();
+        view->SetViewID(1001);
+        object->AddComponent<engine::Rigidbody>()->SetMass(10);
+        auto* hull = object->AddComponent<engine::BoxCollider>();
+        hull->SetCenter(Vector3(0, 0.75F, 0));
+        hull->SetSize(Vector3(2, 1, 3));
+        auto* parameters = object->AddComponent<VehicleParameters>();
+        parameters->variablesCD = &tuning;
+        engine::Transform* head = engine::GameObject::Create("Head", object->transform())->transform();
+        head->SetLocalPosition(Vector3(0, 1, 0));
+        engine::Transform* mouth = engine::GameObject::Create("Mouth", head)->transform();
+        mouth->SetLocalPosition(Vector3(0, 0, 1.5F));
+        parameters->Set(InnerTransformEnum::Review, head);
+        parameters->Set(InnerTransformEnum::ShotPoint, mouth);
+        parameters->Set(InnerTransformEnum::CannonEnd, mouth);
+        tank = object->AddComponent<TankControllerBQ>();
+        for (const Vector3 at :
+             {Vector3(-1, 0.35F, 1), Vector3(1, 0.35F, 1), Vector3(-1, 0.35F, -1), Vector3(1, 0.35F, -1)}) {
+            auto* wheel = engine::GameObject::Create("Wheel", object->transform())->AddComponent<Wheel>();
+            wheel->transform()->SetLocalPosition(at);
+            tank->wheels.emplace_back(wheel);
+        }
+        object->SetActive(true);
+        auto record = battle::testing::Record("Ann");
+        record->speed = 12;
+        record->rof = 600;
+        view->SetInstantiationData(InstantiationDataPlayer::Create(record, 0, 6)->GetObjectArray());
+        ASSERT_TRUE(tank->OnPhotonInstantiate({0, 0, view}));
+        battle::testing::FinishSpawns(t);
+        ASSERT_TRUE(tank->IsInitialized() && tank->IsAvailable()) << log.Text();
+        tank->SetHitExceptSelfLayer(~(1 << object->layer()));
+        tank->SetEnemyLayerMask(engine::LayerMask::GetMask({"Enemy"}));
+        t.Tick(2);
+    }
+    // An enemy animal standing at the point; it is not spawned, so it stays as placed.
+    TankControllerBQ* Enemy(Vector3 at) {
+        auto* object = engine::GameObject::Create("Enemy");
+        object->SetLayer(engine::LayerMask::NameToLayer("Enemy"));
+        object->transform()->SetPosition(at);
+        object->AddComponent<engine::BoxCollider>()->SetSize(Vector3(2, 1, 3));
+        return object->AddComponent<TankControllerBQ>();
+    }
+    float ForwardSpeed() const { return tank->LocalVelocity().z; }
+    void Release(const char* action) {
+        hands.Press(action);
+        t.Tick();
+        hands.Release(action);
+    }
+    // The world yaw of the direction from the animal to the point.
+    float YawTo(Vector3 at) const {
+        const Vector3 offset = at - tank->transform()->position();
+        return std::atan2(offset.x, offset.z) * engine::Mathf::Rad2Deg;
+    }
+
+    engine::testing::TestEngine t{STEP};
+    engine::testing::LogCapture log;
+    engine::di::Container container;
+    engine::rooms::RoomServer server;
+    std::unique_ptr<battle::testing::RoomDevice> device;
+    BattleController* controller = nullptr;
+    core::Hook<VehicleControls*()>::Function savedControls;
+    core::Hook<engine::Transform*()>::Function savedCamera;
+    core::Hook<void(const std::string&)>::Function savedNotice;
+    ScriptedControls hands;
+    VariablesCollectionData tuning{"Animal"};
+    engine::Transform* camera = nullptr;
+    TankControllerBQ* tank = nullptr;
+    std::vector<float> shots;
+    std::vector<std::string> notices;
+};
+
+TEST_F(TankControllerBQUnderBeastQuarrels, AnyDeflectionRunsAtTopSpeedOnceTheBodyFacesTheStick) {
+    ASSERT_FLOAT_EQ(tank->MaxSpeed(), 5);
+    ASSERT_TRUE(tank->IsOnGround());
+    hands.SetAxis("Move Forward/Backward", 0.1F);
+    t.Tick(6);
+    EXPECT_FLOAT_EQ(tank->powerMoving, 1);
+    EXPECT_NEAR(ForwardSpeed(), 5, 0.1F) << "a slight push is a full run (less the hull's friction)";
+    hands.SetAxis("Move Forward/Backward", 0);
+    t.Tick(3);
+    EXPECT_FLOAT_EQ(tank->powerMoving, 0);
+    EXPECT_NEAR(ForwardSpeed(), 0, 0.05F) << "released, facing its last heading: stopped";
+    EXPECT_FALSE(log.Contains(engine::LogType::Error, "TankControllerBQ")) << log.Text();
+}
+
+// The stick points behind: the body turns ten degrees a step, standing, and runs only within 15 degrees.
+TEST_F(TankControllerBQUnderBeastQuarrels, AStickBehindTurnsTheBodyFirstAndRunsOnlyWhenNearlyFacingIt) {
+    hands.SetAxis("Move Forward/Backward", -1);
+    float previous = Yaw(tank->transform());
+    int turning = 0;
+    for (int i = 0;
+         i < 40 && std::fabs(engine::Mathf::DeltaAngle(Yaw(tank->transform()), 180)) >= ANGLE_TO_MOVE; ++i) {
+        EXPECT_NEAR(ForwardSpeed(), 0, 0.05F) << "step " << i << " still turning";
+        t.Tick();
+        const float turned = std::fabs(engine::Mathf::DeltaAngle(previous, Yaw(tank->transform())));
+        EXPECT_LE(turned, TURN_A_STEP * 2 + 0.01F) << "two physics steps at most in a frame of " << STEP;
+        previous = Yaw(tank->transform());
+        ++turning;
+    }
+    EXPECT_GE(turning, 8) << "165 degrees at ten a step";
+    t.Tick(3);
+    EXPECT_NEAR(std::fabs(engine::Mathf::DeltaAngle(Yaw(tank->transform()), 180)), 0, 0.6F);
+    EXPECT_NEAR(ForwardSpeed(), 5, 0.1F);
+}
+
+TEST_F(TankControllerBQUnderBeastQuarrels, TheStickIsReadInScreenDirectionsTurnedByTheCamerasYaw) {
+    camera->SetEulerAngles(Vector3(0, 90, 0));
+    hands.SetAxis("Move Forward/Backward", 1);
+    t.TickSeconds(0.5);
+    EXPECT_NEAR(engine::Mathf::DeltaAngle(Yaw(tank->transform()), 90), 0, 0.6F) << "up on screen is east";
+    float power = 0;
+    EXPECT_FLOAT_EQ(tank->CalculateAngle(Vector2(-1, 0), false, power, false), -90);
+    EXPECT_FLOAT_EQ(power, 1);
+    EXPECT_FLOAT_EQ(tank->CalculateAngle(Vector2(0.3F, 0), true, power, false), 180);
+    EXPECT_FLOAT_EQ(power, 0.3F);
+    tank->CalculateAngle(Vector2(0.3F, 0), true, power, true);
+    EXPECT_FLOAT_EQ(power, 1);
+}
+
+// "Fire Primary" is the auto-aiming fire: with an enemy near, the head turns to it and the shot goes only
+// once aligned; with none, it goes at once along the head.
+TEST_F(TankControllerBQUnderBeastQuarrels, AutoFireTurnsToTheNearestEnemyAndShootsOnlyWhenAligned) {
+    t.TickSeconds(0.2);
+    Release("Fire Primary");
+    t.Tick(2);
+    ASSERT_EQ(shots.size(), 1u) << log.Text();
+    EXPECT_NEAR(engine::Mathf::DeltaAngle(shots[0], Yaw(tank->Turret())), 0, 0.01F) << "straight ahead";
+
+    const Vector3 far = Vector3(-12, 0, -3);
+    Enemy(Vector3(30, 0, 0));
+    TankControllerBQ* near = Enemy(far);
+    t.TickSeconds(0.2);
+    Release("Fire Primary");
+    t.Tick();
+    EXPECT_EQ(tank->TargetAutoAim(), near) << "the nearer of two, the other beyond the auto-aim distance";
+    EXPECT_EQ(shots.size(), 1u) << "not yet aligned";
+    ASSERT_TRUE(t.TickUntil([&] { return shots.size() == 2; }, 120)) << log.Text();
+    EXPECT_LE(std::fabs(engine::Mathf::DeltaAngle(shots[1], YawTo(far))), ALIGNED + 0.01F);
+    EXPECT_EQ(tank->TargetAutoAim(), nullptr);
+}
+
+TEST_F(TankControllerBQUnderBeastQuarrels, AimedFireNeedsTheAimStickOverAndAnEarlyReleaseTellsOfTheReload) {
+    t.TickSeconds(0.2);
+    Release("Aim Fire Primary");
+    t.Tick(2);
+    EXPECT_TRUE(shots.empty()) << "the aim stick centred";
+    hands.SetAxis("Turret Rotation", 1);
+    t.TickSeconds(0.5);
+    Release("Aim Fire Primary");
+    t.Tick(2);
+    ASSERT_EQ(shots.size(), 1u) << log.Text();
+    EXPECT_NEAR(engine::Mathf::DeltaAngle(shots[0], 90), 0, 1) << "the head follows the stick to the right";
+    Release("Aim Fire Primary");
+    t.Tick();
+    EXPECT_EQ(shots.size(), 1u) << "reloading";
+    EXPECT_EQ(notices, std::vector<std::string>{"lblReload_2"});
+}
+
+TEST_F(TankControllerBQUnderBeastQuarrels, AnAutoAimTargetThatRunsOutOfRangeIsDropped) {
+    TankControllerBQ* enemy = Enemy(Vector3(0, 0, -10));
+    tank->SetTargetAutoAim(enemy);
+    tank->autoShoot = true;
+    enemy->transform()->SetPosition(Vector3(0, 0, -(AUTO_SHOT_DISTANCE + 2.9F)));
+    tank->TurretRotation();
+    EXPECT_EQ(tank->TargetAutoAim(), enemy) << "within the three metres of grace";
+    enemy->transform()->SetPosition(Vector3(0, 0, -(AUTO_SHOT_DISTANCE + 3.1F)));
+    tank->TurretRotation();
+    EXPECT_EQ(tank->TargetAutoAim(), nullptr);
+    EXPECT_FALSE(tank->autoShoot);
+}
+
+TEST_F(TankControllerBQUnderBeastQuarrels,
+       TheSphereSearchSortsByDistanceKeepsTiesInOrderAndFiltersTheHidden) {
+    TankControllerBQ* east = Enemy(Vector3(5, 0, 0));
+    TankControllerBQ* west = Enemy(Vector3(-5, 0, 0));
+    TankControllerBQ* hidden = Enemy(Vector3(0, 0, 3));
+    TankControllerBQ* zoned = Enemy(Vector3(0, 0, 8));
+    hidden->SetInvisibilityEffect(true);
+    zoned->SetInZoneInvisible(true);
+    std::vector<TankControllerBQ*> found;
+    ASSERT_TRUE(tank->OverlapSphere(Vector3::zero(), 10, false, false, 0, found));
+    EXPECT_EQ(found, (std::vector<TankControllerBQ*>{hidden, east, west, zoned}));
+    ASSERT_TRUE(tank->OverlapSphere(Vector3::zero(), 10, true, false, 0, found));
+    EXPECT_EQ(found, (std::vector<TankControllerBQ*>{east, west, zoned}));
+    ASSERT_TRUE(tank->OverlapSphere(Vector3::zero(), 10, true, true, 0, found));
+    EXPECT_EQ(found, (std::vector<TankControllerBQ*>{zoned}));
+    EXPECT_FALSE(tank->OverlapSphere(Vector3(100, 0, 100), 10, false, false, 0, found));
+    EXPECT_TRUE(found.empty());
+}
+
+// A mine of activation radius 2 is laid 4.5 m off: behind, ahead, left, right, then under the animal.
+TEST_F(TankControllerBQUnderBeastQuarrels, ALandmineGoesToTheFirstPlaceClearOfOtherMines) {
+    const std::unique_ptr<ConsumableInfo> record = battle::testing::Consumable(7);
+    ConsumableInfo& mine = *record;
+    mine.activationRadius = 2;
+    const Vector3 behind(0, 0, -4.5F), ahead(0, 0, 4.5F), left(-4.5F, 0, 0), right(4.5F, 0, 0);
+    tank->CachedRigidbody()->SetIsKinematic(true);
+    tank->transform()->SetPositionAndRotation(Vector3::zero(), engine::Quaternion::identity());
+    const auto lay = [&] { return tank->WeaponsPart().GetConsumableInstantiatePosition("Landmine", mine); };
+    const auto near = [](Vector3 a, Vector3 b) { return (a - b).magnitude() < 0.001F; };
+    const auto mineAt = [](Vector3 at) {
+        auto* laid = engine::GameObject::Create("Mine");
+        laid->SetLayer(engine::LayerMask::NameToLayer("Trap"));
+        laid->transform()->SetPosition(at + Vector3(0.5F, 0, 0.5F));
+        auto* trigger = laid->AddComponent<engine::SphereCollider>();
+        trigger->SetRadius(0.3F);
+        trigger->SetIsTrigger(true);
+    };
+    for (const Vector3 next : {Vector3::zero(), behind, ahead, left, right}) {
+        EXPECT_TRUE(near(lay(), next)) << "clear so far: " << next.x << ", " << next.z;
+        mineAt(next);
+        t.Tick();
+    }
+    EXPECT_TRUE(near(lay(), Vector3::zero())) << "all taken: under the animal";
+    EXPECT_TRUE(near(tank->WeaponsPart().GetConsumableInstantiatePosition("Shield", mine), Vector3::zero()));
+}
+
+// Hits within the immortal second after the spawn and after a respawn burst harmlessly.
+TEST_F(TankControllerBQUnderBeastQuarrels, TheAnimalIsImmuneForTheImmortalityTimeAfterSpawnAndRespawn) {
+    int damage = 0;
+    Dispatcher::Subscribe<EventId::TankTakesDamage>(
+        Dispatcher::Handler<EventId::TankTakesDamage>([&damage](EventInfo_U&) { ++damage; }));
+    const auto hit = [&] {
+        EventInfo_U info(engine::rooms::Array{tank->PlayerId(), 50, 7,
+                                              static_cast<std::int32_t>(GunShellInfo::ShellType::Usual), 1,
+                                              BattleValues::FromVector3(Vector3::zero()), -1});
+        tank->DamagePart().OnShellHit(info);
+    };
+    EXPECT_TRUE(tank->IsImmortal());
+    hit();
+    EXPECT_EQ(damage, 0) << "immortal";
+    t.TickSeconds(IMMORTAL);
+    EXPECT_FALSE(tank->IsImmortal());
+    hit();
+    EXPECT_EQ(damage, 1);
+    tank->Respawn(Vector3(5, 0, 5), engine::Quaternion::Euler(0, 30, 0), true);
+    EXPECT_TRUE(tank->IsImmortal());
+    EXPECT_NEAR(tank->vehicleAngle, 30, 0.01F) << "heads the way it came back facing";
+    hit();
+    EXPECT_EQ(damage, 1);
+}
+
+// Player 2's animal, another player's copy, hearing shots as once spawned.
+class CopyBQ : public TankControllerBQ {
+public:
+    using TankControllerBQ::SubscribeShots;
+};
+
+TEST(TankControllerBQCopyTest, ACopyTakesTheShotHeadingOnlyFromItsOwnerAndOnlyWhenFinite) {
+    engine::testing::TestEngine t{STEP};
+    engine::testing::LogCapture log;
+    engine::GameObject::Create("Dispatcher")->AddComponent<Dispatcher>();
+    CopyBQ* copy = engine::GameObject::Create("Copy")->AddComponent<CopyBQ>();
+    copy->data = std::make_shared<TankData>();
+    copy->data->playerId = 2;
+    copy->SubscribeShots();
+    const auto shot = [](int actor, int playerId, engine::rooms::Value yaw) {
+        battle::testing::FromActor(
+            actor, EventId::StartBurstFireCustom,
+            std::make_shared<EventInfo_U>(engine::rooms::Array{engine::rooms::Value(playerId), yaw}));
+    };
+    shot(2, 3, engine::rooms::Value(40.0F));
+    EXPECT_FALSE(copy->anglePrimaryFire) << "another vehicle's shot";
+    shot(3, 2, engine::rooms::Value(40.0F));
+    EXPECT_FALSE(copy->anglePrimaryFire) << "told by another actor";
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, "not its owner 2, is ignored")) << log.Text();
+    shot(2, 2, engine::rooms::Value(std::numeric_limits<float>::quiet_NaN()));
+    EXPECT_FALSE(copy->anglePrimaryFire) << "no heading";
+    shot(2, 2, engine::rooms::Value(40.0F));
+    ASSERT_TRUE(copy->anglePrimaryFire);
+    EXPECT_FLOAT_EQ(*copy->anglePrimaryFire, 40);
+    Dispatcher::ResetForTests();
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/base/Debug.h"
 #include "engine/base/EnumNames.h"
 #include "engine/math/Vector.h"
 #include "engine/object/GameObject.h"
@@ -20,11 +21,16 @@
 #include "game/battle/base/VehicleLinks.h"
 #include "game/battle/vehicles/ground/TankSpawn.h"
 #include "game/battle/vehicles/ground/Wheel.h"
+#include "game/battle/vehicles/weapons/ShellHitDispatcher.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
+#include "game/core/text/StringFormat.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
 #include "game/effects/decals/Decal.h"
+#include "game/ui/Settings.h"
 
 ENGINE_REGISTER_COMPONENT(TankController, "TankController");
 
@@ -237,4 +243,43 @@ void TankController::Fields(engine::FieldVisitor& f) {
     f("shotSound", shotSound);
     f("blowSound", blowSound);
     f("shotCorrection", shotCorrection);
+}
+
+void TankController::AnnounceBurstToAll() {
+    if (!data)
+        return;
+    EventInfo_II info(PlayerId(), static_cast<int>(primaryShellInfo.type));
+    Dispatcher::Send<EventId::StartBurstFire>(info, Dispatcher::EventTargetType::ToAll);
+}
+
+bool TankController::ReplaysBurst(const EventInfo_II& info) {
+    if (!data || info.int1 != PlayerId() || IsMine())
+        return false;
+    if (Dispatcher::Sender() != OwnerId()) {
+        engine::Debug::LogWarning(
+            core::Format("A shot of tank {0} announced by actor {1}, not its owner {2}, is ignored.",
+                         PlayerId(), Dispatcher::Sender(), OwnerId()));
+        return false;
+    }
+    return IsMain() || Settings::GraphicsLevel() > 0;
+}
+
+void TankController::PlayBlowSound(EventInfo_U& info) {
+    constexpr float BLOW_VOLUME = 1.2F;
+    const bool mine =
+        !info.objects.empty() && info.objects[0].IsInt() && info.objects[0].AsInt() == PlayerId();
+    if (!mine)
+        return;
+    const auto hit = ShellHitDispatcher::ReadShellHit(info, Dispatcher::Sender());
+    if (!hit)
+        return;
+    AudioDispatcher::PlayClipAtPosition(blowSound.get(), transform()->TransformPoint(hit->position),
+                                        BLOW_VOLUME, nullptr);
+}
+
+void TankController::PlayExplosionSoundHere() {
+    constexpr float EXPLOSION_VOLUME = 1.2F;
+    engine::Transform* at = IsMain() ? VehicleLinks::battleCamera() : transform();
+    if (at != nullptr)
+        AudioDispatcher::PlayClipAtPosition(explosionSound.get(), at->position(), EXPLOSION_VOLUME, at);
 }

@@ -135,6 +135,15 @@ public:
 
     void Fields(engine::FieldVisitor& f) override;
 
+protected:
+    // What the tanks that fire pooled shells share: the burst told to every copy; whether a copy replays an
+    // announced one (only its owner's, and not at the lowest graphics but on the player's own tank); the hit
+    // clip where a shell struck this tank; the explosion heard at the camera for the own tank.
+    void AnnounceBurstToAll();
+    bool ReplaysBurst(const EventInfo_II& info);
+    void PlayBlowSound(EventInfo_U& info);
+    void PlayExplosionSoundHere();
+
 private:
     // What a shot of the gun hit: the victim (0 for none), the point and the damage.
     struct ShotHit {

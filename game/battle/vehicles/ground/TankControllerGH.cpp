@@ -51,8 +51,6 @@ constexpr float SKIDMARK_SPEED = 0.5F;
 constexpr float UPSIDE_DOWN_COS = -0.85F;
 constexpr float GUNSIGHT_DISTANCE = 2000;
 constexpr float SHOT_VOLUME = 1.1F;
-constexpr float BLOW_VOLUME = 1.2F;
-constexpr float EXPLOSION_VOLUME = 1.2F;
 constexpr float SUBSTEP_SPEED = 5;
 constexpr int SUBSTEPS = 10;
 constexpr float DAMPING_RATE_DIVISOR = 10;
@@ -381,41 +379,20 @@ void TankControllerGH::DoPrimaryFireAsync() {
 }
 
 void TankControllerGH::StartBurst() {
-    if (!data)
-        return;
-    EventInfo_II info(PlayerId(), static_cast<int>(primaryShellInfo.type));
-    Dispatcher::Send<EventId::StartBurstFire>(info, Dispatcher::EventTargetType::ToAll);
+    AnnounceBurstToAll();
 }
 
 void TankControllerGH::OnStartBurstFire(EventInfo_II& info) {
-    if (!data || info.int1 != PlayerId() || IsMine())
-        return;
-    if (Dispatcher::Sender() != OwnerId()) {
-        engine::Debug::LogWarning(
-            core::Format("A shot of tank {0} announced by actor {1}, not its owner {2}, is ignored.",
-                         PlayerId(), Dispatcher::Sender(), OwnerId()));
-        return;
-    }
-    if (IsMain() || Settings::GraphicsLevel() > 0)
+    if (ReplaysBurst(info))
         PrimaryFire();
 }
 
 void TankControllerGH::OnShellHit(EventInfo_U& info) {
-    const bool mine =
-        !info.objects.empty() && info.objects[0].IsInt() && info.objects[0].AsInt() == PlayerId();
-    if (!mine)
-        return;
-    const auto hit = ShellHitDispatcher::ReadShellHit(info, Dispatcher::Sender());
-    if (!hit)
-        return;
-    AudioDispatcher::PlayClipAtPosition(blowSound.get(), transform()->TransformPoint(hit->position),
-                                        BLOW_VOLUME, nullptr);
+    PlayBlowSound(info);
 }
 
 void TankControllerGH::PlayExplosionSound() {
-    engine::Transform* at = IsMain() ? VehicleLinks::battleCamera() : transform();
-    if (at != nullptr)
-        AudioDispatcher::PlayClipAtPosition(explosionSound.get(), at->position(), EXPLOSION_VOLUME, at);
+    PlayExplosionSoundHere();
 }
 
 void TankControllerGH::Respawn(engine::Vector3 position, engine::Quaternion rotation, bool restoreLife) {

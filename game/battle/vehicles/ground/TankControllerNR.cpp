@@ -87,15 +87,7 @@ bool TankControllerNR::PrimaryFire() {
 }
 
 void TankControllerNR::OnStartBurstFire(EventInfo_II& info) {
-    if (!data || info.int1 != data->playerId || IsMine())
-        return;
-    if (Dispatcher::Sender() != OwnerId()) {
-        engine::Debug::LogWarning(
-            core::Format("A shot of tank {0} announced by actor {1}, not its owner {2}, is ignored.",
-                         data->playerId, Dispatcher::Sender(), OwnerId()));
-        return;
-    }
-    if (IsMain() || Settings::GraphicsLevel() > 0)
+    if (ReplaysBurst(info))
         DoPrimaryFireAsync();
 }
 

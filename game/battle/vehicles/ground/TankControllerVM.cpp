@@ -42,8 +42,6 @@ constexpr float TURN_SPEED_THRESHOLD = 0.1F;
 constexpr float TURN_RATIO = 0.03F;
 constexpr float AIRBORNE_ACCELERATION = 45;
 constexpr float SHOT_VOLUME = 1.1F;
-constexpr float BLOW_VOLUME = 1.2F;
-constexpr float EXPLOSION_VOLUME = 1.2F;
 constexpr int SKIDMARKS_LOWEST_GRAPHICS = 1;
 
 }  // namespace
@@ -300,41 +298,20 @@ void TankControllerVM::DoPrimaryFireAsync() {
 }
 
 void TankControllerVM::StartBurst() {
-    if (!data)
-        return;
-    EventInfo_II info(PlayerId(), static_cast<int>(primaryShellInfo.type));
-    Dispatcher::Send<EventId::StartBurstFire>(info, Dispatcher::EventTargetType::ToAll);
+    AnnounceBurstToAll();
 }
 
 void TankControllerVM::OnStartBurstFire(EventInfo_II& info) {
-    if (!data || info.int1 != PlayerId() || IsMine())
-        return;
-    if (Dispatcher::Sender() != OwnerId()) {
-        engine::Debug::LogWarning(
-            core::Format("A shot of tank {0} announced by actor {1}, not its owner {2}, is ignored.",
-                         PlayerId(), Dispatcher::Sender(), OwnerId()));
-        return;
-    }
-    if (IsMain() || Settings::GraphicsLevel() > 0)
+    if (ReplaysBurst(info))
         PrimaryFire();
 }
 
 void TankControllerVM::OnShellHit(EventInfo_U& info) {
-    const bool mine =
-        !info.objects.empty() && info.objects[0].IsInt() && info.objects[0].AsInt() == PlayerId();
-    if (!mine)
-        return;
-    const auto hit = ShellHitDispatcher::ReadShellHit(info, Dispatcher::Sender());
-    if (!hit)
-        return;
-    AudioDispatcher::PlayClipAtPosition(blowSound.get(), transform()->TransformPoint(hit->position),
-                                        BLOW_VOLUME, nullptr);
+    PlayBlowSound(info);
 }
 
 void TankControllerVM::PlayExplosionSound() {
-    engine::Transform* at = IsMain() ? VehicleLinks::battleCamera() : transform();
-    if (at != nullptr)
-        AudioDispatcher::PlayClipAtPosition(explosionSound.get(), at->position(), EXPLOSION_VOLUME, at);
+    PlayExplosionSoundHere();
 }
 
 void TankControllerVM::Respawn(engine::Vector3 position, engine::Quaternion rotation, bool restoreLife) {

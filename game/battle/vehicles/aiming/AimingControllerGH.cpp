@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int TANK_KILLED_PRIORITY = 3;
 // Sorts the aim-assist candidate after an in-sight one at the same distance.
 constexpr float ASSIST_DISTANCE_PENALTY = 1;
 
@@ -36,56 +35,7 @@ const engine::Transform* TurretOf(const VehicleController& owner) {
 }  // namespace
 
 AimingControllerGH::AimingControllerGH(VehicleController& owner, Setup setup)
-    : AimingController(owner, std::move(setup)), isBot(owner.IsBot()) {
-    if (owner.IsMain()) {
-        Dispatcher::Subscribe<EventId::TankKilled, &AimingControllerGH::OnMyTankRespawned>(
-            this, TANK_KILLED_PRIORITY);
-        subscribed = true;
-    }
-}
-
-// The bus calls a plain object without asking whether it lives, so a replaced controller must leave it.
-AimingControllerGH::~AimingControllerGH() {
-    if (subscribed)
-        Dispatcher::Unsubscribe<EventId::TankKilled, &AimingControllerGH::OnMyTankRespawned>(this);
-}
-
-void AimingControllerGH::SetLockingState(LockingStates value) {
-    if (value == lockingState)
-        return;
-    const LockingStates old = lockingState;
-    lockingState = value;
-    if (value == LockingStates::Locked) {
-        const VehicleController* locked = lockedTarget.get();
-        const int lockedId = locked != nullptr ? locked->PlayerId() : 0;
-        engine::Debug::Log(core::Format("Target {0} locked", lockedId));
-        EventInfo_IB changed(lockedId, true);
-        Dispatcher::Send<EventId::TargetLockChanged>(changed);
-    }
-    if (old == LockingStates::Locked) {
-        engine::Debug::Log("Target lost");
-        EventInfo_IB changed(0, false);
-        Dispatcher::Send<EventId::TargetLockChanged>(changed);
-    }
-}
-
-void AimingControllerGH::ResetAutoaim() {
-    SetLockingState(LockingStates::Idle);
-    lockedTarget.Reset();
-}
-
-void AimingControllerGH::OnMyTankRespawned(EventInfo_III& info) {
-    if (info.int1 != BattleRegistry::MyPlayerId())
-        return;
-    ResetAutoaim();
-    if (const auto& hide = AimingHooks::Current().hideGunSight)
-        hide();
-}
-
-bool AimingControllerGH::IsAutoAiming() {
-    return engine::SystemInfo::deviceType() == engine::DeviceType::Handheld &&
-           ProfileInfo::AutoAimingType() == AutoAimingType::DefaultAutoAiming;
-}
+    : LockOnAimingController(owner, std::move(setup)) {}
 
 void AimingControllerGH::Aiming() {
     if (isBot) {
@@ -98,52 +48,16 @@ void AimingControllerGH::Aiming() {
     turretRotationAutoaim = 0;
     if (isBot)
         return;
-    AutoAiming();
+    StepLock();
 }
 
-void AimingControllerGH::AutoAiming() {
-    if (!IsAutoAiming()) {
-        if (lockingState != LockingStates::Idle)
-            ResetAutoaim();
+void AimingControllerGH::TurnToLocked(engine::Vector3 locked) {
+    const engine::Transform* turret = TurretOf(owner);
+    if (turret == nullptr)
         return;
-    }
-    switch (lockingState) {
-        case LockingStates::Idle:
-            if (target) {
-                lockingElapsed = lockingTime;
-                lockedTarget = target;
-                SetLockingState(LockingStates::Locking);
-            }
-            break;
-        case LockingStates::Locking:
-            if (lockedTarget && target.get() == lockedTarget.get()) {
-                lockingElapsed -= engine::Time::deltaTime();
-                if (lockingElapsed <= 0) {
-                    lockedTargetPosition = lockedTarget->transform()->InverseTransformPoint(targetPosition);
-                    SetLockingState(LockingStates::Locked);
-                }
-            } else {
-                ResetAutoaim();
-            }
-            break;
-        case LockingStates::Locked: {
-            if (!lockedTarget) {
-                ResetAutoaim();
-                break;
-            }
-            const engine::Transform* turret = TurretOf(owner);
-            if (turret == nullptr)
-                break;
-            const engine::Vector3 locked = lockedTarget->transform()->TransformPoint(lockedTargetPosition);
-            const float step = owner.TurretRotationSpeed() * engine::Time::deltaTime();
-            const float angle =
-                HelpTools::AngleSigned(turret->forward(), locked - turret->position(), turret->up());
-            turretRotationAutoaim = engine::Mathf::Clamp(angle, -step, step);
-            break;
-        }
-    }
-    if (lockedTarget && !lockedTarget->IsAvailable())
-        ResetAutoaim();
+    const float step = owner.TurretRotationSpeed() * engine::Time::deltaTime();
+    const float angle = HelpTools::AngleSigned(turret->forward(), locked - turret->position(), turret->up());
+    turretRotationAutoaim = engine::Mathf::Clamp(angle, -step, step);
 }
 
 void AimingControllerGH::CollectAimedVehicles() {

@@ -22,7 +22,6 @@
 namespace {
 
 constexpr const char* CRIT_ZONE_TAG = "CritZone";
-constexpr int TANK_KILLED_PRIORITY = 3;
 // Degrees of pitch between the camera line and the locked point that make one unit of vertical request.
 constexpr float VERTICAL_REQUEST_PER_DEGREE = 0.25F;
 
@@ -33,63 +32,13 @@ float Pitch(engine::Vector3 from, engine::Vector3 to) {
 }  // namespace
 
 AimingControllerTB::AimingControllerTB(VehicleController& owner, Setup setup)
-    : AimingController(owner, setup),
-      isBot(owner.IsBot()),
+    : LockOnAimingController(owner, setup),
       look(std::move(setup.lookPoint)),
-      forCam(std::move(setup.forCam)) {
-    if (owner.IsMain()) {
-        Dispatcher::Subscribe<EventId::TankKilled, &AimingControllerTB::OnMyTankRespawned>(
-            this, TANK_KILLED_PRIORITY);
-        subscribed = true;
-    }
-}
-
-// The bus calls a plain object without asking whether it lives, so a replaced controller must leave it.
-AimingControllerTB::~AimingControllerTB() {
-    if (subscribed)
-        Dispatcher::Unsubscribe<EventId::TankKilled, &AimingControllerTB::OnMyTankRespawned>(this);
-}
-
-void AimingControllerTB::SetLockingState(LockingStates value) {
-    if (value == lockingState)
-        return;
-    const LockingStates old = lockingState;
-    lockingState = value;
-    if (value == LockingStates::Locked) {
-        const VehicleController* locked = lockedTarget.get();
-        const int lockedId = locked != nullptr ? locked->PlayerId() : 0;
-        engine::Debug::Log(core::Format("Target {0} locked", lockedId));
-        EventInfo_IB changed(lockedId, true);
-        Dispatcher::Send<EventId::TargetLockChanged>(changed);
-    }
-    if (old == LockingStates::Locked) {
-        engine::Debug::Log("Target lost");
-        EventInfo_IB changed(0, false);
-        Dispatcher::Send<EventId::TargetLockChanged>(changed);
-    }
-}
+      forCam(std::move(setup.forCam)) {}
 
 void AimingControllerTB::Aiming() {
     Aiming_();
     AutoAiming();
-}
-
-void AimingControllerTB::ResetAutoaim() {
-    SetLockingState(LockingStates::Idle);
-    lockedTarget.Reset();
-}
-
-void AimingControllerTB::OnMyTankRespawned(EventInfo_III& info) {
-    if (info.int1 != BattleRegistry::MyPlayerId())
-        return;
-    ResetAutoaim();
-    if (const auto& hide = AimingHooks::Current().hideGunSight)
-        hide();
-}
-
-bool AimingControllerTB::IsAutoAiming() {
-    return engine::SystemInfo::deviceType() == engine::DeviceType::Handheld &&
-           ProfileInfo::AutoAimingType() == AutoAimingType::DefaultAutoAiming;
 }
 
 void AimingControllerTB::Aiming_() {
@@ -138,54 +87,25 @@ void AimingControllerTB::AutoAiming() {
     turretRotationYAutoaim = 0;
     if (isBot)
         return;
-    if (!IsAutoAiming()) {
-        if (lockingState != LockingStates::Idle)
-            ResetAutoaim();
+    StepLock();
+}
+
+// The lock keeps the hit's height and depth on the target's centre line.
+void AimingControllerTB::KeepLockedPoint(engine::Vector3& local) {
+    local.x = 0;
+}
+
+void AimingControllerTB::TurnToLocked(engine::Vector3 locked) {
+    const engine::Transform* turret = owner.turret.get();
+    const engine::Transform* camera = forCam.get();
+    const engine::Transform* lookPoint = look.get();
+    if (turret == nullptr || camera == nullptr || lookPoint == nullptr)
         return;
-    }
-    switch (lockingState) {
-        case LockingStates::Idle:
-            if (target) {
-                lockingElapsed = lockingTime;
-                lockedTarget = target;
-                SetLockingState(LockingStates::Locking);
-            }
-            break;
-        case LockingStates::Locking:
-            if (lockedTarget && target.get() == lockedTarget.get()) {
-                lockingElapsed -= engine::Time::deltaTime();
-                if (lockingElapsed <= 0) {
-                    // The lock keeps the hit's height and depth on the target's centre line.
-                    lockedTargetPosition = lockedTarget->transform()->InverseTransformPoint(targetPosition);
-                    lockedTargetPosition.x = 0;
-                    SetLockingState(LockingStates::Locked);
-                }
-            } else {
-                ResetAutoaim();
-            }
-            break;
-        case LockingStates::Locked: {
-            const engine::Transform* turret = owner.turret.get();
-            const engine::Transform* camera = forCam.get();
-            const engine::Transform* lookPoint = look.get();
-            if (!lockedTarget) {
-                ResetAutoaim();
-                break;
-            }
-            if (turret == nullptr || camera == nullptr || lookPoint == nullptr)
-                break;
-            const engine::Vector3 locked = lockedTarget->transform()->TransformPoint(lockedTargetPosition);
-            const float step = owner.TurretRotationSpeed() * engine::Time::deltaTime();
-            const float angle =
-                HelpTools::AngleSigned(turret->forward(), locked - turret->position(), turret->up());
-            turretRotationAutoaim = engine::Mathf::Clamp(angle, -step, step);
-            // Pitches are read in 0..360, so their difference is wrapped to the shorter way round.
-            const float pitch = engine::Mathf::DeltaAngle(Pitch(camera->position(), locked),
-                                                          Pitch(camera->position(), lookPoint->position()));
-            turretRotationYAutoaim = engine::Mathf::Clamp(pitch * VERTICAL_REQUEST_PER_DEGREE, -1.0F, 1.0F);
-            break;
-        }
-    }
-    if (lockedTarget && !lockedTarget->IsAvailable())
-        ResetAutoaim();
+    const float step = owner.TurretRotationSpeed() * engine::Time::deltaTime();
+    const float angle = HelpTools::AngleSigned(turret->forward(), locked - turret->position(), turret->up());
+    turretRotationAutoaim = engine::Mathf::Clamp(angle, -step, step);
+    // Pitches are read in 0..360, so their difference is wrapped to the shorter way round.
+    const float pitch = engine::Mathf::DeltaAngle(Pitch(camera->position(), locked),
+                                                  Pitch(camera->position(), lookPoint->position()));
+    turretRotationYAutoaim = engine::Mathf::Clamp(pitch * VERTICAL_REQUEST_PER_DEGREE, -1.0F, 1.0F);
 }

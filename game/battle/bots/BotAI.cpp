@@ -10,12 +10,12 @@
 #include "engine/rooms/RoomClient.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/vehicles/VehicleDamage.h"
 #include "game/battle/bots/BotBehaviour.h"
 #include "game/battle/bots/BotSettings.h"
 #include "game/battle/bots/BotState.h"
 #include "game/battle/rules/BonusDispatcher.h"
 #include "game/battle/rules/BonusItem.h"
+#include "game/battle/vehicles/VehicleDamage.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/tasks/CoroutineController.h"
 #include "game/core/text/StringFormat.h"
@@ -23,13 +23,6 @@
 #include "game/data/GameData.h"
 
 namespace {
-
-const BotSettings& Settings() {
-    const BotSettings* settings = BotSettings::Instance();
-    if (settings == nullptr)
-        throw std::logic_error("BotSettings wasn't loaded!");
-    return *settings;
-}
 
 double RoomTime() {
     const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
@@ -215,8 +208,7 @@ void BotAI::OnBotDestroy() {
 }
 
 void BotAI::SetState(BotState* newState, bool saveCurrentState) {
-    if (newState == nullptr || BattleRegistry::MyVehicle() == nullptr ||
-        !BattleRegistry::IsMasterClient())
+    if (newState == nullptr || BattleRegistry::MyVehicle() == nullptr || !BattleRegistry::IsMasterClient())
         return;
     if (saveCurrentState) {
         botStateStack.push_back(currentState);
@@ -463,8 +455,8 @@ engine::Routine BotAI::FindingOneShotEnemyVehicle() {
                 if (IsExcludedCandidate(vehicle) || !own->data)
                     continue;
                 // One shot of this bot must be able to sink it: the bot's attack, not the victim's own.
-                if (SqrDistance(*own, *vehicle) <= reach * reach &&
-                    vehicle->Armor() < own->data->attack && vehicle->IsAvailable()) {
+                if (SqrDistance(*own, *vehicle) <= reach * reach && vehicle->Armor() < own->data->attack &&
+                    vehicle->IsAvailable()) {
                     SetTarget(vehicle);
                     SetState(OneShotKillState(), currentState != StuckState());
                     co_return;
@@ -490,4 +482,15 @@ engine::Routine BotAI::Shooting() {
         }
         co_yield nullptr;
     }
+}
+
+const BotSettings& BotAI::Settings() {
+    const BotSettings* settings = BotSettings::Instance();
+    if (settings == nullptr)
+        throw std::logic_error("BotSettings wasn't loaded!");
+    return *settings;
+}
+
+float BotAI::Draw(int from, int to) {
+    return static_cast<float>(MiscTools::random->Next(from, to));
 }

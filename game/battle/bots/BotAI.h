@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "game/core/tools/Hook.h"
 
 class BotBehaviour;
+class BotSettings;
 class BotState;
 class CoroutineController;
 namespace BonusItem {
@@ -192,6 +194,14 @@ protected:
     bool IsExcludedCandidate(const VehicleController* vehicle) const;
     // A whole number of tenths from 5.0 to 9.9 s.
     static float LongSearchDelay();
+    // The loaded tunables; a brain without them is a fault of the battle's start.
+    static const BotSettings& Settings();
+    static float Sign(float value) { return value >= 0 ? 1.0F : -1.0F; }
+    static bool Finite(engine::Vector3 v) {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    }
+    // A random whole number from `from` to `to` - 1, from the battle's numbers.
+    static float Draw(int from, int to);
 
 private:
     void OnTargetChangedHandler(VehicleController* newTarget) { OnTargetChanged(newTarget); }

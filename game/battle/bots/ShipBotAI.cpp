@@ -12,44 +12,20 @@
 #include "engine/object/Transform.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
-#include "game/battle/bots/BotDispatcher.h"
-#include "game/battle/vehicles/SpawnPoints.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/base/VehicleParameters.h"
 #include "game/battle/bots/BotBehaviour.h"
+#include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/bots/BotSettings.h"
 #include "game/battle/bots/BotState.h"
 #include "game/battle/rules/BonusItem.h"
+#include "game/battle/vehicles/SpawnPoints.h"
 #include "game/battle/vehicles/ship/ShipController.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/GameData.h"
 
-namespace {
-
 using engine::Vector3;
-
-const BotSettings& Settings() {
-    const BotSettings* settings = BotSettings::Instance();
-    if (settings == nullptr)
-        throw std::logic_error("BotSettings wasn't loaded!");
-    return *settings;
-}
-
-float Sign(float value) {
-    return value >= 0 ? 1.0F : -1.0F;
-}
-
-bool Finite(Vector3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-// A random whole number from `from` to `to` - 1.
-float Draw(int from, int to) {
-    return static_cast<float>(MiscTools::random->Next(from, to));
-}
-
-}  // namespace
 
 ShipBotAI::ShipBotAI(VehicleController& vehicle) : BotAI(vehicle) {
     const int area = engine::NavMesh::GetAreaFromName(WALKABLE_AREA);
@@ -76,8 +52,7 @@ Vector3 ShipBotAI::Bow() const {
 }
 
 void ShipBotAI::SetState(BotState* newState, bool) {
-    if (newState == nullptr || BattleRegistry::MyVehicle() == nullptr ||
-        !BattleRegistry::IsMasterClient())
+    if (newState == nullptr || BattleRegistry::MyVehicle() == nullptr || !BattleRegistry::IsMasterClient())
         return;
     EnterState(newState);
 }

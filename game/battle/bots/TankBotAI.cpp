@@ -22,31 +22,7 @@
 #include "game/core/tools/MiscTools.h"
 #include "game/data/GameData.h"
 
-namespace {
-
 using engine::Vector3;
-
-const BotSettings& Settings() {
-    const BotSettings* settings = BotSettings::Instance();
-    if (settings == nullptr)
-        throw std::logic_error("BotSettings wasn't loaded!");
-    return *settings;
-}
-
-float Sign(float value) {
-    return value >= 0 ? 1.0F : -1.0F;
-}
-
-bool Finite(Vector3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-// A random whole number from `from` to `to` - 1.
-float Draw(int from, int to) {
-    return static_cast<float>(MiscTools::random->Next(from, to));
-}
-
-}  // namespace
 
 TankBotAI::TankBotAI(VehicleController& vehicle) : BotAI(vehicle) {
     const int area = engine::NavMesh::GetAreaFromName(WALKABLE_AREA);

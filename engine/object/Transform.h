@@ -136,3 +136,6 @@ private:
 };
 
 }  // namespace engine
+
+// Component::transform() is defined inline with the game object: whoever reaches a transform gets it.
+#include "engine/object/GameObject.h"

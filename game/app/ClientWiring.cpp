@@ -268,12 +268,14 @@ std::string DeviceLanguageCode() {
     return *code;
 }
 
-// The player's turret turn of this frame from the input facade, for the vehicles that take the base's: no
-// turn while a window covers the battle, and never more than the turret turns in one frame.
+// The player's turret turn of this frame from the vehicle's controls (the input facade, or the hands of a
+// script), for the vehicles that take the base's: no turn while a window covers the battle, and never more
+// than the turret turns in one frame.
 float TurretAxisControl(const VehicleController& vehicle) {
     if (BattleGUI::IsWindowOnScreen())
         return 0;
-    float axis = Halvo::Input::GetAxis("Turret Rotation");
+    const VehicleControls* input = VehicleController::controls();
+    float axis = input != nullptr ? input->GetAxis("Turret Rotation") : 0.0F;
     if (axis == 0)
         return 0;
     if (const std::optional<float> sensitivity = BattleControlsLinks::turretRotationSensitivity())

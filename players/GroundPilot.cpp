@@ -15,6 +15,7 @@
 #include "game/battle/vehicles/weapons/GunShellInfo.h"
 #include "game/cameras/BattleCamera.h"
 #include "game/data/GameData.h"
+#include "game/tutorials/core/BattleTutorial.h"
 #include "players/HeadlessPlayer.h"
 #include "players/ShipPilot.h"
 
@@ -80,7 +81,10 @@ GroundHandsKind GroundHandsOfTitle() {
 
 void GroundDriver::Drive(PilotHands& hands, const GroundSight& sight) {
     if (!sight.enemy) {
-        Rest(hands);
+        if (sight.goal || sight.swingTurret || sight.fireAtWill)
+            DriveFree(hands, sight);
+        else
+            Rest(hands);
         return;
     }
     switch (kind_) {
@@ -173,7 +177,34 @@ void GroundDriver::DriveCar(PilotHands& hands, const GroundSight& sight) {
             Flat(sight.position, *sight.enemy) <= FIRE_RANGE);
 }
 
+void GroundDriver::DriveFree(PilotHands& hands, const GroundSight& sight) {
+    engine::Vector2 stick;
+    float error = 0;
+    if (sight.goal) {
+        const engine::Vector3 next = sight.waypoint.value_or(*sight.goal);
+        error = TurnTowards(sight.forward, sight.position, next);
+        stick = StickTowards(Yaw(next - sight.position), sight.cameraYaw);
+    }
+    if (kind_ == GroundHandsKind::Animal) {
+        hands.SetAxis(STEER, stick.x);
+        hands.SetAxis(THROTTLE, stick.y);
+        return;
+    }
+    hands.SetAxis(STEER, sight.goal ? Proportion(error, FULL_STEER_DEGREES) : 0.0F);
+    hands.SetAxis(THROTTLE, !sight.goal ? 0.0F : std::abs(error) > CRAWL_DEGREES ? CRAWL_THROTTLE : 1.0F);
+    hands.SetAxis(TURRET, sight.swingTurret ? 1.0F : 0.0F);
+    Tap(hands, kind_ == GroundHandsKind::Car ? ROCKETS : FIRE, sight.fireAtWill && sight.weaponReady);
+}
+
 namespace {
+
+// The training battle's lesson now, if one runs.
+std::optional<BattleTutorial::BattleLessons> Lesson() {
+    const BattleTutorial* tutorial = BattleTutorial::Instance();
+    if (!tutorial)
+        return std::nullopt;
+    return tutorial->CurrentBattleLesson();
+}
 
 // Whether this client's vehicle reads the pilot's hands, and whether this client put them before the
 // controls the vehicle read until then.
@@ -185,7 +216,7 @@ struct PilotControls {
 }  // namespace
 
 void GroundPilot::OnEnable() {
-    // The ground titles show no battle screen yet: the pilot's hands are the vehicle's controls.
+    // The pilot's hands are the vehicle's controls: on the ground titles' screens no finger taps the HUD.
     PilotControls& state = engine::Live<PilotControls>();
     state.driving = true;
     if (state.installed)
@@ -221,14 +252,29 @@ GroundSight GroundPilot::Sight(VehicleController& vehicle, const VehicleControll
         weapon = vehicle.weapons.find(GunShellInfo::ShellType::Usual);
     sight.weaponReady = weapon != vehicle.weapons.end() && weapon->second.IsReloaded();
     if (!enemy) {
+        const std::optional<BattleTutorial::BattleLessons> lesson = Lesson();
+        sight.goal = NearestBonus(sight.position);
+        // The move lesson counts the ground covered: away from the middle, else on ahead.
+        if (!sight.goal && lesson) {
+            const engine::Vector3 middle = engine::Vector3::zero();
+            sight.goal = Flat(sight.position, middle) > OPEN_GROUND_REACHED
+                             ? middle
+                             : sight.position + sight.forward * OPEN_GROUND_REACHED;
+        }
+        sight.swingTurret = lesson == BattleTutorial::BattleLessons::turret;
+        sight.fireAtWill = lesson == BattleTutorial::BattleLessons::fire;
+    } else {
+        sight.enemy = enemy->transform()->position();
+    }
+    const std::optional<engine::Vector3> target = sight.enemy ? sight.enemy : sight.goal;
+    if (!target) {
         path_.clear();
         return sight;
     }
-    sight.enemy = enemy->transform()->position();
     const float now = engine::Time::time();
     if (now >= pathAt_ + PATH_SECONDS) {
         pathAt_ = now;
-        path_ = GroundWay(sight.position, *sight.enemy);
+        path_ = GroundWay(sight.position, *target);
     }
     PassCorners(path_, sight.position, WAYPOINT_REACHED);
     if (!path_.empty())

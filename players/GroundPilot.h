@@ -33,6 +33,11 @@ struct GroundSight {
     std::optional<engine::Vector3> enemy;
     // The next corner of the way to the enemy over the navigation mesh; the enemy itself when none is known.
     std::optional<engine::Vector3> waypoint;
+    // Where to drive with no enemy on the map: the nearest pick-up, or in the training battle the open ground.
+    std::optional<engine::Vector3> goal;
+    // The training battle's turret and fire lessons: swing the turret round; fire whenever the gun is loaded.
+    bool swingTurret = false;
+    bool fireAtWill = false;
 };
 
 // The player's decisions on a ground vehicle's controls: it drives to the nearest enemy by the way it is
@@ -64,6 +69,8 @@ private:
     void DriveTank(PilotHands& hands, const GroundSight& sight);
     void DriveAnimal(PilotHands& hands, const GroundSight& sight);
     void DriveCar(PilotHands& hands, const GroundSight& sight);
+    // No enemy on the map: to the goal, with the lessons' turret swing and free fire.
+    void DriveFree(PilotHands& hands, const GroundSight& sight);
     // Throttle and steering towards the waypoint, or standing once in range.
     void Steer(PilotHands& hands, const GroundSight& sight) const;
     // Presses the fire action when `fire` holds and the last press has been let go; lets go otherwise.
@@ -83,9 +90,14 @@ void PassCorners(std::vector<engine::Vector3>& way, engine::Vector3 at, float re
 // with the way to the nearest enemy from the map's navigation mesh.
 class GroundPilot : public engine::Script {
 public:
-    // Seconds between two searches of the way; a waypoint this near is passed.
+    // Seconds between two searches of the way; a waypoint this near is passed. The own vehicle carves its
+    // outline out of the navigation mesh, so the way's first corners lie on the rim of that hole, beside the
+    // vehicle and often behind it: they count as passed.
     static constexpr float PATH_SECONDS = 1;
-    static constexpr float WAYPOINT_REACHED = 4;
+    static constexpr float WAYPOINT_REACHED = 10;
+    // In the training battle with nothing to drive to, the vehicle makes for the map's middle until this
+    // near it, then drives on ahead.
+    static constexpr float OPEN_GROUND_REACHED = 25;
 
     void OnEnable() override;
     void Update() override;

@@ -185,6 +185,47 @@ TEST(GroundPilotTest, WithoutAnEnemyOrALoadedGunTheHandsHoldFire) {
     }
 }
 
+// With no enemy on the map the vehicle drives to its goal (a pick-up, or open ground in the training battle),
+// swings its turret in the turret lesson and fires at will in the fire lesson, only when loaded.
+TEST(GroundPilotTest, WithoutAnEnemyItDrivesToItsGoalAndPlaysTheLessons) {
+    for (const GroundHandsKind kind : {GroundHandsKind::Tank, GroundHandsKind::Car}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        FakeVehicle vehicle(kind);
+        GroundDriver driver(kind);
+        FakeHands hands;
+        const engine::Vector3 goal(-50, 0, 50);
+        float nearest = 1e9F;
+        for (int frame = 0; frame < 20 * 50; ++frame) {
+            GroundSight sight = vehicle.Sight(std::nullopt);
+            sight.enemy.reset();
+            sight.goal = goal;
+            driver.Drive(hands, sight);
+            vehicle.Step(hands);
+            nearest = std::min(nearest, engine::Vector3::Distance(vehicle.position, goal));
+        }
+        EXPECT_LT(nearest, 5) << "it reaches the goal";
+        EXPECT_EQ(vehicle.shots + vehicle.emptyPulls, 0) << "no shot without the fire lesson";
+
+        GroundSight lesson = vehicle.Sight(std::nullopt);
+        lesson.enemy.reset();
+        lesson.swingTurret = true;
+        driver.Drive(hands, lesson);
+        EXPECT_EQ(hands.Axis("Turret Rotation"), 1) << "the turret lesson's swing";
+        EXPECT_EQ(hands.Axis("Move Forward/Backward"), 0) << "no goal: it stands";
+
+        lesson.swingTurret = false;
+        lesson.fireAtWill = true;
+        const char* fire = kind == GroundHandsKind::Car ? "Fire1" : "Fire Primary";
+        lesson.weaponReady = false;
+        driver.Drive(hands, lesson);
+        EXPECT_FALSE(hands.GetButton(fire)) << "not loaded";
+        lesson.weaponReady = true;
+        driver.Drive(hands, lesson);
+        EXPECT_TRUE(hands.GetButton(fire)) << "the fire lesson's shot";
+        EXPECT_EQ(hands.Axis("Turret Rotation"), 0);
+    }
+}
+
 // The way to the enemy goes round a wall on the ground over the navigation mesh, corner by corner, each one
 // dropped once the vehicle has come to it.
 TEST(GroundPilotTest, TheWayGoesRoundAWallCornerByCorner) {

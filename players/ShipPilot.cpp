@@ -258,8 +258,7 @@ void ShipPilot::ShiftGears(PilotHands& hands, const VehicleController& ship) {
     }
 }
 
-// The shown pick-up nearest to a point; none while none lies on the map.
-static std::optional<engine::Vector3> NearestBonus(engine::Vector3 from) {
+std::optional<engine::Vector3> NearestBonus(engine::Vector3 from) {
     const BonusDispatcher* dispatcher = BonusDispatcher::Instance();
     if (!dispatcher)
         return std::nullopt;

@@ -193,5 +193,7 @@ private:
 
 // The nearest available ship that is not the given one's friend; null when there is none.
 VehicleController* NearestEnemy(const VehicleController& ship);
+// The shown pick-up nearest to a point; none while none lies on the map.
+std::optional<engine::Vector3> NearestBonus(engine::Vector3 from);
 
 }  // namespace deepreign

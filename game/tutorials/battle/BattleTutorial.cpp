@@ -31,6 +31,7 @@
 #include "game/net/bundles/SpriteFromRes.h"
 #include "game/tutorials/battle/BattleTutorial_PC_Part.h"
 #include "game/tutorials/battle/SkipLessonButton.h"
+#include "game/tutorials/battle/SwipeLessonAnimation.h"
 #include "game/ui/Localizer.h"
 
 ENGINE_REGISTER_COMPONENT(BattleTutorial, "BattleTutorial");
@@ -433,6 +434,34 @@ engine::Routine BattleTutorial::CheckIfMoveLessonIsDone() {
     StopBlinkingRoutines();
     SetGroupAlpha(GUIControlSpriteGroups::MoveJoystickSprites(), 1);
     LessonAccomplished(BattleLessons::move);
+}
+
+engine::Routine BattleTutorial::TouchTurretLesson(engine::Ref<SwipeLessonAnimation> swipe, engine::Routine check) {
+    constexpr int32_t VOICE_TURRET_LESSON_TOUCH = 58;
+    SetCurrentBattleLesson(BattleLessons::turret);
+    co_yield ShowTutorMessage(KeyTurret(), VOICE_TURRET_LESSON_TOUCH);
+    if (SwipeLessonAnimation* hint = swipe.get())
+        hint->Play();
+    co_yield std::move(check);
+    if (SwipeLessonAnimation* hint = swipe.get())
+        hint->Stop();
+    co_yield HideTutorMessage();
+}
+
+engine::Routine BattleTutorial::WaitUntilTurretTurned(float goalDegrees) {
+    engine::Ref<VehicleController> mine = BattleController::MyVehicle();
+    const engine::Transform* turret = mine ? mine->Turret() : nullptr;
+    if (turret == nullptr)
+        co_return;
+    const engine::Quaternion stored = turret->localRotation();
+    while (true) {
+        const VehicleController* now = mine.get();
+        turret = now ? now->Turret() : nullptr;
+        if (turret && engine::Quaternion::Angle(turret->localRotation(), stored) >= goalDegrees)
+            break;
+        co_yield nullptr;
+    }
+    LessonAccomplished(BattleLessons::turret);
 }
 
 engine::Routine BattleTutorial::PickUpBonusLesson() {

@@ -20,7 +20,6 @@ ENGINE_REGISTER_COMPONENT(BattleTutorialShips, "BattleTutorialShips");
 namespace {
 constexpr int EVENT_PRIORITY = 3;
 constexpr int32_t VOICE_NONE = -1;
-constexpr int32_t VOICE_TURRET_LESSON_TOUCH = 58;
 constexpr int32_t VOICE_KILL_ENEMIES_LESSON = 25;
 constexpr float BOT_CREATION_PAUSE = 2;
 constexpr float SUPER_WEAPON_DONE_ALPHA = 0.5F;
@@ -95,30 +94,11 @@ engine::Routine BattleTutorialShips::GreetingsCommander() {
 }
 
 engine::Routine BattleTutorialShips::RotateTurretLesson() {
-    SetCurrentBattleLesson(BattleLessons::turret);
-    co_yield ShowTutorMessage(KeyTurret(), VOICE_TURRET_LESSON_TOUCH);
-    if (SwipeLessonAnimation* swipe = swipeLessonAnimation.get())
-        swipe->Play();
-    co_yield CheckIfTurretLessonIsDone();
-    if (SwipeLessonAnimation* swipe = swipeLessonAnimation.get())
-        swipe->Stop();
-    co_yield HideTutorMessage();
+    return TouchTurretLesson(swipeLessonAnimation, CheckIfTurretLessonIsDone());
 }
 
 engine::Routine BattleTutorialShips::CheckIfTurretLessonIsDone() {
-    engine::Ref<VehicleController> ship = BattleController::MyVehicle();
-    const engine::Transform* turret = ship ? ship->Turret() : nullptr;
-    if (turret == nullptr)
-        co_return;
-    const engine::Quaternion stored = turret->localRotation();
-    while (true) {
-        const VehicleController* now = ship.get();
-        turret = now ? now->Turret() : nullptr;
-        if (turret && engine::Quaternion::Angle(turret->localRotation(), stored) >= goalAngleTurretLesson)
-            break;
-        co_yield nullptr;
-    }
-    LessonAccomplished(BattleLessons::turret);
+    return WaitUntilTurretTurned(goalAngleTurretLesson);
 }
 
 void BattleTutorialShips::PointAtClosestEnemy() {

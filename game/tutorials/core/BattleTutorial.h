@@ -27,6 +27,7 @@ class BonusItem;
 
 class BattleTutorial_PC_Part;
 class SkipLessonButton;
+class SwipeLessonAnimation;
 class SpriteFromRes;
 
 // The scripted training battle of a new player: a sequence of lessons, each a routine over frames, with a
@@ -182,6 +183,12 @@ protected:
     void StopLessons();
     // Logs the lesson's end and sends BattleLessonAccomplished with it.
     static void LessonAccomplished(BattleLessons lesson);
+    // The touch turret lesson of the titles whose vehicles have a turret: the tutor's turret message with
+    // the touch voice, the swipe hint played while `check` runs, then the hint stopped and the message hidden.
+    engine::Routine TouchTurretLesson(engine::Ref<SwipeLessonAnimation> swipe, engine::Routine check);
+    // Done once the own vehicle's turret stands `goalDegrees` from where it stood at the call; ends without
+    // a word when there is no own vehicle or turret.
+    engine::Routine WaitUntilTurretTurned(float goalDegrees);
 
     float goalDistanceMoveLesson = 0;
     int32_t goalShoots = 0;

@@ -29,7 +29,7 @@ bool IsMapName(const std::string& text) {
 }
 
 // The titles whose content (scenes, vehicles, pages) the build holds.
-constexpr std::array<Game, 1> playableTitles{Game::DeepReign};
+constexpr std::array<Game, 2> playableTitles{Game::DeepReign, Game::Velmora};
 
 // A file the run writes, in a folder that is there: a misspelt folder is a slip the run would only find
 // after its start.

@@ -115,6 +115,9 @@ public:
     void MovePlayer();
     void AnimateClone();
     void Respawn(engine::Vector3 position, engine::Quaternion rotation, bool restoreLife) override;
+    // The bot start: the brain's handlers, delayed start and routines, and no heavier body than the
+    // template's.
+    void ReanimateBot() override;
 
     // Who is an enemy and what the vehicle's shots hit; the others recompute theirs a frame later, outside
     // deathmatch, unless only this vehicle's are asked for.
@@ -160,4 +163,6 @@ private:
 protected:
     // The copies' shots, heard once the vehicle spawned.
     void SubscribeShots();
+    // The end of the spawn, once the vehicle is set up and immortal.
+    virtual void Spawned() {}
 };

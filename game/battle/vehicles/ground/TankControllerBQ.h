@@ -90,6 +90,8 @@ public:
 
     // Fires on the release of the fire buttons, not on their press.
     bool FireButtonPressed() override;
+    // The same, for the battle screen's reload bar.
+    bool FireButtonPressedPublic() { return FireButtonPressed(); }
     float TurretAxisControl();
     float TurretAxisYControl();
     virtual engine::Vector2 TurretAxis();

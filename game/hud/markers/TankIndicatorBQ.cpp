@@ -362,6 +362,19 @@ engine::Routine TankIndicatorBQ::DamageAnimation(int diff, int newArmor, int max
     ProgressBarsSetActive(true);
 }
 
+void TankIndicatorBQ::ApplyVisibility(int playerId, bool visible) {
+    auto* marker = dynamic_cast<TankIndicatorBQ*>(TankIndicators::GetIndicator(playerId));
+    const VehicleController* shown = marker != nullptr ? marker->Vehicle() : nullptr;
+    if (shown == nullptr)
+        return;
+    if (marker->IsMine() || shown->IsMainsFriend()) {
+        SetShown(marker->InvivsibleIndicator.get(), !visible);
+        return;
+    }
+    if (engine::Transform* wrapped = marker->wrapperTankIndicator.get())
+        wrapped->gameObject()->SetActive(visible);
+}
+
 void TankIndicatorBQ::AnimateLblPopupBonus(int value, BonusItem::BonusType bonusType) {
     engine::ui::Label* popup = lblPopupDamage.get();
     if (hidden || !gameObject()->activeInHierarchy() || popup == nullptr || Shown(popup))

@@ -62,6 +62,9 @@ public:
     void SetupChatMessage(const BattleChatPanelItemData* data) override;
     void UpdateElements() override;
     void AlignGroupPlayerNameOfCenter() override;
+    // The title's hiding in cover as the marker shows it: the own and friendly vehicles keep their marker and
+    // wear the invisibility mark, an enemy's marker goes. Nothing for a player without this title's marker.
+    static void ApplyVisibility(int playerId, bool visible);
     void AnimateLblPopupBonus(int value, BonusItem::BonusType bonusType);
     void ArmorChanges(int oldArmor, int newArmor, int maxArmor);
     void InitTeamColors();

@@ -245,4 +245,22 @@ TEST_F(TankIndicatorBQUnderBeastQuarrels, TheOwnMarkerCountsGoldPickedUpAndTheMa
     EXPECT_FALSE(own->immortal->activeSelf());
 }
 
+TEST_F(TankIndicatorBQUnderBeastQuarrels, InCoverOwnAndFriendlyMarkersWearTheMarkAndAnEnemysMarkerGoes) {
+    TankIndicatorBQ* own = Shown(mine);
+    TankIndicatorBQ* pal = Shown(Animal("Friend", 3, 0));
+    TankIndicatorBQ* enemy = Shown(Animal("Enemy", 2, 1));
+    own->InvivsibleIndicator = Child(own->wrapperTankIndicator->gameObject(), "Invisible");
+    pal->InvivsibleIndicator = Child(pal->wrapperTankIndicator->gameObject(), "Invisible");
+    for (const bool visible : {false, true}) {
+        SCOPED_TRACE(visible);
+        for (const int id : {ME, 2, 3})
+            TankIndicatorBQ::ApplyVisibility(id, visible);
+        EXPECT_EQ(own->InvivsibleIndicator->activeSelf(), !visible);
+        EXPECT_EQ(pal->InvivsibleIndicator->activeSelf(), !visible);
+        EXPECT_TRUE(pal->wrapperTankIndicator->gameObject()->activeSelf());
+        EXPECT_EQ(enemy->wrapperTankIndicator->gameObject()->activeSelf(), visible);
+    }
+    TankIndicatorBQ::ApplyVisibility(77, false);
+}
+
 }  // namespace

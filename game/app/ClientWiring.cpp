@@ -70,6 +70,7 @@
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/aiming/AimingHooks.h"
 #include "game/battle/vehicles/ground/CarController.h"
+#include "game/battle/vehicles/ground/TankControllerBQ.h"
 #include "game/battle/vehicles/ship/ShipController.h"
 #include "game/battle/vehicles/weapons/BattleConsumable.h"
 #include "game/battle/vehicles/weapons/BattleItem.h"
@@ -162,6 +163,7 @@
 #include "game/hud/panels/BattleSettings.h"
 #include "game/hud/panels/StatTable.h"
 #include "game/hud/panels/TopPanelValues.h"
+#include "game/hud/panels/TopPanelValuesBQ.h"
 #include "game/net/BattleServer.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
@@ -867,11 +869,12 @@ void ConnectAbsentSubsystems() {
             label->SetText(text);
     };
     FriendsManager::takeFriendsList = FriendsScoresPage::TakeFriendsList;
-    // The animal title's vehicle and top panel are not part of this title: no ship is watched for idling.
-    InactivityObserver::isAnimalTitleVehicle = [](const VehicleController&) { return false; };
-    InactivityObserver::showAdditionalWarningNotice = [](const std::string&, engine::Color,
-                                                         const std::vector<std::string>&) {};
-    InactivityObserver::hideAdditionalWarningNotice = [] {};
+    // Only the animal title's vehicles are watched for idling, and its top panel shows the warnings.
+    InactivityObserver::isAnimalTitleVehicle = [](const VehicleController& vehicle) {
+        return dynamic_cast<const TankControllerBQ*>(&vehicle) != nullptr;
+    };
+    InactivityObserver::showAdditionalWarningNotice = &TopPanelValuesBQ::ShowAdditionalWarningNotice;
+    InactivityObserver::hideAdditionalWarningNotice = &TopPanelValuesBQ::HideAdditionalWarningNotice;
     // The animal title's booster and crew shops; in this title neither exists, so they answer none.
     ActionBoxModuleBQ::isBoosterShopShown = &BoosterShopBQ::IsShown;
     DeltaBarsModuleVehBQ::boosterShopKits = &BoosterShopBQ::ListedBoosters;

@@ -29,6 +29,8 @@
 #include "engine/testing/TestEngine.h"
 #include "game/battle/Map.h"
 #include "game/battle/base/MapNavMesh.h"
+#include "game/battle/base/MapZones.h"
+#include "game/battle/props/TriggerByTag.h"
 #include "game/data/MapId.h"
 #include "game/data/Titles.h"
 
@@ -99,7 +101,8 @@ protected:
         for (const Json& object : document["objects"]) {
             const std::string name = object.value("name", "");
             if (name == "Terrain" || name == "Rocks" || name == "Buildings" || name == "Map" ||
-                name == "BonusPoints" || name.starts_with("SpawnPoints_"))
+                name == "BonusPoints" || name == "MapZones" || name == "Covers" ||
+                name.starts_with("SpawnPoints_"))
                 kept.push_back(object);
         }
         scene = engine::SceneManager::CreateScene(map);
@@ -304,6 +307,55 @@ TEST_P(LandMapContentTest, TheGroundMeshJoinsTheTeamsFirstPlacesAroundTheBuildin
             EXPECT_FALSE(corner.x > building.min().x && corner.x < building.max().x &&
                          corner.z > building.min().z && corner.z < building.max().z)
                 << "a turn inside a building at " << corner.x << ", " << corner.z;
+    }
+}
+
+// The animal title's bots head for the map's typed zones and hide in its cover, which the vehicles'
+// visibility triggers count; the zones lie on the ground mesh, and cover stops neither shots nor the mesh.
+// The other titles' maps have neither.
+TEST_P(LandMapContentTest, TheAnimalMapHasTheZonesItsBotsSeekAndCoverTheyCanDriveInto) {
+    const bool animal = GetParam().title == Game::BeastQuarrels;
+    ASSERT_EQ(Root("MapZones") != nullptr, animal);
+    ASSERT_EQ(Root("Covers") != nullptr, animal);
+    if (!animal)
+        return;
+    ASSERT_TRUE(MapNavMesh::Build(*scene, kTankBodies, GetParam().title)) << log.Text();
+    const int walkable = 1 << (engine::NavMesh::GetAreaFromName("Walkable") % 32);
+    const auto* zones = Root("MapZones")->GetComponent<MapZones>();
+    ASSERT_NE(zones, nullptr);
+    EXPECT_TRUE(MapZones::HasAllMapZones({MapZoneEnum::Map, MapZoneEnum::Center, MapZoneEnum::Team0,
+                                          MapZoneEnum::Team1, MapZoneEnum::Invisible}));
+    for (const MapZone& zone : zones->Zones()) {
+        engine::NavMeshHit hit;
+        ASSERT_TRUE(engine::NavMesh::SamplePosition(zone.ZoneBounds().center(), hit, 2, walkable))
+            << "zone " << static_cast<int>(zone.ZoneType()) << " at its centre";
+        EXPECT_TRUE(zone.ZoneBounds().Contains(hit.position));
+    }
+    const std::vector<const engine::Transform*> places = {Points("SpawnPoints_T", 0)[0],
+                                                          Points("SpawnPoints_T", 1)[0]};
+    EXPECT_TRUE(MapZones::GetZoneBounds(MapZoneEnum::Team0).Contains(places[0]->position()));
+    EXPECT_TRUE(MapZones::GetZoneBounds(MapZoneEnum::Team1).Contains(places[1]->position()));
+
+    const engine::Transform* covers = Root("Covers")->transform();
+    ASSERT_GT(covers->childCount(), 0);
+    for (int i = 0; i < covers->childCount(); ++i) {
+        const engine::GameObject* cover = covers->GetChild(i)->gameObject();
+        SCOPED_TRACE(cover->name());
+        EXPECT_TRUE(cover->CompareTag("InvisibleZone"));
+        const auto* box = cover->GetComponent<engine::BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isTrigger());
+        const auto* trigger = cover->GetComponent<TriggerByTag>();
+        ASSERT_NE(trigger, nullptr);
+        EXPECT_EQ(trigger->TagsForTrigger, std::vector<std::string>{"VisibilityTrigger"});
+        const Vector3 middle = cover->transform()->position();
+        EXPECT_TRUE(MapZones::Contains(cover, {MapZoneEnum::Invisible})) << "the bots' zone is the cover";
+        engine::RaycastHit hit;
+        ASSERT_TRUE(engine::Physics::Raycast(middle + Vector3::up() * 10, Vector3::down(), hit, 20));
+        EXPECT_NE(hit.collider->gameObject(), cover) << "shots pass through cover";
+        engine::NavMeshHit onMesh;
+        ASSERT_TRUE(engine::NavMesh::SamplePosition(middle, onMesh, 2, walkable));
+        EXPECT_LT((onMesh.position - middle).magnitude(), 1.5F) << "the mesh runs through the cover";
     }
 }
 

@@ -108,6 +108,12 @@ Language Localizer::GetDefaultLanguage() {
     return LocalizationLanguage::English;
 }
 
+std::string Localizer::GetTextWithParameters(std::string_view key,
+                                             const std::vector<std::string>& parameters) {
+    const std::vector<Parameter> list(parameters.begin(), parameters.end());
+    return Fill(key, list);
+}
+
 bool Localizer::ContainsKey(std::string_view key) {
     return instance && !key.empty() && loaded && locDictionary->contains(std::string(key));
 }

@@ -87,6 +87,9 @@ public:
         const Parameter list[] = {ToParameter(parameters)...};
         return Fill(key, list);
     }
+    // The same with parameters known only at run time.
+    static std::string GetTextWithParameters(std::string_view key,
+                                             const std::vector<std::string>& parameters);
     static bool ContainsKey(std::string_view key);
 
     static bool Loaded() { return loaded; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/math/Vector.h"
@@ -61,4 +62,9 @@ public:
     // show one ahead of their turret. Absent: no battle screen, nothing shown.
     static inline core::Hook<void(engine::Vector3 position)> showStaticGunSight{
         "VehicleLinks::showStaticGunSight", [](engine::Vector3) {}};
+
+    // The current lesson of the animal title's battle tutorial (`BattleTutorial.BattleLessons` as a number);
+    // none while no such tutorial runs, which is also the answer until the tutorial connects itself.
+    static inline core::Hook<std::optional<int>()> battleTutorialLessonBQ{
+        "VehicleLinks::battleTutorialLessonBQ", [] { return std::optional<int>{}; }};
 };

@@ -188,6 +188,9 @@ public:
     virtual void FindPositionToMove() = 0;
 
 protected:
+    // The target without the change notification.
+    void StoreTarget(VehicleController* value) { target = value; }
+    void SetStopSqrDistanceToOtherVehicles(float value) { stopSqrDistanceToOtherVehicles = value; }
     // Makes the state current and runs its entry.
     void EnterState(BotState* state);
     // Skipped by every target search: missing, itself, a friend, a bro of the current personality.

@@ -7,20 +7,21 @@
 #include "engine/base/Debug.h"
 #include "game/battle/base/BattleHost.h"
 #include "game/battle/base/BattleRegistry.h"
-#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/vehicles/VehicleController.h"
-#include "game/battle/vehicles/VehicleDamage.h"
 #include "game/battle/bots/BotAI.h"
 #include "game/battle/bots/BotSettings.h"
 #include "game/battle/bots/BotState.h"
+#include "game/battle/bots/TankBotAiBQ.h"
 #include "game/battle/rules/BonusItem.h"
+#include "game/battle/vehicles/VehicleController.h"
+#include "game/battle/vehicles/VehicleDamage.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
+#include "game/data/ProfileInfo.h"
 #include "game/data/VariablesCollectionData.h"
 
 namespace {
@@ -35,6 +36,18 @@ float MainWeaponReloadTimeOf(VehicleController* vehicle) {
     const auto usual = vehicle->weapons.find(GunShellInfo::ShellType::Usual);
     return usual == vehicle->weapons.end() ? BotBehaviour::DEFAULT_RELOADING_TIME
                                            : usual->second.ReloadingTimeSeconds();
+}
+
+// The animal title's tank brain, which answers damage in its own ways.
+TankBotAiBQ* AnimalBrain(BotAI& botAI) {
+    return dynamic_cast<TankBotAiBQ*>(&botAI);
+}
+
+// Drawn only for the animal title's brain, the only one that answers; the others' draws stay as they were.
+bool RevengeChanceMet(BotAI& botAI, const VariablesCollectionData* variables) {
+    return variables != nullptr && AnimalBrain(botAI) != nullptr &&
+           variables->Item(VariablesCollectionFloatEnum::BotRevengeChance, 0) >=
+               static_cast<float>(MiscTools::random->Next(1, 100));
 }
 
 const BotSettings& Settings() {
@@ -139,6 +152,16 @@ void BotBehaviour::OnBotTakesDamage(EventInfo_U& info) {
     const VehicleController* own = botAI.ThisVehicle();
     if (!hit || own == nullptr)
         return;
+    if (TankBotAiBQ* animal = AnimalBrain(botAI); animal != nullptr && !ProfileInfo::IsBattleTutorial()) {
+        animal->TargetTakesDamage(hit->victimId, hit->attackerId, static_cast<float>(hit->damage));
+        const VariablesCollectionData* variables = VariablesCD();
+        const int help =
+            variables != nullptr
+                ? static_cast<int>(variables->Item(VariablesCollectionFloatEnum::BotHelpTeammateChance, 0))
+                : 0;
+        if (hit->victimId != own->PlayerId() && help != 0 && help >= MiscTools::random->Next(1, 100))
+            animal->TeammateTakesDamage(hit->victimId, hit->attackerId);
+    }
     if (hit->victimId == own->PlayerId())
         OnDamage(hit->attackerId);
 }
@@ -272,9 +295,12 @@ void TargetBehaviour::OnDamage(int attackerId) {
     BotBehaviour::OnDamage(attackerId);
     if (const VariablesCollectionData* variables = VariablesCD()) {
         const int r = MiscTools::random->Next(1, 100);
-        // Only the animal title's tank brain has an answer to a revenge met here.
-        if (variables->Item(VariablesCollectionFloatEnum::BotRevengeChance, 0) >= static_cast<float>(r))
+        // Only the animal title's tank brain has an answer to a revenge met here: it runs home.
+        if (variables->Item(VariablesCollectionFloatEnum::BotRevengeChance, 0) >= static_cast<float>(r)) {
+            if (TankBotAiBQ* animal = AnimalBrain(botAI))
+                animal->RevengeStateApply(attackerId, true);
             return;
+        }
     }
     TryRevenge(attackerId, false);
 }
@@ -306,6 +332,8 @@ const VariablesCollectionData* FighterBehaviour::VariablesCD() const {
 // The revenge of the hard bots belongs to the animal title's tank brain alone.
 void FighterBehaviour::OnDamage(int attackerId) {
     BotBehaviour::OnDamage(attackerId);
+    if (RevengeChanceMet(botAI, VariablesCD()))
+        AnimalBrain(botAI)->RevengeStateApply(attackerId, false);
 }
 
 void FighterBehaviour::FindTarget() {
@@ -336,6 +364,8 @@ const VariablesCollectionData* AgressorBehaviour::VariablesCD() const {
 
 void AgressorBehaviour::OnDamage(int attackerId) {
     BotBehaviour::OnDamage(attackerId);
+    if (RevengeChanceMet(botAI, VariablesCD()))
+        AnimalBrain(botAI)->RevengeStateApply(attackerId, false);
 }
 
 void AgressorBehaviour::FindTarget() {

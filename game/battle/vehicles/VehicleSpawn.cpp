@@ -271,7 +271,8 @@ engine::Routine VehicleSpawn::Routine() {
                 vehicle.SetTurretAudio();
             }
         }
-        if (!vehicle.IsMain()) {
+        // The animal title marks the player's own vehicle too.
+        if (!vehicle.IsMain() || GameData::IsGame(Game::BeastQuarrels)) {
             indicator = VehicleLinks::addIndicator(vehicle);
             if (indicator)
                 VehicleLinks::redrawIndicatorHealthBar(vehicle.data->playerId, vehicle.data->maxArmor);

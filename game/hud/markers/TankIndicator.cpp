@@ -26,7 +26,9 @@
 #include "engine/ui/UICamera.h"
 #include "engine/ui/Widget.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/TankData.h"
+#include "game/battle/rules/BonusDispatcher.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/cameras/BattleCamera.h"
 #include "game/core/bus/Dispatcher.h"
@@ -38,6 +40,7 @@
 #include "game/data/ProfileInfo.h"
 #include "game/hud/BattleGUI.h"
 #include "game/hud/HudPeers.h"
+#include "game/hud/markers/TankIndicatorBQ.h"
 #include "game/ui/ActivationScript.h"
 #include "game/ui/Aligners.h"
 #include "game/ui/Localizer.h"
@@ -729,6 +732,8 @@ void TankIndicators::Subscribe(bool on) {
                                                                                          EVENT_PRIORITY);
         }
         Dispatcher::Subscribe<EventId::TankKilled, &Self::OnTankKilled>(this, EVENT_PRIORITY);
+        if (GameData::IsGame(Game::BeastQuarrels))
+            Dispatcher::Subscribe<EventId::ItemTaken, &Self::OnItemTaken>(this, EVENT_PRIORITY);
         if (prefab && prefab->chatMessageWrapper)
             Dispatcher::Subscribe<EventId::BattleChatCommand, &Self::OnBattleChatCommand>(this,
                                                                                           EVENT_PRIORITY);
@@ -740,6 +745,7 @@ void TankIndicators::Subscribe(bool on) {
     Dispatcher::Unsubscribe<EventId::TankDamageApplied, &Self::OnTankTakesDamage>(this);
     Dispatcher::Unsubscribe<EventId::TankHealthChanged, &Self::OnTankHealthChange>(this);
     Dispatcher::Unsubscribe<EventId::TankKilled, &Self::OnTankKilled>(this);
+    Dispatcher::Unsubscribe<EventId::ItemTaken, &Self::OnItemTaken>(this);
     Dispatcher::Unsubscribe<EventId::BattleChatCommand, &Self::OnBattleChatCommand>(this);
     Dispatcher::Unsubscribe<EventId::ConsumableUsed, &Self::OnUsingConsumable>(this);
 }
@@ -905,6 +911,29 @@ void TankIndicators::OnTankKilled(EventInfo_III& info) {
         SetOffenderForMain(info.int2);
     else if (info.int1 == lastOffenderForMainId && info.int2 == me)
         SetOffenderForMain(0);
+    if (GameData::IsGame(Game::BeastQuarrels))
+        ExperienceAcquisitionPopupIndication(info.int1, info.int2);
+}
+
+void TankIndicators::ExperienceAcquisitionPopupIndication(int victimId, int killerId) {
+    const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
+    if (killerId != BattleController::MyPlayerId() || vehicles == nullptr || !vehicles->contains(victimId) ||
+        !vehicles->contains(killerId))
+        return;
+    const VehicleController* victim = vehicles->at(victimId).get();
+    const VehicleController* killer = vehicles->at(killerId).get();
+    auto* own = dynamic_cast<TankIndicatorBQ*>(GetIndicator(killerId));
+    if (victim == nullptr || killer == nullptr || own == nullptr)
+        return;
+    own->AnimateLblPopupBonus(BonusDispatcher::ExperienceBonusAmount(*victim, *killer, false),
+                              BonusItem::BonusType::Experience);
+}
+
+void TankIndicators::OnItemTaken(EventInfo_IIII& info) {
+    if (info.int3 != BattleController::MyPlayerId())
+        return;
+    if (auto* own = dynamic_cast<TankIndicatorBQ*>(GetIndicator(info.int3)))
+        own->AnimateLblPopupBonus(info.int2, static_cast<BonusItem::BonusType>(info.int1));
 }
 
 void TankIndicators::SetOffenderForMain(int offenderId) {

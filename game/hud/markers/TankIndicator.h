@@ -175,6 +175,9 @@ private:
     void OnTankKilled(EventInfo_III& info);
     void OnBattleChatCommand(EventInfo_U& info);
     void OnUsingConsumable(EventInfo_II& info);
+    // The animal title's "+N" over the local player's own marker for what it picks up and for a kill.
+    void OnItemTaken(EventInfo_IIII& info);
+    void ExperienceAcquisitionPopupIndication(int victimId, int killerId);
     void SetOffenderForMain(int offenderId);
 
     int chatMessagePlayerId = 0;

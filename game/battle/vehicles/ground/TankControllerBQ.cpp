@@ -61,6 +61,7 @@ protected:
             EventInfo_I joined(tank.PlayerId());
             Dispatcher::Send<EventId::TankJoinedBattle>(joined);
         }
+        tank.Spawned();
     }
 
 private:
@@ -315,6 +316,11 @@ void TankControllerBQ::Respawn(engine::Vector3 position, engine::Quaternion rota
     TankController::Respawn(position, rotation, restoreLife);
     vehicleAngle = transform()->eulerAngles().y;
     timerImmortal.Start();
+}
+
+void TankControllerBQ::ReanimateBot() {
+    if (VehicleBrain* brain = Brain())
+        brain->StartBot();
 }
 
 void TankControllerBQ::OnCollisionEnter(const engine::Collision& collision) {

@@ -90,6 +90,8 @@ public:
 
     // Fires on the release of the fire buttons, not on their press.
     bool FireButtonPressed() override;
+    // The same, for the battle screen's reload bar.
+    bool FireButtonPressedPublic() { return FireButtonPressed(); }
     float TurretAxisControl();
     float TurretAxisYControl();
     virtual engine::Vector2 TurretAxis();
@@ -115,6 +117,9 @@ public:
     void MovePlayer();
     void AnimateClone();
     void Respawn(engine::Vector3 position, engine::Quaternion rotation, bool restoreLife) override;
+    // The bot start: the brain's handlers, delayed start and routines, and no heavier body than the
+    // template's.
+    void ReanimateBot() override;
 
     // Who is an enemy and what the vehicle's shots hit; the others recompute theirs a frame later, outside
     // deathmatch, unless only this vehicle's are asked for.
@@ -160,4 +165,6 @@ private:
 protected:
     // The copies' shots, heard once the vehicle spawned.
     void SubscribeShots();
+    // The end of the spawn, once the vehicle is set up and immortal.
+    virtual void Spawned() {}
 };

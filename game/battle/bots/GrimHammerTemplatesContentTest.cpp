@@ -79,6 +79,12 @@ protected:
     }
 };
 
+// A pooled effect that loops is never free again.
+bool Loops(const engine::GameObject& effect) {
+    const auto* particles = effect.GetComponent<engine::ParticleSystem>();
+    return particles == nullptr || particles->loop();
+}
+
 // Everything the car's code, its parts and its bot find by name or by type on the template.
 void ExpectCarContract(engine::GameObject& copy, TankControllerGH& car) {
     EXPECT_NE(copy.GetComponent<engine::rooms::NetworkView>(), nullptr);
@@ -144,7 +150,8 @@ void ExpectCarContract(engine::GameObject& copy, TankControllerGH& car) {
     EXPECT_EQ(car.shellPrefabName, "Shell_1");
     EXPECT_TRUE(car.shotSound && car.blowSound && car.explosionSound && car.collisionSound &&
                 car.reloadingSound);
-    EXPECT_TRUE(car.shotPrefab && car.explosionPrefab);
+    ASSERT_TRUE(car.shotPrefab && car.explosionPrefab);
+    EXPECT_FALSE(Loops(*car.shotPrefab) || Loops(*car.explosionPrefab)) << "pooled effects end";
 }
 
 TEST_F(GrimHammerTemplatesContentTest, EachCarOfTheCatalogueHasAPlayersAndABotsTemplateWithTheCarsParts) {
@@ -175,7 +182,10 @@ TEST_F(GrimHammerTemplatesContentTest, ThePooledShellsTheBotTunablesAndBothBundl
         for (const char* quality : {"_min", "_max"}) {
             engine::GameObject* shell = Copy("shells", std::string(name) + quality);
             ASSERT_NE(shell, nullptr);
-            EXPECT_NE(shell->GetComponent<Shell>(), nullptr);
+            const Shell* own = shell->GetComponent<Shell>();
+            ASSERT_NE(own, nullptr);
+            ASSERT_TRUE(own->vehicleHitEffect && own->sceneryHitEffect);
+            EXPECT_FALSE(Loops(*own->vehicleHitEffect) || Loops(*own->sceneryHitEffect)) << name << quality;
         }
     engine::GameObject* settings = Copy("vehicles", "BotSettings");
     ASSERT_NE(settings, nullptr);

@@ -141,6 +141,7 @@ TEST_F(TankBotControllerGHUnderGrimHammer, TheMastersBotCarIsTunedUpKeepsItsMass
     EXPECT_FLOAT_EQ(bot->engineTorque, 900);
     EXPECT_FLOAT_EQ(bot->stabilitySpeed, 3);
     EXPECT_TRUE(bot->axleInfos[0].leftWheel->col->gameObject()->activeSelf()) << "the owner's colliders work";
+    EXPECT_FALSE(log.Contains(engine::LogType::Error, "Wheels not found.")) << "it rolls on wheel colliders";
 
     Brain()->botXAxisControl = 1;
     Brain()->botYAxisControl = 1;

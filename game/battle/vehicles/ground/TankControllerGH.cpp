@@ -86,6 +86,7 @@ protected:
         SetUpBody();
         tank.ComputeSpeedLimits();
         tank.SubscribeShots();
+        tank.Spawned();
     }
 
 private:
@@ -347,6 +348,10 @@ bool TankControllerGH::PrimaryFire() {
 }
 
 void TankControllerGH::DoPrimaryFireAsync() {
+    FireShell(TargetAimed() && IsMain());
+}
+
+void TankControllerGH::FireShell(bool aimed) {
     engine::Transform* shotPoint = ShotPoint();
     if (shotPoint == nullptr) {
         engine::Debug::LogError("[TankControllerGH] No shot point: the shot is not fired.");
@@ -354,7 +359,7 @@ void TankControllerGH::DoPrimaryFireAsync() {
     }
     const engine::Vector3 position = shotPoint->position();
     engine::Quaternion rotation = shotPoint->rotation();
-    if (TargetAimed() && IsMain())
+    if (aimed)
         rotation =
             engine::Quaternion::LookRotation((TargetPosition() - position).normalized(), shotPoint->up());
     engine::Ref<TankControllerGH> self(this);

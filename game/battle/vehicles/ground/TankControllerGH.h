@@ -138,6 +138,11 @@ public:
 
 protected:
     virtual void DoPrimaryFireAsync();
+    // A pooled shell from the shot point, towards the aimed target when `aimed`, else as the shot point
+    // looks.
+    void FireShell(bool aimed);
+    // The end of the spawn, for the bot's own part of it.
+    virtual void Spawned() {}
     void OnStartBurstFire(EventInfo_II& info);
     void OnShellHit(EventInfo_U& info);
     void OnTankKilledForMain(EventInfo_III& info);

@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/battle/vehicles/ground/TankController.h"
 #include "game/battle/vehicles/ground/Wheel.h"
+#include "game/battle/vehicles/ground/WheelGH.h"
 #include "game/data/GameData.h"
 #include "game/data/Layer.h"
 #include "game/effects/decals/Decal.h"
@@ -28,7 +29,8 @@ engine::Routine TankSpawn::Routine() {
     tank.wheels.clear();
     for (Wheel* wheel : tank.GetComponentsInChildren<Wheel>(true))
         tank.wheels.emplace_back(wheel);
-    if (tank.wheels.empty())
+    // The wheeled title's car rolls on wheel colliders of its own instead.
+    if (tank.wheels.empty() && tank.GetComponentsInChildren<WheelGH>(true).empty())
         engine::Debug::LogError(
             "<color=yellow>[TankController][OnPhotonInstantiate] Wheels not found.</color>");
     tank.setDecalOnExplode = tank.destroyDecal && Settings::GraphicsLevel() > 0;

@@ -80,6 +80,10 @@ GroundHandsKind GroundHandsOfTitle() {
 }
 
 void GroundDriver::Drive(PilotHands& hands, const GroundSight& sight) {
+    if (sight.backOut) {
+        BackOut(hands, sight);
+        return;
+    }
     if (!sight.enemy) {
         if (sight.goal || sight.swingTurret || sight.fireAtWill)
             DriveFree(hands, sight);
@@ -175,6 +179,17 @@ void GroundDriver::DriveCar(PilotHands& hands, const GroundSight& sight) {
     Tap(hands, ROCKETS,
         sight.weaponReady && std::abs(bearing) <= ROCKET_DEGREES &&
             Flat(sight.position, *sight.enemy) <= FIRE_RANGE);
+}
+
+void GroundDriver::BackOut(PilotHands& hands, const GroundSight& sight) {
+    Rest(hands);
+    if (kind_ == GroundHandsKind::Animal) {
+        const engine::Vector2 stick = StickTowards(Yaw(sight.forward * -1.0F), sight.cameraYaw);
+        hands.SetAxis(STEER, stick.x);
+        hands.SetAxis(THROTTLE, stick.y);
+        return;
+    }
+    hands.SetAxis(THROTTLE, -1);
 }
 
 void GroundDriver::DriveFree(PilotHands& hands, const GroundSight& sight) {
@@ -292,8 +307,32 @@ void GroundPilot::Update() {
         path_.clear();
         return;
     }
-    driver_->Drive(hands, Sight(*vehicle, NearestEnemy(*vehicle)));
+    GroundSight sight = Sight(*vehicle, NearestEnemy(*vehicle));
+    WatchProgress(sight);
+    driver_->Drive(hands, sight);
     hands.Step();
+}
+
+void GroundPilot::WatchProgress(GroundSight& sight) {
+    const float now = engine::Time::time();
+    if (now < backOutUntil_) {
+        sight.backOut = true;
+        return;
+    }
+    // Standing in range of the enemy, or with nowhere to go, is no lack of progress.
+    const bool onItsWay = sight.enemy ? Flat(sight.position, *sight.enemy) > GroundDriver::ENGAGE_RANGE
+                                      : sight.goal.has_value();
+    if (!onItsWay || Flat(sight.position, stuckAt_) > STUCK_DISTANCE) {
+        stuckAt_ = sight.position;
+        stuckSince_ = now;
+        return;
+    }
+    if (now - stuckSince_ >= STUCK_SECONDS) {
+        backOutUntil_ = now + BACK_OUT_SECONDS;
+        stuckSince_ = backOutUntil_;
+        path_.clear();
+        sight.backOut = true;
+    }
 }
 
 void GroundPilot::OnDisable() {

@@ -38,6 +38,8 @@ struct GroundSight {
     // The training battle's turret and fire lessons: swing the turret round; fire whenever the gun is loaded.
     bool swingTurret = false;
     bool fireAtWill = false;
+    // The vehicle has not got on for a while (nose against a wall, wheels in a ditch): it backs out.
+    bool backOut = false;
 };
 
 // The player's decisions on a ground vehicle's controls: it drives to the nearest enemy by the way it is
@@ -69,6 +71,8 @@ private:
     void DriveTank(PilotHands& hands, const GroundSight& sight);
     void DriveAnimal(PilotHands& hands, const GroundSight& sight);
     void DriveCar(PilotHands& hands, const GroundSight& sight);
+    // Straight back (the animal: the stick away from its heading), the guns quiet.
+    void BackOut(PilotHands& hands, const GroundSight& sight);
     // No enemy on the map: to the goal, with the lessons' turret swing and free fire.
     void DriveFree(PilotHands& hands, const GroundSight& sight);
     // Throttle and steering towards the waypoint, or standing once in range.
@@ -98,6 +102,11 @@ public:
     // In the training battle with nothing to drive to, the vehicle makes for the map's middle until this
     // near it, then drives on ahead.
     static constexpr float OPEN_GROUND_REACHED = 25;
+    // A vehicle on its way that gets no farther than STUCK_DISTANCE in STUCK_SECONDS backs out for
+    // BACK_OUT_SECONDS.
+    static constexpr float STUCK_DISTANCE = 2;
+    static constexpr float STUCK_SECONDS = 4;
+    static constexpr float BACK_OUT_SECONDS = 2;
 
     void OnEnable() override;
     void Update() override;
@@ -106,11 +115,17 @@ public:
 private:
     PilotHands& Hands();
     GroundSight Sight(VehicleController& vehicle, const VehicleController* enemy);
+    // Marks the sight to back out once the vehicle has been stuck on its way.
+    void WatchProgress(GroundSight& sight);
 
     std::optional<GroundDriver> driver_;
     std::optional<ScriptedHands> hands_;
     std::vector<engine::Vector3> path_;
     float pathAt_ = -PATH_SECONDS;
+    // Where the vehicle stood when it last got on, and since when; it backs out until backOutUntil_.
+    engine::Vector3 stuckAt_;
+    float stuckSince_ = 0;
+    float backOutUntil_ = -1;
 };
 
 }  // namespace deepreign

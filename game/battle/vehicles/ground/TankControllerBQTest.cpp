@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/assets/ProjectLayers.h"
+#include "engine/input/InputMapping.h"
 #include "engine/di/Container.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
@@ -17,6 +18,8 @@
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/rooms/RoomServer.h"
 #include "engine/roomviews/NetworkView.h"
 #include "engine/testing/LogCapture.h"
@@ -28,14 +31,21 @@
 #include "game/battle/base/VehicleControls.h"
 #include "game/battle/base/VehicleLinks.h"
 #include "game/battle/base/VehicleParameters.h"
+#include "game/battle/vehicles/aiming/AimingControllerBQ.h"
 #include "game/battle/vehicles/ground/TankBQParts.h"
 #include "game/battle/vehicles/ground/Wheel.h"
 #include "game/battle/vehicles/weapons/ConsumableTestSupport.h"
+#include "game/battle/vehicles/weapons/RayController.h"
 #include "game/battle/vehicles/weapons/ShellHitDispatcher.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/controls/input/Input.h"
+#include "game/controls/input/InputConfiguration.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/json/Json.h"
 #include "game/data/ConsumableInfo.h"
+#include "game/data/GameDataCatalogues.h"
 #include "game/data/GameDataOptions.h"
+#include "game/data/NonConsumableInfo.h"
 #include "game/data/VariablesCollectionData.h"
 
 namespace {
@@ -120,6 +130,7 @@ protected:
         parameters->Set(InnerTransformEnum::Review, head);
         parameters->Set(InnerTransformEnum::ShotPoint, mouth);
         parameters->Set(InnerTransformEnum::CannonEnd, mouth);
+        AddParts(*parameters);
         tank = object->AddComponent<TankControllerBQ>();
         for (const Vector3 at :
              {Vector3(-1, 0.35F, 1), Vector3(1, 0.35F, 1), Vector3(-1, 0.35F, -1), Vector3(1, 0.35F, -1)}) {
@@ -139,6 +150,8 @@ protected:
         tank->SetEnemyLayerMask(engine::LayerMask::GetMask({"Enemy"}));
         t.Tick(2);
     }
+    // What a fixture adds to the template before the vehicle wakes.
+    virtual void AddParts(VehicleParameters& /*parameters*/) {}
     // An enemy animal standing at the point; it is not spawned, so it stays as placed.
     TankControllerBQ* Enemy(Vector3 at) {
         auto* object = engine::GameObject::Create("Enemy");
@@ -345,6 +358,164 @@ TEST_F(TankControllerBQUnderBeastQuarrels, TheAnimalIsImmuneForTheImmortalityTim
     EXPECT_NEAR(tank->vehicleAngle, 30, 0.01F) << "heads the way it came back facing";
     hit();
     EXPECT_EQ(damage, 1);
+}
+
+// The local player's animal with both aiming rays under its turret addition, a shell flying 30 m, and an
+// aimed consumable's arc that sticks to enemies within 4 m of its end.
+class AnimalAimingUnderBeastQuarrels : public TankControllerBQUnderBeastQuarrels {
+protected:
+    static constexpr float SHELL_RANGE = 30;
+    static constexpr float STICKING_RADIUS = 4;
+
+    void SetUp() override {
+        AddShellRecord();
+        tuning.floatsArray.push_back({VariablesCollectionFloatEnum::RocketStickingRadius, STICKING_RADIUS});
+        TankControllerBQUnderBeastQuarrels::SetUp();
+        // The on-screen sticks' map, where the consumable stick is read.
+        engine::InputMapping::GetPlayer(Halvo::Input::inputPlayerId)
+            ->SetMapsEnabled(true, static_cast<int>(InputCategory::Ship));
+        // As the battle takes the player's vehicle, whose masks follow a frame later.
+        controller->SetMainVehicle(tank);
+        Dispatcher::Send<EventId::MainTankAppeared>();
+        t.Tick(2);
+    }
+    void TearDown() override {
+        Stick(0);
+        GameData::nonConsumableInfos->erase(1);
+        TankControllerBQUnderBeastQuarrels::TearDown();
+    }
+    void AddParts(VehicleParameters& parameters) override {
+        engine::Transform* addition =
+            engine::GameObject::Create("Addition", parameters.transform())->transform();
+        parameters.Set(InnerTransformEnum::TurretAddition, addition);
+        auto* straight = engine::GameObject::Create("PrimaryRay", addition);
+        straight->AddComponent<engine::MeshRenderer>()->SetMaterial(rayMaterial.get());
+        primary = straight->AddComponent<PrimaryRayController>();
+        primary->SetDefaultColor(engine::Color::white());
+        primary->SetReloadColor(engine::Color::red());
+        auto* arcObject = engine::GameObject::Create("RocketRay", addition);
+        arcObject->SetActive(false);
+        arc = arcObject->AddComponent<RocketRayController>();
+    }
+    static void AddShellRecord() {
+        core::JsonNode record;
+        std::string error;
+        ASSERT_TRUE(core::ParseJson(R"({"id": 1, "name": "shell", "prefabName": "Shell", "flightDistance": 30,
+                                        "flightSpeed": 40, "reloadTime": 1})",
+                                    record, error))
+            << error;
+        if (!GameData::nonConsumableInfos)
+            GameData::nonConsumableInfos.live().emplace();
+        GameData::nonConsumableInfos->insert_or_assign(1, NonConsumableInfo(record));
+    }
+    static void Stick(float x) {
+        if (engine::CustomController* touch = Halvo::Input::TouchController())
+            touch->SetAxisValue("Consumable Axis X", x);
+    }
+    // An enemy in the battle's registry, available, with its invisibility as asked.
+    TankControllerBQ* Listed(Vector3 at, int playerId, bool invisible = false) {
+        TankControllerBQ* enemy = Enemy(at);
+        enemy->data = std::make_shared<TankData>();
+        enemy->data->playerId = playerId;
+        enemy->SetIsAvailable(true);
+        enemy->SetInvisibilityEffect(invisible);
+        BattleRegistry::AllVehicles()->try_emplace(playerId, enemy);
+        return enemy;
+    }
+    engine::Color RayColour() const { return rayMaterial->GetColor("_Mcolor"); }
+
+    std::unique_ptr<engine::Material> rayMaterial = std::make_unique<engine::Material>("Ray");
+    PrimaryRayController* primary = nullptr;
+    RocketRayController* arc = nullptr;
+};
+
+TEST_F(AnimalAimingUnderBeastQuarrels, TheMaskResetMakesTheAimingControllerOnceAndHandsItTheRays) {
+    AimingControllerBQ* aiming = tank->GetAimingControllerBQ();
+    ASSERT_NE(aiming, nullptr) << log.Text();
+    EXPECT_TRUE(tank->HasAimingControllerBQ());
+    EXPECT_TRUE(tank->HasRocketRayController());
+    EXPECT_EQ(aiming->GetPrimaryRayController(), primary);
+    EXPECT_EQ(tank->GetRocketRayController(), arc);
+    EXPECT_EQ(primary->Owner(), tank);
+    EXPECT_EQ(arc->Owner(), tank);
+    EXPECT_TRUE(arc->IsStateOff());
+    EXPECT_FALSE(primary->gameObject()->activeSelf()) << "no aim stick yet";
+    tank->ResetMasks(true);
+    EXPECT_EQ(tank->GetAimingControllerBQ(), aiming) << "kept through later resets";
+
+    hands.SetAxis("Turret Rotation", 1);
+    t.TickSeconds(0.3);
+    EXPECT_TRUE(primary->gameObject()->activeSelf()) << "shown while the aim stick is over";
+    EXPECT_FLOAT_EQ(primary->MaxDistance(), SHELL_RANGE);
+    EXPECT_EQ(RayColour(), engine::Color::white());
+    Release("Aim Fire Primary");
+    t.Tick(2);
+    ASSERT_EQ(shots.size(), 1u) << log.Text();
+    EXPECT_EQ(RayColour(), engine::Color::red()) << "reloading";
+    t.TickSeconds(0.3);
+    EXPECT_EQ(RayColour(), engine::Color::white());
+    hands.SetAxis("Turret Rotation", 0);
+    t.Tick(2);
+    EXPECT_FALSE(primary->gameObject()->activeSelf()) << "the stick centred";
+}
+
+// Of the enemies within the sticking radius of the arc's end, the farthest from it is taken; the hidden one
+// and those beyond the radius are not.
+TEST_F(AnimalAimingUnderBeastQuarrels, InRocketModeTheFarthestEnemyNearTheArcsEndIsTheTarget) {
+    AimingControllerBQ* aiming = tank->GetAimingControllerBQ();
+    ASSERT_NE(aiming, nullptr);
+    const Vector3 end(0, 0, 20);
+    Listed(end + Vector3(1, 0, 0), 11);
+    TankControllerBQ* farthest = Listed(end + Vector3(0, 0, 3), 12);
+    Listed(end + Vector3(-2, 0, 0), 13);
+    Listed(end + Vector3(0, 0, -3.5F), 14, true);
+    Listed(end + Vector3(5, 0, 0), 15);
+    arc->On();
+    RocketRayController::SetTargetPosition(end);
+    aiming->Aiming();
+    EXPECT_EQ(aiming->CheckedVehicles().size(), 3u);
+    EXPECT_EQ(tank->Target(), farthest);
+    EXPECT_EQ(aiming->TargetPosition(), farthest->transform()->position());
+    RocketRayController::SetTargetPosition(Vector3(0, 0, -50));
+    aiming->Aiming();
+    EXPECT_EQ(tank->Target(), nullptr) << "nobody near the arc's end";
+}
+
+TEST_F(AnimalAimingUnderBeastQuarrels, TheAimButtonHoldsTheArcOutAndItsReleaseWithoutTargetTellsToAim) {
+    hands.SetAxis("Turret Rotation", 1);
+    t.Tick(2);
+    ASSERT_TRUE(primary->gameObject()->activeSelf());
+    hands.Press("Aim Consumable Attack");
+    t.Tick(2);
+    EXPECT_FALSE(arc->IsStateOff());
+    EXPECT_FALSE(primary->gameObject()->activeSelf()) << "the arc replaces the straight ray";
+    hands.Release("Aim Consumable Attack");
+    t.Tick();
+    EXPECT_TRUE(arc->IsStateOff());
+    EXPECT_TRUE(notices.empty()) << "the consumable stick was never pushed";
+
+    hands.Press("Aim Consumable Attack");
+    t.Tick();
+    ASSERT_NE(Halvo::Input::TouchController(), nullptr);
+    Stick(1);
+    t.Tick(2);
+    ASSERT_TRUE(arc->IsStateAvailable());
+    hands.Release("Aim Consumable Attack");
+    t.Tick();
+    EXPECT_TRUE(arc->IsStateOff());
+    EXPECT_EQ(notices, std::vector<std::string>{"lblAim"});
+}
+
+TEST_F(AnimalAimingUnderBeastQuarrels, AnAutoConsumableAttackWithNobodyNearLeavesTheNextAutoShotAShot) {
+    Release("Consumable Attack");
+    t.Tick();
+    EXPECT_TRUE(arc->IsStateOff());
+    EXPECT_FALSE(tank->autoConsumableAttack);
+    TankControllerBQ* near = Enemy(Vector3(0, 0, -8));
+    Release("Fire Primary");
+    t.Tick();
+    EXPECT_EQ(tank->TargetAutoAim(), near);
+    ASSERT_TRUE(t.TickUntil([&] { return shots.size() == 1; }, 120)) << "the primary weapon fires";
 }
 
 // Player 2's animal, another player's copy, hearing shots as once spawned.

@@ -12,6 +12,7 @@
 #include "game/battle/vehicles/aiming/AimingControllerBQ.h"
 #include "game/battle/vehicles/ground/TankBQParts.h"
 #include "game/battle/vehicles/ground/TankControllerBQ.h"
+#include "game/battle/vehicles/weapons/ATGWMissileBQ.h"
 #include "game/battle/vehicles/weapons/BattleConsumable.h"
 #include "game/battle/vehicles/weapons/RayController.h"
 #include "game/battle/vehicles/weapons/ShellHitDispatcher.h"
@@ -76,6 +77,14 @@ bool TankWeaponsBQ::HasOtherLandmine(engine::Vector3 position, float radius) {
     return !engine::Physics::OverlapSphere(position, radius, engine::LayerMask::GetMask({TRAP_LAYER}),
                                            engine::QueryTriggerInteraction::Collide)
                 .empty();
+}
+
+engine::Transform* TankControllerBQ::GetShotPoint(const BattleItem& item) {
+    if (dynamic_cast<const ATGWMissileBQ*>(&item) != nullptr)
+        if (engine::Transform* cannon = RocketCannon())
+            return cannon;
+    engine::Transform* cannonEnd = CannonEnd();
+    return cannonEnd != nullptr ? cannonEnd : TankController::GetShotPoint(item);
 }
 
 void TankControllerBQ::ConsumableAttack() {

@@ -142,6 +142,9 @@ public:
     void StartBurst() override;
     void DrawShoot();
     void OnStartBurstFire(EventInfo_U& info);
+    // The title's rockets leave from the rocket cannon when the animal has one; other items from the
+    // cannon end.
+    engine::Transform* GetShotPoint(const BattleItem& item) override;
     // Consumable attacks of the local player's vehicle, each frame: the aimed one with its arc on the aim
     // button, the auto-aimed one on the attack button.
     void ConsumableAttack();

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/assets/ProjectLayers.h"
-#include "engine/input/InputMapping.h"
 #include "engine/di/Container.h"
+#include "engine/input/InputMapping.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
@@ -34,12 +34,14 @@
 #include "game/battle/vehicles/aiming/AimingControllerBQ.h"
 #include "game/battle/vehicles/ground/TankBQParts.h"
 #include "game/battle/vehicles/ground/Wheel.h"
+#include "game/battle/vehicles/weapons/ATGWMissileBQ.h"
 #include "game/battle/vehicles/weapons/ConsumableTestSupport.h"
+#include "game/battle/vehicles/weapons/InstantiationDataConsumable.h"
 #include "game/battle/vehicles/weapons/RayController.h"
 #include "game/battle/vehicles/weapons/ShellHitDispatcher.h"
-#include "game/core/bus/Dispatcher.h"
 #include "game/controls/input/Input.h"
 #include "game/controls/input/InputConfiguration.h"
+#include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/json/Json.h"
 #include "game/data/ConsumableInfo.h"
@@ -516,6 +518,119 @@ TEST_F(AnimalAimingUnderBeastQuarrels, AnAutoConsumableAttackWithNobodyNearLeave
     t.Tick();
     EXPECT_EQ(tank->TargetAutoAim(), near);
     ASSERT_TRUE(t.TickUntil([&] { return shots.size() == 1; }, 120)) << "the primary weapon fires";
+}
+
+// The animal's rocket as its template holds it, with the damage it sent in view.
+class OpenRocket : public ATGWMissileBQ {
+public:
+    VehicleController* Damaged() const { return damaged.get(); }
+};
+
+// The arc's animal with a rocket cannon ahead of its head and an arc 8 m high; its rocket (consumable 41)
+// flies the arc in a second and reaches 20 m without an arc.
+class AnimalRocketUnderBeastQuarrels : public AnimalAimingUnderBeastQuarrels {
+protected:
+    static constexpr int ROCKET = 41;
+    static constexpr float ARC_HEIGHT = 8;
+    static constexpr float ROCKET_RANGE = 20;
+
+    void SetUp() override {
+        battle::testing::AddToCatalogue(battle::testing::Consumable(
+            ROCKET, "Enemy", false,
+            R"("prefabName": "Rocket", "item": {"enabled": true, "context": "Owner", "modifier": "Fixed",
+            "parameter": "None", "value": 90, "flightDistance": 20, "flightSpeed": 1})"));
+        tuning.floatsArray.push_back({VariablesCollectionFloatEnum::RocketArcHeight, ARC_HEIGHT});
+        AnimalAimingUnderBeastQuarrels::SetUp();
+    }
+    void AddParts(VehicleParameters& parameters) override {
+        AnimalAimingUnderBeastQuarrels::AddParts(parameters);
+        engine::Transform* cannon =
+            engine::GameObject::Create("RocketCannon", parameters.transform())->transform();
+        cannon->SetLocalPosition(Vector3(0, 1.5F, 1));
+        parameters.Set(InnerTransformEnum::RocketCannon, cannon);
+    }
+    OpenRocket* Launch(int targetId, int viewId) {
+        auto* object = engine::GameObject::Create("Rocket");
+        auto* view = object->AddComponent<engine::rooms::NetworkView>();
+        view->SetViewID(viewId);
+        engine::GameObject::Create("Body")->transform()->SetParent(object->transform());
+        auto* rocket = object->AddComponent<OpenRocket>();
+        view->SetInstantiationData(
+            InstantiationDataConsumableWeapon::Create(tank->PlayerId(), ROCKET, targetId, Vector3::zero(), 0)
+                ->GetObjectArray());
+        rocket->OnNetworkInstantiate({0, 0, view});
+        return rocket;
+    }
+};
+
+// Without a target the rocket lands where the arc ends, a quarter of the arc's height above its line half
+// way, and bursts on the ground.
+TEST_F(AnimalRocketUnderBeastQuarrels, WithoutATargetTheRocketFliesItsArcToTheArcsEnd) {
+    tank->CachedRigidbody()->SetIsKinematic(true);
+    const Vector3 end = tank->transform()->position() + Vector3(0, 0, 12);
+    RocketRayController::SetTargetPosition(end);
+    OpenRocket* rocket = Launch(-1, 3001);
+    ASSERT_TRUE(rocket->IsSetUp()) << log.Text();
+    EXPECT_EQ(tank->GetShotPoint(*rocket), tank->RocketCannon());
+    const Vector3 start = rocket->InitialPosition();
+    EXPECT_LT(Vector3::Distance(start, tank->RocketCannon()->position()), 0.001F);
+    EXPECT_EQ(rocket->AimedPosition(), end);
+    float peak = start.y;
+    float peakAt = 0;
+    while (!rocket->IsExploded() && rocket->Offset() < 2) {
+        t.Tick();
+        const Vector3 at = rocket->transform()->position();
+        if (at.y > peak) {
+            peak = at.y;
+            peakAt = at.z - start.z;
+        }
+    }
+    ASSERT_TRUE(rocket->IsExploded()) << log.Text();
+    EXPECT_EQ(rocket->LastHitObject(), ATGWMissileBQ::HitObject::Other) << "the ground";
+    EXPECT_NEAR(peak - start.y, ARC_HEIGHT / 4, 0.05F);
+    EXPECT_NEAR(peakAt, (end.z - start.z) / 2, 0.5F);
+    const Vector3 burst = rocket->transform()->position();
+    EXPECT_NEAR(burst.x, end.x, 0.01F);
+    EXPECT_NEAR(burst.z, end.z, 1.5F) << "the nose touches the ground about the arc's end";
+    EXPECT_EQ(rocket->Damaged(), nullptr);
+}
+
+TEST_F(AnimalRocketUnderBeastQuarrels, AnImmortalTargetStopsTheRocketWithoutDamage) {
+    tank->CachedRigidbody()->SetIsKinematic(true);
+    TankControllerBQ* enemy = Listed(tank->transform()->position() + Vector3(0, 0, 10), 21);
+    enemy->gameObject()->GetComponent<engine::BoxCollider>()->SetCenter(Vector3(0, 0.75F, 0));
+    enemy->timerImmortal.Start(5);
+    OpenRocket* immune = Launch(21, 3002);
+    ASSERT_TRUE(t.TickUntil([&] { return immune->IsExploded(); }, 200)) << log.Text();
+    EXPECT_EQ(immune->LastHitObject(), ATGWMissileBQ::HitObject::Target);
+    EXPECT_EQ(immune->Damaged(), nullptr);
+    enemy->timerImmortal.Start(0);
+    t.Tick();
+    ASSERT_FALSE(enemy->IsImmortal());
+    OpenRocket* struck = Launch(21, 3003);
+    ASSERT_TRUE(t.TickUntil([&] { return struck->IsExploded(); }, 200)) << log.Text();
+    EXPECT_EQ(struck->LastHitObject(), ATGWMissileBQ::HitObject::Target);
+    EXPECT_EQ(struck->Damaged(), enemy);
+}
+
+TEST_F(TankControllerBQUnderBeastQuarrels, WithoutAnArcTheRocketFliesItsRangeStraightAheadOfTheHead) {
+    battle::testing::AddToCatalogue(battle::testing::Consumable(
+        42, "Enemy", false,
+        R"("prefabName": "Rocket", "item": {"enabled": true, "flightDistance": 20, "flightSpeed": 1})"));
+    tank->CachedRigidbody()->SetIsKinematic(true);
+    tank->Turret()->SetEulerAngles(Vector3(0, 90, 0));
+    auto* object = engine::GameObject::Create("Rocket");
+    auto* view = object->AddComponent<engine::rooms::NetworkView>();
+    view->SetViewID(3004);
+    auto* rocket = object->AddComponent<ATGWMissileBQ>();
+    view->SetInstantiationData(
+        InstantiationDataConsumableWeapon::Create(tank->PlayerId(), 42, -1, Vector3::zero(), 0)
+            ->GetObjectArray());
+    rocket->OnNetworkInstantiate({0, 0, view});
+    ASSERT_TRUE(rocket->IsSetUp()) << log.Text();
+    const Vector3 expected = tank->Turret()->position() + Vector3(20, 0, 0);
+    EXPECT_LT(Vector3::Distance(rocket->AimedPosition(), expected), 0.001F);
+    EXPECT_EQ(tank->GetShotPoint(*rocket), tank->CannonEnd()) << "no rocket cannon";
 }
 
 // Player 2's animal, another player's copy, hearing shots as once spawned.

@@ -146,8 +146,8 @@
 #include "game/hangar/VehicleShop.h"
 #include "game/hangar/VehicleStorage.h"
 #include "game/hud/BattleGUI.h"
-#include "game/hud/IGunSight.h"
 #include "game/hud/BattleInterfaceHangarPage.h"
+#include "game/hud/IGunSight.h"
 #include "game/hud/Module_Alarm.h"
 #include "game/hud/Notifier.h"
 #include "game/hud/buttons/BattleConsumableButton.h"
@@ -1186,9 +1186,14 @@ void ConnectStaticGunSight() {
     };
 }
 
-// The animal title's vehicle: its notices on the top panel.
+// The animal title's vehicle: its notices on the top panel, and the indicator of a vehicle hidden in cover.
 void ConnectAnimalVehicle() {
     VehicleLinks::showAdditionalNotice = &TopPanelValues::ShowAdditionalNotice;
+    VehicleLinks::setIndicatorBodyShown = [](int playerId, bool shown) {
+        const TankIndicator* indicator = TankIndicators::GetIndicator(playerId);
+        if (engine::Transform* body = indicator != nullptr ? indicator->wrapperTankIndicator.get() : nullptr)
+            body->gameObject()->SetActive(shown);
+    };
 }
 
 void ConnectHooks() {

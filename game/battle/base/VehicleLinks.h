@@ -61,4 +61,12 @@ public:
     // show one ahead of their turret. Absent: no battle screen, nothing shown.
     static inline core::Hook<void(engine::Vector3 position)> showStaticGunSight{
         "VehicleLinks::showStaticGunSight", [](engine::Vector3) {}};
+
+    // The animal title's hidden vehicles, by player id. The invisibility mark of the title's own indicator
+    // over the vehicle: false, and nothing marked, when the vehicle's indicator is not the title's own.
+    static inline core::Hook<bool(int playerId, bool shown)> showIndicatorInvisibleMark{
+        "VehicleLinks::showIndicatorInvisibleMark"};
+    // The body of the indicator over the vehicle (its name, bar and marks) shown or hidden with the vehicle.
+    static inline core::Hook<void(int playerId, bool shown)> setIndicatorBodyShown{
+        "VehicleLinks::setIndicatorBodyShown"};
 };

@@ -70,6 +70,7 @@
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/aiming/AimingHooks.h"
 #include "game/battle/vehicles/ground/CarController.h"
+#include "game/battle/vehicles/ground/TankControllerBQ.h"
 #include "game/battle/vehicles/ship/ShipController.h"
 #include "game/battle/vehicles/weapons/BattleConsumable.h"
 #include "game/battle/vehicles/weapons/BattleItem.h"
@@ -1186,13 +1187,20 @@ void ConnectStaticGunSight() {
     };
 }
 
-// The animal title's vehicle: its notices on the top panel, and the indicator of a vehicle hidden in cover.
+// The animal title's vehicle: its notices on the top panel, the indicator of a vehicle hidden in cover, and
+// the decorative stick that mirrors its movement.
 void ConnectAnimalVehicle() {
     VehicleLinks::showAdditionalNotice = &TopPanelValues::ShowAdditionalNotice;
     VehicleLinks::setIndicatorBodyShown = [](int playerId, bool shown) {
         const TankIndicator* indicator = TankIndicators::GetIndicator(playerId);
         if (engine::Transform* body = indicator != nullptr ? indicator->wrapperTankIndicator.get() : nullptr)
             body->gameObject()->SetActive(shown);
+    };
+    BattleControlsLinks::myVehicleAxis = []() -> std::optional<engine::Vector2> {
+        auto* animal = dynamic_cast<TankControllerBQ*>(BattleController::MyVehicle());
+        if (animal == nullptr)
+            return std::nullopt;
+        return animal->VehicleAxis();
     };
 }
 

@@ -78,7 +78,10 @@ void TankControllerBQ::TurretRotation() {
     if (!hasTargetAutoAim || !CheckAngelTurret(angle))
         return;
     if (autoConsumableAttack && arc != nullptr) {
+        // The aiming controller's target is the one the consumable reads.
         SetTarget(targetAutoAim.get());
+        if (AimingController* aiming = GetAimingController())
+            aiming->SetTarget(targetAutoAim.get());
         const int index = arc->ConsumableIndex();
         SetTargetAutoAim(nullptr);
         weaponsBQ->UseConsumableByIndexUnchecked(index);

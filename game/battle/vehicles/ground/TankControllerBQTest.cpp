@@ -549,15 +549,18 @@ protected:
         cannon->SetLocalPosition(Vector3(0, 1.5F, 1));
         parameters.Set(InnerTransformEnum::RocketCannon, cannon);
     }
-    OpenRocket* Launch(int targetId, int viewId) {
+    // Aimed at the target, or without one with the plain record of a consumable that has no target type.
+    OpenRocket* Launch(std::optional<int> targetId, int viewId) {
         auto* object = engine::GameObject::Create("Rocket");
         auto* view = object->AddComponent<engine::rooms::NetworkView>();
         view->SetViewID(viewId);
         engine::GameObject::Create("Body")->transform()->SetParent(object->transform());
         auto* rocket = object->AddComponent<OpenRocket>();
         view->SetInstantiationData(
-            InstantiationDataConsumableWeapon::Create(tank->PlayerId(), ROCKET, targetId, Vector3::zero(), 0)
-                ->GetObjectArray());
+            targetId ? InstantiationDataConsumableWeapon::Create(tank->PlayerId(), ROCKET, *targetId,
+                                                                 Vector3::zero(), 0)
+                           ->GetObjectArray()
+                     : InstantiationDataConsumable::Create(tank->PlayerId(), ROCKET, 0)->GetObjectArray());
         rocket->OnNetworkInstantiate({0, 0, view});
         return rocket;
     }
@@ -569,7 +572,7 @@ TEST_F(AnimalRocketUnderBeastQuarrels, WithoutATargetTheRocketFliesItsArcToTheAr
     tank->CachedRigidbody()->SetIsKinematic(true);
     const Vector3 end = tank->transform()->position() + Vector3(0, 0, 12);
     RocketRayController::SetTargetPosition(end);
-    OpenRocket* rocket = Launch(-1, 3001);
+    OpenRocket* rocket = Launch(std::nullopt, 3001);
     ASSERT_TRUE(rocket->IsSetUp()) << log.Text();
     EXPECT_EQ(tank->GetShotPoint(*rocket), tank->RocketCannon());
     const Vector3 start = rocket->InitialPosition();

@@ -8,6 +8,7 @@
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/roomviews/NetworkView.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "game/audio/SoundsCollectionData.h"
@@ -16,6 +17,7 @@
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/ground/TankControllerBQ.h"
 #include "game/battle/vehicles/weapons/GuidedItems.h"
+#include "game/battle/vehicles/weapons/InstantiationDataConsumable.h"
 #include "game/battle/vehicles/weapons/RayController.h"
 #include "game/data/ConsumableInfo.h"
 #include "game/data/PrefabsCollectionData.h"
@@ -37,7 +39,7 @@ bool HitsVehicle(ATGWMissileBQ::HitObject hit) {
 }  // namespace
 
 void ATGWMissileBQ::OnInstantiate(double timestamp) {
-    if (!BeginLaunch(timestamp))
+    if (!(Aimed() ? BeginLaunch(timestamp) : BeginUnaimedLaunch(timestamp)))
         return;
     const VariablesCollectionData* tuning = owner ? owner->VariablesCD() : nullptr;
     const float arcHeight =
@@ -48,6 +50,22 @@ void ATGWMissileBQ::OnInstantiate(double timestamp) {
     hitMask = owner->EnemyLayerMask() | BattleRegistry::TerrainLayerMask();
     PlayLaunchEffects();
     AnnounceShot();
+}
+
+// A consumable without a target type spawns its item with the plain record, which names no target.
+bool ATGWMissileBQ::Aimed() const {
+    const engine::rooms::NetworkView* view = View();
+    return view != nullptr && InstantiationDataBase::Parse<InstantiationDataConsumableWeapon>(
+                                  view->InstantiationData()) != nullptr;
+}
+
+bool ATGWMissileBQ::BeginUnaimedLaunch(double timestamp) {
+    BattleItem::OnInstantiate(timestamp);
+    if (!IsSetUp())
+        return false;
+    launched = true;
+    cachedTransform = transform();
+    return true;
 }
 
 void ATGWMissileBQ::PlayLaunchEffects() {

@@ -59,6 +59,9 @@ protected:
     float Speed() const override;
 
 private:
+    bool Aimed() const;
+    // The base's reading of a record without a target.
+    bool BeginUnaimedLaunch(double timestamp);
     void PlayLaunchEffects();
     void SendDamageUnlessImmortal(VehicleController& struck);
 

@@ -520,6 +520,25 @@ TEST_F(AnimalAimingUnderBeastQuarrels, AnAutoConsumableAttackWithNobodyNearLeave
     ASSERT_TRUE(t.TickUntil([&] { return shots.size() == 1; }, 120)) << "the primary weapon fires";
 }
 
+// The auto-aimed consumable attack turns the head to the nearest enemy and, once aligned, makes it the
+// aiming controller's target, the one the consumable is used on.
+TEST_F(AnimalAimingUnderBeastQuarrels, AnAutoConsumableAttackTargetsTheNearestEnemyOnceAligned) {
+    std::vector<int> aimedAt;
+    Dispatcher::Subscribe<EventId::TargetAimed>(
+        Dispatcher::Handler<EventId::TargetAimed>([&aimedAt](EventInfo_IIB& info) {
+            if (info.bool1)
+                aimedAt.push_back(info.int2);
+        }));
+    Listed(Vector3(-8, 0, -6), 21);
+    Release("Consumable Attack");
+    t.Tick();
+    ASSERT_NE(tank->TargetAutoAim(), nullptr);
+    EXPECT_TRUE(tank->autoConsumableAttack);
+    ASSERT_TRUE(t.TickUntil([&] { return tank->TargetAutoAim() == nullptr; }, 120)) << log.Text();
+    EXPECT_EQ(aimedAt, std::vector<int>{21});
+    EXPECT_TRUE(shots.empty()) << "the primary weapon keeps still";
+}
+
 // The animal's rocket as its template holds it, with the damage it sent in view.
 class OpenRocket : public ATGWMissileBQ {
 public:

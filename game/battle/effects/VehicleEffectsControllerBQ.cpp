@@ -214,11 +214,18 @@ void VehicleEffectsControllerBQ::TemporarilyVisible(int32_t playerId, float time
     timerVisibility.Start(time);
 }
 
+bool VehicleEffectsControllerBQ::FromItsOwner() const {
+    const TankControllerBQ* vehicle = ownerVehicle.get();
+    return vehicle != nullptr && (vehicle->IsMine() || Dispatcher::Sender() == vehicle->OwnerId());
+}
+
+// Only the vehicle's owner tells of its shots and its consumables: another actor's word reveals nobody.
 void VehicleEffectsControllerBQ::OnStartBurstFire(EventInfo_U& info) {
     const TankControllerBQ* vehicle = ownerVehicle.get();
-    if (vehicle == nullptr || !vehicle->IsAvailable() || info.objects.empty() || !info.objects[0].IsInt())
+    if (vehicle == nullptr || !vehicle->IsAvailable() || info.objects.empty() || !info.objects[0].IsInt() ||
+        ownerId == 0 || info.objects[0].AsInt() != ownerId || !FromItsOwner())
         return;
-    TemporarilyVisible(info.objects[0].AsInt(), 0);
+    TemporarilyVisible(ownerId, 0);
 }
 
 void VehicleEffectsControllerBQ::OnArmorChanges(int oldValue, int newValue, int) {
@@ -230,7 +237,7 @@ void VehicleEffectsControllerBQ::OnArmorChanges(int oldValue, int newValue, int)
 void VehicleEffectsControllerBQ::OnConsumableUsed(EventInfo_II& info) {
     const TankControllerBQ* vehicle = ownerVehicle.get();
     if (vehicle == nullptr || !vehicle->data || info.int1 != vehicle->PlayerId() ||
-        !GameData::consumableInfos)
+        !GameData::consumableInfos || !FromItsOwner())
         return;
     const auto found = GameData::consumableInfos->find(info.int2);
     const auto* consumable = found != GameData::consumableInfos->end()

@@ -68,6 +68,7 @@ public:
     void Fields(engine::FieldVisitor& f) override;
 
 private:
+    bool FromItsOwner() const;
     void OnJoinedBattle(EventInfo_I& info);
     void OnStartBurstFire(EventInfo_U& info);
     void OnTankAvailabilityChanged(EventInfo_II& info);

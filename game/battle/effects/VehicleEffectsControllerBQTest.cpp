@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -101,9 +102,15 @@ protected:
         return animal.vehicle->InvisibilityEffect() && !animal.vehicle->IsVisible();
     }
     static void Cover(const Placed& animal, bool isEnter) { animal.cover->action(nullptr, isEnter); }
-    static void Fire(int playerId) {
-        EventInfo_U shot(engine::rooms::Array{engine::rooms::Value(playerId), engine::rooms::Value(0.0F)});
-        Dispatcher::Send<EventId::StartBurstFireCustom>(shot);
+    // The shot of a player's vehicle as the room brings it from an actor, by default its owner.
+    static void Fire(int playerId, std::optional<int> actor = std::nullopt) {
+        battle::testing::FromActor(actor.value_or(playerId), EventId::StartBurstFireCustom,
+                                   std::make_shared<EventInfo_U>(engine::rooms::Array{
+                                       engine::rooms::Value(playerId), engine::rooms::Value(0.0F)}));
+    }
+    static void Used(int playerId, int consumableId, std::optional<int> actor = std::nullopt) {
+        battle::testing::FromActor(actor.value_or(playerId), EventId::ConsumableUsed,
+                                   std::make_shared<EventInfo_II>(playerId, consumableId));
     }
     engine::Color CircleColour(const Placed& animal) const {
         return animal.circle->GetComponent<engine::ParticleSystem>()->startColor();
@@ -143,6 +150,10 @@ TEST_F(VehicleEffectsControllerBQUnderBeastQuarrels, AnEnemyInCoverShowsForTheRe
     EXPECT_EQ(bodies.back(), std::make_pair(2, false)) << "its indicator hides with it";
     EXPECT_TRUE(marks.empty()) << "an enemy's indicator is no mark of the own side";
     Fire(5);
+    EXPECT_TRUE(Hidden(*enemy));
+    Fire(2, 5);
+    EXPECT_TRUE(Hidden(*enemy)) << "told by another actor than its owner";
+    Fire(0, 5);
     EXPECT_TRUE(Hidden(*enemy));
     Fire(2);
     EXPECT_FALSE(Hidden(*enemy));
@@ -210,11 +221,11 @@ TEST_F(VehicleEffectsControllerBQUnderBeastQuarrels, TheFlyingConsumablesRevealT
     battle::testing::AddToCatalogue(battle::testing::Consumable(62, "None"));
     Placed* enemy = Animal("Enemy", 2, 1, Vector3(30, 0, 0), "Enemy");
     Cover(*enemy, true);
-    EventInfo_II shield(2, 62);
-    Dispatcher::Send<EventId::ConsumableUsed>(shield);
+    Used(2, 62);
     EXPECT_TRUE(Hidden(*enemy));
-    EventInfo_II rocket(2, 61);
-    Dispatcher::Send<EventId::ConsumableUsed>(rocket);
+    Used(2, 61, 5);
+    EXPECT_TRUE(Hidden(*enemy)) << "told by another actor than its owner";
+    Used(2, 61);
     EXPECT_FALSE(Hidden(*enemy));
 }
 

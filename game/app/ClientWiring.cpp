@@ -1191,6 +1191,8 @@ void ConnectStaticGunSight() {
 // the decorative stick that mirrors its movement.
 void ConnectAnimalVehicle() {
     VehicleLinks::showAdditionalNotice = &TopPanelValues::ShowAdditionalNotice;
+    // The indicators made are the common ones, which carry no invisibility mark.
+    VehicleLinks::showIndicatorInvisibleMark = [](int, bool) { return false; };
     VehicleLinks::setIndicatorBodyShown = [](int playerId, bool shown) {
         const TankIndicator* indicator = TankIndicators::GetIndicator(playerId);
         if (engine::Transform* body = indicator != nullptr ? indicator->wrapperTankIndicator.get() : nullptr)

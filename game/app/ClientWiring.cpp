@@ -147,8 +147,8 @@
 #include "game/hangar/VehicleShop.h"
 #include "game/hangar/VehicleStorage.h"
 #include "game/hud/BattleGUI.h"
-#include "game/hud/IGunSight.h"
 #include "game/hud/BattleInterfaceHangarPage.h"
+#include "game/hud/IGunSight.h"
 #include "game/hud/Module_Alarm.h"
 #include "game/hud/Notifier.h"
 #include "game/hud/buttons/BattleConsumableButton.h"
@@ -1191,9 +1191,23 @@ void ConnectStaticGunSight() {
     };
 }
 
-// The animal title's vehicle: its notices on the top panel.
+// The animal title's vehicle: its notices on the top panel, the indicator of a vehicle hidden in cover, and
+// the decorative stick that mirrors its movement.
 void ConnectAnimalVehicle() {
     VehicleLinks::showAdditionalNotice = &TopPanelValues::ShowAdditionalNotice;
+    // The indicators made are the common ones, which carry no invisibility mark.
+    VehicleLinks::showIndicatorInvisibleMark = [](int, bool) { return false; };
+    VehicleLinks::setIndicatorBodyShown = [](int playerId, bool shown) {
+        const TankIndicator* indicator = TankIndicators::GetIndicator(playerId);
+        if (engine::Transform* body = indicator != nullptr ? indicator->wrapperTankIndicator.get() : nullptr)
+            body->gameObject()->SetActive(shown);
+    };
+    BattleControlsLinks::myVehicleAxis = []() -> std::optional<engine::Vector2> {
+        auto* animal = dynamic_cast<TankControllerBQ*>(BattleController::MyVehicle());
+        if (animal == nullptr)
+            return std::nullopt;
+        return animal->VehicleAxis();
+    };
 }
 
 void ConnectHooks() {

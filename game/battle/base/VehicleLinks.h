@@ -67,4 +67,11 @@ public:
     // none while no such tutorial runs, which is also the answer until the tutorial connects itself.
     static inline core::Hook<std::optional<int>()> battleTutorialLessonBQ{
         "VehicleLinks::battleTutorialLessonBQ", [] { return std::optional<int>{}; }};
+    // The animal title's hidden vehicles, by player id. The invisibility mark of the title's own indicator
+    // over the vehicle: false, and nothing marked, when the vehicle's indicator is not the title's own.
+    static inline core::Hook<bool(int playerId, bool shown)> showIndicatorInvisibleMark{
+        "VehicleLinks::showIndicatorInvisibleMark"};
+    // The body of the indicator over the vehicle (its name, bar and marks) shown or hidden with the vehicle.
+    static inline core::Hook<void(int playerId, bool shown)> setIndicatorBodyShown{
+        "VehicleLinks::setIndicatorBodyShown"};
 };

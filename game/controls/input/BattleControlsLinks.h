@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/math/Vector.h"
 #include "engine/ui/fwd.h"
 #include "game/core/tools/Hook.h"
 
@@ -28,6 +29,9 @@ struct BattleControlsLinks {
     static inline core::Hook<bool()> isCameraZoomed{"BattleControlsLinks::isCameraZoomed"};
     // BattleController.MyPlayerId.
     static inline core::Hook<int()> myPlayerId{"BattleControlsLinks::myPlayerId"};
+    // The movement input of the local player's animal (the animal title's vehicle); none without one.
+    static inline core::Hook<std::optional<engine::Vector2>()> myVehicleAxis{
+        "BattleControlsLinks::myVehicleAxis"};
 
     // The camera to convert between the screen and the battle screen's world for a control on `layer`.
     static engine::ui::UICamera* CameraFor(int layer);

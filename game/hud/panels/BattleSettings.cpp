@@ -18,6 +18,7 @@
 #include "game/audio/GameSoundData.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/vehicles/VehicleController.h"
+#include "game/cameras/GroundCameraBQ.h"
 #include "game/controls/settings/AdvancedSettingsUserInput.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -287,10 +288,14 @@ void BattleSettings::WriteSlider(engine::ui::ScrollBar* slider, float value,
         (this->*handler)(slider);
 }
 
-// The naval camera does not read the distance: the value is kept and stored, and moves nothing.
+// The naval camera does not read the distance: the value is kept and stored, and moves nothing. The animal
+// title's top-down camera takes it as the reach of its aiming lead.
 void BattleSettings::OnCamToTankDistanceChanged(engine::ui::ScrollBar* slider) {
-    if (slider)
-        camToTankScrollValue = slider->Value();
+    if (!slider)
+        return;
+    camToTankScrollValue = slider->Value();
+    if (BeastQuarrels())
+        GroundCameraBQ::SetRatioTurretOffset(camToTankScrollValue);
 }
 
 void BattleSettings::ApplyBattleSettings() {

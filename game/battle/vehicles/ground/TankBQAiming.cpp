@@ -8,6 +8,7 @@
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "game/battle/vehicles/aiming/AimingControllerBQ.h"
 #include "game/battle/vehicles/ground/TankBQParts.h"
 #include "game/battle/vehicles/ground/TankControllerBQ.h"
 #include "game/battle/vehicles/weapons/RayController.h"
@@ -68,6 +69,8 @@ void TankControllerBQ::TurretRotation() {
     const engine::Vector2 axis = TurretAxis();
     const float angle = CalculateAngle(axis, IsMain() && !hasTargetAutoAim, power, false);
     RocketRayController* arc = GetRocketRayController();
+    if (IsMain() && arc != nullptr)
+        GetAimingControllerBQ()->SetVisiblePrimaryRay(arc->IsStateOff() && power > 0 && !hasTargetAutoAim);
     const float threshold = arc != nullptr && !arc->IsStateOff() ? ARC_POWER_THRESHOLD : POWER_THRESHOLD;
     if (power < threshold)
         return;
@@ -75,7 +78,10 @@ void TankControllerBQ::TurretRotation() {
     if (!hasTargetAutoAim || !CheckAngelTurret(angle))
         return;
     if (autoConsumableAttack && arc != nullptr) {
+        // The aiming controller's target is the one the consumable reads.
         SetTarget(targetAutoAim.get());
+        if (AimingController* aiming = GetAimingController())
+            aiming->SetTarget(targetAutoAim.get());
         const int index = arc->ConsumableIndex();
         SetTargetAutoAim(nullptr);
         weaponsBQ->UseConsumableByIndexUnchecked(index);
@@ -84,6 +90,11 @@ void TankControllerBQ::TurretRotation() {
     SetTargetAutoAim(nullptr);
     if (FinalPrimaryFire() && IsMain())
         StartBurst();
+}
+
+void TankControllerBQ::Aiming() {
+    if (AimingControllerBQ* aiming = GetAimingControllerBQ())
+        aiming->Aiming();
 }
 
 bool TankControllerBQ::CheckAngelTurret(float angle) const {

@@ -7,8 +7,12 @@
 #include "engine/physics/Physics.h"
 #include "game/battle/base/BattleValues.h"
 #include "game/battle/base/InventoryPanels.h"
+#include "game/battle/base/VehicleControls.h"
+#include "game/battle/base/VehicleLinks.h"
+#include "game/battle/vehicles/aiming/AimingControllerBQ.h"
 #include "game/battle/vehicles/ground/TankBQParts.h"
 #include "game/battle/vehicles/ground/TankControllerBQ.h"
+#include "game/battle/vehicles/weapons/ATGWMissileBQ.h"
 #include "game/battle/vehicles/weapons/BattleConsumable.h"
 #include "game/battle/vehicles/weapons/RayController.h"
 #include "game/battle/vehicles/weapons/ShellHitDispatcher.h"
@@ -21,6 +25,9 @@ namespace {
 constexpr const char* LANDMINE = "Landmine";
 constexpr const char* TRAP_LAYER = "Trap";
 constexpr float LANDMINE_GAP = 0.5F;
+constexpr const char* AIM_CONSUMABLE_ATTACK = "Aim Consumable Attack";
+constexpr const char* CONSUMABLE_ATTACK = "Consumable Attack";
+constexpr const char* AIM_NOTICE = "lblAim";
 
 }  // namespace
 
@@ -70,6 +77,44 @@ bool TankWeaponsBQ::HasOtherLandmine(engine::Vector3 position, float radius) {
     return !engine::Physics::OverlapSphere(position, radius, engine::LayerMask::GetMask({TRAP_LAYER}),
                                            engine::QueryTriggerInteraction::Collide)
                 .empty();
+}
+
+engine::Transform* TankControllerBQ::GetShotPoint(const BattleItem& item) {
+    if (dynamic_cast<const ATGWMissileBQ*>(&item) != nullptr)
+        if (engine::Transform* cannon = RocketCannon())
+            return cannon;
+    engine::Transform* cannonEnd = CannonEnd();
+    return cannonEnd != nullptr ? cannonEnd : TankController::GetShotPoint(item);
+}
+
+void TankControllerBQ::ConsumableAttack() {
+    if (!IsMain())
+        return;
+    AimingControllerBQ* aiming = GetAimingControllerBQ();
+    RocketRayController* arc = GetRocketRayController();
+    const VehicleControls* input = controls();
+    if (aiming == nullptr || arc == nullptr || input == nullptr)
+        return;
+    if (input->GetButtonDown(AIM_CONSUMABLE_ATTACK)) {
+        arc->On();
+        aiming->SetVisiblePrimaryRay(false);
+    }
+    if (input->GetButtonUp(AIM_CONSUMABLE_ATTACK)) {
+        autoConsumableAttack = false;
+        if (arc->IsStateAvailable()) {
+            if (Target() == nullptr)
+                VehicleLinks::showAdditionalNotice(AIM_NOTICE);
+            if (TurretAxis() != engine::Vector2())
+                weaponsBQ->UseConsumableByIndexUnchecked(arc->ConsumableIndex());
+        }
+        arc->Off();
+    } else if (input->GetButtonUp(CONSUMABLE_ATTACK)) {
+        arc->Off();
+        autoConsumableAttack = true;
+        // With nobody near, a later auto-aimed shot of the primary weapon must not spend the consumable.
+        if (!AutoAim(true))
+            autoConsumableAttack = false;
+    }
 }
 
 TankDamageBQ::TankDamageBQ(TankControllerBQ& tank) : VehicleDamage(tank), tank(tank) {}

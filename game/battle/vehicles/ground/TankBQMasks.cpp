@@ -1,12 +1,16 @@
+#include <memory>
 #include <vector>
 
 #include "engine/object/GameObject.h"
 #include "engine/object/LayerMask.h"
+#include "engine/object/Transform.h"
 #include "engine/routine/Routine.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/BotPlaces.h"
+#include "game/battle/vehicles/aiming/AimingControllerBQ.h"
 #include "game/battle/vehicles/ground/TankControllerBQ.h"
+#include "game/battle/vehicles/weapons/RayController.h"
 #include "game/data/GameData.h"
 #include "game/data/Layer.h"
 
@@ -72,6 +76,15 @@ void TankControllerBQ::ResetMasks(bool onlyForThis) {
     } else {
         SetHitMask(battleHitMask & ~ownBit);
     }
+    // Made once, so the rays it set up stay with the vehicle; later resets only renew its masks.
+    if (GetAimingController() == nullptr)
+        SetAimingController(std::make_unique<AimingControllerBQ>(
+            *this, AimingController::Setup{ShotPoint(), ForCam(), LookPoint(), HitMask(), EnemyLayerMask()}));
+    AimingControllerBQ* aiming = GetAimingControllerBQ();
+    hasAimingControllerBQ = aiming != nullptr;
+    hasRocketRayController = aiming != nullptr && aiming->HasRocketRayController();
+    if (aiming != nullptr)
+        aiming->SetMasks(HitMask(), EnemyLayerMask());
     SetOthersLayerMask(
         (LayerMask::GetMask({Layer::ENEMY, Layer::FRIEND, Layer::PLAYER}) | BotPlaces::BotsCommonMask()) &
         ~ownBit);

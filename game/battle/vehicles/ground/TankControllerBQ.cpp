@@ -20,6 +20,7 @@
 #include "game/battle/vehicles/VehicleHealth.h"
 #include "game/battle/vehicles/VehicleSpawn.h"
 #include "game/battle/vehicles/VehicleStream.h"
+#include "game/battle/vehicles/aiming/AimingControllerBQ.h"
 #include "game/battle/vehicles/ground/TankBQParts.h"
 #include "game/battle/vehicles/ground/TransmissionController.h"
 #include "game/battle/vehicles/weapons/RayController.h"
@@ -169,12 +170,13 @@ void TankControllerBQ::SetTargetAutoAim(TankControllerBQ* value) {
     targetAutoAim = value;
 }
 
-RocketRayController* TankControllerBQ::GetRocketRayController() const {
-    return rocketRayController.get();
+AimingControllerBQ* TankControllerBQ::GetAimingControllerBQ() const {
+    return dynamic_cast<AimingControllerBQ*>(GetAimingController());
 }
 
-void TankControllerBQ::SetRocketRayController(RocketRayController* value) {
-    rocketRayController = value;
+RocketRayController* TankControllerBQ::GetRocketRayController() const {
+    const AimingControllerBQ* aiming = GetAimingControllerBQ();
+    return aiming != nullptr ? aiming->GetRocketRayController() : nullptr;
 }
 
 float TankControllerBQ::Tuning(VariablesCollectionFloatEnum key, float defaultValue) const {
@@ -305,6 +307,7 @@ void TankControllerBQ::Update() {
         return;
     TankController::Update();
     timerImmortal.Tick(engine::Time::deltaTime());
+    ConsumableAttack();
 }
 
 void TankControllerBQ::OnDestroy() {
@@ -352,6 +355,8 @@ void TankControllerBQ::OnTankKilledForMain(EventInfo_III& info) {
     SetTargetAutoAim(nullptr);
     if (RocketRayController* arc = GetRocketRayController())
         arc->Off();
+    if (AimingControllerBQ* aiming = GetAimingControllerBQ())
+        aiming->SetVisiblePrimaryRay(false);
 }
 
 void TankControllerBQ::SubscribeShots() {

@@ -12,6 +12,8 @@
 #include "game/battle/vehicles/ground/TankController.h"
 #include "game/core/time/Timer.h"
 
+class AimingControllerBQ;
+class BattleItem;
 class EventInfo_III;
 class EventInfo_U;
 class NonConsumableInfo;
@@ -57,9 +59,12 @@ public:
     float PowerMoving() const { return powerMoving; }
     engine::Vector2 VehicleAxis() { return {XAxisControl(), YAxisControl()}; }
 
+    // The aiming controller when it is the title's own, else none.
+    AimingControllerBQ* GetAimingControllerBQ() const;
     // The aiming arc of ray-aimed consumables, which the title's aiming controller owns; none without it.
     RocketRayController* GetRocketRayController() const;
-    void SetRocketRayController(RocketRayController* value);
+    bool HasAimingControllerBQ() const { return hasAimingControllerBQ; }
+    bool HasRocketRayController() const { return hasRocketRayController; }
 
     // Tuning of the template.
     float RatioSpeed() const;
@@ -125,7 +130,8 @@ public:
     // deathmatch, unless only this vehicle's are asked for.
     void ResetMasks(bool onlyForThis) override;
 
-    // Aiming.
+    // Aiming: only the title's own aiming controller aims.
+    void Aiming() override;
     void TurretRotation() override;
     bool AutoAim(bool isAuto);
     // The vehicles whose colliders of the mask (the enemies' for 0) touch the sphere, nearest first, each
@@ -141,6 +147,12 @@ public:
     void StartBurst() override;
     void DrawShoot();
     void OnStartBurstFire(EventInfo_U& info);
+    // The title's rockets leave from the rocket cannon when the animal has one; other items from the
+    // cannon end.
+    engine::Transform* GetShotPoint(const BattleItem& item) override;
+    // Consumable attacks of the local player's vehicle, each frame: the aimed one with its arc on the aim
+    // button, the auto-aimed one on the attack button.
+    void ConsumableAttack();
 
     void Fields(engine::FieldVisitor& f) override;
 
@@ -156,7 +168,8 @@ private:
 
     bool hasTargetAutoAim = false;
     engine::Ref<TankControllerBQ> targetAutoAim;
-    engine::Ref<RocketRayController> rocketRayController;
+    bool hasAimingControllerBQ = false;
+    bool hasRocketRayController = false;
     bool invisibilityEffect = false;
     bool inZoneInvisible = false;
     bool subscribed = false;

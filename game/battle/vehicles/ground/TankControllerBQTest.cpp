@@ -10,6 +10,7 @@
 
 #include "engine/assets/ProjectLayers.h"
 #include "engine/di/Container.h"
+#include "engine/input/InputMapping.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
@@ -17,6 +18,8 @@
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/rooms/RoomServer.h"
 #include "engine/roomviews/NetworkView.h"
 #include "engine/testing/LogCapture.h"
@@ -28,14 +31,23 @@
 #include "game/battle/base/VehicleControls.h"
 #include "game/battle/base/VehicleLinks.h"
 #include "game/battle/base/VehicleParameters.h"
+#include "game/battle/vehicles/aiming/AimingControllerBQ.h"
 #include "game/battle/vehicles/ground/TankBQParts.h"
 #include "game/battle/vehicles/ground/Wheel.h"
+#include "game/battle/vehicles/weapons/ATGWMissileBQ.h"
 #include "game/battle/vehicles/weapons/ConsumableTestSupport.h"
+#include "game/battle/vehicles/weapons/InstantiationDataConsumable.h"
+#include "game/battle/vehicles/weapons/RayController.h"
 #include "game/battle/vehicles/weapons/ShellHitDispatcher.h"
+#include "game/controls/input/Input.h"
+#include "game/controls/input/InputConfiguration.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/json/Json.h"
 #include "game/data/ConsumableInfo.h"
+#include "game/data/GameDataCatalogues.h"
 #include "game/data/GameDataOptions.h"
+#include "game/data/NonConsumableInfo.h"
 #include "game/data/VariablesCollectionData.h"
 
 namespace {
@@ -120,6 +132,7 @@ protected:
         parameters->Set(InnerTransformEnum::Review, head);
         parameters->Set(InnerTransformEnum::ShotPoint, mouth);
         parameters->Set(InnerTransformEnum::CannonEnd, mouth);
+        AddParts(*parameters);
         tank = object->AddComponent<TankControllerBQ>();
         for (const Vector3 at :
              {Vector3(-1, 0.35F, 1), Vector3(1, 0.35F, 1), Vector3(-1, 0.35F, -1), Vector3(1, 0.35F, -1)}) {
@@ -139,6 +152,8 @@ protected:
         tank->SetEnemyLayerMask(engine::LayerMask::GetMask({"Enemy"}));
         t.Tick(2);
     }
+    // What a fixture adds to the template before the vehicle wakes.
+    virtual void AddParts(VehicleParameters& /*parameters*/) {}
     // An enemy animal standing at the point; it is not spawned, so it stays as placed.
     TankControllerBQ* Enemy(Vector3 at) {
         auto* object = engine::GameObject::Create("Enemy");
@@ -345,6 +360,299 @@ TEST_F(TankControllerBQUnderBeastQuarrels, TheAnimalIsImmuneForTheImmortalityTim
     EXPECT_NEAR(tank->vehicleAngle, 30, 0.01F) << "heads the way it came back facing";
     hit();
     EXPECT_EQ(damage, 1);
+}
+
+// The local player's animal with both aiming rays under its turret addition, a shell flying 30 m, and an
+// aimed consumable's arc that sticks to enemies within 4 m of its end.
+class AnimalAimingUnderBeastQuarrels : public TankControllerBQUnderBeastQuarrels {
+protected:
+    static constexpr float SHELL_RANGE = 30;
+    static constexpr float STICKING_RADIUS = 4;
+
+    void SetUp() override {
+        AddShellRecord();
+        tuning.floatsArray.push_back({VariablesCollectionFloatEnum::RocketStickingRadius, STICKING_RADIUS});
+        TankControllerBQUnderBeastQuarrels::SetUp();
+        // The on-screen sticks' map, where the consumable stick is read.
+        engine::InputMapping::GetPlayer(Halvo::Input::inputPlayerId)
+            ->SetMapsEnabled(true, static_cast<int>(InputCategory::Ship));
+        // As the battle takes the player's vehicle, whose masks follow a frame later.
+        controller->SetMainVehicle(tank);
+        Dispatcher::Send<EventId::MainTankAppeared>();
+        t.Tick(2);
+    }
+    void TearDown() override {
+        Stick(0);
+        GameData::nonConsumableInfos->erase(1);
+        TankControllerBQUnderBeastQuarrels::TearDown();
+    }
+    void AddParts(VehicleParameters& parameters) override {
+        engine::Transform* addition =
+            engine::GameObject::Create("Addition", parameters.transform())->transform();
+        parameters.Set(InnerTransformEnum::TurretAddition, addition);
+        auto* straight = engine::GameObject::Create("PrimaryRay", addition);
+        straight->AddComponent<engine::MeshRenderer>()->SetMaterial(rayMaterial.get());
+        primary = straight->AddComponent<PrimaryRayController>();
+        primary->SetDefaultColor(engine::Color::white());
+        primary->SetReloadColor(engine::Color::red());
+        auto* arcObject = engine::GameObject::Create("RocketRay", addition);
+        arcObject->SetActive(false);
+        arc = arcObject->AddComponent<RocketRayController>();
+    }
+    static void AddShellRecord() {
+        core::JsonNode record;
+        std::string error;
+        ASSERT_TRUE(core::ParseJson(R"({"id": 1, "name": "shell", "prefabName": "Shell", "flightDistance": 30,
+                                        "flightSpeed": 40, "reloadTime": 1})",
+                                    record, error))
+            << error;
+        if (!GameData::nonConsumableInfos)
+            GameData::nonConsumableInfos.live().emplace();
+        GameData::nonConsumableInfos->insert_or_assign(1, NonConsumableInfo(record));
+    }
+    static void Stick(float x) {
+        if (engine::CustomController* touch = Halvo::Input::TouchController())
+            touch->SetAxisValue("Consumable Axis X", x);
+    }
+    // An enemy in the battle's registry, available, with its invisibility as asked.
+    TankControllerBQ* Listed(Vector3 at, int playerId, bool invisible = false) {
+        TankControllerBQ* enemy = Enemy(at);
+        enemy->data = std::make_shared<TankData>();
+        enemy->data->playerId = playerId;
+        enemy->SetIsAvailable(true);
+        enemy->SetInvisibilityEffect(invisible);
+        BattleRegistry::AllVehicles()->try_emplace(playerId, enemy);
+        return enemy;
+    }
+    engine::Color RayColour() const { return rayMaterial->GetColor("_Mcolor"); }
+
+    std::unique_ptr<engine::Material> rayMaterial = std::make_unique<engine::Material>("Ray");
+    PrimaryRayController* primary = nullptr;
+    RocketRayController* arc = nullptr;
+};
+
+TEST_F(AnimalAimingUnderBeastQuarrels, TheMaskResetMakesTheAimingControllerOnceAndHandsItTheRays) {
+    AimingControllerBQ* aiming = tank->GetAimingControllerBQ();
+    ASSERT_NE(aiming, nullptr) << log.Text();
+    EXPECT_TRUE(tank->HasAimingControllerBQ());
+    EXPECT_TRUE(tank->HasRocketRayController());
+    EXPECT_EQ(aiming->GetPrimaryRayController(), primary);
+    EXPECT_EQ(tank->GetRocketRayController(), arc);
+    EXPECT_EQ(primary->Owner(), tank);
+    EXPECT_EQ(arc->Owner(), tank);
+    EXPECT_TRUE(arc->IsStateOff());
+    EXPECT_FALSE(primary->gameObject()->activeSelf()) << "no aim stick yet";
+    tank->ResetMasks(true);
+    EXPECT_EQ(tank->GetAimingControllerBQ(), aiming) << "kept through later resets";
+
+    hands.SetAxis("Turret Rotation", 1);
+    t.TickSeconds(0.3);
+    EXPECT_TRUE(primary->gameObject()->activeSelf()) << "shown while the aim stick is over";
+    EXPECT_FLOAT_EQ(primary->MaxDistance(), SHELL_RANGE);
+    EXPECT_EQ(RayColour(), engine::Color::white());
+    Release("Aim Fire Primary");
+    t.Tick(2);
+    ASSERT_EQ(shots.size(), 1u) << log.Text();
+    EXPECT_EQ(RayColour(), engine::Color::red()) << "reloading";
+    t.TickSeconds(0.3);
+    EXPECT_EQ(RayColour(), engine::Color::white());
+    hands.SetAxis("Turret Rotation", 0);
+    t.Tick(2);
+    EXPECT_FALSE(primary->gameObject()->activeSelf()) << "the stick centred";
+}
+
+// Of the enemies within the sticking radius of the arc's end, the farthest from it is taken; the hidden one
+// and those beyond the radius are not.
+TEST_F(AnimalAimingUnderBeastQuarrels, InRocketModeTheFarthestEnemyNearTheArcsEndIsTheTarget) {
+    AimingControllerBQ* aiming = tank->GetAimingControllerBQ();
+    ASSERT_NE(aiming, nullptr);
+    const Vector3 end(0, 0, 20);
+    Listed(end + Vector3(1, 0, 0), 11);
+    TankControllerBQ* farthest = Listed(end + Vector3(0, 0, 3), 12);
+    Listed(end + Vector3(-2, 0, 0), 13);
+    Listed(end + Vector3(0, 0, -3.5F), 14, true);
+    Listed(end + Vector3(5, 0, 0), 15);
+    arc->On();
+    RocketRayController::SetTargetPosition(end);
+    aiming->Aiming();
+    EXPECT_EQ(aiming->CheckedVehicles().size(), 3u);
+    EXPECT_EQ(tank->Target(), farthest);
+    EXPECT_EQ(aiming->TargetPosition(), farthest->transform()->position());
+    RocketRayController::SetTargetPosition(Vector3(0, 0, -50));
+    aiming->Aiming();
+    EXPECT_EQ(tank->Target(), nullptr) << "nobody near the arc's end";
+}
+
+TEST_F(AnimalAimingUnderBeastQuarrels, TheAimButtonHoldsTheArcOutAndItsReleaseWithoutTargetTellsToAim) {
+    hands.SetAxis("Turret Rotation", 1);
+    t.Tick(2);
+    ASSERT_TRUE(primary->gameObject()->activeSelf());
+    hands.Press("Aim Consumable Attack");
+    t.Tick(2);
+    EXPECT_FALSE(arc->IsStateOff());
+    EXPECT_FALSE(primary->gameObject()->activeSelf()) << "the arc replaces the straight ray";
+    hands.Release("Aim Consumable Attack");
+    t.Tick();
+    EXPECT_TRUE(arc->IsStateOff());
+    EXPECT_TRUE(notices.empty()) << "the consumable stick was never pushed";
+
+    hands.Press("Aim Consumable Attack");
+    t.Tick();
+    ASSERT_NE(Halvo::Input::TouchController(), nullptr);
+    Stick(1);
+    t.Tick(2);
+    ASSERT_TRUE(arc->IsStateAvailable());
+    hands.Release("Aim Consumable Attack");
+    t.Tick();
+    EXPECT_TRUE(arc->IsStateOff());
+    EXPECT_EQ(notices, std::vector<std::string>{"lblAim"});
+}
+
+TEST_F(AnimalAimingUnderBeastQuarrels, AnAutoConsumableAttackWithNobodyNearLeavesTheNextAutoShotAShot) {
+    Release("Consumable Attack");
+    t.Tick();
+    EXPECT_TRUE(arc->IsStateOff());
+    EXPECT_FALSE(tank->autoConsumableAttack);
+    TankControllerBQ* near = Enemy(Vector3(0, 0, -8));
+    Release("Fire Primary");
+    t.Tick();
+    EXPECT_EQ(tank->TargetAutoAim(), near);
+    ASSERT_TRUE(t.TickUntil([&] { return shots.size() == 1; }, 120)) << "the primary weapon fires";
+}
+
+// The auto-aimed consumable attack turns the head to the nearest enemy and, once aligned, makes it the
+// aiming controller's target, the one the consumable is used on.
+TEST_F(AnimalAimingUnderBeastQuarrels, AnAutoConsumableAttackTargetsTheNearestEnemyOnceAligned) {
+    std::vector<int> aimedAt;
+    Dispatcher::Subscribe<EventId::TargetAimed>(
+        Dispatcher::Handler<EventId::TargetAimed>([&aimedAt](EventInfo_IIB& info) {
+            if (info.bool1)
+                aimedAt.push_back(info.int2);
+        }));
+    Listed(Vector3(-8, 0, -6), 21);
+    Release("Consumable Attack");
+    t.Tick();
+    ASSERT_NE(tank->TargetAutoAim(), nullptr);
+    EXPECT_TRUE(tank->autoConsumableAttack);
+    ASSERT_TRUE(t.TickUntil([&] { return tank->TargetAutoAim() == nullptr; }, 120)) << log.Text();
+    EXPECT_EQ(aimedAt, std::vector<int>{21});
+    EXPECT_TRUE(shots.empty()) << "the primary weapon keeps still";
+}
+
+// The animal's rocket as its template holds it, with the damage it sent in view.
+class OpenRocket : public ATGWMissileBQ {
+public:
+    VehicleController* Damaged() const { return damaged.get(); }
+};
+
+// The arc's animal with a rocket cannon ahead of its head and an arc 8 m high; its rocket (consumable 41)
+// flies the arc in a second and reaches 20 m without an arc.
+class AnimalRocketUnderBeastQuarrels : public AnimalAimingUnderBeastQuarrels {
+protected:
+    static constexpr int ROCKET = 41;
+    static constexpr float ARC_HEIGHT = 8;
+    static constexpr float ROCKET_RANGE = 20;
+
+    void SetUp() override {
+        battle::testing::AddToCatalogue(battle::testing::Consumable(
+            ROCKET, "Enemy", false,
+            R"("prefabName": "Rocket", "item": {"enabled": true, "context": "Owner", "modifier": "Fixed",
+            "parameter": "None", "value": 90, "flightDistance": 20, "flightSpeed": 1})"));
+        tuning.floatsArray.push_back({VariablesCollectionFloatEnum::RocketArcHeight, ARC_HEIGHT});
+        AnimalAimingUnderBeastQuarrels::SetUp();
+    }
+    void AddParts(VehicleParameters& parameters) override {
+        AnimalAimingUnderBeastQuarrels::AddParts(parameters);
+        engine::Transform* cannon =
+            engine::GameObject::Create("RocketCannon", parameters.transform())->transform();
+        cannon->SetLocalPosition(Vector3(0, 1.5F, 1));
+        parameters.Set(InnerTransformEnum::RocketCannon, cannon);
+    }
+    // Aimed at the target, or without one with the plain record of a consumable that has no target type.
+    OpenRocket* Launch(std::optional<int> targetId, int viewId) {
+        auto* object = engine::GameObject::Create("Rocket");
+        auto* view = object->AddComponent<engine::rooms::NetworkView>();
+        view->SetViewID(viewId);
+        engine::GameObject::Create("Body")->transform()->SetParent(object->transform());
+        auto* rocket = object->AddComponent<OpenRocket>();
+        view->SetInstantiationData(
+            targetId ? InstantiationDataConsumableWeapon::Create(tank->PlayerId(), ROCKET, *targetId,
+                                                                 Vector3::zero(), 0)
+                           ->GetObjectArray()
+                     : InstantiationDataConsumable::Create(tank->PlayerId(), ROCKET, 0)->GetObjectArray());
+        rocket->OnNetworkInstantiate({0, 0, view});
+        return rocket;
+    }
+};
+
+// Without a target the rocket lands where the arc ends, a quarter of the arc's height above its line half
+// way, and bursts on the ground.
+TEST_F(AnimalRocketUnderBeastQuarrels, WithoutATargetTheRocketFliesItsArcToTheArcsEnd) {
+    tank->CachedRigidbody()->SetIsKinematic(true);
+    const Vector3 end = tank->transform()->position() + Vector3(0, 0, 12);
+    RocketRayController::SetTargetPosition(end);
+    OpenRocket* rocket = Launch(std::nullopt, 3001);
+    ASSERT_TRUE(rocket->IsSetUp()) << log.Text();
+    EXPECT_EQ(tank->GetShotPoint(*rocket), tank->RocketCannon());
+    const Vector3 start = rocket->InitialPosition();
+    EXPECT_LT(Vector3::Distance(start, tank->RocketCannon()->position()), 0.001F);
+    EXPECT_EQ(rocket->AimedPosition(), end);
+    float peak = start.y;
+    float peakAt = 0;
+    while (!rocket->IsExploded() && rocket->Offset() < 2) {
+        t.Tick();
+        const Vector3 at = rocket->transform()->position();
+        if (at.y > peak) {
+            peak = at.y;
+            peakAt = at.z - start.z;
+        }
+    }
+    ASSERT_TRUE(rocket->IsExploded()) << log.Text();
+    EXPECT_EQ(rocket->LastHitObject(), ATGWMissileBQ::HitObject::Other) << "the ground";
+    EXPECT_NEAR(peak - start.y, ARC_HEIGHT / 4, 0.05F);
+    EXPECT_NEAR(peakAt, (end.z - start.z) / 2, 0.5F);
+    const Vector3 burst = rocket->transform()->position();
+    EXPECT_NEAR(burst.x, end.x, 0.01F);
+    EXPECT_NEAR(burst.z, end.z, 1.5F) << "the nose touches the ground about the arc's end";
+    EXPECT_EQ(rocket->Damaged(), nullptr);
+}
+
+TEST_F(AnimalRocketUnderBeastQuarrels, AnImmortalTargetStopsTheRocketWithoutDamage) {
+    tank->CachedRigidbody()->SetIsKinematic(true);
+    TankControllerBQ* enemy = Listed(tank->transform()->position() + Vector3(0, 0, 10), 21);
+    enemy->gameObject()->GetComponent<engine::BoxCollider>()->SetCenter(Vector3(0, 0.75F, 0));
+    enemy->timerImmortal.Start(5);
+    OpenRocket* immune = Launch(21, 3002);
+    ASSERT_TRUE(t.TickUntil([&] { return immune->IsExploded(); }, 200)) << log.Text();
+    EXPECT_EQ(immune->LastHitObject(), ATGWMissileBQ::HitObject::Target);
+    EXPECT_EQ(immune->Damaged(), nullptr);
+    enemy->timerImmortal.Start(0);
+    t.Tick();
+    ASSERT_FALSE(enemy->IsImmortal());
+    OpenRocket* struck = Launch(21, 3003);
+    ASSERT_TRUE(t.TickUntil([&] { return struck->IsExploded(); }, 200)) << log.Text();
+    EXPECT_EQ(struck->LastHitObject(), ATGWMissileBQ::HitObject::Target);
+    EXPECT_EQ(struck->Damaged(), enemy);
+}
+
+TEST_F(TankControllerBQUnderBeastQuarrels, WithoutAnArcTheRocketFliesItsRangeStraightAheadOfTheHead) {
+    battle::testing::AddToCatalogue(battle::testing::Consumable(
+        42, "Enemy", false,
+        R"("prefabName": "Rocket", "item": {"enabled": true, "flightDistance": 20, "flightSpeed": 1})"));
+    tank->CachedRigidbody()->SetIsKinematic(true);
+    tank->Turret()->SetEulerAngles(Vector3(0, 90, 0));
+    auto* object = engine::GameObject::Create("Rocket");
+    auto* view = object->AddComponent<engine::rooms::NetworkView>();
+    view->SetViewID(3004);
+    auto* rocket = object->AddComponent<ATGWMissileBQ>();
+    view->SetInstantiationData(
+        InstantiationDataConsumableWeapon::Create(tank->PlayerId(), 42, -1, Vector3::zero(), 0)
+            ->GetObjectArray());
+    rocket->OnNetworkInstantiate({0, 0, view});
+    ASSERT_TRUE(rocket->IsSetUp()) << log.Text();
+    const Vector3 expected = tank->Turret()->position() + Vector3(20, 0, 0);
+    EXPECT_LT(Vector3::Distance(rocket->AimedPosition(), expected), 0.001F);
+    EXPECT_EQ(tank->GetShotPoint(*rocket), tank->CannonEnd()) << "no rocket cannon";
 }
 
 // Player 2's animal, another player's copy, hearing shots as once spawned.

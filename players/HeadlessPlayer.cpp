@@ -3127,6 +3127,15 @@ engine::Routine HeadlessPlayer::BattleFromHangar() {
     }
     Road.Log("The player goes into battle on '" + std::string(engine::EnumName(*map)) + "'.");
     GameManager::BattleEntering(static_cast<int32_t>(*map), {});
+    // The battle's scene loads after the advert before it, if one shows; until then the player is still in
+    // the hangar, which is no return from the battle.
+    for (const double until = engine::Time::realtimeSinceStartupAsDouble() + BATTLE_SPAWN_LIMIT;
+         ActiveSceneName() == GameData::HangarSceneName() && engine::Time::realtimeSinceStartupAsDouble() < until;)
+        co_yield nullptr;
+    if (ActiveSceneName() == GameData::HangarSceneName()) {
+        Fail("The battle on '" + std::string(engine::EnumName(*map)) + "' did not load from the hangar in time");
+        co_return;
+    }
     co_yield InBattle();
 }
 

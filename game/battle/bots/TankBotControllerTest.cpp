@@ -326,6 +326,18 @@ TEST_F(TankBotAcrossClientsTest, TheMasterRunsAFullBrainAndTheOtherClientsCopyRe
     EXPECT_LT((Position(1) - moved).magnitude(), 0.5F) << "Bob's copy follows the master's";
 }
 
+// The tank's own set-up runs before the bot's: without it the bot has no wheels to stand on.
+TEST_F(TankBotAcrossClientsTest, EveryCopyIsSetUpAsATankBeforeItsBrainIsMade) {
+    for (std::size_t i = 0; i < 2; ++i)
+        clients.As(i, [&] {
+            ASSERT_NE(Bot(i)->CachedRigidbody(), nullptr);
+            EXPECT_EQ(Bot(i)->CachedRigidbody()->interpolation(), engine::RigidbodyInterpolation::Interpolate);
+        });
+    EXPECT_NE(TankController::terrainLayer, 0);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "[TankController][OnPhotonInstantiate] Wheels not found."))
+        << "this bot has none";
+}
+
 TEST_F(TankBotAcrossClientsTest, ANewMasterMakesAFullBrainOfItsOwnAndTheOldOneStops) {
     ASSERT_NO_FATAL_FAILURE(HandOverToBob());
     EXPECT_TRUE(Full(1)) << "the dummy is replaced";

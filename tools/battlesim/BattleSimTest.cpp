@@ -164,9 +164,9 @@ TEST(BattleSimOptionsTest, TitleIsATitlesNameWithALandMapOrASeaAndChoosesTheMap)
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
-        {{"--title", "CinderVale"},
-         "battlesim: --title takes a title whose battles play (DeepReign, Velmora), not 'CinderVale', whose "
-         "vehicles are not in the content yet (see --help)\n"},
+        {{"--title", "GrimHammer"},
+         "battlesim: --title takes a title whose battles play (DeepReign, NovaRidge, Velmora), not "
+         "'GrimHammer', whose vehicles are not in the content yet (see --help)\n"},
         {{"--title", "Velmora", "--players", "17"}, "--players"},
         {{"--title", "RumbleDash", "--map", "scnb_rd_arena"}, "not 'RumbleDash', whose vehicles"},
         {{"--title", "Velmora", "--map", "scnb_dr_map_01"},
@@ -207,7 +207,7 @@ TEST(BattleSimOptionsTest, EachTitleHasItsMapWithItsSpawnPointsAndItsServersOpti
         bool plays;
     } titles[] = {
         {Game::DeepReign, "scnb_dr_map_01", 8, true},   {Game::CinderVale, "Battle_PowerPlant", 16, false},
-        {Game::NovaRidge, "scnb_mars", 16, false},      {Game::JollyGrove, "scnb_farm", 16, false},
+        {Game::NovaRidge, "scnb_mars", 16, true},       {Game::JollyGrove, "scnb_farm", 16, false},
         {Game::Velmora, "scnb_vm_1", 16, true},        {Game::GrimHammer, "scnb_gh_arizona", 16, false},
         {Game::BeastQuarrels, "scnb_bq_01", 16, false}, {Game::RumbleDash, "scnb_rd_arena", 16, false},
     };
@@ -239,7 +239,7 @@ TEST(BattleSimOptionsTest, EachTitleHasItsMapWithItsSpawnPointsAndItsServersOpti
         EXPECT_EQ(document["BotSettings"]["isBotsEnabled"], t.title != Game::RumbleDash)
             << title << ": the car title has no bots";
         // A title with its tanks in the content leaves them their own speed and odometer ratios.
-        const bool ownRatios = t.title == Game::Velmora;
+        const bool ownRatios = t.plays && t.title != Game::DeepReign;
         EXPECT_EQ(document["GameData"].contains("speedRatio"), !ownRatios) << title;
         EXPECT_EQ(document["GameData"].size() + (ownRatios ? 2 : 0),
                   nlohmann::ordered_json::parse(naval)["GameData"].size())

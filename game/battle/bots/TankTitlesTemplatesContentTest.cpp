@@ -19,6 +19,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/roomviews/NetworkView.h"
 #include "engine/scene/Document.h"
 #include "engine/testing/TestEngine.h"
@@ -147,6 +148,20 @@ void ExpectTankContract(engine::GameObject& copy, TankController& tank) {
     EXPECT_FALSE(tank.collisionSounds.empty());
     EXPECT_TRUE(tank.collisionSounds.empty() || tank.collisionSounds.front());
     EXPECT_TRUE(tank.shotPrefab && tank.explosionPrefab && tank.tankHitPrefab && tank.terrainHitPrefab);
+    for (const engine::GameObject* effect : {tank.shotPrefab.get(), tank.tankHitPrefab.get(),
+                                             tank.terrainHitPrefab.get(), tank.explosionPrefab.get()}) {
+        const auto* particles = effect ? effect->GetComponent<engine::ParticleSystem>() : nullptr;
+        ASSERT_NE(particles, nullptr);
+        EXPECT_FALSE(particles->loop()) << effect->name() << ": a copy that never ends never frees its place";
+    }
+
+    // An instant shot's hit counts only when the ray back from it meets something just behind the shot point:
+    // the gun's own collider.
+    const engine::Vector3 behindShot = tank.ShotPoint()->position() - tank.ShotPoint()->forward() * 0.05F;
+    bool inGun = false;
+    for (const engine::Collider* part : tank.Turret()->GetComponentsInChildren<engine::Collider>(true))
+        inGun = inGun || part->bounds().Contains(behindShot);
+    EXPECT_TRUE(inGun);
 }
 
 TEST_F(TankTitlesTemplatesContentTest, EachTankOfACatalogueHasAPlayersAndABotsTemplateOfItsTitlesClass) {

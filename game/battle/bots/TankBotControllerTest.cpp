@@ -510,11 +510,14 @@ TEST(TankBotJG, LeavingTheLastTerrainContactLeavesTheGround) {
     bot->OnCollisionEnter(onGround);
     bot->OnCollisionEnter(onRamp);
     EXPECT_TRUE(bot->IsOnGround());
+    TankController& tank = *bot;
+    EXPECT_TRUE(tank.IsOnGround()) << "the tank's movement reads the contacts too";
     bot->OnCollisionExit(onGround);
     bot->OnCollisionExit(onCrate);
     EXPECT_TRUE(bot->IsOnGround()) << "still on the ramp";
     bot->OnCollisionExit(onRamp);
     EXPECT_FALSE(bot->IsOnGround());
+    EXPECT_FALSE(tank.IsOnGround());
     EXPECT_EQ(bot->terrainContactPoints, 0);
 }
 

@@ -24,12 +24,14 @@
 #include "engine/scene/Document.h"
 #include "engine/testing/TestEngine.h"
 #include "game/battle/bots/BotSettings.h"
+#include "game/battle/bots/TankBotControllerJG.h"
 #include "game/battle/bots/TankBotControllerNR.h"
 #include "game/battle/effects/CrashableVehicleTank.h"
 #include "game/battle/vehicles/ground/DustController.h"
 #include "game/battle/vehicles/ground/SkidmarksPoint.h"
 #include "game/battle/vehicles/ground/SuspensionController.h"
 #include "game/battle/vehicles/ground/TankAnimationController.h"
+#include "game/battle/vehicles/ground/TankControllerJG.h"
 #include "game/battle/vehicles/ground/TankControllerNR.h"
 #include "game/battle/vehicles/ground/TransmissionController.h"
 #include "game/battle/vehicles/ground/Wheel.h"
@@ -65,6 +67,10 @@ const TankTitle TITLES[] = {
      [](const TankController& tank) { return dynamic_cast<const TankControllerNR*>(&tank) != nullptr; },
      [](const TankController& tank) { return dynamic_cast<const TankBotControllerNR*>(&tank) != nullptr; },
      true},
+    {"JollyGrove", "jollygrove", "JG",
+     [](const TankController& tank) { return dynamic_cast<const TankControllerJG*>(&tank) != nullptr; },
+     [](const TankController& tank) { return dynamic_cast<const TankBotControllerJG*>(&tank) != nullptr; },
+     false},
 };
 
 // The titles' templates, copied under an inactive parent so that nothing of them wakes.

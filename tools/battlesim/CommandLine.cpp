@@ -29,7 +29,7 @@ constexpr std::array<TitleBattles, 8> titleBattles{{
     {Game::DeepReign, "scnb_dr_map_01", true},
     {Game::CinderVale, "Battle_PowerPlant", false},
     {Game::NovaRidge, "scnb_mars", true},
-    {Game::JollyGrove, "scnb_farm", false},
+    {Game::JollyGrove, "scnb_farm", true},
     {Game::Velmora, "scnb_vm_1", true},
     {Game::GrimHammer, "scnb_gh_arizona", false},
     {Game::BeastQuarrels, "scnb_bq_01", false},

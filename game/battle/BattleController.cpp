@@ -186,10 +186,10 @@ engine::Vector3 ReadVector(const core::JsonNode& fields, const char* name) {
 }
 
 // The vehicle kinds whose templates carry the base's fields.
-constexpr std::array<std::string_view, 9> VEHICLE_KINDS{
-    "VehicleController",   "ShipController",      "ShipBotController",
-    "TankControllerVM",    "TankBotControllerVM", "TankControllerNR",
-    "TankBotControllerNR", "TankControllerJG",    "TankBotControllerJG"};
+constexpr std::array<std::string_view, 11> VEHICLE_KINDS{
+    "VehicleController",   "ShipController",   "ShipBotController",   "TankControllerVM",
+    "TankBotControllerVM", "TankControllerNR", "TankBotControllerNR", "TankControllerJG",
+    "TankBotControllerJG", "TankControllerCV", "TankBotControllerCV"};
 
 // The body bounds of a template whose root carries a vehicle component; none for any other template.
 std::optional<engine::Bounds> VehicleBodyOf(const engine::Template& vehicleTemplate) {

@@ -24,6 +24,7 @@
 #include "engine/scene/Document.h"
 #include "engine/testing/TestEngine.h"
 #include "game/battle/bots/BotSettings.h"
+#include "game/battle/bots/TankBotControllerCV.h"
 #include "game/battle/bots/TankBotControllerJG.h"
 #include "game/battle/bots/TankBotControllerNR.h"
 #include "game/battle/effects/CrashableVehicleTank.h"
@@ -31,12 +32,14 @@
 #include "game/battle/vehicles/ground/SkidmarksPoint.h"
 #include "game/battle/vehicles/ground/SuspensionController.h"
 #include "game/battle/vehicles/ground/TankAnimationController.h"
+#include "game/battle/vehicles/ground/TankControllerCV.h"
 #include "game/battle/vehicles/ground/TankControllerJG.h"
 #include "game/battle/vehicles/ground/TankControllerNR.h"
 #include "game/battle/vehicles/ground/TransmissionController.h"
 #include "game/battle/vehicles/ground/Wheel.h"
 #include "game/battle/vehicles/weapons/Shell.h"
 #include "game/core/text/StringFormat.h"
+#include "game/effects/EffectMover.h"
 
 namespace {
 
@@ -60,17 +63,43 @@ struct TankTitle {
     bool (*isBotsTank)(const TankController&);
     // Its guns fire pooled shells; the others hit at once and need none.
     bool shells;
+    // What the title's own tank finds on its template besides the common tank's parts; none when nothing.
+    void (*ownParts)(const engine::GameObject& copy, const TankController& tank);
 };
+
+// The cinder tank's respawn effect at its bottom centre, its miss sound, and its smart wheels' curves.
+void ExpectCinderParts(const engine::GameObject& copy, const TankController& tank) {
+    const auto* cinder = dynamic_cast<const TankControllerCV*>(&tank);
+    ASSERT_NE(cinder, nullptr);
+    EXPECT_NE(cinder->MiddleBottomPoint.get(), nullptr);
+    ASSERT_NE(cinder->respawnEffect.get(), nullptr);
+    EXPECT_NE(cinder->respawnEffect->GetComponent<EffectMover>(), nullptr) << "it follows the bottom point";
+    EXPECT_NE(cinder->hitTerrainSound.get(), nullptr);
+    const std::vector<SmartWheelCV*> wheels = copy.GetComponentsInChildren<SmartWheelCV>(true);
+    EXPECT_EQ(wheels.size(), copy.GetComponentsInChildren<Wheel>(true).size());
+    for (const SmartWheelCV* wheel : wheels) {
+        EXPECT_FALSE(wheel->mutationOverTimeWithoutGroun.keys.empty());
+        EXPECT_GT(wheel->mutationLevel, 0) << "a level of 0 casts no ray";
+        EXPECT_LE(wheel->mutationLevel, 1);
+    }
+}
 
 const TankTitle TITLES[] = {
     {"NovaRidge", "novaridge", "NR",
      [](const TankController& tank) { return dynamic_cast<const TankControllerNR*>(&tank) != nullptr; },
      [](const TankController& tank) { return dynamic_cast<const TankBotControllerNR*>(&tank) != nullptr; },
-     true},
+     true, nullptr},
     {"JollyGrove", "jollygrove", "JG",
      [](const TankController& tank) { return dynamic_cast<const TankControllerJG*>(&tank) != nullptr; },
      [](const TankController& tank) { return dynamic_cast<const TankBotControllerJG*>(&tank) != nullptr; },
-     false},
+     false, nullptr},
+    {"CinderVale", "cindervale", "CV",
+     [](const TankController& tank) {
+         return dynamic_cast<const TankControllerCV*>(&tank) != nullptr &&
+                dynamic_cast<const TankBotControllerCV*>(&tank) == nullptr;
+     },
+     [](const TankController& tank) { return dynamic_cast<const TankBotControllerCV*>(&tank) != nullptr; },
+     false, &ExpectCinderParts},
 };
 
 // The titles' templates, copied under an inactive parent so that nothing of them wakes.
@@ -185,6 +214,8 @@ TEST_F(TankTitlesTemplatesContentTest, EachTankOfACatalogueHasAPlayersAndABotsTe
             EXPECT_TRUE(title.isPlayersTank(*tank));
             EXPECT_FALSE(title.isBotsTank(*tank)) << "a player's tank";
             ExpectTankContract(*player, *tank);
+            if (title.ownParts != nullptr)
+                title.ownParts(*player, *tank);
 
             const std::string botName = core::Format("{0:D2}_{1}_bot", id, title.shortName);
             SCOPED_TRACE(botName);
@@ -194,6 +225,8 @@ TEST_F(TankTitlesTemplatesContentTest, EachTankOfACatalogueHasAPlayersAndABotsTe
             ASSERT_NE(botTank, nullptr);
             EXPECT_TRUE(title.isBotsTank(*botTank));
             ExpectTankContract(*bot, *botTank);
+            if (title.ownParts != nullptr)
+                title.ownParts(*bot, *botTank);
         }
     }
 }

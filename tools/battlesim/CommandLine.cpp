@@ -27,7 +27,7 @@ constexpr long kMostPlayers = 10;
 // maps, but not yet their vehicles' templates or the movement of their vehicles.
 constexpr std::array<TitleBattles, 8> titleBattles{{
     {Game::DeepReign, "scnb_dr_map_01", true},
-    {Game::CinderVale, "Battle_PowerPlant", false},
+    {Game::CinderVale, "Battle_PowerPlant", true},
     {Game::NovaRidge, "scnb_mars", true},
     {Game::JollyGrove, "scnb_farm", true},
     {Game::Velmora, "scnb_vm_1", true},

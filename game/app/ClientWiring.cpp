@@ -88,7 +88,6 @@
 #include "game/controls/input/BattleControlsLinks.h"
 #include "game/controls/input/BattleMouseExtension.h"
 #include "game/controls/input/HandBrakeButton.h"
-#include "game/controls/input/Input.h"
 #include "game/controls/input/JoystickController.h"
 #include "game/core/bus/VehicleEffect.h"
 #include "game/core/debug/AnalyticsErrorParameters.h"
@@ -276,8 +275,9 @@ std::string DeviceLanguageCode() {
 float TurretAxisControl(const VehicleController& vehicle) {
     if (BattleGUI::IsWindowOnScreen())
         return 0;
+    // Through the vehicle's controls, as its other axes: the input facade, or a pilot's hands in its stead.
     const VehicleControls* input = VehicleController::controls();
-    float axis = input != nullptr ? input->GetAxis("Turret Rotation") : 0.0F;
+    float axis = input ? input->GetAxis("Turret Rotation") : 0.0F;
     if (axis == 0)
         return 0;
     if (const std::optional<float> sensitivity = BattleControlsLinks::turretRotationSensitivity())

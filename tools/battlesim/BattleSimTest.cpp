@@ -164,9 +164,9 @@ TEST(BattleSimOptionsTest, TitleIsATitlesNameWithALandMapOrASeaAndChoosesTheMap)
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
-        {{"--title", "CinderVale"},
-         "battlesim: --title takes a title whose battles play (DeepReign, Velmora, GrimHammer), not "
-         "'CinderVale', whose vehicles are not in the content yet (see --help)\n"},
+        {{"--title", "BeastQuarrels"},
+         "battlesim: --title takes a title whose battles play (DeepReign, CinderVale, NovaRidge, JollyGrove, "
+         "Velmora, GrimHammer), not 'BeastQuarrels', whose vehicles are not in the content yet (see --help)\n"},
         {{"--title", "Velmora", "--players", "17"}, "--players"},
         {{"--title", "RumbleDash", "--map", "scnb_rd_arena"}, "not 'RumbleDash', whose vehicles"},
         {{"--title", "Velmora", "--map", "scnb_dr_map_01"},
@@ -206,8 +206,8 @@ TEST(BattleSimOptionsTest, EachTitleHasItsMapWithItsSpawnPointsAndItsServersOpti
         int points;
         bool plays;
     } titles[] = {
-        {Game::DeepReign, "scnb_dr_map_01", 8, true},   {Game::CinderVale, "Battle_PowerPlant", 16, false},
-        {Game::NovaRidge, "scnb_mars", 16, false},      {Game::JollyGrove, "scnb_farm", 16, false},
+        {Game::DeepReign, "scnb_dr_map_01", 8, true},   {Game::CinderVale, "Battle_PowerPlant", 16, true},
+        {Game::NovaRidge, "scnb_mars", 16, true},       {Game::JollyGrove, "scnb_farm", 16, true},
         {Game::Velmora, "scnb_vm_1", 16, true},         {Game::GrimHammer, "scnb_gh_arizona", 16, true},
         {Game::BeastQuarrels, "scnb_bq_01", 16, false}, {Game::RumbleDash, "scnb_rd_arena", 16, false},
     };

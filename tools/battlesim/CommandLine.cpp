@@ -22,14 +22,14 @@ namespace {
 constexpr double kMostSeconds = 3600;
 constexpr long kMostPlayers = 10;
 
-// The titles with a land map or a sea, each with the map played when none is named. The naval, the
-// modern-tank and the wheeled titles' battles play; the other ground titles have their maps, but not yet
-// their vehicles' templates or the movement of their vehicles.
+// The titles with a land map or a sea, each with the map played when none is named. The naval title's
+// battles play, and those of the ground titles whose vehicles are in the content; the others have their
+// maps, but not yet their vehicles' templates or the movement of their vehicles.
 constexpr std::array<TitleBattles, 8> titleBattles{{
     {Game::DeepReign, "scnb_dr_map_01", true},
-    {Game::CinderVale, "Battle_PowerPlant", false},
-    {Game::NovaRidge, "scnb_mars", false},
-    {Game::JollyGrove, "scnb_farm", false},
+    {Game::CinderVale, "Battle_PowerPlant", true},
+    {Game::NovaRidge, "scnb_mars", true},
+    {Game::JollyGrove, "scnb_farm", true},
     {Game::Velmora, "scnb_vm_1", true},
     {Game::GrimHammer, "scnb_gh_arizona", true},
     {Game::BeastQuarrels, "scnb_bq_01", false},

@@ -54,6 +54,7 @@ void TankBotControllerJG::OnCollisionEnter(const engine::Collision& collision) {
         return;
     onGround = true;
     ++terrainContactPoints;
+    PlayCollisionSound(collision);
 }
 
 void TankBotControllerJG::OnCollisionExit(const engine::Collision& collision) {

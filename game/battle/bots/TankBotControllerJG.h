@@ -17,7 +17,7 @@ public:
     // Terrain colliders touching the tank.
     int terrainContactPoints = 0;
 
-    bool IsOnGround() const { return onGround; }
+    bool IsOnGround() override { return onGround; }
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnCollisionExit(const engine::Collision& collision) override;
     // The common bot start, then the battle record's taken-damage ratio, speed and damage from the

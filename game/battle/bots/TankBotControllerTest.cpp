@@ -29,6 +29,7 @@
 #include "game/battle/base/TankData.h"
 #include "game/battle/bots/BotSettings.h"
 #include "game/battle/bots/DummyTankBotAI.h"
+#include "game/battle/bots/TankBotControllerCV.h"
 #include "game/battle/bots/TankBotControllerJG.h"
 #include "game/battle/bots/TankBotControllerNR.h"
 #include "game/battle/bots/TankBotControllerVM.h"
@@ -326,6 +327,20 @@ TEST_F(TankBotAcrossClientsTest, TheMasterRunsAFullBrainAndTheOtherClientsCopyRe
     EXPECT_LT((Position(1) - moved).magnitude(), 0.5F) << "Bob's copy follows the master's";
 }
 
+// The tank's own set-up runs before the bot's: without it the bot has no wheels to stand on.
+TEST_F(TankBotAcrossClientsTest, EveryCopyIsSetUpAsATankBeforeItsBrainIsMade) {
+    for (std::size_t i = 0; i < 2; ++i)
+        clients.As(i, [&] {
+            ASSERT_NE(Bot(i)->CachedRigidbody(), nullptr);
+            EXPECT_EQ(Bot(i)->CachedRigidbody()->interpolation(),
+                      engine::RigidbodyInterpolation::Interpolate);
+        });
+    EXPECT_NE(TankController::terrainLayer, 0);
+    EXPECT_TRUE(
+        log.Contains(engine::LogType::Error, "[TankController][OnPhotonInstantiate] Wheels not found."))
+        << "this bot has none";
+}
+
 TEST_F(TankBotAcrossClientsTest, ANewMasterMakesAFullBrainOfItsOwnAndTheOldOneStops) {
     ASSERT_NO_FATAL_FAILURE(HandOverToBob());
     EXPECT_TRUE(Full(1)) << "the dummy is replaced";
@@ -498,12 +513,69 @@ TEST(TankBotJG, LeavingTheLastTerrainContactLeavesTheGround) {
     bot->OnCollisionEnter(onGround);
     bot->OnCollisionEnter(onRamp);
     EXPECT_TRUE(bot->IsOnGround());
+    TankController& tank = *bot;
+    EXPECT_TRUE(tank.IsOnGround()) << "the tank's movement reads the contacts too";
     bot->OnCollisionExit(onGround);
     bot->OnCollisionExit(onCrate);
     EXPECT_TRUE(bot->IsOnGround()) << "still on the ramp";
     bot->OnCollisionExit(onRamp);
     EXPECT_FALSE(bot->IsOnGround());
+    EXPECT_FALSE(tank.IsOnGround());
     EXPECT_EQ(bot->terrainContactPoints, 0);
+}
+
+// The cinder title's bot on Ann (the master) and Bob, its brain's routines stopped so that the test sets its
+// axes itself.
+class TankBotCVAcrossClientsUnderCinderVale : public battle::testing::TwoClientsWithShips {
+protected:
+    const Vector3 at{-60, 0, -60};
+
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(TwoClientsWithShips::SetUp());
+        ASSERT_TRUE(SpawnOwn(0, "Ann", Vector3(150, 0, 620)));
+        ASSERT_TRUE(Join(1));
+        ASSERT_TRUE(SpawnOwn(1, "Bob", Vector3(0, 0, 400)));
+        ASSERT_TRUE(AllInPlay(2));
+        for (std::size_t i = 0; i < 2; ++i)
+            clients.As(i, [&] {
+                GameObject::Create("BotSettings")->AddComponent<BotSettings>();
+                InstantiateBotTank<TankBotControllerCV>(at);
+            });
+        ASSERT_TRUE(TickSeconds(battle::testing::SPAWN_SECONDS));
+        clients.As(0, [&] { Bot(0)->MakeRespawn(at, engine::Quaternion::identity(), true); });
+        ASSERT_TRUE(clients.TickUntil([&] { return Bot(0)->IsAvailable() && Bot(1)->IsAvailable(); }, 60))
+            << log.Text();
+        clients.As(0, [&] { Bot(0)->TankBot()->StopBotAICoroutines(); });
+    }
+    TankBotControllerCV* Bot(std::size_t i) { return dynamic_cast<TankBotControllerCV*>(Vehicle(i, BOT_ID)); }
+    bool ShowsRespawnEffect(std::size_t i) {
+        return clients.As(i, [&] { return Bot(i)->needShowRespawnEffect; });
+    }
+};
+
+TEST_F(TankBotCVAcrossClientsUnderCinderVale, TheMasterDrivesWithAFullBrainAndEachCopyShowsItsRespawnOnce) {
+    TankBotAI* full = clients.As(0, [&] { return Bot(0)->TankBot(); });
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(dynamic_cast<DummyTankBotAI*>(full), nullptr);
+    EXPECT_NE(dynamic_cast<DummyTankBotAI*>(clients.As(1, [&] { return Bot(1)->TankBot(); })), nullptr)
+        << "Bob only replays";
+    ASSERT_TRUE(clients.Tick());
+    EXPECT_FALSE(ShowsRespawnEffect(0)) << "shown in its first frame in play";
+    EXPECT_FALSE(ShowsRespawnEffect(1));
+    clients.As(0, [&] {
+        full->botXAxisControl = 0.5F;
+        full->botYAxisControl = -1;
+        full->botFireButtonPressed = true;
+        EXPECT_FLOAT_EQ(Bot(0)->XAxisControl(), 0.5F);
+        EXPECT_FLOAT_EQ(Bot(0)->YAxisControl(), -1);
+        EXPECT_TRUE(Bot(0)->FireButtonPressed());
+        EXPECT_FLOAT_EQ(Bot(0)->ZoomRotationSpeed(), Bot(0)->RotationSpeed()) << "no zoom of its own";
+        full->botFireButtonPressed = false;
+        Bot(0)->Respawn(at, engine::Quaternion::identity(), true);
+        EXPECT_TRUE(Bot(0)->needShowRespawnEffect);
+    });
+    ASSERT_TRUE(clients.Tick(2));
+    EXPECT_FALSE(ShowsRespawnEffect(0)) << "once per respawn";
 }
 
 // The sample options document, read as the start-up reads it: its vehicle catalogue.

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "game/battle/vehicles/VehicleSpawn.h"
+#include "game/battle/vehicles/ground/TankSpawn.h"
 
 class TankBotController;
 
-// A bot tank's spawn: after the vehicle's, its brain and its loadout.
-class TankBotSpawn : public VehicleSpawn {
+// A bot tank's spawn: after the tank's, its brain and its loadout.
+class TankBotSpawn : public TankSpawn {
 public:
     explicit TankBotSpawn(TankBotController& bot);
 

@@ -697,6 +697,10 @@ void VehicleController::Fields(engine::FieldVisitor& f) {
         boundsBody = engine::Bounds(boundsCenter, boundsSize);
     f("crewPoint", crewPoint);
     f("turret", turret);
+    f("forCam", forCam);
+    f("lookPoint", lookPoint);
+    f("cameraEndPoint", cameraEndPoint);
+    f("turretRotationSpeedQualifier", turretRotationSpeedQualifier);
     f("explosionPrefab", explosionPrefab);
     f("explosionSound", explosionSound);
     f("respawnSound", respawnSound);

@@ -119,7 +119,8 @@ float VehicleController::TurretAxisControl() {
 }
 
 void VehicleController::TurretRotation() {
-    engine::Transform* turretTransform = turret.get();
+    // A kind that finds its turret by name (the tanks) tells it through Turret(), not the field.
+    engine::Transform* turretTransform = Turret() != nullptr ? Turret() : turret.get();
     if (turretTransform == nullptr)
         return;
     const float yaw = turretTransform->localEulerAngles().y;

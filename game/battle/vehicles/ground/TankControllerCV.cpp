@@ -50,6 +50,7 @@ protected:
                     std::max(tank.timeWithoutGroundContactMax, keys.back().time);
         }
         tank.wheels = std::move(others);
+        tank.Spawned();
     }
 
 private:

@@ -51,6 +51,9 @@ public:
     void MissedShootSoundPlay(engine::Vector3 position) override;
     bool CheckIsOnGround() override;
 
+    // The end of the tank's spawn, once its wheels are sorted; the title's bot continues its own spawn here.
+    virtual void Spawned() {}
+
     void Fields(engine::FieldVisitor& f) override;
 
 private:

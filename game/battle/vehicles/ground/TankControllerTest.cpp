@@ -10,11 +10,14 @@
 
 #include "engine/base/EnumNames.h"
 #include "engine/math/Bounds.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/Document.h"
 #include "engine/testing/TestEngine.h"
+#include "game/battle/vehicles/aiming/AimingHooks.h"
 #include "game/data/Titles.h"
 
 namespace {
@@ -78,6 +81,30 @@ TEST(TankBody, BoundPointsGoRoundTheBodyMeshInTheirOrderAndFollowTheBody) {
     for (std::size_t i = 0; i < local.size(); ++i)
         EXPECT_NEAR((points[i] - body->TransformPoint(local[i])).magnitude(), 0, 1e-4F) << i;
     EXPECT_NEAR((points[0] - Vector3(10, 3, 1)).magnitude(), 0, 1e-4F) << "turned a quarter with the tank";
+}
+
+// The player's turret input turns the turret the tank finds by name; the template names its aim points.
+TEST(TankBody, ThePlayersTurretInputTurnsTheTurretFoundByNameAndTheTemplateSetsItsAimPoints) {
+    engine::testing::TestEngine t;
+    auto source = engine::Template::Parse("Tank", R"({"name": "Tank", "components": [
+        {"type": "TankController", "fields": {"forCam": "Tank/Body/Turret/ForCam",
+            "lookPoint": "Tank/Body/Turret/LookPoint", "cameraEndPoint": "Tank/Body/Turret/End",
+            "turretRotationSpeedQualifier": 0.6}}],
+        "children": [{"name": "Body", "children": [{"name": "Turret", "children": [
+            {"name": "ForCam"}, {"name": "LookPoint"}, {"name": "End"}]}]}]})");
+    ASSERT_NE(source, nullptr);
+    auto* tank = engine::Instantiate(source.get())->GetComponent<TankController>();
+    ASSERT_NE(tank, nullptr);
+    engine::Transform* turret = tank->transform()->Find("Body/Turret");
+    EXPECT_EQ(tank->ForCam(), turret->Find("ForCam"));
+    EXPECT_EQ(tank->LookPoint(), turret->Find("LookPoint"));
+    EXPECT_EQ(tank->CameraEndPoint(), turret->Find("End"));
+    EXPECT_FLOAT_EQ(tank->TurretRotationSpeedQualifier(), 0.6F);
+
+    AimingHooks::Current().turretAxisControl = [](const VehicleController&) { return 4.0F; };
+    tank->TurretRotation();
+    tank->TurretRotation();
+    EXPECT_NEAR(engine::Mathf::DeltaAngle(0, turret->localEulerAngles().y), 8, 1e-3F);
 }
 
 TEST(TankBody, NamedChildrenAreFoundOnFirstUseAndKept) {

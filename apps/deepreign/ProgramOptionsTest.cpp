@@ -377,7 +377,7 @@ TEST(ProgramOptions, TitleIsATitlesNameAndOneWhoseContentTheBuildHolds) {
         std::string err;
     } cases[] = {
         {"CinderVale",
-         "deepreign: --title takes a title this build plays (DeepReign), not 'CinderVale', whose "
+         "deepreign: --title takes a title this build plays (DeepReign, Velmora), not 'CinderVale', whose "
          "battles are not yet playable in this build (see --help)\n"},
         {"deepreign",
          "deepreign: --title takes a title's name (" + names + "), not 'deepreign' (see --help)\n"},
@@ -395,7 +395,7 @@ TEST(ProgramOptions, TitleIsATitlesNameAndOneWhoseContentTheBuildHolds) {
     }
     for (const char* title :
          {"CinderVale", "NovaRidge", "JollyGrove", "OrbitLynx", "RumbleDash", "CloudDuelist", "RotorQuarrel",
-          "Velmora", "GrimHammer", "SkyLancer", "BeastQuarrels", "HoverLance"}) {
+          "GrimHammer", "SkyLancer", "BeastQuarrels", "HoverLance"}) {
         const Parsed parsed = Parse({"--title", title});
         EXPECT_EQ(parsed.exit, 2) << title;
         EXPECT_NE(parsed.err.find("not '" + std::string(title) + "', whose battles are not yet playable"),

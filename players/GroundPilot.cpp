@@ -7,6 +7,7 @@
 #include "engine/loop/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshObstacle.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "game/battle/BattleController.h"
@@ -289,7 +290,14 @@ GroundSight GroundPilot::Sight(VehicleController& vehicle, const VehicleControll
     const float now = engine::Time::time();
     if (now >= pathAt_ + PATH_SECONDS) {
         pathAt_ = now;
+        // From inside the vehicle's own hole in the mesh no way leads anywhere.
+        engine::NavMeshObstacle* obstacle = vehicle.SelfObstacle();
+        const bool carving = obstacle != nullptr && obstacle->enabled();
+        if (carving)
+            obstacle->SetEnabled(false);
         path_ = GroundWay(sight.position, *target);
+        if (carving)
+            obstacle->SetEnabled(true);
     }
     PassCorners(path_, sight.position, WAYPOINT_REACHED);
     if (!path_.empty())

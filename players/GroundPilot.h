@@ -94,11 +94,9 @@ void PassCorners(std::vector<engine::Vector3>& way, engine::Vector3 at, float re
 // with the way to the nearest enemy from the map's navigation mesh.
 class GroundPilot : public engine::Script {
 public:
-    // Seconds between two searches of the way; a waypoint this near is passed. The own vehicle carves its
-    // outline out of the navigation mesh, so the way's first corners lie on the rim of that hole, beside the
-    // vehicle and often behind it: they count as passed.
+    // Seconds between two searches of the way; a waypoint this near is passed.
     static constexpr float PATH_SECONDS = 1;
-    static constexpr float WAYPOINT_REACHED = 10;
+    static constexpr float WAYPOINT_REACHED = 4;
     // In the training battle with nothing to drive to, the vehicle makes for the map's middle until this
     // near it, then drives on ahead.
     static constexpr float OPEN_GROUND_REACHED = 25;

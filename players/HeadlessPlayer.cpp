@@ -22,6 +22,7 @@
 #include "engine/loop/Keyboard.h"
 #include "engine/loop/Time.h"
 #include "engine/object/Find.h"
+#include "engine/di/Container.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
 #include "engine/object/Transform.h"
@@ -63,6 +64,7 @@
 #include "game/bank/SuperWeaponInfoPage.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/GameManager.h"
+#include "game/battle/matchmaking/MatchMaker.h"
 #include "game/battle/base/InventoryPanels.h"
 #include "game/battle/stats/AfterBattleStatistic.h"
 #include "game/battle/vehicles/VehicleController.h"
@@ -3126,7 +3128,10 @@ engine::Routine HeadlessPlayer::BattleFromHangar() {
         co_return;
     }
     Road.Log("The player goes into battle on '" + std::string(engine::EnumName(*map)) + "'.");
-    GameManager::BattleEntering(static_cast<int32_t>(*map), {});
+    // A random battle, as the hangar's battle button takes the player to: the room comes from the matchmaker.
+    GameManager::BattleEntering(static_cast<int32_t>(*map), [](engine::di::Container& container) {
+        container.BindSingle<Matchmaking::IMatchMaker, Matchmaking::MatchMaker>();
+    });
     // The battle's scene loads after the advert before it, if one shows; until then the player is still in
     // the hangar, which is no return from the battle.
     for (const double until = engine::Time::realtimeSinceStartupAsDouble() + BATTLE_SPAWN_LIMIT;

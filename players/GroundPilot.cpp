@@ -162,12 +162,42 @@ void GroundDriver::DriveAnimal(PilotHands& hands, const GroundSight& sight) {
     }
 }
 
+bool GroundDriver::BackingOff(const GroundSight& sight, bool onItsWay) {
+    if (sight.time < backUntil_)
+        return true;
+    if (!onItsWay || Flat(gotOnAt_, sight.position) > STUCK_DISTANCE) {
+        gotOnAt_ = sight.position;
+        gotOnTime_ = sight.time;
+        return false;
+    }
+    if (sight.time - gotOnTime_ < STUCK_SECONDS)
+        return false;
+    backUntil_ = sight.time + BACK_SECONDS;
+    gotOnTime_ = backUntil_;
+    return true;
+}
+
 // The car's gun fires by itself at the target it aims at; the rockets go when the bonnet points at the enemy.
 void GroundDriver::DriveCar(PilotHands& hands, const GroundSight& sight) {
     Steer(hands, sight);
+    const float bearing = TurnTowards(sight.forward, sight.position, *sight.enemy);
+    const bool inRange = Flat(sight.position, *sight.enemy) <= ENGAGE_RANGE;
+    // The gun looks where the car does: in range it turns on the spot to face the enemy (a car turns on the
+    // spot only from about a third of the steering on).
+    if (inRange) {
+        const float steer = std::abs(bearing) <= LAID_DEGREES
+                                ? 0.0F
+                                : std::clamp(std::abs(bearing) / FULL_STEER_DEGREES, MIN_ON_THE_SPOT_STEER,
+                                             MAX_ON_THE_SPOT_STEER);
+        hands.SetAxis(STEER, bearing < 0 ? -steer : steer);
+    }
+    if (BackingOff(sight, !inRange)) {
+        // Full steering reverses at full throttle.
+        hands.SetAxis(THROTTLE, -1);
+        hands.SetAxis(STEER, 1);
+    }
     hands.SetAxis(TURRET, Proportion(TurnTowards(sight.turretForward, sight.position, *sight.enemy),
                                      FULL_TURRET_DEGREES));
-    const float bearing = TurnTowards(sight.forward, sight.position, *sight.enemy);
     Tap(hands, ROCKETS,
         sight.weaponReady && std::abs(bearing) <= ROCKET_DEGREES &&
             Flat(sight.position, *sight.enemy) <= FIRE_RANGE);
@@ -215,11 +245,9 @@ GroundSight GroundPilot::Sight(VehicleController& vehicle, const VehicleControll
         sight.cameraYaw = Yaw(camera->transform()->forward());
     const auto shell = GroundHandsOfTitle() == GroundHandsKind::Car ? GunShellInfo::ShellType::Missile_Med
                                                                     : GunShellInfo::ShellType::Usual;
-    auto weapon = vehicle.weapons.find(shell);
-    // The car's rockets have no reload of their own: the player fires them at the pace of its gun.
-    if (weapon == vehicle.weapons.end())
-        weapon = vehicle.weapons.find(GunShellInfo::ShellType::Usual);
+    const auto weapon = vehicle.weapons.find(shell);
     sight.weaponReady = weapon != vehicle.weapons.end() && weapon->second.IsReloaded();
+    sight.time = engine::Time::time();
     if (!enemy) {
         path_.clear();
         return sight;

@@ -28,11 +28,13 @@ struct GroundSight {
     engine::Vector3 turretForward{0, 0, 1};
     // The battle camera's world yaw in degrees: the animal title's sticks point in screen directions.
     float cameraYaw = 0;
-    // The main gun is loaded; for the car, its rockets (at the pace of its gun: they have no reload).
+    // The main gun is loaded; for the car, its rockets.
     bool weaponReady = false;
     std::optional<engine::Vector3> enemy;
     // The next corner of the way to the enemy over the navigation mesh; the enemy itself when none is known.
     std::optional<engine::Vector3> waypoint;
+    // Seconds of the battle, which tell the car that it has been going nowhere.
+    float time = 0;
 };
 
 // The player's decisions on a ground vehicle's controls: it drives to the nearest enemy by the way it is
@@ -53,6 +55,15 @@ public:
     // body does).
     static constexpr float LAID_DEGREES = 3;
     static constexpr float ROCKET_DEGREES = 10;
+    // A car that has come less than STUCK_DISTANCE in STUCK_SECONDS on its way (against a wall, short of a
+    // slope too steep) backs off turning for BACK_SECONDS and tries again.
+    static constexpr float STUCK_DISTANCE = 1;
+    static constexpr float STUCK_SECONDS = 2;
+    static constexpr float BACK_SECONDS = 1.5F;
+    // Steering beyond half would drive the car off at full throttle, and below about a third it does not
+    // turn: it turns on the spot within these.
+    static constexpr float MIN_ON_THE_SPOT_STEER = 0.35F;
+    static constexpr float MAX_ON_THE_SPOT_STEER = 0.45F;
 
     explicit GroundDriver(GroundHandsKind kind) : kind_(kind) {}
     // Sets the hands for this frame; a press of a fire button is let go the frame after.
@@ -69,8 +80,14 @@ private:
     // Presses the fire action when `fire` holds and the last press has been let go; lets go otherwise.
     void Tap(PilotHands& hands, std::string_view action, bool fire);
 
+    // Whether the car backs off now; notes where and when it last got on.
+    bool BackingOff(const GroundSight& sight, bool onItsWay);
+
     GroundHandsKind kind_;
     bool pressed_ = false;
+    engine::Vector3 gotOnAt_;
+    float gotOnTime_ = 0;
+    float backUntil_ = 0;
 };
 
 // The way from `from` to `to` over the map's navigation mesh, as the corners still ahead (the start left

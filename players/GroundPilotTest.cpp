@@ -185,6 +185,42 @@ TEST(GroundPilotTest, WithoutAnEnemyOrALoadedGunTheHandsHoldFire) {
     }
 }
 
+// A car held against a wall on its way backs off turning, then tries again; one that gets on, or stands in
+// range, never does.
+TEST(GroundPilotTest, ACarGoingNowhereOnItsWayBacksOffTurningAndTriesAgain) {
+    GroundDriver driver(GroundHandsKind::Car);
+    FakeHands hands;
+    FakeVehicle vehicle(GroundHandsKind::Car);
+    vehicle.enemy = {0, 0, 200};
+    GroundSight sight = vehicle.Sight(std::nullopt);
+    const auto at = [&](float seconds) {
+        sight.time = seconds;
+        driver.Drive(hands, sight);
+        return hands.Axis("Move Forward/Backward");
+    };
+    EXPECT_EQ(at(0), 1) << "off towards the enemy";
+    EXPECT_EQ(at(GroundDriver::STUCK_SECONDS - 0.1F), 1) << "not yet stuck";
+    EXPECT_EQ(at(GroundDriver::STUCK_SECONDS + 0.1F), -1) << "stuck: it backs off";
+    EXPECT_EQ(hands.Axis("Turn Left/Right"), 1) << "turning";
+    EXPECT_EQ(at(GroundDriver::STUCK_SECONDS + GroundDriver::BACK_SECONDS), -1);
+    EXPECT_EQ(at(GroundDriver::STUCK_SECONDS + GroundDriver::BACK_SECONDS + 0.2F), 1) << "and tries again";
+
+    GroundDriver moving(GroundHandsKind::Car);
+    for (int i = 0; i < 100; ++i) {
+        sight.time = i * 0.1F;
+        sight.position = {0, 0, i * 0.5F};
+        moving.Drive(hands, sight);
+        ASSERT_EQ(hands.Axis("Move Forward/Backward"), 1) << "getting on at " << sight.time;
+    }
+    GroundDriver inRange(GroundHandsKind::Car);
+    sight.position = {0, 0, 190};
+    for (int i = 0; i < 100; ++i) {
+        sight.time = i * 0.1F;
+        inRange.Drive(hands, sight);
+        ASSERT_EQ(hands.Axis("Move Forward/Backward"), 0) << "standing in range at " << sight.time;
+    }
+}
+
 // The way to the enemy goes round a wall on the ground over the navigation mesh, corner by corner, each one
 // dropped once the vehicle has come to it.
 TEST(GroundPilotTest, TheWayGoesRoundAWallCornerByCorner) {

@@ -186,8 +186,9 @@ engine::Vector3 ReadVector(const core::JsonNode& fields, const char* name) {
 }
 
 // The vehicle kinds whose templates carry the base's fields.
-constexpr std::array<std::string_view, 5> VEHICLE_KINDS{
-    "VehicleController", "ShipController", "ShipBotController", "TankControllerVM", "TankBotControllerVM"};
+constexpr std::array<std::string_view, 6> VEHICLE_KINDS{
+    "VehicleController", "ShipController", "ShipBotController", "TankControllerVM", "TankBotControllerVM",
+    "CarController"};
 
 // The body bounds of a template whose root carries a vehicle component; none for any other template.
 std::optional<engine::Bounds> VehicleBodyOf(const engine::Template& vehicleTemplate) {

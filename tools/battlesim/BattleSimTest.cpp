@@ -165,10 +165,11 @@ TEST(BattleSimOptionsTest, TitleIsATitlesNameWithALandMapOrASeaAndChoosesTheMap)
         std::string err;
     } cases[] = {
         {{"--title", "CinderVale"},
-         "battlesim: --title takes a title whose battles play (DeepReign, Velmora), not 'CinderVale', whose "
+         "battlesim: --title takes a title whose battles play (DeepReign, Velmora, RumbleDash), not "
+         "'CinderVale', whose "
          "vehicles are not in the content yet (see --help)\n"},
         {{"--title", "Velmora", "--players", "17"}, "--players"},
-        {{"--title", "RumbleDash", "--map", "scnb_rd_arena"}, "not 'RumbleDash', whose vehicles"},
+        {{"--title", "GrimHammer", "--map", "scnb_gh_arizona"}, "not 'GrimHammer', whose vehicles"},
         {{"--title", "Velmora", "--map", "scnb_dr_map_01"},
          "battlesim: --map takes a map in the bundles of Velmora (bundles/Android/velmora/), not "
          "'scnb_dr_map_01' (see --help)\n"},
@@ -208,8 +209,8 @@ TEST(BattleSimOptionsTest, EachTitleHasItsMapWithItsSpawnPointsAndItsServersOpti
     } titles[] = {
         {Game::DeepReign, "scnb_dr_map_01", 8, true},   {Game::CinderVale, "Battle_PowerPlant", 16, false},
         {Game::NovaRidge, "scnb_mars", 16, false},      {Game::JollyGrove, "scnb_farm", 16, false},
-        {Game::Velmora, "scnb_vm_1", 16, true},        {Game::GrimHammer, "scnb_gh_arizona", 16, false},
-        {Game::BeastQuarrels, "scnb_bq_01", 16, false}, {Game::RumbleDash, "scnb_rd_arena", 16, false},
+        {Game::Velmora, "scnb_vm_1", 16, true},         {Game::GrimHammer, "scnb_gh_arizona", 16, false},
+        {Game::BeastQuarrels, "scnb_bq_01", 16, false}, {Game::RumbleDash, "scnb_rd_arena", 16, true},
     };
     for (const auto& t : titles) {
         const std::string title = engine::EnumName(t.title);
@@ -238,8 +239,8 @@ TEST(BattleSimOptionsTest, EachTitleHasItsMapWithItsSpawnPointsAndItsServersOpti
         }
         EXPECT_EQ(document["BotSettings"]["isBotsEnabled"], t.title != Game::RumbleDash)
             << title << ": the car title has no bots";
-        // A title with its tanks in the content leaves them their own speed and odometer ratios.
-        const bool ownRatios = t.title == Game::Velmora;
+        // A title with its vehicles in the content leaves them their own speed and odometer ratios.
+        const bool ownRatios = t.title == Game::Velmora || t.title == Game::RumbleDash;
         EXPECT_EQ(document["GameData"].contains("speedRatio"), !ownRatios) << title;
         EXPECT_EQ(document["GameData"].size() + (ownRatios ? 2 : 0),
                   nlohmann::ordered_json::parse(naval)["GameData"].size())

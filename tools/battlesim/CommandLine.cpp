@@ -22,9 +22,9 @@ namespace {
 constexpr double kMostSeconds = 3600;
 constexpr long kMostPlayers = 10;
 
-// The titles with a land map or a sea, each with the map played when none is named. The naval and the
-// modern-tank titles' battles play; the other ground titles have their maps, but not yet their vehicles'
-// templates or the movement of their vehicles.
+// The titles with a land map or a sea, each with the map played when none is named. The naval, the
+// modern-tank and the car titles' battles play (the car title's players only: it has no bots); the other
+// ground titles have their maps, but not yet their vehicles' templates or the movement of their vehicles.
 constexpr std::array<TitleBattles, 8> titleBattles{{
     {Game::DeepReign, "scnb_dr_map_01", true},
     {Game::CinderVale, "Battle_PowerPlant", false},
@@ -33,7 +33,7 @@ constexpr std::array<TitleBattles, 8> titleBattles{{
     {Game::Velmora, "scnb_vm_1", true},
     {Game::GrimHammer, "scnb_gh_arizona", false},
     {Game::BeastQuarrels, "scnb_bq_01", false},
-    {Game::RumbleDash, "scnb_rd_arena", false},
+    {Game::RumbleDash, "scnb_rd_arena", true},
 }};
 
 // The folder of the title's bundles, named as the client names it: the title's interface name in lower case.

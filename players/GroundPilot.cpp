@@ -81,7 +81,9 @@ GroundHandsKind GroundHandsOfTitle() {
 }
 
 void GroundDriver::Drive(PilotHands& hands, const GroundSight& sight) {
-    if (sight.backOut) {
+    const bool onItsWay =
+        sight.enemy ? Flat(sight.position, *sight.enemy) > ENGAGE_RANGE : sight.goal.has_value();
+    if (BackingOff(sight, onItsWay)) {
         BackOut(hands, sight);
         return;
     }
@@ -171,12 +173,37 @@ void GroundDriver::DriveAnimal(PilotHands& hands, const GroundSight& sight) {
     }
 }
 
+bool GroundDriver::BackingOff(const GroundSight& sight, bool onItsWay) {
+    if (sight.time < backUntil_)
+        return true;
+    if (!onItsWay || Flat(gotOnAt_, sight.position) > STUCK_DISTANCE) {
+        gotOnAt_ = sight.position;
+        gotOnTime_ = sight.time;
+        return false;
+    }
+    if (sight.time - gotOnTime_ < STUCK_SECONDS)
+        return false;
+    backUntil_ = sight.time + BACK_SECONDS;
+    gotOnTime_ = backUntil_;
+    return true;
+}
+
 // The car's gun fires by itself at the target it aims at; the rockets go when the bonnet points at the enemy.
 void GroundDriver::DriveCar(PilotHands& hands, const GroundSight& sight) {
     Steer(hands, sight);
+    const float bearing = TurnTowards(sight.forward, sight.position, *sight.enemy);
+    const bool inRange = Flat(sight.position, *sight.enemy) <= ENGAGE_RANGE;
+    // The gun looks where the car does: in range it turns on the spot to face the enemy (a car turns on the
+    // spot only from about a third of the steering on).
+    if (inRange) {
+        const float steer = std::abs(bearing) <= LAID_DEGREES
+                                ? 0.0F
+                                : std::clamp(std::abs(bearing) / FULL_STEER_DEGREES, MIN_ON_THE_SPOT_STEER,
+                                             MAX_ON_THE_SPOT_STEER);
+        hands.SetAxis(STEER, bearing < 0 ? -steer : steer);
+    }
     hands.SetAxis(TURRET, Proportion(TurnTowards(sight.turretForward, sight.position, *sight.enemy),
                                      FULL_TURRET_DEGREES));
-    const float bearing = TurnTowards(sight.forward, sight.position, *sight.enemy);
     Tap(hands, ROCKETS,
         sight.weaponReady && std::abs(bearing) <= ROCKET_DEGREES &&
             Flat(sight.position, *sight.enemy) <= FIRE_RANGE);
@@ -190,7 +217,9 @@ void GroundDriver::BackOut(PilotHands& hands, const GroundSight& sight) {
         hands.SetAxis(THROTTLE, stick.y);
         return;
     }
+    // Full steering reverses at full throttle.
     hands.SetAxis(THROTTLE, -1);
+    hands.SetAxis(STEER, 1);
 }
 
 void GroundDriver::DriveFree(PilotHands& hands, const GroundSight& sight) {
@@ -262,11 +291,9 @@ GroundSight GroundPilot::Sight(VehicleController& vehicle, const VehicleControll
         sight.cameraYaw = Yaw(camera->transform()->forward());
     const auto shell = GroundHandsOfTitle() == GroundHandsKind::Car ? GunShellInfo::ShellType::Missile_Med
                                                                     : GunShellInfo::ShellType::Usual;
-    auto weapon = vehicle.weapons.find(shell);
-    // The car's rockets have no reload of their own: the player fires them at the pace of its gun.
-    if (weapon == vehicle.weapons.end())
-        weapon = vehicle.weapons.find(GunShellInfo::ShellType::Usual);
+    const auto weapon = vehicle.weapons.find(shell);
     sight.weaponReady = weapon != vehicle.weapons.end() && weapon->second.IsReloaded();
+    sight.time = engine::Time::time();
     if (!enemy) {
         const std::optional<BattleTutorial::BattleLessons> lesson = Lesson();
         sight.goal = NearestBonus(sight.position);
@@ -315,32 +342,8 @@ void GroundPilot::Update() {
         path_.clear();
         return;
     }
-    GroundSight sight = Sight(*vehicle, NearestEnemy(*vehicle));
-    WatchProgress(sight);
-    driver_->Drive(hands, sight);
+    driver_->Drive(hands, Sight(*vehicle, NearestEnemy(*vehicle)));
     hands.Step();
-}
-
-void GroundPilot::WatchProgress(GroundSight& sight) {
-    const float now = engine::Time::time();
-    if (now < backOutUntil_) {
-        sight.backOut = true;
-        return;
-    }
-    // Standing in range of the enemy, or with nowhere to go, is no lack of progress.
-    const bool onItsWay = sight.enemy ? Flat(sight.position, *sight.enemy) > GroundDriver::ENGAGE_RANGE
-                                      : sight.goal.has_value();
-    if (!onItsWay || Flat(sight.position, stuckAt_) > STUCK_DISTANCE) {
-        stuckAt_ = sight.position;
-        stuckSince_ = now;
-        return;
-    }
-    if (now - stuckSince_ >= STUCK_SECONDS) {
-        backOutUntil_ = now + BACK_OUT_SECONDS;
-        stuckSince_ = backOutUntil_;
-        path_.clear();
-        sight.backOut = true;
-    }
 }
 
 void GroundPilot::OnDisable() {

@@ -28,7 +28,7 @@ struct GroundSight {
     engine::Vector3 turretForward{0, 0, 1};
     // The battle camera's world yaw in degrees: the animal title's sticks point in screen directions.
     float cameraYaw = 0;
-    // The main gun is loaded; for the car, its rockets (at the pace of its gun: they have no reload).
+    // The main gun is loaded; for the car, its rockets.
     bool weaponReady = false;
     std::optional<engine::Vector3> enemy;
     // The next corner of the way to the enemy over the navigation mesh; the enemy itself when none is known.
@@ -38,8 +38,8 @@ struct GroundSight {
     // The training battle's turret and fire lessons: swing the turret round; fire whenever the gun is loaded.
     bool swingTurret = false;
     bool fireAtWill = false;
-    // The vehicle has not got on for a while (nose against a wall, wheels in a ditch): it backs out.
-    bool backOut = false;
+    // Seconds of the battle, which tell the car that it has been going nowhere.
+    float time = 0;
 };
 
 // The player's decisions on a ground vehicle's controls: it drives to the nearest enemy by the way it is
@@ -60,6 +60,15 @@ public:
     // body does).
     static constexpr float LAID_DEGREES = 3;
     static constexpr float ROCKET_DEGREES = 10;
+    // A vehicle that has come less than STUCK_DISTANCE in STUCK_SECONDS on its way (against a wall, short
+    // of a slope too steep) backs off turning for BACK_SECONDS and tries again.
+    static constexpr float STUCK_DISTANCE = 1;
+    static constexpr float STUCK_SECONDS = 2;
+    static constexpr float BACK_SECONDS = 1.5F;
+    // Steering beyond half would drive the car off at full throttle, and below about a third it does not
+    // turn: it turns on the spot within these.
+    static constexpr float MIN_ON_THE_SPOT_STEER = 0.35F;
+    static constexpr float MAX_ON_THE_SPOT_STEER = 0.45F;
 
     explicit GroundDriver(GroundHandsKind kind) : kind_(kind) {}
     // Sets the hands for this frame; a press of a fire button is let go the frame after.
@@ -71,7 +80,7 @@ private:
     void DriveTank(PilotHands& hands, const GroundSight& sight);
     void DriveAnimal(PilotHands& hands, const GroundSight& sight);
     void DriveCar(PilotHands& hands, const GroundSight& sight);
-    // Straight back (the animal: the stick away from its heading), the guns quiet.
+    // Back off turning (the animal: the stick away from its heading), the guns quiet.
     void BackOut(PilotHands& hands, const GroundSight& sight);
     // No enemy on the map: to the goal, with the lessons' turret swing and free fire.
     void DriveFree(PilotHands& hands, const GroundSight& sight);
@@ -80,8 +89,14 @@ private:
     // Presses the fire action when `fire` holds and the last press has been let go; lets go otherwise.
     void Tap(PilotHands& hands, std::string_view action, bool fire);
 
+    // Whether the vehicle backs off now; notes where and when it last got on.
+    bool BackingOff(const GroundSight& sight, bool onItsWay);
+
     GroundHandsKind kind_;
     bool pressed_ = false;
+    engine::Vector3 gotOnAt_;
+    float gotOnTime_ = 0;
+    float backUntil_ = 0;
 };
 
 // The way from `from` to `to` over the map's navigation mesh, as the corners still ahead (the start left
@@ -100,11 +115,6 @@ public:
     // In the training battle with nothing to drive to, the vehicle makes for the map's middle until this
     // near it, then drives on ahead.
     static constexpr float OPEN_GROUND_REACHED = 25;
-    // A vehicle on its way that gets no farther than STUCK_DISTANCE in STUCK_SECONDS backs out for
-    // BACK_OUT_SECONDS.
-    static constexpr float STUCK_DISTANCE = 2;
-    static constexpr float STUCK_SECONDS = 4;
-    static constexpr float BACK_OUT_SECONDS = 2;
 
     void OnEnable() override;
     void Update() override;
@@ -113,17 +123,11 @@ public:
 private:
     PilotHands& Hands();
     GroundSight Sight(VehicleController& vehicle, const VehicleController* enemy);
-    // Marks the sight to back out once the vehicle has been stuck on its way.
-    void WatchProgress(GroundSight& sight);
 
     std::optional<GroundDriver> driver_;
     std::optional<ScriptedHands> hands_;
     std::vector<engine::Vector3> path_;
     float pathAt_ = -PATH_SECONDS;
-    // Where the vehicle stood when it last got on, and since when; it backs out until backOutUntil_.
-    engine::Vector3 stuckAt_;
-    float stuckSince_ = 0;
-    float backOutUntil_ = -1;
 };
 
 }  // namespace deepreign

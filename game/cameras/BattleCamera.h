@@ -79,7 +79,8 @@ public:
     static inline core::Hook<std::optional<std::vector<engine::GameObject*>>()> cameraParticles{
         "BattleCamera::cameraParticles"};
 
-    bool IsZoomed() const { return currentState != nullptr && currentState == zoomedState.get(); }
+    // A rig that zooms without the zoomed state tells its own.
+    virtual bool IsZoomed() const { return currentState != nullptr && currentState == zoomedState.get(); }
     float DefaultCamFOV() const { return defaultCamFOV; }
     float DefaultCamFOVSL() const { return defaultCamFOV; }
     void SetDefaultCamFOVSL(float value) { defaultCamFOV = value; }

@@ -142,6 +142,9 @@ void CarCamera::OnZoomBtn() {
                 transform()->SetEulerAngles(end->eulerAngles());
             camFOV = zoomedCamFOV;
         }
+        // The state does not change with the zoom, so the rig keeps its own: without it every press would
+        // zoom in again and the look from the gun would never be taken.
+        zoomed = !zoomed;
     }
     EventInfo_B info(IsZoomed());
     Dispatcher::Send<EventId::ZoomStateChanged>(info);
@@ -154,6 +157,7 @@ void CarCamera::SetFOV() {
 }
 
 void CarCamera::ReturnToStart() {
+    zoomed = false;
     transform()->SetPositionAndRotation(startPosition, startRotation);
     SetEnabled(false);
     ResetCameraParams();

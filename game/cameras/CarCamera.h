@@ -38,6 +38,9 @@ public:
     engine::Ref<engine::Transform> mainCarTransform;
     engine::Ref<CarController> myCar;
 
+    // The rig zooms in place: its state stays the regular one, whose motion looks from the gun while zoomed.
+    bool IsZoomed() const override { return zoomed; }
+
     void AfterBattleInit(EventInfo_SimpleEvent& info);
     void CamRegularMotion() override;
     void OnZoomBtn() override;
@@ -61,4 +64,5 @@ private:
     bool IsCarCollider(const engine::Collider* other) const;
 
     bool subscribed = false;
+    bool zoomed = false;
 };

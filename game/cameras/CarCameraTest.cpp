@@ -17,6 +17,7 @@
 #include "game/battle/vehicles/ground/CarController.h"
 #include "game/cameras/CameraTestSupport.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
 
 namespace {
 
@@ -84,6 +85,37 @@ TEST_F(CarCameraTest, WaitsForTheOwnCarThenFollowsBehindItsTurretsFlatHeading) {
     rig->ReturnToStart();
     EXPECT_EQ(rig->transform()->position(), start);
     EXPECT_FALSE(rig->enabled());
+}
+
+TEST_F(CarCameraTest, TheZoomButtonZoomsInToTheGunAndOutAgain) {
+    CarController* car = Car();
+    car->shotPoint = Child(car->Turret(), "ShotPoint", {0, 0.2F, 1});
+    Appear(car);
+    engine.TickSeconds(2);
+    bool announced = false;
+    struct Listener : engine::Script {
+        bool* announced = nullptr;
+        void OnZoom(EventInfo_B& info) { *announced = info.bool1; }
+    };
+    auto* listener = engine::GameObject::Create("Listener")->AddComponent<Listener>();
+    listener->announced = &announced;
+    Dispatcher::Subscribe<EventId::ZoomStateChanged, &Listener::OnZoom>(listener);
+
+    Dispatcher::Send<EventId::ChangeZoomState>();
+    EXPECT_TRUE(rig->IsZoomed());
+    EXPECT_TRUE(announced);
+    EXPECT_EQ(rig->CamFOV(), rig->ZoomedCamFOV());
+    EXPECT_FALSE(rig->IsFollowingKiller() || rig->IsIdle()) << "the state stays the regular one";
+    engine.TickSeconds(1);
+    EXPECT_LT(Vector3::Distance(rig->transform()->position(), car->ShotPoint()->position()), 0.01F)
+        << "zoomed, it looks from the gun";
+
+    Dispatcher::Send<EventId::ChangeZoomState>();
+    EXPECT_FALSE(rig->IsZoomed()) << "the second press zooms out";
+    EXPECT_FALSE(announced);
+    EXPECT_EQ(rig->CamFOV(), rig->DefaultCamFOV());
+    engine.TickSeconds(5);
+    EXPECT_NEAR(rig->transform()->position().z, -8, 0.05F) << "behind the car again";
 }
 
 TEST_F(CarCameraTest, TheRigHidesTheCarWhileInsideItsBodyAndLeavesOtherCollidersAlone) {

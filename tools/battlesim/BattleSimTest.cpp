@@ -166,9 +166,10 @@ TEST(BattleSimOptionsTest, TitleIsATitlesNameWithALandMapOrASeaAndChoosesTheMap)
     } cases[] = {
         {{"--title", "BeastQuarrels"},
          "battlesim: --title takes a title whose battles play (DeepReign, CinderVale, NovaRidge, JollyGrove, "
-         "Velmora, GrimHammer), not 'BeastQuarrels', whose vehicles are not in the content yet (see --help)\n"},
+         "Velmora, GrimHammer, RumbleDash), not 'BeastQuarrels', whose vehicles are not in the content yet "
+         "(see --help)\n"},
         {{"--title", "Velmora", "--players", "17"}, "--players"},
-        {{"--title", "RumbleDash", "--map", "scnb_rd_arena"}, "not 'RumbleDash', whose vehicles"},
+        {{"--title", "BeastQuarrels", "--map", "scnb_bq_01"}, "not 'BeastQuarrels', whose vehicles"},
         {{"--title", "Velmora", "--map", "scnb_dr_map_01"},
          "battlesim: --map takes a map in the bundles of Velmora (bundles/Android/velmora/), not "
          "'scnb_dr_map_01' (see --help)\n"},
@@ -209,7 +210,7 @@ TEST(BattleSimOptionsTest, EachTitleHasItsMapWithItsSpawnPointsAndItsServersOpti
         {Game::DeepReign, "scnb_dr_map_01", 8, true},   {Game::CinderVale, "Battle_PowerPlant", 16, true},
         {Game::NovaRidge, "scnb_mars", 16, true},       {Game::JollyGrove, "scnb_farm", 16, true},
         {Game::Velmora, "scnb_vm_1", 16, true},         {Game::GrimHammer, "scnb_gh_arizona", 16, true},
-        {Game::BeastQuarrels, "scnb_bq_01", 16, false}, {Game::RumbleDash, "scnb_rd_arena", 16, false},
+        {Game::BeastQuarrels, "scnb_bq_01", 16, false}, {Game::RumbleDash, "scnb_rd_arena", 16, true},
     };
     for (const auto& t : titles) {
         const std::string title = engine::EnumName(t.title);

@@ -23,8 +23,8 @@ constexpr double kMostSeconds = 3600;
 constexpr long kMostPlayers = 10;
 
 // The titles with a land map or a sea, each with the map played when none is named. The naval title's
-// battles play, and those of the ground titles whose vehicles are in the content; the others have their
-// maps, but not yet their vehicles' templates or the movement of their vehicles.
+// battles play, and those of the ground titles whose vehicles are in the content (the car title's players
+// only: it has no bots); the animal title has its map, but not yet its vehicles' templates.
 constexpr std::array<TitleBattles, 8> titleBattles{{
     {Game::DeepReign, "scnb_dr_map_01", true},
     {Game::CinderVale, "Battle_PowerPlant", true},
@@ -33,7 +33,7 @@ constexpr std::array<TitleBattles, 8> titleBattles{{
     {Game::Velmora, "scnb_vm_1", true},
     {Game::GrimHammer, "scnb_gh_arizona", true},
     {Game::BeastQuarrels, "scnb_bq_01", false},
-    {Game::RumbleDash, "scnb_rd_arena", false},
+    {Game::RumbleDash, "scnb_rd_arena", true},
 }};
 
 // The folder of the title's bundles, named as the client names it: the title's interface name in lower case.

@@ -4,6 +4,7 @@
 #include "engine/input/InputMapping.h"
 #include "engine/loop/Time.h"
 #include "engine/math/Bounds.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"

@@ -22,6 +22,7 @@
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/base/VehicleLinks.h"
+#include "game/battle/base/VehicleParameters.h"
 #include "game/battle/vehicles/VehicleSpawn.h"
 #include "game/battle/vehicles/VehicleWeapons.h"
 #include "game/battle/vehicles/ground/EngineController.h"
@@ -97,6 +98,11 @@ protected:
         // The rockets are the car's second weapon: with the usual shell there, whose kind is the primary
         // one, the fire button would never fire them.
         car.secondaryShellInfo = GunShellInfo::GetShellInfoForType(SECONDARY_WEAPON_SHELL);
+        // Without a reload of their own a held fire button would fire a rocket every frame.
+        Weapon& rockets =
+            car.weapons.insert_or_assign(SECONDARY_WEAPON_SHELL, Weapon(car, SECONDARY_WEAPON_SHELL))
+                .first->second;
+        rockets.InstantReload();
         car.storedPosition = car.transform()->position();
         if (!car.engineAudio)
             car.SetEngineAudio();
@@ -123,6 +129,11 @@ public:
     }
     float GetCooling(GunShellInfo::ShellType shellType) const override {
         return shellType == GunShellInfo::ShellType::Usual ? car.coolingSpeed : 0;
+    }
+    // The rockets reload at the guided missile's pace, the one rate of rockets there is.
+    float GetROF(GunShellInfo::ShellType shellType) const override {
+        return VehicleWeapons::GetROF(
+            shellType == SECONDARY_WEAPON_SHELL ? GunShellInfo::ShellType::Missile_SACLOS : shellType);
     }
 
 private:
@@ -152,6 +163,25 @@ engine::Vector3 CarController::AngularVelocity() const {
     if (frameTime <= 0)
         return engine::Vector3::zero();
     return deltaRotationAxis * (deltaRotationMagnitude / frameTime * engine::Mathf::Deg2Rad);
+}
+
+engine::Transform* CarController::ForCam() {
+    const ::VehicleParameters* parameters = VehicleParameters();
+    engine::Transform* point = parameters ? (*parameters)[InnerTransformEnum::ForCam] : nullptr;
+    return point ? point : VehicleController::ForCam();
+}
+
+// Without it the aiming has no line to look along and the gun never fires.
+engine::Transform* CarController::LookPoint() {
+    const ::VehicleParameters* parameters = VehicleParameters();
+    engine::Transform* point = parameters ? (*parameters)[InnerTransformEnum::LookPoint] : nullptr;
+    return point ? point : VehicleController::LookPoint();
+}
+
+engine::Transform* CarController::CameraEndPoint() {
+    const ::VehicleParameters* parameters = VehicleParameters();
+    engine::Transform* point = parameters ? (*parameters)[InnerTransformEnum::CameraEndPoint] : nullptr;
+    return point ? point : VehicleController::CameraEndPoint();
 }
 
 bool CarController::FireButtonPressed() {
@@ -500,8 +530,13 @@ void CarController::OnStopBurstFire(EventInfo_II& info) {
 }
 
 void CarController::UseSecondaryWeapon() {
+    const auto rockets = weapons.find(SECONDARY_WEAPON_SHELL);
+    if (rockets == weapons.end() || !rockets->second.IsReady())
+        return;
     if (secondaryShellInfo.isPrimary || !UseItem(secondaryShellInfo.itemName))
         return;
+    // At once, not when the announcement comes back: a button held until then would announce another.
+    rockets->second.RegisterShot();
     const engine::Vector3 aimPoint = TargetAimed() ? AimPointLocalToTarget() : engine::Vector3::zero();
     EventInfo_IIIV info(OwnerId(), static_cast<int>(SECONDARY_WEAPON_SHELL), currentTargetId, aimPoint);
     Dispatcher::Send<EventId::SecondaryWeaponUsed>(info, Dispatcher::EventTargetType::ToAll);
@@ -526,7 +561,8 @@ void CarController::SecondaryFire(GunShellInfo::ShellType shellType, int targetI
     MarkActivity("SecondaryFire");
     if (IsMain() && simulateFireButtonReloading)
         simulateFireButtonReloading(shellType);
-    if (auto weapon = weapons.find(shellType); weapon != weapons.end())
+    // The owner's rockets began their reload as it announced the rocket.
+    if (auto weapon = weapons.find(shellType); weapon != weapons.end() && !IsMine())
         weapon->second.RegisterShot();
     DoSecondaryFireAsync(shellType, targetId, aimPointLocalToTarget);
 }
@@ -663,10 +699,8 @@ void CarController::Unsubscribe() {
 
 void CarController::Fields(engine::FieldVisitor& f) {
     VehicleController::Fields(f);
-    engine::Ref<engine::Transform> shotPoint(ShotPointField());
+    // Bound to a member: a template's reference is filled in after its fields are read.
     f("shotPoint", shotPoint);
-    if (f.Loading())
-        SetShotPoint(shotPoint);
     f("cannonEnd", cannonEnd);
     f("indicatorPoint", indicatorPoint);
     f("bumper", bumper);

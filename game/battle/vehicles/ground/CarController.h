@@ -52,6 +52,7 @@ public:
     CarController();
 
     // Editor-set.
+    engine::Ref<engine::Transform> shotPoint;
     engine::Ref<engine::Transform> cannonEnd;
     engine::Ref<engine::Transform> indicatorPoint;
     engine::Ref<engine::GameObject> bumper;
@@ -138,8 +139,12 @@ public:
     float AccelerationProgress() const;
 
     engine::Transform* Turret() const override { return turret.get(); }
-    engine::Transform* ShotPoint() const override { return ShotPointField(); }
+    engine::Transform* ShotPoint() const override { return shotPoint ? shotPoint.get() : ShotPointField(); }
     engine::Transform* CannonEnd() const override { return cannonEnd.get(); }
+    // The template's camera and look points, which the aiming and the camera rig go by.
+    engine::Transform* ForCam() override;
+    engine::Transform* LookPoint() override;
+    engine::Transform* CameraEndPoint() override;
     engine::Transform* IndicatorPoint() const { return indicatorPoint.get(); }
     engine::Transform* CritZones() const { return critZones.get(); }
     engine::GameObject* Bumper() const override { return bumper.get(); }
@@ -171,7 +176,8 @@ public:
     void StoreCloneRotation();
 
     bool PrimaryFire() override;
-    // Fires a rocket on every copy: the owner announces it with its target and aim point.
+    // Fires a rocket on every copy once the rockets have reloaded: the owner announces it with its target
+    // and aim point.
     void UseSecondaryWeapon();
     virtual void SecondaryFire(GunShellInfo::ShellType shellType, int targetId,
                                engine::Vector3 aimPointLocalToTarget);

@@ -30,6 +30,7 @@
 #include "game/battle/base/InstantiationData.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/base/VehicleControls.h"
+#include "game/battle/base/VehicleParameters.h"
 #include "game/battle/vehicles/ground/EngineController.h"
 #include "game/battle/vehicles/ground/TransmissionController.h"
 #include "game/core/bus/Dispatcher.h"
@@ -68,7 +69,7 @@ protected:
         ASSERT_TRUE(battle::testing::StartBattleInRoom(t, container, server, device, controller));
         VehicleController::controls = [this] { return &hands; };
         CarController::isHandBrakePressed = [this] { return screenHandBrake; };
-        CarController::isFireButtonPressed = [](GunShellInfo::ShellType) { return false; };
+        CarController::isFireButtonPressed = [this](GunShellInfo::ShellType) { return screenFire; };
         BattleRegistry::Current().terrainMask = engine::LayerMask::GetMask({"Terrain"});
     }
     void TearDown() override {
@@ -87,7 +88,8 @@ protected:
         ground->AddComponent<engine::BoxCollider>()->SetSize(Vector3(400, 1, 400));
     }
 
-    void Spawn(float degrees = 0) {
+    // A counting car counts its rockets rather than firing them.
+    void Spawn(float degrees = 0, bool counting = false) {
         Ground(degrees);
         auto* object = engine::GameObject::Create("Car");
         object->SetActive(false);
@@ -109,7 +111,7 @@ protected:
         engineCtl = object->AddComponent<EngineController>();
         engineCtl->accelerationRatio = 0.5F;
         object->AddComponent<TransmissionController>();
-        car = object->AddComponent<CarController>();
+        car = counting ? object->AddComponent<CountingCar>() : object->AddComponent<CarController>();
         object->SetActive(true);
         auto record = battle::testing::Record("Ann");
         record->speed = 100;
@@ -141,6 +143,7 @@ protected:
     BattleController* controller = nullptr;
     ScriptedControls hands;
     bool screenHandBrake = false;
+    bool screenFire = false;
     EngineController* engineCtl = nullptr;
     CarController* car = nullptr;
 };
@@ -290,6 +293,28 @@ TEST(CarGroundContacts, TheCarStandsFromTheThirdTerrainContactUntilTheLastEnds) 
     EXPECT_EQ(car->groundContacts, 0) << "an end without a start counts nothing";
 }
 
+// Without the template's look point the aiming has no line to look along, and the gun never fires.
+TEST(CarAimPoints, AreTheTemplatesCameraAndLookPoints) {
+    engine::testing::TestEngine t;
+    auto* object = engine::GameObject::Create("Car");
+    auto* parameters = object->AddComponent<VehicleParameters>();
+    const auto point = [&](const char* name) {
+        auto* child = engine::GameObject::Create(name)->transform();
+        child->SetParent(object->transform());
+        return child;
+    };
+    engine::Transform* forCam = point("ForCam");
+    engine::Transform* look = point("LookPoint");
+    engine::Transform* end = point("CameraEndPoint");
+    parameters->Set(InnerTransformEnum::ForCam, forCam);
+    parameters->Set(InnerTransformEnum::LookPoint, look);
+    parameters->Set(InnerTransformEnum::CameraEndPoint, end);
+    auto* car = object->AddComponent<CarController>();
+    EXPECT_EQ(car->ForCam(), forCam);
+    EXPECT_EQ(car->LookPoint(), look);
+    EXPECT_EQ(car->CameraEndPoint(), end);
+}
+
 TEST(CarAccelerationProgress, IsNoneWhereTheSlopeAllowsNoSpeed) {
     engine::testing::TestEngine t;
     auto* car = engine::GameObject::Create("Car")->AddComponent<CarController>();
@@ -319,6 +344,24 @@ TEST_F(CarControllerUnderRumbleDash, TheGunFiresByItselfAtAnAimedTargetWithin60U
     t.Tick();
     EXPECT_FALSE(car->IsRequirePrimaryFire()) << "the fire button does not fire the gun";
     EXPECT_TRUE(car->IsRequireSecondaryFire()) << "it fires the rockets";
+}
+
+TEST_F(CarControllerUnderRumbleDash, AHeldFireButtonFiresTheRocketsOnlyAsTheyReload) {
+    Spawn(0, true);
+    auto& counting = static_cast<CountingCar&>(*car);
+    const Weapon& rockets = car->weapons.at(GunShellInfo::ShellType::Missile_Med);
+    ASSERT_TRUE(rockets.IsReloaded()) << "ready at spawn";
+    const float reload = 60.0F / 6;
+    screenFire = true;
+    t.TickSeconds(reload * 0.9F);
+    EXPECT_EQ(counting.rockets.size(), 1U) << "one rocket however long the button is held";
+    EXPECT_FALSE(rockets.IsReloaded());
+    t.TickSeconds(reload * 0.2F);
+    EXPECT_EQ(counting.rockets.size(), 2U) << "the next once reloaded";
+    screenFire = false;
+    t.TickSeconds(reload * 1.5F);
+    EXPECT_EQ(counting.rockets.size(), 2U) << "none without the button";
+    EXPECT_TRUE(rockets.IsReloaded());
 }
 
 TEST_F(CarControllerUnderRumbleDash, WithoutMuzzlesOrLaunchPointsNothingIsFiredAndTheTemplateIsBlamed) {

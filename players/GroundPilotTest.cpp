@@ -223,89 +223,90 @@ TEST(GroundPilotTest, WithoutAnEnemyItDrivesToItsGoalAndPlaysTheLessons) {
         driver.Drive(hands, lesson);
         EXPECT_TRUE(hands.GetButton(fire)) << "the fire lesson's shot";
         EXPECT_EQ(hands.Axis("Turret Rotation"), 0);
-        // A tank or a car held against a wall on its way backs off turning, then tries again; one that gets
-        // on, or stands in range, never does.
-        TEST(GroundPilotTest, AVehicleGoingNowhereOnItsWayBacksOffTurningAndTriesAgain) {
-            for (const GroundHandsKind kind : {GroundHandsKind::Tank, GroundHandsKind::Car}) {
-                SCOPED_TRACE(static_cast<int>(kind));
-                GroundDriver driver(kind);
-                FakeHands hands;
-                FakeVehicle vehicle(kind);
-                vehicle.enemy = {0, 0, 200};
-                GroundSight sight = vehicle.Sight(std::nullopt);
-                const auto at = [&](float seconds) {
-                    sight.time = seconds;
-                    driver.Drive(hands, sight);
-                    return hands.Axis("Move Forward/Backward");
-                };
-                EXPECT_EQ(at(0), 1) << "off towards the enemy";
-                EXPECT_EQ(at(GroundDriver::STUCK_SECONDS - 0.1F), 1) << "not yet stuck";
-                EXPECT_EQ(at(GroundDriver::STUCK_SECONDS + 0.1F), -1) << "stuck: it backs off";
-                EXPECT_EQ(hands.Axis("Turn Left/Right"), 1) << "turning";
-                EXPECT_EQ(at(GroundDriver::STUCK_SECONDS + GroundDriver::BACK_SECONDS), -1);
-                EXPECT_EQ(at(GroundDriver::STUCK_SECONDS + GroundDriver::BACK_SECONDS + 0.2F), 1)
-                    << "and tries again";
+    }
+}
 
-                GroundDriver moving(kind);
-                for (int i = 0; i < 100; ++i) {
-                    sight.time = i * 0.1F;
-                    sight.position = {0, 0, i * 0.5F};
-                    moving.Drive(hands, sight);
-                    ASSERT_EQ(hands.Axis("Move Forward/Backward"), 1) << "getting on at " << sight.time;
-                }
-                GroundDriver inRange(kind);
-                sight.position = {0, 0, 190};
-                for (int i = 0; i < 100; ++i) {
-                    sight.time = i * 0.1F;
-                    inRange.Drive(hands, sight);
-                    ASSERT_EQ(hands.Axis("Move Forward/Backward"), 0)
-                        << "standing in range at " << sight.time;
-                }
-            }
+// A tank or a car held against a wall on its way backs off turning, then tries again; one that gets
+// on, or stands in range, never does.
+TEST(GroundPilotTest, AVehicleGoingNowhereOnItsWayBacksOffTurningAndTriesAgain) {
+    for (const GroundHandsKind kind : {GroundHandsKind::Tank, GroundHandsKind::Car}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        GroundDriver driver(kind);
+        FakeHands hands;
+        FakeVehicle vehicle(kind);
+        vehicle.enemy = {0, 0, 200};
+        GroundSight sight = vehicle.Sight(std::nullopt);
+        const auto at = [&](float seconds) {
+            sight.time = seconds;
+            driver.Drive(hands, sight);
+            return hands.Axis("Move Forward/Backward");
+        };
+        EXPECT_EQ(at(0), 1) << "off towards the enemy";
+        EXPECT_EQ(at(GroundDriver::STUCK_SECONDS - 0.1F), 1) << "not yet stuck";
+        EXPECT_EQ(at(GroundDriver::STUCK_SECONDS + 0.1F), -1) << "stuck: it backs off";
+        EXPECT_EQ(hands.Axis("Turn Left/Right"), 1) << "turning";
+        EXPECT_EQ(at(GroundDriver::STUCK_SECONDS + GroundDriver::BACK_SECONDS), -1);
+        EXPECT_EQ(at(GroundDriver::STUCK_SECONDS + GroundDriver::BACK_SECONDS + 0.2F), 1)
+            << "and tries again";
+
+        GroundDriver moving(kind);
+        for (int i = 0; i < 100; ++i) {
+            sight.time = i * 0.1F;
+            sight.position = {0, 0, i * 0.5F};
+            moving.Drive(hands, sight);
+            ASSERT_EQ(hands.Axis("Move Forward/Backward"), 1) << "getting on at " << sight.time;
         }
-
-        // The way to the enemy goes round a wall on the ground over the navigation mesh, corner by corner,
-        // each one dropped once the vehicle has come to it.
-        TEST(GroundPilotTest, TheWayGoesRoundAWallCornerByCorner) {
-            engine::testing::TestEngine t;
-            constexpr int terrain = 12;
-            const auto box = [](int layer, engine::Vector3 at, engine::Vector3 size) {
-                engine::GameObject* object = engine::GameObject::Create("Box");
-                object->SetLayer(layer);
-                object->transform()->SetPosition(at);
-                object->AddComponent<engine::BoxCollider>()->SetSize(size);
-            };
-            box(terrain, {0, -0.5F, 0}, {200, 1, 200});
-            box(0, {0, 2, 0}, {60, 4, 2});
-            engine::NavMeshBuildSettings settings;
-            settings.agentRadius = 2;
-            settings.agentHeight = 3;
-            settings.cellSize = 0.5F;
-            settings.tileSize = 200;
-            settings.walkableLayers = 1 << terrain;
-            settings.obstacleLayers = 1;
-            ASSERT_TRUE(engine::NavMesh::Build(*engine::SceneManager::GetActiveScene(), settings).built);
-
-            const engine::Vector3 from(10, 0, -40);
-            const engine::Vector3 enemy(10, 0, 40);
-            std::vector<engine::Vector3> way = deepreign::GroundWay(from, enemy);
-            ASSERT_GE(way.size(), 2U) << "a corner round the wall, then the enemy";
-            EXPECT_GT(way.front().x, 30) << "round the wall's nearer end";
-            EXPECT_LT(way.front().z, 0);
-            EXPECT_LT(engine::Vector3::Distance(way.back(), enemy), 1);
-
-            deepreign::PassCorners(way, from, deepreign::GroundPilot::WAYPOINT_REACHED);
-            EXPECT_GE(way.size(), 2U) << "nothing passed at the start";
-            const engine::Vector3 reached = way.front();
-            deepreign::PassCorners(way, reached, deepreign::GroundPilot::WAYPOINT_REACHED);
-            ASSERT_FALSE(way.empty()) << "the enemy is still ahead";
-            EXPECT_GT(engine::Vector3::Distance(way.front(), reached),
-                      deepreign::GroundPilot::WAYPOINT_REACHED)
-                << "the corners come to are dropped";
-            EXPECT_LT(engine::Vector3::Distance(way.back(), enemy), 1);
-            engine::NavMesh::RemoveAllNavMeshData();
-            EXPECT_TRUE(deepreign::GroundWay(from, enemy).empty())
-                << "no mesh, no way: the vehicle heads straight on";
+        GroundDriver inRange(kind);
+        sight.position = {0, 0, 190};
+        for (int i = 0; i < 100; ++i) {
+            sight.time = i * 0.1F;
+            inRange.Drive(hands, sight);
+            ASSERT_EQ(hands.Axis("Move Forward/Backward"), 0) << "standing in range at " << sight.time;
         }
+    }
+}
 
-    }  // namespace
+// The way to the enemy goes round a wall on the ground over the navigation mesh, corner by corner,
+// each one dropped once the vehicle has come to it.
+TEST(GroundPilotTest, TheWayGoesRoundAWallCornerByCorner) {
+    engine::testing::TestEngine t;
+    constexpr int terrain = 12;
+    const auto box = [](int layer, engine::Vector3 at, engine::Vector3 size) {
+        engine::GameObject* object = engine::GameObject::Create("Box");
+        object->SetLayer(layer);
+        object->transform()->SetPosition(at);
+        object->AddComponent<engine::BoxCollider>()->SetSize(size);
+    };
+    box(terrain, {0, -0.5F, 0}, {200, 1, 200});
+    box(0, {0, 2, 0}, {60, 4, 2});
+    engine::NavMeshBuildSettings settings;
+    settings.agentRadius = 2;
+    settings.agentHeight = 3;
+    settings.cellSize = 0.5F;
+    settings.tileSize = 200;
+    settings.walkableLayers = 1 << terrain;
+    settings.obstacleLayers = 1;
+    ASSERT_TRUE(engine::NavMesh::Build(*engine::SceneManager::GetActiveScene(), settings).built);
+
+    const engine::Vector3 from(10, 0, -40);
+    const engine::Vector3 enemy(10, 0, 40);
+    std::vector<engine::Vector3> way = deepreign::GroundWay(from, enemy);
+    ASSERT_GE(way.size(), 2U) << "a corner round the wall, then the enemy";
+    EXPECT_GT(way.front().x, 30) << "round the wall's nearer end";
+    EXPECT_LT(way.front().z, 0);
+    EXPECT_LT(engine::Vector3::Distance(way.back(), enemy), 1);
+
+    deepreign::PassCorners(way, from, deepreign::GroundPilot::WAYPOINT_REACHED);
+    EXPECT_GE(way.size(), 2U) << "nothing passed at the start";
+    const engine::Vector3 reached = way.front();
+    deepreign::PassCorners(way, reached, deepreign::GroundPilot::WAYPOINT_REACHED);
+    ASSERT_FALSE(way.empty()) << "the enemy is still ahead";
+    EXPECT_GT(engine::Vector3::Distance(way.front(), reached), deepreign::GroundPilot::WAYPOINT_REACHED)
+        << "the corners come to are dropped";
+    EXPECT_LT(engine::Vector3::Distance(way.back(), enemy), 1);
+    engine::NavMesh::RemoveAllNavMeshData();
+    EXPECT_TRUE(deepreign::GroundWay(from, enemy).empty())
+        << "no mesh, no way: the vehicle heads straight on";
+}
+
+}  // namespace

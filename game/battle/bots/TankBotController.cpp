@@ -1,15 +1,11 @@
 #include "game/battle/bots/TankBotController.h"
 
-#include <utility>
-
 #include "engine/scene/ComponentRegistry.h"
 #include "game/battle/base/InstantiationData.h"
-#include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/bots/BotEffects.h"
 #include "game/battle/bots/DummyTankBotAI.h"
 #include "game/battle/bots/TankBotParts.h"
 #include "game/battle/bots/TankBotSpawn.h"
-#include "game/battle/vehicles/BotSpawnEvent.h"
 #include "game/data/GameData.h"
 
 ENGINE_REGISTER_COMPONENT(TankBotController, "TankBotController");
@@ -23,37 +19,18 @@ bool TankBotController::HasLoadout() {
     return GameData::IsGame(Game::NovaRidge | Game::JollyGrove);
 }
 
-std::unique_ptr<TankBotAI> TankBotController::MakeBrain(bool full) {
-    return TankBotParts::MakeBrain(*this, full);
-}
-
-void TankBotController::ReplaceBrain(std::unique_ptr<TankBotAI> brain) {
-    // The brain it replaces ends its routines, its state routine and its handlers as it goes.
-    tankBotAI = std::move(brain);
-    SetBotAI(tankBotAI.get());
-}
-
 void TankBotController::JoinBattle() {
-    // The vehicle's spawn leaves the bot start to the bot: the owner's brain drives, the others replay.
-    if (IsMine())
-        ReanimateBot();
-    else
-        ReplaceBrain(MakeBrain(false));
+    TankBotParts::JoinWithBrain(*this, tankBotAI);
     if (HasLoadout() && consumables.TakeLoadout())
         turretRotation = consumables.botBehaviourType.turretRotation;
 }
 
 void TankBotController::ReanimateBot() {
-    ReplaceBrain(MakeBrain(true));
-    VehicleController::ReanimateBot();
-    BotDispatcher::RegisterBotAI(tankBotAI.get());
+    TankBotParts::ReanimateWithFullBrain(*this, tankBotAI);
 }
 
 void TankBotController::OnDestroy() {
-    BotSpawnEvent::RaiseRemoval(*this);
-    if (tankBotAI)
-        tankBotAI->OnBotDestroy();
-    ReplaceBrain(nullptr);
+    TankBotParts::DropBrain(*this, tankBotAI);
     TankController::OnDestroy();
 }
 

@@ -45,12 +45,6 @@ public:
     // The titles whose bots take consumables and keep their turret within an arc.
     static bool HasLoadout();
 
-protected:
-    // A full or a dummy brain for the vehicle with the spawn record's personality; none, with the reason
-    // logged, when it cannot start.
-    std::unique_ptr<TankBotAI> MakeBrain(bool full);
-    void ReplaceBrain(std::unique_ptr<TankBotAI> brain);
-
 private:
     std::unique_ptr<TankBotAI> tankBotAI;
 };

@@ -18,7 +18,6 @@
 #include "game/battle/bots/DummyTankBotAI.h"
 #include "game/battle/bots/TankBotAiBQ.h"
 #include "game/battle/bots/TankBotParts.h"
-#include "game/battle/vehicles/BotSpawnEvent.h"
 #include "game/battle/vehicles/ground/TankBQParts.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -54,12 +53,6 @@ TankBotAiBQ* TankBotControllerBQ::AnimalBrain() const {
     return dynamic_cast<TankBotAiBQ*>(tankBotAI.get());
 }
 
-void TankBotControllerBQ::ReplaceBrain(std::unique_ptr<TankBotAI> brain) {
-    // The brain it replaces ends its routines, its state routine and its handlers as it goes.
-    tankBotAI = std::move(brain);
-    SetBotAI(tankBotAI.get());
-}
-
 void TankBotControllerBQ::Spawned() {
     // A fault in the set-up of one bot takes that bot out, not the battle.
     try {
@@ -72,10 +65,7 @@ void TankBotControllerBQ::Spawned() {
 }
 
 void TankBotControllerBQ::JoinBattle() {
-    if (IsMine())
-        ReanimateBot();
-    else
-        ReplaceBrain(TankBotParts::MakeBrain(*this, false));
+    TankBotParts::JoinWithBrain(*this, tankBotAI);
     consumables.TakeLoadout();
     EventInfo_I joined(PlayerId());
     Dispatcher::Send<EventId::TankJoinedBattle>(joined);
@@ -83,16 +73,14 @@ void TankBotControllerBQ::JoinBattle() {
 
 void TankBotControllerBQ::ReanimateBot() {
     auto brain = std::make_unique<TankBotAiBQ>(*this);
-    ReplaceBrain(brain->Init(TankBotParts::Personality(*this)) ? std::move(brain) : nullptr);
+    TankBotParts::ReplaceBrain(*this, tankBotAI,
+                               brain->Init(TankBotParts::Personality(*this)) ? std::move(brain) : nullptr);
     TankControllerBQ::ReanimateBot();
     BotDispatcher::RegisterBotAI(tankBotAI.get());
 }
 
 void TankBotControllerBQ::OnDestroy() {
-    BotSpawnEvent::RaiseRemoval(*this);
-    if (tankBotAI)
-        tankBotAI->OnBotDestroy();
-    ReplaceBrain(nullptr);
+    TankBotParts::DropBrain(*this, tankBotAI);
     TankControllerBQ::OnDestroy();
 }
 

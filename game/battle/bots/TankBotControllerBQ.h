@@ -50,7 +50,6 @@ protected:
 private:
     class Damage;
 
-    void ReplaceBrain(std::unique_ptr<TankBotAI> brain);
     void JoinBattle();
 
     std::unique_ptr<TankBotAI> tankBotAI;

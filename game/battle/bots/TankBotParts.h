@@ -4,6 +4,7 @@
 
 #include "engine/math/Vector.h"
 #include "game/battle/base/InstantiationData.h"
+#include "game/core/bus/fwd.h"
 
 class BotAI;
 class TankBotAI;
@@ -13,8 +14,9 @@ namespace HV::Bots {
 struct TurretRotation;
 }
 
-// What every title's bot tank does alike on its own title's tank: turning the turret towards the brain's
-// target, the instant shot announced with "Shoot", and the pooled shell of the titles that fire shells.
+// What every title's bot tank does alike on its own title's tank: holding its brain, turning the turret
+// towards the brain's target, the instant shot announced with "Shoot", and the pooled shell of the titles
+// that fire shells.
 namespace TankBotParts {
 
 inline constexpr float SHOT_DISTANCE = 500;
@@ -49,5 +51,19 @@ BotBehaviours Personality(const VehicleController& vehicle);
 // A full brain (the bot's owner drives with it) or a dummy one (a copy replays the owner's state) with the
 // spawn record's personality; none, with the reason logged, when it cannot start.
 std::unique_ptr<TankBotAI> MakeBrain(VehicleController& vehicle, bool full);
+// The brain into the bot's slot and to the vehicle; the brain it replaces ends its routines, its state
+// routine and its handlers as it goes.
+void ReplaceBrain(VehicleController& vehicle, std::unique_ptr<TankBotAI>& slot,
+                  std::unique_ptr<TankBotAI> brain);
+// After the vehicle's spawn, which leaves the bot start to the bot: the owner's bot start, so its brain
+// drives; a dummy brain elsewhere, so the copy replays.
+void JoinWithBrain(VehicleController& vehicle, std::unique_ptr<TankBotAI>& slot);
+// The bot start on the owner with a fresh full brain: the common vehicle's bot start, then the brain
+// registered.
+void ReanimateWithFullBrain(VehicleController& vehicle, std::unique_ptr<TankBotAI>& slot);
+// The bot leaves the battle: its removal raised, its brain ended and dropped.
+void DropBrain(VehicleController& vehicle, std::unique_ptr<TankBotAI>& slot);
+// The brain of the bot's owner hears of the damage that this bot took.
+void HearDamage(const VehicleController& vehicle, TankBotAI* brain, EventInfo_U& info);
 
 }  // namespace TankBotParts

@@ -64,12 +64,7 @@ void TankBotController::TurretRotation() {
 }
 
 bool TankBotController::PrimaryFire() {
-    auto weapon = weapons.find(primaryShellInfo.type);
-    if (weapon == weapons.end() || !weapon->second.IsReady() || ShotPoint() == nullptr)
-        return false;
-    weapon->second.RegisterShot();
-    TankBotParts::SendShoot(*this, TankBotParts::AimInstantShot(*this));
-    return true;
+    return TankBotParts::FireInstantShot(*this);
 }
 
 void TankBotController::OurVehicleTakeDamage(int attackerId) {

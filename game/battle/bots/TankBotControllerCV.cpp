@@ -52,10 +52,5 @@ void TankBotControllerCV::TurretRotation() {
 }
 
 bool TankBotControllerCV::PrimaryFire() {
-    auto weapon = weapons.find(primaryShellInfo.type);
-    if (weapon == weapons.end() || !weapon->second.IsReady() || ShotPoint() == nullptr)
-        return false;
-    weapon->second.RegisterShot();
-    TankBotParts::SendShoot(*this, TankBotParts::AimInstantShot(*this));
-    return true;
+    return TankBotParts::FireInstantShot(*this);
 }

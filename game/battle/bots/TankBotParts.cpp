@@ -127,6 +127,15 @@ void SendShoot(VehicleController& vehicle, const Shot& shot) {
                    std::int32_t{shot.damage}});
 }
 
+bool FireInstantShot(VehicleController& vehicle) {
+    auto weapon = vehicle.weapons.find(vehicle.primaryShellInfo.type);
+    if (weapon == vehicle.weapons.end() || !weapon->second.IsReady() || vehicle.ShotPoint() == nullptr)
+        return false;
+    weapon->second.RegisterShot();
+    SendShoot(vehicle, AimInstantShot(vehicle));
+    return true;
+}
+
 bool FireShell(TankController& tank) {
     engine::Transform* shotPoint = tank.ShotPoint();
     if (shotPoint == nullptr) {

@@ -41,6 +41,8 @@ struct Shot {
 Shot AimInstantShot(VehicleController& vehicle);
 // "Shoot" to every client, this one included.
 void SendShoot(VehicleController& vehicle, const Shot& shot);
+// One instant shot, sent with "Shoot", when the primary gun is reloaded and the vehicle has a shot point.
+bool FireInstantShot(VehicleController& vehicle);
 // A shell of the tank's primary kind from the pool, from the shot point, aimed at an aimed target on the
 // owner, else as the shot point looks, with the shot's animation, muzzle effect and sound; false, with a
 // warning, without a shot point.

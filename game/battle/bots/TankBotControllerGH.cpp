@@ -22,13 +22,6 @@
 
 ENGINE_REGISTER_COMPONENT(TankBotControllerGH, "TankBotControllerGH");
 
-namespace {
-
-// After the vehicle's own intake, which writes the damage after its ratio into the payload.
-constexpr int DAMAGE_PRIORITY = 3;
-
-}  // namespace
-
 TankBotControllerGH::TankBotControllerGH() {
     UsePart(std::make_unique<BotEffects>(*this));
 }
@@ -44,8 +37,8 @@ void TankBotControllerGH::Spawned() {
     if (hearsDamage)
         return;
     hearsDamage = true;
-    Dispatcher::Subscribe<EventId::TankTakesDamage, &TankBotControllerGH::OnBotTakesDamage>(this,
-                                                                                            DAMAGE_PRIORITY);
+    Dispatcher::Subscribe<EventId::TankTakesDamage, &TankBotControllerGH::OnBotTakesDamage>(
+        this, TankBotParts::DAMAGE_PRIORITY);
 }
 
 void TankBotControllerGH::ReanimateBot() {

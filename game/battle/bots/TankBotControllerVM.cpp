@@ -9,13 +9,6 @@
 
 ENGINE_REGISTER_COMPONENT(TankBotControllerVM, "TankBotControllerVM");
 
-namespace {
-
-// After the vehicle's own intake, which writes the damage after its ratio into the payload.
-constexpr int DAMAGE_PRIORITY = 3;
-
-}  // namespace
-
 TankBotControllerVM::TankBotControllerVM() {
     UsePart(std::make_unique<BotEffects>(*this));
 }
@@ -25,8 +18,8 @@ void TankBotControllerVM::Spawned() {
     if (hearsDamage)
         return;
     hearsDamage = true;
-    Dispatcher::Subscribe<EventId::TankTakesDamage, &TankBotControllerVM::OnBotTakesDamage>(this,
-                                                                                            DAMAGE_PRIORITY);
+    Dispatcher::Subscribe<EventId::TankTakesDamage, &TankBotControllerVM::OnBotTakesDamage>(
+        this, TankBotParts::DAMAGE_PRIORITY);
 }
 
 void TankBotControllerVM::ReanimateBot() {

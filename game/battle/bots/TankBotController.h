@@ -1,34 +1,23 @@
 #pragma once
 
-#include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 
-#include "engine/routine/Routine.h"
 #include "game/battle/bots/BotBehaviourType.h"
 #include "game/battle/bots/TankBotAI.h"
+#include "game/battle/bots/TankBotConsumables.h"
 #include "game/battle/vehicles/ground/TankController.h"
-
-class BattleConsumable;
 
 // A bot tank of the titles whose bots drive the common tank: the tank with its player's input replaced by a
 // tank brain. The master's copy holds the full brain and drives; every other copy holds a dummy brain and
 // replays the master's state. A new master makes a full brain of its own.
 class TankBotController : public TankController {
 public:
-    static constexpr float MIN_CONSUMABLE_DELAY = 1;
-    static constexpr float MAX_CONSUMABLE_DELAY = 3;
-    static constexpr float MIN_SUPER_WEAPON_DELAY = 3;
-    static constexpr float MAX_SUPER_WEAPON_DELAY = 5;
-
     // Its effects and spawn are a bot's (BotEffects, TankBotSpawn).
     TankBotController();
 
-    // Consumable ids with their uses left in this battle.
-    std::map<std::int32_t, std::int32_t> consumablesDic;
-    bool consumablesCooling = false;
-    HV::Bots::BotBehaviourType botBehaviourType;
+    // In the titles with a loadout.
+    TankBotConsumables consumables{*this};
     // The personality's arc in the titles with a loadout; none until the spawn took it, and the turret then
     // stays still.
     std::optional<HV::Bots::TurretRotation> turretRotation;
@@ -52,23 +41,10 @@ public:
     // After the vehicle's spawn: the full brain on the owner, the dummy elsewhere, and the loadout of the
     // personality.
     virtual void JoinBattle();
-    void TryToUseConsumable();
-    void TryToUseSuperWeapon(BattleConsumable& weapon);
 
     // The titles whose bots take consumables and keep their turret within an arc.
     static bool HasLoadout();
 
-protected:
-    // A full or a dummy brain for the vehicle with the spawn record's personality; none, with the reason
-    // logged, when it cannot start.
-    std::unique_ptr<TankBotAI> MakeBrain(bool full);
-    void ReplaceBrain(std::unique_ptr<TankBotAI> brain);
-
 private:
-    engine::Routine DelayedConsumableAttempt(float delay);
-    engine::Routine DelayedSuperWeapon(std::int32_t consumableId, float delay);
-    engine::Routine CoolDown(float seconds);
-
     std::unique_ptr<TankBotAI> tankBotAI;
-    engine::Coroutine cooldownRoutine;
 };

@@ -1,11 +1,9 @@
 #include "game/battle/bots/TankBotControllerBQ.h"
 
-#include <algorithm>
 #include <exception>
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "engine/base/Debug.h"
 #include "engine/loop/Time.h"
@@ -20,25 +18,13 @@
 #include "game/battle/bots/DummyTankBotAI.h"
 #include "game/battle/bots/TankBotAiBQ.h"
 #include "game/battle/bots/TankBotParts.h"
-#include "game/battle/vehicles/BotSpawnEvent.h"
 #include "game/battle/vehicles/ground/TankBQParts.h"
-#include "game/battle/vehicles/weapons/BattleConsumable.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/StringFormat.h"
-#include "game/core/tools/MiscTools.h"
-#include "game/data/ConsumableInfo.h"
 #include "game/data/ProfileInfo.h"
 
 ENGINE_REGISTER_COMPONENT(TankBotControllerBQ, "TankBotControllerBQ");
-
-namespace {
-
-float Uniform(float from, float to) {
-    return from + static_cast<float>(MiscTools::random->NextDouble()) * (to - from);
-}
-
-}  // namespace
 
 // The battle tutorial's bot falls to a few hits of the player, and to none while the player learns the
 // super weapon.
@@ -67,12 +53,6 @@ TankBotAiBQ* TankBotControllerBQ::AnimalBrain() const {
     return dynamic_cast<TankBotAiBQ*>(tankBotAI.get());
 }
 
-void TankBotControllerBQ::ReplaceBrain(std::unique_ptr<TankBotAI> brain) {
-    // The brain it replaces ends its routines, its state routine and its handlers as it goes.
-    tankBotAI = std::move(brain);
-    SetBotAI(tankBotAI.get());
-}
-
 void TankBotControllerBQ::Spawned() {
     // A fault in the set-up of one bot takes that bot out, not the battle.
     try {
@@ -85,36 +65,22 @@ void TankBotControllerBQ::Spawned() {
 }
 
 void TankBotControllerBQ::JoinBattle() {
-    if (IsMine())
-        ReanimateBot();
-    else
-        ReplaceBrain(TankBotParts::MakeBrain(*this, false));
-    const std::vector<HV::Bots::BotBehaviourType>& loadouts = HV::Bots::BotBehaviourType::Records();
-    const auto personality =
-        static_cast<std::size_t>(std::clamp(static_cast<int>(TankBotParts::Personality(*this)), 0, 2));
-    if (personality < loadouts.size()) {
-        botBehaviourType = loadouts[personality];
-        consumablesDic = botBehaviourType.GetRandomConsumables();
-        InitConsumables(std::map<int, int>(consumablesDic.begin(), consumablesDic.end()));
-    }
-    if (ProfileInfo::IsBattleTutorial())
-        consumablesCooling = true;
+    TankBotParts::JoinWithBrain(*this, tankBotAI);
+    consumables.TakeLoadout();
     EventInfo_I joined(PlayerId());
     Dispatcher::Send<EventId::TankJoinedBattle>(joined);
 }
 
 void TankBotControllerBQ::ReanimateBot() {
     auto brain = std::make_unique<TankBotAiBQ>(*this);
-    ReplaceBrain(brain->Init(TankBotParts::Personality(*this)) ? std::move(brain) : nullptr);
+    TankBotParts::ReplaceBrain(*this, tankBotAI,
+                               brain->Init(TankBotParts::Personality(*this)) ? std::move(brain) : nullptr);
     TankControllerBQ::ReanimateBot();
     BotDispatcher::RegisterBotAI(tankBotAI.get());
 }
 
 void TankBotControllerBQ::OnDestroy() {
-    BotSpawnEvent::RaiseRemoval(*this);
-    if (tankBotAI)
-        tankBotAI->OnBotDestroy();
-    ReplaceBrain(nullptr);
+    TankBotParts::DropBrain(*this, tankBotAI);
     TankControllerBQ::OnDestroy();
 }
 
@@ -175,59 +141,5 @@ float TankBotControllerBQ::TurretAxisControl() {
 
 void TankBotControllerBQ::OurVehicleTakeDamage(int attackerId) {
     TankControllerBQ::OurVehicleTakeDamage(attackerId);
-    StartCoroutine(DelayedConsumableAttempt(Uniform(MIN_CONSUMABLE_DELAY, MAX_CONSUMABLE_DELAY)));
-}
-
-engine::Routine TankBotControllerBQ::DelayedConsumableAttempt(float delay) {
-    co_yield engine::WaitForSeconds(delay);
-    TryToUseConsumable();
-}
-
-engine::Routine TankBotControllerBQ::CoolDown(float seconds) {
-    co_yield engine::WaitForSeconds(seconds);
-    consumablesCooling = false;
-}
-
-engine::Routine TankBotControllerBQ::DelayedSuperWeapon(std::int32_t consumableId, float delay) {
-    co_yield engine::WaitForSeconds(delay);
-    if (BattleConsumable* weapon = GetConsumable(consumableId))
-        TryToUseSuperWeapon(*weapon);
-}
-
-void TankBotControllerBQ::TryToUseConsumable() {
-    if (consumablesCooling || !IsAvailable())
-        return;
-    std::vector<BattleConsumable*> ready;
-    for (const auto& [id, uses] : consumablesDic)
-        if (BattleConsumable* consumable = GetConsumable(id);
-            consumable != nullptr && consumable->ReadyForUse())
-            ready.push_back(consumable);
-    consumablesCooling = true;
-    cooldownRoutine = StartCoroutine(CoolDown(static_cast<float>(botBehaviourType.periodOfUse)));
-    if (ready.empty())
-        return;
-    BattleConsumable* chosen =
-        ready[static_cast<std::size_t>(MiscTools::random->Next(0, static_cast<int>(ready.size())))];
-    const ConsumableInfo& info = chosen->Info();
-    if (info.IsSuperWeapon()) {
-        if (tankBotAI)
-            tankBotAI->SetTarget(tankBotAI->ClosestEnemyVehicle());
-        StartCoroutine(DelayedSuperWeapon(info.id, Uniform(MIN_SUPER_WEAPON_DELAY, MAX_SUPER_WEAPON_DELAY)));
-        return;
-    }
-    if (!chosen->Use())
-        return;
-    auto entry = consumablesDic.find(info.id);
-    if (entry == consumablesDic.end() || --entry->second > 0)
-        return;
-    consumablesDic.erase(entry);
-    if (consumablesDic.empty() && cooldownRoutine) {
-        StopCoroutine(cooldownRoutine);
-        cooldownRoutine = {};
-    }
-}
-
-void TankBotControllerBQ::TryToUseSuperWeapon(BattleConsumable& weapon) {
-    if (IsAvailable() && !(tankBotAI && tankBotAI->BotTargetAimed()))
-        weapon.Use();
+    consumables.AttemptLater();
 }

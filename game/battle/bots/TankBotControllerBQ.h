@@ -1,16 +1,12 @@
 #pragma once
 
-#include <cstdint>
-#include <map>
 #include <memory>
 
 #include "engine/math/Vector.h"
-#include "engine/routine/Routine.h"
-#include "game/battle/bots/BotBehaviourType.h"
 #include "game/battle/bots/TankBotAI.h"
+#include "game/battle/bots/TankBotConsumables.h"
 #include "game/battle/vehicles/ground/TankControllerBQ.h"
 
-class BattleConsumable;
 class TankBotAiBQ;
 
 // The animal title's bot: its vehicle steered by the direction the brain gives, its turret by the
@@ -19,10 +15,6 @@ class TankBotAiBQ;
 // map's centre again (the tutorial's zone in the battle tutorial).
 class TankBotControllerBQ final : public TankControllerBQ {
 public:
-    static constexpr float MIN_CONSUMABLE_DELAY = 1;
-    static constexpr float MAX_CONSUMABLE_DELAY = 3;
-    static constexpr float MIN_SUPER_WEAPON_DELAY = 3;
-    static constexpr float MAX_SUPER_WEAPON_DELAY = 5;
     // Share of the maximum armor a hit takes from the tutorial's bot; a crit takes it all.
     static constexpr float TUTORIAL_HIT_SHARE = 0.6F;
 
@@ -30,10 +22,7 @@ public:
     TankBotControllerBQ();
 
     engine::Vector2 turretAxis;
-    // Consumable ids with their uses left in this battle.
-    std::map<std::int32_t, std::int32_t> consumablesDic;
-    bool consumablesCooling = false;
-    HV::Bots::BotBehaviourType botBehaviourType;
+    TankBotConsumables consumables{*this};
 
     TankBotAI* TankBot() const { return tankBotAI.get(); }
     // The full brain; none on a copy.
@@ -53,8 +42,6 @@ public:
     // The turret's direction towards the brain's target; centred on none or an invisible one, kept on a
     // target closer than a unit.
     void TurretControl();
-    void TryToUseConsumable();
-    void TryToUseSuperWeapon(BattleConsumable& weapon);
 
 protected:
     // The full brain on the owner, the dummy elsewhere, the personality's consumables, and the bot in play.
@@ -63,12 +50,7 @@ protected:
 private:
     class Damage;
 
-    void ReplaceBrain(std::unique_ptr<TankBotAI> brain);
     void JoinBattle();
-    engine::Routine DelayedConsumableAttempt(float delay);
-    engine::Routine DelayedSuperWeapon(std::int32_t consumableId, float delay);
-    engine::Routine CoolDown(float seconds);
 
     std::unique_ptr<TankBotAI> tankBotAI;
-    engine::Coroutine cooldownRoutine;
 };

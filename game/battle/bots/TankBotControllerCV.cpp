@@ -1,12 +1,8 @@
 #include "game/battle/bots/TankBotControllerCV.h"
 
-#include <utility>
-
 #include "engine/scene/ComponentRegistry.h"
-#include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/bots/BotEffects.h"
 #include "game/battle/bots/TankBotParts.h"
-#include "game/battle/vehicles/BotSpawnEvent.h"
 
 ENGINE_REGISTER_COMPONENT(TankBotControllerCV, "TankBotControllerCV");
 
@@ -15,31 +11,16 @@ TankBotControllerCV::TankBotControllerCV() {
     needShowRespawnEffect = true;
 }
 
-void TankBotControllerCV::ReplaceBrain(std::unique_ptr<TankBotAI> brain) {
-    // The brain it replaces ends its routines, its state routine and its handlers as it goes.
-    tankBotAI = std::move(brain);
-    SetBotAI(tankBotAI.get());
-}
-
 void TankBotControllerCV::Spawned() {
-    // The vehicle's spawn leaves the bot start to the bot: the owner's brain drives, the others replay.
-    if (IsMine())
-        ReanimateBot();
-    else
-        ReplaceBrain(TankBotParts::MakeBrain(*this, false));
+    TankBotParts::JoinWithBrain(*this, tankBotAI);
 }
 
 void TankBotControllerCV::ReanimateBot() {
-    ReplaceBrain(TankBotParts::MakeBrain(*this, true));
-    VehicleController::ReanimateBot();
-    BotDispatcher::RegisterBotAI(tankBotAI.get());
+    TankBotParts::ReanimateWithFullBrain(*this, tankBotAI);
 }
 
 void TankBotControllerCV::OnDestroy() {
-    BotSpawnEvent::RaiseRemoval(*this);
-    if (tankBotAI)
-        tankBotAI->OnBotDestroy();
-    ReplaceBrain(nullptr);
+    TankBotParts::DropBrain(*this, tankBotAI);
     TankControllerCV::OnDestroy();
 }
 
@@ -71,10 +52,5 @@ void TankBotControllerCV::TurretRotation() {
 }
 
 bool TankBotControllerCV::PrimaryFire() {
-    auto weapon = weapons.find(primaryShellInfo.type);
-    if (weapon == weapons.end() || !weapon->second.IsReady() || ShotPoint() == nullptr)
-        return false;
-    weapon->second.RegisterShot();
-    TankBotParts::SendShoot(*this, TankBotParts::AimInstantShot(*this));
-    return true;
+    return TankBotParts::FireInstantShot(*this);
 }

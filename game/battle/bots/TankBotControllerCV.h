@@ -35,7 +35,5 @@ public:
     void Spawned() override;
 
 private:
-    void ReplaceBrain(std::unique_ptr<TankBotAI> brain);
-
     std::unique_ptr<TankBotAI> tankBotAI;
 };

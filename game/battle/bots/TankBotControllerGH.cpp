@@ -15,7 +15,6 @@
 #include "game/battle/bots/BotEffects.h"
 #include "game/battle/bots/TankBotAIGH.h"
 #include "game/battle/bots/TankBotParts.h"
-#include "game/battle/vehicles/BotSpawnEvent.h"
 #include "game/battle/vehicles/ground/WheelGH.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -23,21 +22,8 @@
 
 ENGINE_REGISTER_COMPONENT(TankBotControllerGH, "TankBotControllerGH");
 
-namespace {
-
-// After the vehicle's own intake, which writes the damage after its ratio into the payload.
-constexpr int DAMAGE_PRIORITY = 3;
-
-}  // namespace
-
 TankBotControllerGH::TankBotControllerGH() {
     UsePart(std::make_unique<BotEffects>(*this));
-}
-
-void TankBotControllerGH::ReplaceBrain(std::unique_ptr<TankBotAI> brain) {
-    // The brain it replaces ends its routines, its state routine and its handlers as it goes.
-    tankBotAI = std::move(brain);
-    SetBotAI(tankBotAI.get());
 }
 
 void TankBotControllerGH::Spawned() {
@@ -47,21 +33,18 @@ void TankBotControllerGH::Spawned() {
     engineTorque *= TUNING_FACTOR;
     rotationSpeedQualifier *= TUNING_FACTOR;
     stabilitySpeed *= TUNING_FACTOR;
-    // The vehicle's spawn leaves the bot start to the bot: the owner's brain drives, the others replay.
-    if (IsMine())
-        ReanimateBot();
-    else
-        ReplaceBrain(TankBotParts::MakeBrain(*this, false));
+    TankBotParts::JoinWithBrain(*this, tankBotAI);
     if (hearsDamage)
         return;
     hearsDamage = true;
-    Dispatcher::Subscribe<EventId::TankTakesDamage, &TankBotControllerGH::OnBotTakesDamage>(this,
-                                                                                            DAMAGE_PRIORITY);
+    Dispatcher::Subscribe<EventId::TankTakesDamage, &TankBotControllerGH::OnBotTakesDamage>(
+        this, TankBotParts::DAMAGE_PRIORITY);
 }
 
 void TankBotControllerGH::ReanimateBot() {
     auto brain = std::make_unique<TankBotAIGH>(*this);
-    ReplaceBrain(brain->Init(TankBotParts::Personality(*this)) ? std::move(brain) : nullptr);
+    TankBotParts::ReplaceBrain(*this, tankBotAI,
+                               brain->Init(TankBotParts::Personality(*this)) ? std::move(brain) : nullptr);
     // The bot start weighs a bot down for the tank titles' pushing; a car on springs would sit on its axles.
     engine::Rigidbody* body = CachedRigidbody();
     const float mass = body != nullptr ? body->mass() : 0;
@@ -72,10 +55,7 @@ void TankBotControllerGH::ReanimateBot() {
 }
 
 void TankBotControllerGH::OnDestroy() {
-    BotSpawnEvent::RaiseRemoval(*this);
-    if (tankBotAI)
-        tankBotAI->OnBotDestroy();
-    ReplaceBrain(nullptr);
+    TankBotParts::DropBrain(*this, tankBotAI);
     if (hearsDamage)
         Dispatcher::Unsubscribe<EventId::TankTakesDamage, &TankBotControllerGH::OnBotTakesDamage>(this);
     hearsDamage = false;
@@ -163,8 +143,5 @@ void TankBotControllerGH::CancelReverseMoved() {
 }
 
 void TankBotControllerGH::OnBotTakesDamage(EventInfo_U& info) {
-    const bool mine =
-        !info.objects.empty() && info.objects[0].IsInt() && info.objects[0].AsInt() == PlayerId();
-    if (mine && tankBotAI)
-        tankBotAI->OnBotTakesDamage(info);
+    TankBotParts::HearDamage(*this, tankBotAI.get(), info);
 }

@@ -59,7 +59,6 @@ protected:
     void Spawned() override;
 
 private:
-    void ReplaceBrain(std::unique_ptr<TankBotAI> brain);
     engine::Routine CancelReverseMovedLater();
 
     std::unique_ptr<TankBotAI> tankBotAI;

@@ -148,8 +148,8 @@ TEST_F(TankBotControllerUnderNovaRidge, AClientThatDoesNotRunTheBotHoldsADummyBr
     TankBotAI* brain = bot->TankBot();
     ASSERT_NE(dynamic_cast<DummyTankBotAI*>(brain), nullptr);
     EXPECT_EQ(bot->BotAI(), brain);
-    EXPECT_EQ(bot->botBehaviourType.periodOfUse, 4) << "the personality's loadout";
-    EXPECT_FALSE(bot->consumablesCooling);
+    EXPECT_EQ(bot->consumables.botBehaviourType.periodOfUse, 4) << "the personality's loadout";
+    EXPECT_FALSE(bot->consumables.consumablesCooling);
     brain->botXAxisControl = 0.25F;
     brain->botYAxisControl = -0.5F;
     brain->botFireButtonPressed = true;
@@ -644,19 +644,19 @@ protected:
         ASSERT_NO_FATAL_FAILURE(TankBotAcrossClientsTest::SetUp());
         clients.As(0, [&] {
             TankBotController* bot = Bot(0);
-            bot->consumablesDic = {{COUNTED, 2}};
+            bot->consumables.consumablesDic = {{COUNTED, 2}};
             bot->InitConsumables({{COUNTED, 2}});
-            bot->botBehaviourType.periodOfUse = 1;
+            bot->consumables.botBehaviourType.periodOfUse = 1;
         });
     }
     std::map<std::int32_t, std::int32_t> Left() {
-        return clients.As(0, [&] { return Bot(0)->consumablesDic; });
+        return clients.As(0, [&] { return Bot(0)->consumables.consumablesDic; });
     }
     bool Cooling() {
-        return clients.As(0, [&] { return Bot(0)->consumablesCooling; });
+        return clients.As(0, [&] { return Bot(0)->consumables.consumablesCooling; });
     }
     void Try() {
-        clients.As(0, [&] { Bot(0)->TryToUseConsumable(); });
+        clients.As(0, [&] { Bot(0)->consumables.TryToUseConsumable(); });
     }
 };
 

@@ -1,59 +1,33 @@
 #include "game/battle/bots/TankBotControllerVM.h"
 
-#include <utility>
-
 #include "engine/loop/Time.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/bots/BotEffects.h"
 #include "game/battle/bots/TankBotParts.h"
-#include "game/battle/vehicles/BotSpawnEvent.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 
 ENGINE_REGISTER_COMPONENT(TankBotControllerVM, "TankBotControllerVM");
 
-namespace {
-
-// After the vehicle's own intake, which writes the damage after its ratio into the payload.
-constexpr int DAMAGE_PRIORITY = 3;
-
-}  // namespace
-
 TankBotControllerVM::TankBotControllerVM() {
     UsePart(std::make_unique<BotEffects>(*this));
 }
 
-void TankBotControllerVM::ReplaceBrain(std::unique_ptr<TankBotAI> brain) {
-    // The brain it replaces ends its routines, its state routine and its handlers as it goes.
-    tankBotAI = std::move(brain);
-    SetBotAI(tankBotAI.get());
-}
-
 void TankBotControllerVM::Spawned() {
-    // The vehicle's spawn leaves the bot start to the bot: the owner's brain drives, the others replay.
-    if (IsMine())
-        ReanimateBot();
-    else
-        ReplaceBrain(TankBotParts::MakeBrain(*this, false));
+    TankBotParts::JoinWithBrain(*this, tankBotAI);
     if (hearsDamage)
         return;
     hearsDamage = true;
-    Dispatcher::Subscribe<EventId::TankTakesDamage, &TankBotControllerVM::OnBotTakesDamage>(this,
-                                                                                            DAMAGE_PRIORITY);
+    Dispatcher::Subscribe<EventId::TankTakesDamage, &TankBotControllerVM::OnBotTakesDamage>(
+        this, TankBotParts::DAMAGE_PRIORITY);
 }
 
 void TankBotControllerVM::ReanimateBot() {
-    ReplaceBrain(TankBotParts::MakeBrain(*this, true));
-    VehicleController::ReanimateBot();
-    BotDispatcher::RegisterBotAI(tankBotAI.get());
+    TankBotParts::ReanimateWithFullBrain(*this, tankBotAI);
 }
 
 void TankBotControllerVM::OnDestroy() {
-    BotSpawnEvent::RaiseRemoval(*this);
-    if (tankBotAI)
-        tankBotAI->OnBotDestroy();
-    ReplaceBrain(nullptr);
+    TankBotParts::DropBrain(*this, tankBotAI);
     if (hearsDamage)
         Dispatcher::Unsubscribe<EventId::TankTakesDamage, &TankBotControllerVM::OnBotTakesDamage>(this);
     hearsDamage = false;
@@ -115,8 +89,5 @@ void TankBotControllerVM::DoFireAsync() {
 }
 
 void TankBotControllerVM::OnBotTakesDamage(EventInfo_U& info) {
-    const bool mine =
-        !info.objects.empty() && info.objects[0].IsInt() && info.objects[0].AsInt() == PlayerId();
-    if (mine && tankBotAI)
-        tankBotAI->OnBotTakesDamage(info);
+    TankBotParts::HearDamage(*this, tankBotAI.get(), info);
 }

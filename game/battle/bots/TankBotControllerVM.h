@@ -46,8 +46,6 @@ protected:
     void Spawned() override;
 
 private:
-    void ReplaceBrain(std::unique_ptr<TankBotAI> brain);
-
     std::unique_ptr<TankBotAI> tankBotAI;
     bool hearsDamage = false;
 };

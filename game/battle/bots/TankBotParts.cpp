@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioClip.h"
@@ -22,13 +23,16 @@
 #include "game/battle/base/TankData.h"
 #include "game/battle/bots/BotAI.h"
 #include "game/battle/bots/BotBehaviourType.h"
+#include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/bots/DummyTankBotAI.h"
 #include "game/battle/bots/TankBotAI.h"
+#include "game/battle/vehicles/BotSpawnEvent.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/ground/TankController.h"
 #include "game/battle/vehicles/weapons/Shell.h"
 #include "game/battle/vehicles/weapons/ShellPoolManager.h"
 #include "game/controls/input/BattleControlsLinks.h"
+#include "game/core/bus/EventInfo.h"
 #include "game/core/tools/HelpTools.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/effects/EffectPoolDispatcher.h"
@@ -123,6 +127,15 @@ void SendShoot(VehicleController& vehicle, const Shot& shot) {
                    std::int32_t{shot.damage}});
 }
 
+bool FireInstantShot(VehicleController& vehicle) {
+    auto weapon = vehicle.weapons.find(vehicle.primaryShellInfo.type);
+    if (weapon == vehicle.weapons.end() || !weapon->second.IsReady() || vehicle.ShotPoint() == nullptr)
+        return false;
+    weapon->second.RegisterShot();
+    SendShoot(vehicle, AimInstantShot(vehicle));
+    return true;
+}
+
 bool FireShell(TankController& tank) {
     engine::Transform* shotPoint = tank.ShotPoint();
     if (shotPoint == nullptr) {
@@ -167,6 +180,39 @@ std::unique_ptr<TankBotAI> MakeBrain(VehicleController& vehicle, bool full) {
     if (!brain->Init(Personality(vehicle)))
         return nullptr;
     return brain;
+}
+
+void ReplaceBrain(VehicleController& vehicle, std::unique_ptr<TankBotAI>& slot,
+                  std::unique_ptr<TankBotAI> brain) {
+    slot = std::move(brain);
+    vehicle.SetBotAI(slot.get());
+}
+
+void JoinWithBrain(VehicleController& vehicle, std::unique_ptr<TankBotAI>& slot) {
+    if (vehicle.IsMine())
+        vehicle.ReanimateBot();
+    else
+        ReplaceBrain(vehicle, slot, MakeBrain(vehicle, false));
+}
+
+void ReanimateWithFullBrain(VehicleController& vehicle, std::unique_ptr<TankBotAI>& slot) {
+    ReplaceBrain(vehicle, slot, MakeBrain(vehicle, true));
+    vehicle.VehicleController::ReanimateBot();
+    BotDispatcher::RegisterBotAI(slot.get());
+}
+
+void DropBrain(VehicleController& vehicle, std::unique_ptr<TankBotAI>& slot) {
+    BotSpawnEvent::RaiseRemoval(vehicle);
+    if (slot)
+        slot->OnBotDestroy();
+    ReplaceBrain(vehicle, slot, nullptr);
+}
+
+void HearDamage(const VehicleController& vehicle, TankBotAI* brain, EventInfo_U& info) {
+    const bool mine =
+        !info.objects.empty() && info.objects[0].IsInt() && info.objects[0].AsInt() == vehicle.PlayerId();
+    if (mine && brain != nullptr)
+        brain->OnBotTakesDamage(info);
 }
 
 }  // namespace TankBotParts

@@ -4,6 +4,7 @@
 
 #include "engine/math/Vector.h"
 #include "game/battle/base/InstantiationData.h"
+#include "game/core/bus/fwd.h"
 
 class BotAI;
 class TankBotAI;
@@ -13,8 +14,9 @@ namespace HV::Bots {
 struct TurretRotation;
 }
 
-// What every title's bot tank does alike on its own title's tank: turning the turret towards the brain's
-// target, the instant shot announced with "Shoot", and the pooled shell of the titles that fire shells.
+// What every title's bot tank does alike on its own title's tank: holding its brain, turning the turret
+// towards the brain's target, the instant shot announced with "Shoot", and the pooled shell of the titles
+// that fire shells.
 namespace TankBotParts {
 
 inline constexpr float SHOT_DISTANCE = 500;
@@ -39,6 +41,8 @@ struct Shot {
 Shot AimInstantShot(VehicleController& vehicle);
 // "Shoot" to every client, this one included.
 void SendShoot(VehicleController& vehicle, const Shot& shot);
+// One instant shot, sent with "Shoot", when the primary gun is reloaded and the vehicle has a shot point.
+bool FireInstantShot(VehicleController& vehicle);
 // A shell of the tank's primary kind from the pool, from the shot point, aimed at an aimed target on the
 // owner, else as the shot point looks, with the shot's animation, muzzle effect and sound; false, with a
 // warning, without a shot point.
@@ -49,5 +53,21 @@ BotBehaviours Personality(const VehicleController& vehicle);
 // A full brain (the bot's owner drives with it) or a dummy one (a copy replays the owner's state) with the
 // spawn record's personality; none, with the reason logged, when it cannot start.
 std::unique_ptr<TankBotAI> MakeBrain(VehicleController& vehicle, bool full);
+// The brain into the bot's slot and to the vehicle; the brain it replaces ends its routines, its state
+// routine and its handlers as it goes.
+void ReplaceBrain(VehicleController& vehicle, std::unique_ptr<TankBotAI>& slot,
+                  std::unique_ptr<TankBotAI> brain);
+// After the vehicle's spawn, which leaves the bot start to the bot: the owner's bot start, so its brain
+// drives; a dummy brain elsewhere, so the copy replays.
+void JoinWithBrain(VehicleController& vehicle, std::unique_ptr<TankBotAI>& slot);
+// The bot start on the owner with a fresh full brain: the common vehicle's bot start, then the brain
+// registered.
+void ReanimateWithFullBrain(VehicleController& vehicle, std::unique_ptr<TankBotAI>& slot);
+// The bot leaves the battle: its removal raised, its brain ended and dropped.
+void DropBrain(VehicleController& vehicle, std::unique_ptr<TankBotAI>& slot);
+// The brain of the bot's owner hears of the damage that this bot took; subscribed at this priority, after the
+// vehicle's own intake, which writes the damage after its ratio into the payload.
+inline constexpr int DAMAGE_PRIORITY = 3;
+void HearDamage(const VehicleController& vehicle, TankBotAI* brain, EventInfo_U& info);
 
 }  // namespace TankBotParts

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/BattleSetup.h"
 #include "bench/Ratio.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/math/Bounds.h"
@@ -92,24 +93,9 @@ struct Battle {
     std::string failure;
 
     Battle(int players, int ships) : battle(Options(players, ships), out), ships(ships) {
-        if (!battle.Begin()) {
-            failure = battle.Failure();
+        failure = bench::FillAndSettle(battle, ships, "ships", kMostSpawnFrames, kSettleFrames);
+        if (!failure.empty())
             return;
-        }
-        int frames = 0;
-        while (Ships() < ships && frames++ < kMostSpawnFrames)
-            if (!battle.Frame())
-                break;
-        if (Ships() < ships) {
-            failure = "the room held " + std::to_string(Ships()) + " ships, not " + std::to_string(ships);
-            return;
-        }
-        for (int i = 0; i < kSettleFrames && battle.Failure().empty(); ++i)
-            battle.Frame();
-        if (!battle.Failure().empty()) {
-            failure = battle.Failure();
-            return;
-        }
         battle.AsClient(0, [this] {
             for (const auto& [id, vehicle] : *BattleController::AllVehicles()) {
                 const VehicleController* ship = vehicle.get();
@@ -133,15 +119,6 @@ struct Battle {
         if (ships > kMapSpawnPoints)
             options.scenes = MapOfSixteenPoints;
         return options;
-    }
-
-    int Ships() {
-        int ships = 0;
-        battle.AsClient(0, [&ships] {
-            if (const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles())
-                ships = static_cast<int>(vehicles->size());
-        });
-        return ships;
     }
 };
 
@@ -171,7 +148,7 @@ void BattleFrame(benchmark::State& state) {
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count() / players);
     }
-    state.counters["ships"] = battle.Ships();
+    state.counters["ships"] = bench::VehiclesInRoom(battle.battle);
 }
 
 // The reference: the battle's hulls as bodies of a bare Bullet world, each a box about its centre of mass

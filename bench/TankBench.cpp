@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BattleSetup.h"
 #include "bench/Ratio.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Quaternion.h"
@@ -67,24 +68,9 @@ struct Battle {
     std::string failure;
 
     Battle() : battle(Options(), out) {
-        if (!battle.Begin()) {
-            failure = battle.Failure();
+        failure = bench::FillAndSettle(battle, kTanks, "tanks", kMostSpawnFrames, kSettleFrames);
+        if (!failure.empty())
             return;
-        }
-        int frames = 0;
-        while (Tanks() < kTanks && frames++ < kMostSpawnFrames)
-            if (!battle.Frame())
-                break;
-        if (Tanks() < kTanks) {
-            failure = "the room held " + std::to_string(Tanks()) + " tanks, not " + std::to_string(kTanks);
-            return;
-        }
-        for (int i = 0; i < kSettleFrames && battle.Failure().empty(); ++i)
-            battle.Frame();
-        if (!battle.Failure().empty()) {
-            failure = battle.Failure();
-            return;
-        }
         battle.AsClient(0, [this] {
             for (const auto& [id, vehicle] : *BattleController::AllVehicles()) {
                 const VehicleController* tank = vehicle.get();
@@ -124,15 +110,6 @@ struct Battle {
         options.map = kMap;
         return options;
     }
-
-    int Tanks() {
-        int tanks = 0;
-        battle.AsClient(0, [&tanks] {
-            if (const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles())
-                tanks = static_cast<int>(vehicles->size());
-        });
-        return tanks;
-    }
 };
 
 std::unique_ptr<Battle> played;
@@ -159,7 +136,7 @@ void TankFrame(benchmark::State& state) {
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count() / kPlayers);
     }
-    state.counters["tanks"] = battle.Tanks();
+    state.counters["tanks"] = bench::VehiclesInRoom(battle.battle);
 }
 
 btVector3 ToBullet(engine::Vector3 v) {

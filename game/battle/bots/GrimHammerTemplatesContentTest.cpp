@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/battle/vehicles/ground/TemplatesTestSupport.h"
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -39,44 +41,15 @@
 
 namespace {
 
-std::filesystem::path Content() {
-    return std::filesystem::path(engine::Content::Root());
-}
+using templates_testing::Content;
+using templates_testing::Read;
 
-std::string Read(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// The wheeled title's templates, copied under an inactive parent so that nothing of them wakes.
-class GrimHammerTemplatesContentTest : public ::testing::Test {
+// The wheeled title's templates.
+class GrimHammerTemplatesContentTest : public templates_testing::TitleTemplates {
 protected:
-    engine::testing::TestEngine t;
-    engine::GameObject* shelf = nullptr;
-    std::unique_ptr<engine::Template> source;
-
-    void SetUp() override {
-        ASSERT_TRUE(engine::ProjectLayers::Load());
-        shelf = engine::GameObject::Create("Shelf");
-        shelf->SetActive(false);
-    }
-    engine::GameObject* Copy(const std::string& bundle, const std::string& name) {
-        const std::filesystem::path path =
-            Content() / "bundles" / "Android" / "grimhammer" / bundle / (name + ".json");
-        source = engine::Template::Parse(name, Read(path));
-        EXPECT_NE(source, nullptr) << path;
-        return source ? engine::Instantiate(source.get(), shelf->transform()) : nullptr;
-    }
+    GrimHammerTemplatesContentTest() : TitleTemplates("grimhammer") {}
     // The car ids of the title's catalogue, as its options patch lists them.
-    static std::set<int> CatalogueIds() {
-        const auto patch = nlohmann::json::parse(Read(Content() / "server" / "titles" / "GrimHammer.json"));
-        std::set<int> ids;
-        for (const auto& car : patch["TanksData"]["tanks"])
-            ids.insert(car["id"].get<int>());
-        return ids;
-    }
+    static std::set<int> CatalogueIds() { return templates_testing::CatalogueIds("GrimHammer"); }
 };
 
 // A pooled effect that loops is never free again.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/battle/vehicles/ground/TemplatesTestSupport.h"
+
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -43,16 +45,8 @@
 
 namespace {
 
-std::filesystem::path Content() {
-    return std::filesystem::path(engine::Content::Root());
-}
-
-std::string Read(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using templates_testing::Content;
+using templates_testing::Read;
 
 // A title whose tanks are the common tank under the title's own class.
 struct TankTitle {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/battle/vehicles/ground/TemplatesTestSupport.h"
+
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -42,44 +44,15 @@
 
 namespace {
 
-std::filesystem::path Content() {
-    return std::filesystem::path(engine::Content::Root());
-}
+using templates_testing::Content;
+using templates_testing::Read;
 
-std::string Read(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// The modern title's templates, copied under an inactive parent so that nothing of them wakes.
-class VelmoraTemplatesContentTest : public ::testing::Test {
+// The modern title's templates.
+class VelmoraTemplatesContentTest : public templates_testing::TitleTemplates {
 protected:
-    engine::testing::TestEngine t;
-    engine::GameObject* shelf = nullptr;
-    std::unique_ptr<engine::Template> source;
-
-    void SetUp() override {
-        ASSERT_TRUE(engine::ProjectLayers::Load());
-        shelf = engine::GameObject::Create("Shelf");
-        shelf->SetActive(false);
-    }
-    engine::GameObject* Copy(const std::string& bundle, const std::string& name) {
-        const std::filesystem::path path =
-            Content() / "bundles" / "Android" / "velmora" / bundle / (name + ".json");
-        source = engine::Template::Parse(name, Read(path));
-        EXPECT_NE(source, nullptr) << path;
-        return source ? engine::Instantiate(source.get(), shelf->transform()) : nullptr;
-    }
+    VelmoraTemplatesContentTest() : TitleTemplates("velmora") {}
     // The tank ids of the title's catalogue, as its options patch lists them.
-    static std::set<int> CatalogueIds() {
-        const auto patch = nlohmann::json::parse(Read(Content() / "server" / "titles" / "Velmora.json"));
-        std::set<int> ids;
-        for (const auto& tank : patch["TanksData"]["tanks"])
-            ids.insert(tank["id"].get<int>());
-        return ids;
-    }
+    static std::set<int> CatalogueIds() { return templates_testing::CatalogueIds("Velmora"); }
 };
 
 // Everything the tank's code, its parts and its bot find by name or by type on the template.

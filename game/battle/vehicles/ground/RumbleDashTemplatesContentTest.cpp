@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/battle/vehicles/ground/TemplatesTestSupport.h"
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -33,41 +35,17 @@
 
 namespace {
 
-std::filesystem::path Content() {
-    return std::filesystem::path(engine::Content::Root());
-}
+using templates_testing::Content;
+using templates_testing::Read;
 
-std::string Read(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// The car title's templates, copied under an inactive parent so that nothing of them wakes.
-class RumbleDashTemplatesContentTest : public ::testing::Test {
+// The car title's templates.
+class RumbleDashTemplatesContentTest : public templates_testing::TitleTemplates {
 protected:
-    engine::testing::TestEngine t;
-    engine::GameObject* shelf = nullptr;
-    std::unique_ptr<engine::Template> source;
-
-    void SetUp() override {
-        ASSERT_TRUE(engine::ProjectLayers::Load());
-        shelf = engine::GameObject::Create("Shelf");
-        shelf->SetActive(false);
-    }
-    engine::GameObject* Copy(const std::string& bundle, const std::string& name) {
-        const std::filesystem::path path =
-            Content() / "bundles" / "Android" / "rumbledash" / bundle / (name + ".json");
-        source = engine::Template::Parse(name, Read(path));
-        EXPECT_NE(source, nullptr) << path;
-        return source ? engine::Instantiate(source.get(), shelf->transform()) : nullptr;
-    }
+    RumbleDashTemplatesContentTest() : TitleTemplates("rumbledash") {}
     // The title names its battle templates the older way: id, its vehicle kind word, the catalogue name.
     static std::vector<std::string> CatalogueTemplates() {
-        const auto patch = nlohmann::json::parse(Read(Content() / "server" / "titles" / "RumbleDash.json"));
         std::vector<std::string> names;
-        for (const auto& car : patch["TanksData"]["tanks"])
+        for (const auto& car : templates_testing::Catalogue("RumbleDash"))
             names.push_back(
                 core::Format("{0:D2}_KQ_car_{1}", car["id"].get<int>(), car["tankName"].get<std::string>()));
         return names;

@@ -97,7 +97,7 @@ public:
     bool FireButtonPressed() override;
     // The same, for the battle screen's reload bar.
     bool FireButtonPressedPublic() { return FireButtonPressed(); }
-    float TurretAxisControl();
+    float TurretAxisControl() override;
     float TurretAxisYControl();
     virtual engine::Vector2 TurretAxis();
     // The stick's screen direction as a world yaw: from the screen's up, turned by the camera's yaw when
@@ -119,7 +119,7 @@ public:
     void FixedUpdate() override;
     void Update() override;
     void OnDestroy() override;
-    void MovePlayer();
+    void MovePlayer() override;
     void AnimateClone();
     void Respawn(engine::Vector3 position, engine::Quaternion rotation, bool restoreLife) override;
     // The bot start: the brain's handlers, delayed start and routines, and no heavier body than the

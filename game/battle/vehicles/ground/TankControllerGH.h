@@ -145,7 +145,7 @@ protected:
     virtual void Spawned() {}
     void OnStartBurstFire(EventInfo_II& info);
     void OnShellHit(EventInfo_U& info);
-    void OnTankKilledForMain(EventInfo_III& info);
+    void OnTankKilledForMain(EventInfo_III& info) override;
     // Called by the spawn once the base's is done.
     void SubscribeShots();
 

@@ -238,7 +238,8 @@ private:
         const std::string& cause = devices_.front().endCause;
         for (const Device& device : devices_)
             if (device.endCause != cause)
-                return Fail("the clients' battles ended with different causes");
+                return Fail("the clients' battles ended with different causes ('" + cause + "' and '" +
+                            device.endCause + "')");
         report_.endCause = cause;
     }
 

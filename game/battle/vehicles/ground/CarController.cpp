@@ -244,7 +244,8 @@ void CarController::MovePlayer() {
         y = std::fabs(x);
     joystickXAxis = x;
     joystickYAxis = y;
-    if (x > ACTIVITY_THRESHOLD || y > ACTIVITY_THRESHOLD)
+    // Reversing and turning left are driving too: a player doing only that is not idle.
+    if (std::fabs(x) > ACTIVITY_THRESHOLD || std::fabs(y) > ACTIVITY_THRESHOLD)
         MarkActivity("MovePlayer");
 
     engineCtl->Acceleration(maxSpeed * y);

@@ -202,6 +202,19 @@ TEST_F(CarControllerUnderRumbleDash, ABrakeTurnAtSpeedBecomesAHandBrakeSlide) {
     EXPECT_FALSE(car->IsHandBraking()) << "slow: no slide";
 }
 
+// Any stick over keeps the player from being idle, backwards and to the left as well.
+TEST_F(CarControllerUnderRumbleDash, ReversingOrTurningLeftIsActivityToo) {
+    Spawn();
+    for (const auto& [steer, throttle] : {std::pair{0.0F, -1.0F}, std::pair{-0.5F, 0.0F}, std::pair{0.5F, 1.0F}}) {
+        Hands(0, 0, false);
+        t.TickSeconds(1);
+        ASSERT_GT(car->InactivityTime(), 0.5F) << "hands off: idle";
+        Hands(steer, throttle, false);
+        t.TickSeconds(0.1F);
+        EXPECT_LT(car->InactivityTime(), 0.1F) << "steer " << steer << ", throttle " << throttle;
+    }
+}
+
 TEST_F(CarControllerUnderRumbleDash, ReversingIsSlowerAndTurnsHarder) {
     Spawn();
     Hands(0, -1, false);

@@ -42,7 +42,6 @@ namespace TankBotParts {
 namespace {
 
 constexpr const char* CRIT_ZONE_TAG = "CritZone";
-constexpr float SHOT_VOLUME = 1.1F;
 
 bool NoInput(float value) {
     return HelpTools::Approximately(value, 0.0F, NO_TURRET_INPUT);
@@ -146,25 +145,8 @@ bool FireShell(TankController& tank) {
     engine::Quaternion rotation = shotPoint->rotation();
     if (tank.TargetAimed() && tank.IsMine())
         rotation = engine::Quaternion::LookRotation(tank.TargetPosition() - from, shotPoint->up());
-    engine::Ref<TankController> self(&tank);
-    ShellPoolManager::GetShell(tank.primaryShellInfo.shellPrefabName, from, rotation, [self](Shell* shell) {
-        TankController* owner = self.get();
-        if (shell == nullptr || owner == nullptr)
-            return;
-        if (engine::Animation* animation = owner->shootAnimation.get())
-            animation->Play();
-        engine::Transform* cannonEnd = owner->CannonEnd();
-        if (cannonEnd != nullptr && owner->shotPrefab)
-            EffectPoolDispatcher::GetFromPool(owner->shotPrefab.get(), cannonEnd->position(),
-                                              cannonEnd->rotation(), true, cannonEnd);
-        shell->SetOwnerSpeed(std::abs(owner->curSpeed));
-        owner->continuousFire = false;
-        shell->Activate(*owner, owner->data ? owner->data->attack : 0, owner->HitMask(), -1,
-                        GunShellInfo::ShellType::Usual);
-        if (engine::Transform* point = owner->ShotPoint())
-            AudioDispatcher::PlayClipAtPosition(owner->shotSound.get(), point->position(), SHOT_VOLUME,
-                                                nullptr);
-    });
+    tank.LaunchPooledShell(tank.primaryShellInfo.shellPrefabName, from, rotation,
+                           TankController::ShellDamage::Recorded);
     return true;
 }
 

@@ -18,10 +18,13 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "game/audio/AudioDispatcher.h"
+#include "game/battle/base/TankData.h"
 #include "game/battle/base/VehicleLinks.h"
 #include "game/battle/vehicles/ground/TankSpawn.h"
 #include "game/battle/vehicles/ground/Wheel.h"
+#include "game/battle/vehicles/weapons/Shell.h"
 #include "game/battle/vehicles/weapons/ShellHitDispatcher.h"
+#include "game/battle/vehicles/weapons/ShellPoolManager.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/StringFormat.h"
@@ -29,6 +32,7 @@
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
+#include "game/effects/EffectPoolDispatcher.h"
 #include "game/effects/decals/Decal.h"
 #include "game/ui/Settings.h"
 
@@ -243,6 +247,32 @@ void TankController::Fields(engine::FieldVisitor& f) {
     f("shotSound", shotSound);
     f("blowSound", blowSound);
     f("shotCorrection", shotCorrection);
+}
+
+void TankController::LaunchPooledShell(const std::string& prefab, engine::Vector3 position,
+                                       engine::Quaternion rotation, ShellDamage damage) {
+    constexpr float SHOT_VOLUME = 1.1F;
+    engine::Ref<TankController> self(this);
+    ShellPoolManager::GetShell(prefab, position, rotation, [self, damage](Shell* shell) {
+        TankController* tank = self.get();
+        if (shell == nullptr || tank == nullptr || tank->IsDestroyed())
+            return;
+        if (engine::Animation* animation = tank->shootAnimation.get())
+            animation->Play();
+        engine::Transform* cannonEnd = tank->CannonEnd();
+        if (cannonEnd != nullptr && tank->shotPrefab)
+            EffectPoolDispatcher::GetFromPool(tank->shotPrefab.get(), cannonEnd->position(),
+                                              cannonEnd->rotation(), true, cannonEnd);
+        shell->SetOwnerSpeed(tank->ShellOwnerSpeed());
+        tank->continuousFire = false;
+        const int attack = damage == ShellDamage::WithEffects ? tank->Attack()
+                           : tank->data                       ? tank->data->attack
+                                                              : 0;
+        shell->Activate(*tank, attack, tank->HitMask(), -1, GunShellInfo::ShellType::Usual);
+        if (engine::Transform* point = tank->ShotPoint())
+            AudioDispatcher::PlayClipAtPosition(tank->shotSound.get(), point->position(), SHOT_VOLUME,
+                                                nullptr);
+    });
 }
 
 void TankController::AnnounceBurstToAll() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include <string_view>
 #include <vector>
 
@@ -131,6 +133,15 @@ public:
     // The sound of a shot that hit no vehicle; none here.
     virtual void MissedShootSoundPlay(engine::Vector3 /*position*/) {}
     virtual void DrawShoot();
+    // The damage a pooled shell carries: the vehicle's with its effects, or its record's own.
+    enum class ShellDamage { WithEffects, Recorded };
+    // Takes a shell of the pool at the point and, once it is ready, plays the shot (animation, effect at the
+    // cannon's end, clip) and sends it off with the tank's speed and the damage; nothing once the tank is
+    // gone.
+    void LaunchPooledShell(const std::string& prefab, engine::Vector3 position, engine::Quaternion rotation,
+                           ShellDamage damage);
+    // The forward speed a fired shell adds to its own.
+    virtual float ShellOwnerSpeed() const { return std::fabs(curSpeed); }
     void Awake() override;
 
     void Fields(engine::FieldVisitor& f) override;

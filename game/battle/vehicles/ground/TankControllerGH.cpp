@@ -50,7 +50,6 @@ constexpr float MAX_ROTATE_ON_PLACE_STEERING = 70;
 constexpr float SKIDMARK_SPEED = 0.5F;
 constexpr float UPSIDE_DOWN_COS = -0.85F;
 constexpr float GUNSIGHT_DISTANCE = 2000;
-constexpr float SHOT_VOLUME = 1.1F;
 constexpr float SUBSTEP_SPEED = 5;
 constexpr int SUBSTEPS = 10;
 constexpr float DAMPING_RATE_DIVISOR = 10;
@@ -362,25 +361,7 @@ void TankControllerGH::FireShell(bool aimed) {
     if (aimed)
         rotation =
             engine::Quaternion::LookRotation((TargetPosition() - position).normalized(), shotPoint->up());
-    engine::Ref<TankControllerGH> self(this);
-    ShellPoolManager::GetShell(shellPrefabName, position, rotation, [self](Shell* shell) {
-        TankControllerGH* tank = self.get();
-        if (shell == nullptr || tank == nullptr || tank->IsDestroyed())
-            return;
-        if (engine::Animation* animation = tank->shootAnimation.get())
-            animation->Play();
-        engine::Transform* cannonEnd = tank->CannonEnd();
-        if (cannonEnd != nullptr && tank->shotPrefab)
-            EffectPoolDispatcher::GetFromPool(tank->shotPrefab.get(), cannonEnd->position(),
-                                              cannonEnd->rotation(), true, cannonEnd);
-        // The vehicle's own forward speed: the tank base's wanted speed stays 0 on wheels.
-        shell->SetOwnerSpeed(std::fabs(tank->speed));
-        tank->continuousFire = false;
-        shell->Activate(*tank, tank->Attack(), tank->HitMask(), -1, GunShellInfo::ShellType::Usual);
-        if (engine::Transform* point = tank->ShotPoint())
-            AudioDispatcher::PlayClipAtPosition(tank->shotSound.get(), point->position(), SHOT_VOLUME,
-                                                nullptr);
-    });
+    LaunchPooledShell(shellPrefabName, position, rotation, ShellDamage::WithEffects);
 }
 
 void TankControllerGH::StartBurst() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,6 +117,8 @@ public:
     void UpdateControls();
     void StoreCloneRotation();
     bool PrimaryFire() override;
+    // The car's own forward speed: the tank base's wanted speed stays 0 on wheels.
+    float ShellOwnerSpeed() const override { return std::fabs(speed); }
     void StartBurst() override;
     void Respawn(engine::Vector3 position, engine::Quaternion rotation, bool restoreLife) override;
     void PlayExplosionSound() override;

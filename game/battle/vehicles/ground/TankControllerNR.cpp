@@ -26,7 +26,6 @@ ENGINE_REGISTER_COMPONENT(TankControllerNR, "TankControllerNR");
 namespace {
 
 constexpr int BURST_PRIORITY = 3;
-constexpr float SHOT_SOUND_VOLUME = 1.1F;
 
 class TankSpawnNR : public TankSpawn {
 public:
@@ -102,22 +101,5 @@ void TankControllerNR::DoPrimaryFireAsync() {
     if (TargetAimed() && IsMain())
         rotation =
             engine::Quaternion::LookRotation((TargetPosition() - position).normalized(), shotPoint->up());
-    engine::Ref<TankControllerNR> self(this);
-    ShellPoolManager::GetShell(primaryShellInfo.shellPrefabName, position, rotation, [self](Shell* shell) {
-        TankControllerNR* tank = self.get();
-        if (tank == nullptr || shell == nullptr)
-            return;
-        if (engine::Animation* animation = tank->shootAnimation.get())
-            animation->Play();
-        if (engine::Transform* cannonEnd = tank->CannonEnd())
-            EffectPoolDispatcher::GetFromPool(tank->shotPrefab.get(), cannonEnd->position(),
-                                              cannonEnd->rotation(), true, cannonEnd);
-        tank->continuousFire = false;
-        shell->SetOwnerSpeed(std::abs(tank->curSpeed));
-        shell->Activate(*tank, tank->data ? tank->data->attack : 0, tank->HitMask(), -1,
-                        GunShellInfo::ShellType::Usual);
-        if (const engine::Transform* point = tank->ShotPoint())
-            AudioDispatcher::PlayClipAtPosition(tank->shotSound.get(), point->position(), SHOT_SOUND_VOLUME,
-                                                nullptr);
-    });
+    LaunchPooledShell(primaryShellInfo.shellPrefabName, position, rotation, ShellDamage::Recorded);
 }

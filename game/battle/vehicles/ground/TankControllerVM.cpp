@@ -41,7 +41,6 @@ constexpr float LATERAL_ANGLE = 5;
 constexpr float TURN_SPEED_THRESHOLD = 0.1F;
 constexpr float TURN_RATIO = 0.03F;
 constexpr float AIRBORNE_ACCELERATION = 45;
-constexpr float SHOT_VOLUME = 1.1F;
 constexpr int SKIDMARKS_LOWEST_GRAPHICS = 1;
 
 }  // namespace
@@ -277,24 +276,7 @@ void TankControllerVM::DoPrimaryFireAsync() {
     engine::Quaternion rotation = shotPoint->rotation();
     if (!AimPoint().IsEmpty() && IsMain())
         rotation = engine::Quaternion::LookRotation(AimPoint().point - position, shotPoint->up());
-    engine::Ref<TankControllerVM> self(this);
-    ShellPoolManager::GetShell(primaryShellInfo.shellPrefabName, position, rotation, [self](Shell* shell) {
-        TankControllerVM* tank = self.get();
-        if (shell == nullptr || tank == nullptr)
-            return;
-        if (engine::Animation* animation = tank->shootAnimation.get())
-            animation->Play();
-        engine::Transform* cannonEnd = tank->CannonEnd();
-        if (cannonEnd != nullptr && tank->shotPrefab)
-            EffectPoolDispatcher::GetFromPool(tank->shotPrefab.get(), cannonEnd->position(),
-                                              cannonEnd->rotation(), true, cannonEnd);
-        shell->SetOwnerSpeed(std::fabs(tank->curSpeed));
-        tank->continuousFire = false;
-        shell->Activate(*tank, tank->Attack(), tank->HitMask(), -1, GunShellInfo::ShellType::Usual);
-        if (engine::Transform* point = tank->ShotPoint())
-            AudioDispatcher::PlayClipAtPosition(tank->shotSound.get(), point->position(), SHOT_VOLUME,
-                                                nullptr);
-    });
+    LaunchPooledShell(primaryShellInfo.shellPrefabName, position, rotation, ShellDamage::WithEffects);
 }
 
 void TankControllerVM::StartBurst() {

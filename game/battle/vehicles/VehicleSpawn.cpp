@@ -211,6 +211,12 @@ engine::Routine VehicleSpawn::Routine() {
         vehicle.weapons.clear();
         vehicle.weapons.emplace(GunShellInfo::ShellType::Usual,
                                 Weapon(vehicle, GunShellInfo::ShellType::Usual));
+        if (!GameData::IsGame(Game::DeepReign)) {
+            vehicle.weapons.emplace(GunShellInfo::ShellType::Missile_SACLOS,
+                                    Weapon(vehicle, GunShellInfo::ShellType::Missile_SACLOS));
+            vehicle.weapons.emplace(GunShellInfo::ShellType::Flare,
+                                    Weapon(vehicle, GunShellInfo::ShellType::Flare));
+        }
         for (auto& [type, weapon] : vehicle.weapons)
             weapon.InstantReload();
 

@@ -124,7 +124,7 @@ TEST_F(VehicleSpawnTest, TheOwnShipComesIntoPlayOnlyWhenItsSpawnIsDoneAndThenBec
     EXPECT_TRUE(mine->IsInitialized());
     EXPECT_TRUE(mine->IsAvailable());
     EXPECT_EQ(BattleController::MyVehicle(), mine);
-    ASSERT_FALSE(mine->weapons.empty());
+    ASSERT_EQ(mine->weapons.size(), 1U) << "the ship fires its guns alone";
     EXPECT_TRUE(mine->weapons.contains(GunShellInfo::ShellType::Usual));
     EXPECT_NE(mine->GetAimingController(), nullptr) << "the masks bring the aiming controller";
     EXPECT_NE(mine->ShotPoint(), nullptr) << "the template's registry names it";

@@ -293,6 +293,17 @@ TEST_F(TankControllerVMUnderVelmora, FullThrottleReachesTopSpeedWithInertiaAndTh
     EXPECT_EQ(log.Errors(), 0) << log.Text();
 }
 
+TEST_F(TankControllerVMUnderVelmora, TheTankSpawnsWithItsGunMissileAndFlareLoadedThoughItHasNoFlareRate) {
+    using Type = GunShellInfo::ShellType;
+    ASSERT_EQ(tank->weapons.size(), 3U);
+    for (const Type type : {Type::Usual, Type::Missile_SACLOS, Type::Flare}) {
+        ASSERT_TRUE(tank->weapons.contains(type)) << static_cast<int>(type);
+        EXPECT_TRUE(tank->weapons.at(type).IsReloaded()) << static_cast<int>(type);
+    }
+    ASSERT_EQ(tank->FlareROF(), 0);
+    EXPECT_FALSE(log.Contains("rate of fire of 0")) << "a loaded weapon is not stuck";
+}
+
 TEST_F(TankControllerVMUnderVelmora, InTheAirTheTankIsPulledDownBesidesGravityAndItsThrottleIsNotApplied) {
     hands.SetAxis("Move Forward/Backward", 1);
     tank->transform()->SetPosition(Vector3(0, 50, 0));

@@ -52,13 +52,14 @@ void Weapon::UpdateReloadingProgress() {
     if (isReloaded)
         return;
     const float reloadTime = ReloadingTimeSeconds();
-    const bool stopped = reloadTime == std::numeric_limits<float>::infinity();
+    reloadingProgress += deltaTime / reloadTime;
+    // A weapon loaded at spawn with no rate of fire (a vehicle without flares) is not stuck: no warning.
+    const bool stopped = reloadTime == std::numeric_limits<float>::infinity() && reloadingProgress < 1;
     if (stopped && !zeroRateLogged)
         engine::Debug::LogWarning(
             core::Format("[Weapon] Vehicle {0} has a rate of fire of 0 for {1}: the weapon does not reload.",
                          vehicleController->PlayerId(), shellType));
     zeroRateLogged = stopped;
-    reloadingProgress += deltaTime / reloadTime;
     if (reloadingProgress < 1)
         return;
     isReloaded = true;

@@ -163,6 +163,20 @@ TEST_F(WeaponTest, ARateOfFireOfZeroNeverReloadsAndIsLoggedOnce) {
     EXPECT_TRUE(log.Contains("rate of fire of 0"));
 }
 
+TEST_F(WeaponTest, ALoadedWeaponWithARateOfFireOfZeroIsReadyUntilItFiresAndOnlyThenWarns) {
+    TunedVehicle* vehicle = Vehicle(true);
+    vehicle->tuned->rofValue = 0;
+    Weapon weapon(*vehicle, Type::Usual);
+    weapon.InstantReload();
+    Frame(weapon);
+    EXPECT_TRUE(weapon.IsReady());
+    EXPECT_EQ(log.Count(engine::LogType::Warning), 0);
+    weapon.RegisterShot();
+    Frame(weapon);
+    EXPECT_FALSE(weapon.IsReloaded());
+    EXPECT_EQ(log.Count(engine::LogType::Warning), 1);
+}
+
 TEST(VehicleWeaponValuesTest, TheBaseVehicleNeverHeatsAndRefusesOtherKindsOfRateOfFire) {
     engine::testing::TestEngine t;
     auto* vehicle = engine::GameObject::Create("Vehicle")->AddComponent<VehicleController>();

@@ -34,6 +34,7 @@ void InputState::BeginFrame() {
     mouseHeld = pendingMouseHeld;
     const bool mouseMoved = mouse != pendingMouse;
     mouse = pendingMouse;
+    acceleration = pendingAcceleration;
     if (configured) {
         sourceUpdates.Invoke();
         for (const auto& player : players)
@@ -120,6 +121,14 @@ Vector2 Input::mousePosition() {
 
 void Input::SetMousePosition(Vector2 position) {
     InputState::Current().pendingMouse = position;
+}
+
+Vector3 Input::acceleration() {
+    return InputState::Current().acceleration;
+}
+
+void Input::SetAcceleration(Vector3 acceleration) {
+    InputState::Current().pendingAcceleration = acceleration;
 }
 
 }  // namespace engine

@@ -32,9 +32,9 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-// The touches and the mouse of the current engine's frame (the keys are engine::Keyboard's). Headless
-// drivers and tests inject them, and what is injected during a frame is seen from the next frame on: a
-// frame holds the touches injected before it began, so a finger held down is injected for every frame it
+// The touches, the mouse and the tilt of the current engine's frame (the keys are engine::Keyboard's).
+// Headless drivers and tests inject them, and what is injected during a frame is seen from the next frame on:
+// a frame holds the touches injected before it began, so a finger held down is injected for every frame it
 // stays; a mouse button stays down from the frame after its press until the frame after its release.
 class Input {
 public:
@@ -55,6 +55,10 @@ public:
     // In pixels from the lower left corner.
     static Vector2 mousePosition();
     static void SetMousePosition(Vector2 position);
+    // The device's acceleration in g along its axes (x to the screen's right, y to its top, z out of its
+    // back); a device lying flat on its back reads (0, 0, -1) until something is injected.
+    static Vector3 acceleration();
+    static void SetAcceleration(Vector3 acceleration);
 };
 
 }  // namespace engine

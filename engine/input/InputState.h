@@ -31,6 +31,8 @@ public:
     std::array<bool, mouseButtons> pendingMouseHeld{};
     Vector2 mouse;
     Vector2 pendingMouse;
+    Vector3 acceleration{0, 0, -1};
+    Vector3 pendingAcceleration{0, 0, -1};
 
     InputConfiguration configuration;
     bool configured = false;

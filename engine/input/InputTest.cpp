@@ -43,6 +43,22 @@ TEST(InputTest, ATouchLastsTheFrameAfterItsInjectionOnly) {
     EXPECT_TRUE(log.Contains(LogType::Error, "index 0 out of bounds"));
 }
 
+TEST(InputTest, ATiltHoldsFromTheFrameAfterItIsSetAndEachEngineHasItsOwn) {
+    testing::TestEngine a;
+    testing::TestEngine b;
+    EXPECT_EQ(Input::acceleration(), Vector3(0, 0, -1)) << "lying flat on its back";
+    b.engine().MakeCurrent();
+    Input::SetAcceleration(Vector3(0.5F, 0, -0.8F));
+    EXPECT_EQ(Input::acceleration(), Vector3(0, 0, -1)) << "not before the next frame";
+    b.Tick();
+    EXPECT_EQ(Input::acceleration(), Vector3(0.5F, 0, -0.8F));
+    b.Tick();
+    EXPECT_EQ(Input::acceleration(), Vector3(0.5F, 0, -0.8F)) << "it holds";
+    a.engine().MakeCurrent();
+    a.Tick();
+    EXPECT_EQ(Input::acceleration(), Vector3(0, 0, -1));
+}
+
 TEST(InputTest, AMouseButtonIsDownInTheFrameAfterItsPressHeldUntilItsReleaseAndUpInTheFrameAfter) {
     testing::TestEngine engine;
     engine.Tick();

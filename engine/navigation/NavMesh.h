@@ -32,6 +32,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,9 @@ struct NavMeshBuildSettings {
     // Colliders of these layers are walked on where their faces are flat enough; of those, into this area.
     int walkableLayers = 0;
     int walkableArea = 0;
+    // Walkable layers whose faces go into an area of their own (layer index to area index) in place of
+    // `walkableArea`.
+    std::map<int, int> layerAreas;
     // Colliders of these layers block their whole column, from their top down to the floor of the world.
     int obstacleLayers = 0;
     int maxObstacles = 256;

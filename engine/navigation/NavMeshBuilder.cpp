@@ -137,10 +137,13 @@ void Gather(const Scene& scene, const NavMeshBuildSettings& settings, Triangles&
         for (const Collider* collider : root->GetComponentsInChildren<Collider>()) {
             if (!collider->enabled() || collider->isTrigger())
                 continue;
-            const int layerBit = 1 << (collider->gameObject()->layer() & 31);
-            if (settings.walkableLayers & layerBit)
-                AddShape(*collider, walkable, true, minUp, area);
-            else if (settings.obstacleLayers & layerBit)
+            const int layer = collider->gameObject()->layer() & 31;
+            const int layerBit = 1 << layer;
+            if (settings.walkableLayers & layerBit) {
+                const auto own = settings.layerAreas.find(layer);
+                AddShape(*collider, walkable, true, minUp,
+                         own == settings.layerAreas.end() ? area : AreaId(own->second));
+            } else if (settings.obstacleLayers & layerBit)
                 AddShape(*collider, obstacles, false, minUp, area);
         }
     }
@@ -669,7 +672,11 @@ std::unique_ptr<MeshData> BuildMesh(Scene& scene, const NavMeshBuildSettings& re
     if (!(requested.agentRadius > 0) || !(requested.agentHeight > 0) || !(requested.cellHeight > 0) ||
         !(requested.agentClimb >= 0) || requested.tileSize < 8 || requested.walkableArea < 0 ||
         requested.walkableArea >= kAreaCount || requested.maxObstacles < 0 ||
-        requested.maxObstacles > 0xFFFF) {
+        requested.maxObstacles > 0xFFFF ||
+        std::any_of(requested.layerAreas.begin(), requested.layerAreas.end(), [](const auto& layerArea) {
+            return layerArea.first < 0 || layerArea.first > 31 || layerArea.second < 0 ||
+                   layerArea.second >= kAreaCount;
+        })) {
         error = "the settings are out of range";
         return nullptr;
     }

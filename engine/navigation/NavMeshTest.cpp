@@ -7,6 +7,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Quaternion.h"
@@ -390,6 +391,32 @@ TEST_F(NavMeshTest, AFailedBuildIsLoggedAndLeavesNoMesh) {
     EXPECT_FALSE(NavMesh::Build(*SceneManager::GetActiveScene(), settings).built)
         << "no room for such an agent";
     EXPECT_FALSE(NavMesh::HasData());
+    log.Clear();
+}
+
+// A raised deck on a layer of its own goes into its own area: it is found only with that area's bit.
+TEST_F(NavMeshTest, AWalkableLayerGivenAnAreaOfItsOwnIsFoundOnlyWithThatAreasBit) {
+    constexpr int kDeck = 9;
+    Box("Deck", kDeck, Vector3(60, 20, 60), Vector3(40, 1, 40));
+    NavMeshBuildSettings settings = Settings();
+    settings.walkableLayers |= 1 << kDeck;
+    const int lowPriority = NavMesh::GetAreaFromName("LowPriorityZone");
+    settings.layerAreas = {{kDeck, lowPriority}};
+    ASSERT_TRUE(NavMesh::Build(*SceneManager::GetActiveScene(), settings).built) << log.Text();
+    NavMeshHit hit;
+    ASSERT_TRUE(NavMesh::SamplePosition(Vector3(60, 21, 60), hit, 3, 1 << lowPriority));
+    EXPECT_NEAR(hit.position.y, 20.5F, 0.5F);
+    EXPECT_FALSE(NavMesh::SamplePosition(Vector3(60, 21, 60), hit, 3, walkable))
+        << "the deck is not Walkable";
+    ASSERT_TRUE(NavMesh::SamplePosition(Vector3(0, 1, 0), hit, 3, walkable)) << "the sea still is";
+    EXPECT_FALSE(NavMesh::SamplePosition(Vector3(0, 1, 0), hit, 3, 1 << lowPriority));
+
+    for (const std::pair<int, int>& bad :
+         {std::pair{kDeck, 16}, std::pair{kDeck, -1}, std::pair{32, lowPriority}}) {
+        settings.layerAreas = {bad};
+        EXPECT_FALSE(NavMesh::Build(*SceneManager::GetActiveScene(), settings).built)
+            << bad.first << bad.second;
+    }
     log.Clear();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -353,6 +354,53 @@ TEST(PhysicsWorldTest, MoveRotationTurnsTheBodyAtTheNextStepKeepingItsPlaceAndVe
     EXPECT_EQ(kinematic->position(), kinematicAt);
 }
 
+TEST(PhysicsWorldTest, ASpinIsHeldToItsLimitAndAFrozenBodyIsTurnedNeitherByTorqueNorByAHit) {
+    testing::TestEngine t(0.02);
+    const auto box = [](const std::string& name, Vector3 at) {
+        GameObject* object = GameObject::Create(name);
+        object->transform()->SetPosition(at);
+        object->AddComponent<BoxCollider>()->SetSize(Vector3(1, 1, 4));
+        Rigidbody* body = object->AddComponent<Rigidbody>();
+        body->SetUseGravity(false);
+        body->SetAngularDrag(0);
+        return body;
+    };
+    Rigidbody* free = box("Free", Vector3(0, 10, 0));
+    Rigidbody* limited = box("Limited", Vector3(10, 10, 0));
+    limited->SetMaxAngularVelocity(1);
+    Rigidbody* frozen = box("Frozen", Vector3(20, 10, 0));
+    frozen->SetFreezeRotation(true);
+    Rigidbody* struck = box("Struck", Vector3(30, 10, 0));
+    struck->SetFreezeRotation(true);
+    Rigidbody* ball = Ball("Ball", Vector3(29, 10, 1.5F), 0.25F);
+    ball->SetUseGravity(false);
+    ball->SetMass(5);
+    ball->SetVelocity(Vector3(10, 0, 0));
+    for (int i = 0; i < 30; ++i) {
+        for (Rigidbody* body : {free, limited, frozen})
+            body->AddTorque(Vector3(0, 50, 0), ForceMode::Acceleration);
+        t.Tick();
+        EXPECT_LE(limited->angularVelocity().magnitude(), 1 + 1e-5F) << i;
+    }
+    EXPECT_GT(free->angularVelocity().magnitude(), 10);
+    EXPECT_NEAR(limited->angularVelocity().y, 1, 1e-5F);
+    EXPECT_LT(
+        Quaternion::Angle(limited->transform()->rotation(), Quaternion::Euler(0, 30 * 0.02F * 57.2958F, 0)),
+        2.0F)
+        << "it turns at its limit";
+    for (Rigidbody* body : {frozen, struck}) {
+        EXPECT_EQ(body->angularVelocity(), Vector3::zero()) << body->gameObject()->name();
+        EXPECT_LT(Quaternion::Angle(body->transform()->rotation(), Quaternion::identity()), 1e-3F)
+            << body->gameObject()->name();
+    }
+    EXPECT_GT(struck->velocity().x, 0.1F) << "the hit still pushes it";
+
+    struck->SetFreezeRotation(false);
+    struck->AddTorque(Vector3(0, 50, 0), ForceMode::Acceleration);
+    t.Tick();
+    EXPECT_GT(struck->angularVelocity().y, 0.5F) << "thawed, it turns again";
+}
+
 // How a body's pose is smoothed is read with its other values and kept in its copies.
 TEST(PhysicsWorldTest, ARigidbodysInterpolationComesFromItsDocumentAndStaysWithItsCopies) {
     testing::TestEngine t(0.02);
@@ -366,6 +414,20 @@ TEST(PhysicsWorldTest, ARigidbodysInterpolationComesFromItsDocumentAndStaysWithI
               RigidbodyInterpolation::Interpolate);
     EXPECT_EQ(GameObject::Create("Plain")->AddComponent<Rigidbody>()->interpolation(),
               RigidbodyInterpolation::None);
+}
+
+TEST(PhysicsWorldTest, ABodysSpinLimitAndFrozenRotationComeFromItsDocumentAndStayWithItsCopies) {
+    testing::TestEngine t(0.02);
+    const std::unique_ptr<Template> plane = Template::Parse("Plane", R"({"name": "Plane", "components": [
+        {"type": "BoxCollider"}, {"type": "Rigidbody", "fields": {"maxAngularVelocity": 1, "freezeRotation": true}}]})");
+    ASSERT_NE(plane, nullptr);
+    const Rigidbody* body = Instantiate(Instantiate(plane.get()))->GetComponent<Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->maxAngularVelocity(), 1);
+    EXPECT_TRUE(body->freezeRotation());
+    const Rigidbody* plain = GameObject::Create("Plain")->AddComponent<Rigidbody>();
+    EXPECT_EQ(plain->maxAngularVelocity(), std::numeric_limits<float>::infinity());
+    EXPECT_FALSE(plain->freezeRotation());
 }
 
 }  // namespace

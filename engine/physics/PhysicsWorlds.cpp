@@ -614,6 +614,14 @@ float Damping(BodyEntry::Damping& last, float drag, float step) {
     return last.value;
 }
 
+// Bullet has no spin limit: the spin is held to it before and after each step.
+Vector3 CappedSpin(Vector3 spin, float limit) {
+    if (limit == std::numeric_limits<float>::infinity())
+        return spin;
+    const float speed = spin.magnitude();
+    return speed > limit ? spin * (limit / speed) : spin;
+}
+
 // The body's state from its component, forces turned into this step's velocity change.
 void Push(BodyEntry& entry, float step) {
     Rigidbody& rigidbody = *entry.rigidbody;
@@ -648,7 +656,14 @@ void Push(BodyEntry& entry, float step) {
     if (body.getLinearDamping() != linearDamping || body.getAngularDamping() != angularDamping)
         body.setDamping(linearDamping, angularDamping);
     body.setLinearVelocity(ToBullet(rigidbody.velocity()));
-    body.setAngularVelocity(ToBullet(rigidbody.angularVelocity()));
+    // Bullet leaves a frozen body's spin alone once its torques and contacts no longer reach it.
+    const btVector3 angularFactor = rigidbody.freezeRotation() ? btVector3(0, 0, 0) : btVector3(1, 1, 1);
+    if (body.getAngularFactor() != angularFactor)
+        body.setAngularFactor(angularFactor);
+    body.setAngularVelocity(
+        rigidbody.freezeRotation()
+            ? btVector3(0, 0, 0)
+            : ToBullet(CappedSpin(rigidbody.angularVelocity(), rigidbody.maxAngularVelocity())));
     entry.stepVelocity = rigidbody.velocity();
     body.applyCentralForce(ToBullet(force));
     body.applyTorque(ToBullet(torque));
@@ -670,8 +685,11 @@ void Pull(BodyEntry& entry) {
     Rigidbody& rigidbody = *entry.rigidbody;
     const btRigidBody& body = *entry.body;
     const bool sleeping = !body.isActive();
-    rigidbody.SetStepState(sleeping ? Vector3::zero() : FromBullet(body.getLinearVelocity()),
-                           sleeping ? Vector3::zero() : FromBullet(body.getAngularVelocity()), sleeping);
+    const Vector3 spin =
+        sleeping || rigidbody.freezeRotation()
+            ? Vector3::zero()
+            : CappedSpin(FromBullet(body.getAngularVelocity()), rigidbody.maxAngularVelocity());
+    rigidbody.SetStepState(sleeping ? Vector3::zero() : FromBullet(body.getLinearVelocity()), spin, sleeping);
     const btTransform& pose = body.getWorldTransform();
     const Quaternion rotation = FromBullet(pose.getRotation());
     Transform& transform = *entry.transform;

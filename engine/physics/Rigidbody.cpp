@@ -130,6 +130,14 @@ void Rigidbody::Fields(FieldVisitor& f) {
     f("isKinematic", isKinematic_);
     f("collisionDetection", collisionDetectionMode_);
     f("interpolation", interpolation_);
+    f("maxAngularVelocity", maxAngularVelocity_);
+    f("freezeRotation", freezeRotation_);
+}
+
+void Rigidbody::SetFreezeRotation(bool freeze) {
+    freezeRotation_ = freeze;
+    if (freeze)
+        angularVelocity_ = Vector3::zero();
 }
 
 }  // namespace engine

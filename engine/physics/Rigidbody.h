@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "engine/math/Quaternion.h"
@@ -47,6 +48,13 @@ public:
     void SetInterpolation(RigidbodyInterpolation interpolation) { interpolation_ = interpolation; }
     float maxDepenetrationVelocity() const { return maxDepenetrationVelocity_; }
     void SetMaxDepenetrationVelocity(float speed) { maxDepenetrationVelocity_ = speed; }
+    // The fastest the body spins (radians a second), held after each step; by default no limit.
+    float maxAngularVelocity() const { return maxAngularVelocity_; }
+    void SetMaxAngularVelocity(float speed) { maxAngularVelocity_ = speed >= 0 ? speed : 0; }
+    // A frozen body keeps its rotation: neither contacts nor torques turn it, and its spin is dropped.
+    // MoveRotation and its transform still turn it.
+    bool freezeRotation() const { return freezeRotation_; }
+    void SetFreezeRotation(bool freeze);
 
     // World-space velocity (metres a second) and angular velocity (radians a second); a velocity that is
     // not zero wakes the body.
@@ -101,6 +109,8 @@ private:
     CollisionDetectionMode collisionDetectionMode_ = CollisionDetectionMode::Discrete;
     RigidbodyInterpolation interpolation_ = RigidbodyInterpolation::None;
     float maxDepenetrationVelocity_ = 1e32F;
+    float maxAngularVelocity_ = std::numeric_limits<float>::infinity();
+    bool freezeRotation_ = false;
     Vector3 velocity_;
     Vector3 angularVelocity_;
     Vector3 centerOfMass_;

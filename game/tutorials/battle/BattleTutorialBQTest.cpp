@@ -22,8 +22,10 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIItem.h"
+#include "game/app/ClientWiring.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/base/MapZones.h"
+#include "game/battle/base/VehicleLinks.h"
 #include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/rules/BattleRulesLinks.h"
 #include "game/battle/rules/BonusPoints.h"
@@ -404,6 +406,25 @@ TEST_F(BattleTutorialBQ_PCUnderBeastQuarrels,
     EXPECT_EQ(witness.accomplished, EVERY_LESSON);
     EXPECT_TRUE(BattleTutorial::IsCompleted());
     EXPECT_EQ(log.Errors(), errorsOfTheFixture) << log.Text();
+}
+
+// The animal title's bots and vehicle reach the tutorial only through the wiring.
+class BattleTutorialBQWiringUnderBeastQuarrels : public BattleTutorialBQUnderBeastQuarrels {};
+
+TEST_F(BattleTutorialBQWiringUnderBeastQuarrels,
+       TheBotsAndTheVehicleHearTheRunningLessonAndTheNextSpawnPoint) {
+    deepreign::ConnectHooks();
+    tutorial->SetIndexSpawnPoint(4);
+    EXPECT_EQ(VehicleLinks::battleTutorialSpawnIndexBQ(), std::optional<int>(4));
+    EXPECT_EQ(VehicleLinks::battleTutorialSpawnIndexBQ(), std::optional<int>(5)) << "each bot the next point";
+    for (Lesson lesson : EVERY_LESSON) {
+        tutorial->SetCurrentBattleLesson(lesson);
+        EXPECT_EQ(VehicleLinks::battleTutorialLessonBQ(), std::optional<int>(static_cast<int>(lesson)));
+    }
+    engine::Object::Destroy(tutorial->gameObject());
+    t.Tick();
+    EXPECT_EQ(VehicleLinks::battleTutorialLessonBQ(), std::nullopt) << "no tutorial, no lesson";
+    EXPECT_EQ(VehicleLinks::battleTutorialSpawnIndexBQ(), std::nullopt);
 }
 
 }  // namespace

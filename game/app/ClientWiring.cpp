@@ -1212,7 +1212,7 @@ void ConnectAnimalVehicle() {
 }
 
 // The animal title's bots and vehicle ask its battle tutorial for the lesson and for the next bot's spawn
-// point.
+// point; its consumable row places the tutorial's tap hint on its first button.
 void ConnectAnimalBattleTutorial() {
     VehicleLinks::battleTutorialLessonBQ = []() -> std::optional<int> {
         const BattleTutorial* tutorial = BattleTutorial::Instance();
@@ -1225,6 +1225,11 @@ void ConnectAnimalBattleTutorial() {
         if (tutorial == nullptr)
             return std::nullopt;
         return tutorial->IndexSpawnPoint();
+    };
+    Module_ConsumableButtons::placeTutorialTapHint = [](engine::Vector3 position) {
+        const auto* tutorial = dynamic_cast<BattleTutorialBQ*>(BattleTutorial::Instance());
+        if (engine::Transform* hint = tutorial != nullptr ? tutorial->StickRightTap() : nullptr)
+            hint->SetPosition(position);
     };
 }
 

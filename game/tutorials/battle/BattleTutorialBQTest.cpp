@@ -36,6 +36,7 @@
 #include "game/core/tools/HookSwap.h"
 #include "game/data/ProfileInfo.h"
 #include "game/hud/BattleGUI.h"
+#include "game/hud/buttons/Module_ConsumableButtons.h"
 #include "game/tutorials/battle/BattleTutorialBQ_PC.h"
 
 namespace {
@@ -412,7 +413,7 @@ TEST_F(BattleTutorialBQ_PCUnderBeastQuarrels,
 class BattleTutorialBQWiringUnderBeastQuarrels : public BattleTutorialBQUnderBeastQuarrels {};
 
 TEST_F(BattleTutorialBQWiringUnderBeastQuarrels,
-       TheBotsAndTheVehicleHearTheRunningLessonAndTheNextSpawnPoint) {
+       TheBotsTheVehicleAndTheRowHearTheLessonTheNextSpawnPointAndTheTapHint) {
     deepreign::ConnectHooks();
     tutorial->SetIndexSpawnPoint(4);
     EXPECT_EQ(VehicleLinks::battleTutorialSpawnIndexBQ(), std::optional<int>(4));
@@ -421,6 +422,9 @@ TEST_F(BattleTutorialBQWiringUnderBeastQuarrels,
         tutorial->SetCurrentBattleLesson(lesson);
         EXPECT_EQ(VehicleLinks::battleTutorialLessonBQ(), std::optional<int>(static_cast<int>(lesson)));
     }
+    Module_ConsumableButtons::placeTutorialTapHint({5, 6, 0});
+    EXPECT_EQ(tutorial->StickRightTap()->position(), Vector3(5, 6, 0))
+        << "the tap hint onto the rocket's button";
     engine::Object::Destroy(tutorial->gameObject());
     t.Tick();
     EXPECT_EQ(VehicleLinks::battleTutorialLessonBQ(), std::nullopt) << "no tutorial, no lesson";

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animation.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/Content.h"
 #include "engine/math/Bounds.h"
@@ -36,6 +37,7 @@
 #include "game/core/tools/HookSwap.h"
 #include "game/data/ProfileInfo.h"
 #include "game/hud/BattleGUI.h"
+#include "game/hud/GUIControlSpriteGroups.h"
 #include "game/hud/buttons/Module_ConsumableButtons.h"
 #include "game/tutorials/battle/BattleTutorialBQ_PC.h"
 
@@ -106,6 +108,11 @@ protected:
         bonus->AddComponent<BonusPoints>();
         bonus->SetActive(true);
         GameObject::Create("BotDispatcher")->AddComponent<BotDispatcher>();
+        rocketKey = GameObject::Create("ConsumableKey1");
+        rocketKey->SetActive(false);
+        GameObject::Create("GUIControlSpriteGroups")
+            ->AddComponent<GUIControlSpriteGroups>()
+            ->consumableButtonsForPCInterface = {rocketKey};
         leftStick = Stick("MoveStick", {-300, -200, 0});
         rightStick = Stick("AimStick", {300, -200, 0});
         GameObject::Create("Controls")->AddComponent<JoystickManager>()->joysticks = {leftStick, rightStick};
@@ -226,6 +233,8 @@ protected:
     std::unique_ptr<engine::Template> source;
     VehicleController* mine = nullptr;
     JoystickController* leftStick = nullptr;
+    // The keyboard layout's consumable button.
+    GameObject* rocketKey = nullptr;
     JoystickController* rightStick = nullptr;
     BattleTutorialBQ* tutorial = nullptr;
 
@@ -289,6 +298,7 @@ TEST_F(BattleTutorialBQUnderBeastQuarrels,
     ASSERT_TRUE(UntilTold(Lesson::move));
     EXPECT_FALSE(Shown("Anchor (MiddleCenter)/Device"));
     EXPECT_EQ(tutorial->LblTutorMessage()->text(), "tutorialMessage_5\ntutorialMessage_86");
+    EXPECT_FLOAT_EQ(tutorial->Emersion()->speed(), 2) << "the panel slides in twice as fast";
     EXPECT_TRUE(leftStick->IsOn());
     EXPECT_FLOAT_EQ(leftStick->sprJoystickLevel->alpha(), 0);
     engine::Transform* hand = tutorial->transform()->Find("Anchor (MiddleCenter)/Hints/StickLeftHand");
@@ -400,8 +410,15 @@ TEST_F(BattleTutorialBQ_PCUnderBeastQuarrels,
     ASSERT_TRUE(UntilTold(Lesson::useSuperWeapon));
     EXPECT_EQ(tutorial->LblTutorMessage()->text(), "tutorialMessageKey_19");
     EXPECT_EQ(spawnIndices, (std::vector<int>{2, 3, 4, 5, 6}));
+    int framesShown = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        framesShown += rocketKey->activeSelf() ? 1 : 0;
+        t.Tick();
+    }
+    EXPECT_TRUE(framesShown > 0 && framesShown < 60) << "the consumable key blinks";
     Kill(2);
     ASSERT_TRUE(t.TickUntil([&] { return Shown("Anchor (MiddleCenter)/End"); }, 1000)) << log.Text();
+    EXPECT_TRUE(rocketKey->activeSelf()) << "and stays shown once the bots are dead";
     EXPECT_FALSE(Shown("Anchor (UpperCenter)/TutorPanel/lblTutorMessage/wsaSpritesRocketStep"));
     EXPECT_EQ(witness.started, EVERY_LESSON);
     EXPECT_EQ(witness.accomplished, EVERY_LESSON);

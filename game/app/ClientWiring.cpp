@@ -135,6 +135,7 @@
 #include "game/hangar/MapSelectorItem.h"
 #include "game/hangar/ModuleShop.h"
 #include "game/hangar/RoomInfoManager.h"
+#include "game/tutorials/battle/BattleTutorialBQ.h"
 #include "game/tutorials/core/BattleTutorial.h"
 
 #include "game/hangar/DeltaBarsModule.h"
@@ -1210,8 +1211,31 @@ void ConnectAnimalVehicle() {
     };
 }
 
+// The animal title's bots and vehicle ask its battle tutorial for the lesson and for the next bot's spawn
+// point; its consumable row places the tutorial's tap hint on its first button.
+void ConnectAnimalBattleTutorial() {
+    VehicleLinks::battleTutorialLessonBQ = []() -> std::optional<int> {
+        const BattleTutorial* tutorial = BattleTutorial::Instance();
+        if (tutorial == nullptr)
+            return std::nullopt;
+        return static_cast<int>(tutorial->CurrentBattleLesson());
+    };
+    VehicleLinks::battleTutorialSpawnIndexBQ = []() -> std::optional<int> {
+        auto* tutorial = dynamic_cast<BattleTutorialBQ*>(BattleTutorial::Instance());
+        if (tutorial == nullptr)
+            return std::nullopt;
+        return tutorial->IndexSpawnPoint();
+    };
+    Module_ConsumableButtons::placeTutorialTapHint = [](engine::Vector3 position) {
+        const auto* tutorial = dynamic_cast<BattleTutorialBQ*>(BattleTutorial::Instance());
+        if (engine::Transform* hint = tutorial != nullptr ? tutorial->StickRightTap() : nullptr)
+            hint->SetPosition(position);
+    };
+}
+
 void ConnectHooks() {
     ConnectAnimalVehicle();
+    ConnectAnimalBattleTutorial();
     ConnectMobileAnalytics();
     ConnectAnalyticsDispatcher();
     ConnectBroadcastsAndHelpCalls();

@@ -325,6 +325,7 @@ TEST_P(LandMapContentTest, TheAnimalMapHasTheZonesItsBotsSeekAndCoverTheyCanDriv
     ASSERT_NE(zones, nullptr);
     EXPECT_TRUE(MapZones::HasAllMapZones({MapZoneEnum::Map, MapZoneEnum::Center, MapZoneEnum::Team0,
                                           MapZoneEnum::Team1, MapZoneEnum::Invisible}));
+    EXPECT_TRUE(MapZones::HasAllMapZones({MapZoneEnum::Tutorial})) << "where the training battle's bots wait";
     for (const MapZone& zone : zones->Zones()) {
         engine::NavMeshHit hit;
         ASSERT_TRUE(engine::NavMesh::SamplePosition(zone.ZoneBounds().center(), hit, 2, walkable))

@@ -67,6 +67,10 @@ public:
     // none while no such tutorial runs, which is also the answer until the tutorial connects itself.
     static inline core::Hook<std::optional<int>()> battleTutorialLessonBQ{
         "VehicleLinks::battleTutorialLessonBQ", [] { return std::optional<int>{}; }};
+    // The spawn point index, in its team's list, of the animal title's next tutorial bot; each answer moves the
+    // tutorial on to the next point. None while no such tutorial runs.
+    static inline core::Hook<std::optional<int>()> battleTutorialSpawnIndexBQ{
+        "VehicleLinks::battleTutorialSpawnIndexBQ", [] { return std::optional<int>{}; }};
     // The animal title's hidden vehicles, by player id. The invisibility mark of the title's own indicator
     // over the vehicle: false, and nothing marked, when the vehicle's indicator is not the title's own.
     static inline core::Hook<bool(int playerId, bool shown)> showIndicatorInvisibleMark{

@@ -21,6 +21,7 @@
 #include "game/battle/base/PhotonPropertyKey.h"
 #include "game/battle/vehicles/SpawnPoints.h"
 #include "game/battle/base/TankData.h"
+#include "game/battle/base/VehicleLinks.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/bots/BotBehaviourType.h"
 #include "game/battle/bots/BotNames.h"
@@ -204,6 +205,19 @@ double DrawKickTime() {
     return RoomClock() + static_cast<double>(GameData::botLifetime * share);
 }
 
+// The animal title's tutorial bots take their team's points one after another, from where the tutorial
+// says; a point past the end of the list is a map without enough points for the tutorial.
+engine::Transform* AnimalTutorialPoint(SpawnPoints& points, int teamId) {
+    const std::optional<int> index = VehicleLinks::battleTutorialSpawnIndexBQ();
+    if (!index)
+        return points.GetRandomPoint(teamId);
+    const auto& lists = points.Points();
+    if (teamId < 0 || static_cast<std::size_t>(teamId) >= lists.size() || *index < 0 ||
+        static_cast<std::size_t>(*index) >= lists[static_cast<std::size_t>(teamId)].size())
+        throw Failed(core::Format("team {0} has no spawn point {1}", teamId, *index));
+    return lists[static_cast<std::size_t>(teamId)][static_cast<std::size_t>(*index)].get();
+}
+
 engine::Transform& SpawnPoint(const VehicleInfo& vehicle, int teamId) {
     SpawnPoints* points = SpawnPoints::Instance();
     engine::Transform* point = nullptr;
@@ -220,6 +234,8 @@ engine::Transform& SpawnPoint(const VehicleInfo& vehicle, int teamId) {
                 throw Failed(core::Format("no spawn point of team {0} is free", teamId));
         } else
             point = points->GetRandomPoint(teamId);
+    } else if (points != nullptr && GameData::IsGame(Game::BeastQuarrels) && ProfileInfo::IsBattleTutorial()) {
+        point = AnimalTutorialPoint(*points, teamId);
     } else if (points != nullptr) {
         point = points->GetRandomPoint(teamId);
     }

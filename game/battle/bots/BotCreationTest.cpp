@@ -18,6 +18,7 @@
 #include "game/battle/base/BattleValues.h"
 #include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/base/RoomEvents.h"
+#include "game/battle/base/VehicleLinks.h"
 #include "game/battle/vehicles/SpawnPoints.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/bots/BotNames.h"
@@ -29,6 +30,7 @@
 #include "game/core/tools/HookSwap.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/GameData.h"
+#include "game/data/ProfileInfo.h"
 #include "game/data/UserVehicle.h"
 #include "game/ui/Localizer.h"
 
@@ -254,6 +256,25 @@ TEST_F(BotCreationTest, ATutorialBotTakesTheFirstVehicleWithoutUpgradesAndStaysL
         return p.first == VehicleInfo::VehicleParameter::Armor;
     });
     EXPECT_EQ(record.maxArmor, static_cast<int>(armor->second)) << "no module upgrades";
+}
+
+// The animal title's battle tutorial hands its bots a run of spawn points of their team's list.
+class BotCreationUnderBeastQuarrels : public BotCreationTest {};
+
+TEST_F(BotCreationUnderBeastQuarrels, ATutorialBotTakesThePointTheTutorialGivesAndOnePastTheListIsNoBot) {
+    clients.As(0, [] { ProfileInfo::accomplishedTutorials->clear(); });
+    std::vector<int> given{5, 3, 8};
+    core::HookSwap tutorialPoint(VehicleLinks::battleTutorialSpawnIndexBQ, [&given]() -> std::optional<int> {
+        const int next = given.front();
+        given.erase(given.begin());
+        return next;
+    });
+    for (int i = 0; i < 3; ++i)
+        CreateOne();
+    ASSERT_EQ(ears[0].heard.size(), 2u) << log.Text();
+    EXPECT_EQ(BattleValues::ToVector3(ears[0].heard[0].data[5]), engine::Vector3(1500, 0, 400));
+    EXPECT_EQ(BattleValues::ToVector3(ears[0].heard[1].data[5]), engine::Vector3(900, 0, 400));
+    EXPECT_TRUE(log.Contains("team 0 has no spawn point 8")) << log.Text();
 }
 
 TEST_F(BotCreationTest, ModulesRiseByTheSharesOfThePersonalities) {

@@ -28,6 +28,7 @@
 #include "engine/ui/UIItem.h"
 #include "game/controls/input/Input.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
 #include "game/core/json/Json.h"
 #include "game/core/tasks/CoroutineHelper.h"
 #include "game/core/tools/HookSwap.h"
@@ -407,6 +408,34 @@ TEST_F(ConsumableButtonsTest, TheAimedButtonAimsByTheTouchsOffsetWithinItsReach)
         EXPECT_NEAR(touch->GetAxisValue(touch->GetAxisIndex("Consumable Axis X")), c.axis.x, 1e-4F);
     }
     button->uiitem->Release();
+}
+
+// The animal title's battle tutorial: the row waits for the super-weapon lesson and then hands the tutorial's
+// tap hint the place of its first button.
+class ConsumableButtonsUnderBeastQuarrels : public ConsumableButtonsTest {
+protected:
+    std::vector<engine::Vector3> hints;
+    core::HookSwap<decltype(Module_ConsumableButtons::placeTutorialTapHint)> hint{
+        Module_ConsumableButtons::placeTutorialTapHint, [this](engine::Vector3 at) { hints.push_back(at); }};
+};
+
+TEST_F(ConsumableButtonsUnderBeastQuarrels,
+       InTheBattleTutorialTheRowWaitsForTheSuperWeaponLessonAndPlacesTheHint) {
+    ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = false;
+    Module_ConsumableButtons* row = MakeRow();
+    row->buttonsForTouchInterface[0]->transform()->SetPosition({-120, -200, 0});
+    Dispatcher::Send<EventId::MainTankAppeared>();
+    for (const int32_t lesson : {1, 8, 12}) {
+        EventInfo_I started(lesson);
+        Dispatcher::Send<EventId::BattleLessonStarted>(started);
+    }
+    EXPECT_NE(Button(row, 0)->lblCount->text(), "2") << "not bound before the lesson";
+    EXPECT_TRUE(hints.empty());
+    EventInfo_I superWeapon(11);
+    Dispatcher::Send<EventId::BattleLessonStarted>(superWeapon);
+    EXPECT_EQ(Button(row, 0)->lblCount->text(), "2");
+    EXPECT_EQ(hints, std::vector<engine::Vector3>{engine::Vector3(-120, -200, 0)});
+    ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = true;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "game/core/bus/Dispatcher.h"
@@ -21,6 +22,7 @@ namespace {
 
 constexpr int EVENT_PRIORITY = 3;
 constexpr int32_t LESSON_GREETINGS = 0;
+constexpr int32_t LESSON_USE_SUPER_WEAPON = 11;
 
 bool TutorialTitle() {
     return GameData::IsGame(Game::BeastQuarrels | Game::DeepReign);
@@ -102,6 +104,16 @@ void Module_ConsumableButtons::OnBattleEnd(EventInfo_I&) {
 }
 
 void Module_ConsumableButtons::OnBattleLessonStarted(EventInfo_I& info) {
+    // The animal title's row waits for the super-weapon lesson, whose tap hint goes onto its first button.
+    if (GameData::IsGame(Game::BeastQuarrels)) {
+        if (info.int1 != LESSON_USE_SUPER_WEAPON)
+            return;
+        Init();
+        if (!buttonsForTouchInterface.empty())
+            if (const BattleConsumableButton* first = buttonsForTouchInterface.front().get())
+                placeTutorialTapHint(first->transform()->position());
+        return;
+    }
     if (!GameData::IsGame(Game::DeepReign) || info.int1 != LESSON_GREETINGS)
         return;
     Init();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Object.h"
+#include "engine/math/Vector.h"
 #include "game/core/bus/fwd.h"
 #include "game/core/tools/Hook.h"
 #include "game/hud/InterfaceModuleBase.h"
@@ -23,6 +24,9 @@ public:
         "Module_ConsumableButtons::consumableSlots"};
     static inline core::Hook<std::vector<int32_t>()> superWeaponSlots{
         "Module_ConsumableButtons::superWeaponSlots"};
+    // Puts the animal title's battle tutorial's tap hint at a world point; nothing without that tutorial.
+    static inline core::Hook<void(engine::Vector3 position)> placeTutorialTapHint{
+        "Module_ConsumableButtons::placeTutorialTapHint", [](engine::Vector3) {}};
 
     Buttons buttonsForTouchInterface;
     Buttons buttonsForPCInterface;

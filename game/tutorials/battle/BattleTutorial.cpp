@@ -473,10 +473,7 @@ engine::Routine BattleTutorial::PickUpBonusLesson() {
 
 engine::Routine BattleTutorial::CheckIfPickUpBonusLessonIsDone() {
     bonusFindingRoutine = StartCoroutine(GetClosestBonus());
-    if (!pickUpSubscribed) {
-        pickUpSubscribed = true;
-        Dispatcher::Subscribe<EventId::ItemTaken, &BattleTutorial::OnPickUpBonus>(this, EVENT_PRIORITY);
-    }
+    ListenForPickUps(true);
     co_yield engine::WaitUntil([this] { return static_cast<bool>(closestBonus); });
     SetUpArrow();
     // A taken bonus is gone at once; without the done flag in the wait the lesson would wait for the next
@@ -495,8 +492,17 @@ engine::Routine BattleTutorial::CheckIfPickUpBonusLessonIsDone() {
     SetArrowActive(false);
     StopCoroutine(bonusFindingRoutine);
     LessonAccomplished(BattleLessons::pickUpBonus);
-    pickUpSubscribed = false;
-    Dispatcher::Unsubscribe<EventId::ItemTaken, &BattleTutorial::OnPickUpBonus>(this);
+    ListenForPickUps(false);
+}
+
+void BattleTutorial::ListenForPickUps(bool on) {
+    if (on == pickUpSubscribed)
+        return;
+    pickUpSubscribed = on;
+    if (on)
+        Dispatcher::Subscribe<EventId::ItemTaken, &BattleTutorial::OnPickUpBonus>(this, EVENT_PRIORITY);
+    else
+        Dispatcher::Unsubscribe<EventId::ItemTaken, &BattleTutorial::OnPickUpBonus>(this);
 }
 
 void BattleTutorial::OnPickUpBonus(EventInfo_IIII& info) {

@@ -183,6 +183,8 @@ protected:
     void StopLessons();
     // Logs the lesson's end and sends BattleLessonAccomplished with it.
     static void LessonAccomplished(BattleLessons lesson);
+    // While on, the own vehicle's pick-up of an item sets bonusLessonIsDone.
+    void ListenForPickUps(bool on);
     // The touch turret lesson of the titles whose vehicles have a turret: the tutor's turret message with
     // the touch voice, the swipe hint played while `check` runs, then the hint stopped and the message hidden.
     engine::Routine TouchTurretLesson(engine::Ref<SwipeLessonAnimation> swipe, engine::Routine check);

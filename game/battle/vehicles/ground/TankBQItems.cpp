@@ -19,6 +19,7 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/ConsumableInfo.h"
+#include "game/data/ProfileInfo.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ constexpr float LANDMINE_GAP = 0.5F;
 constexpr const char* AIM_CONSUMABLE_ATTACK = "Aim Consumable Attack";
 constexpr const char* CONSUMABLE_ATTACK = "Consumable Attack";
 constexpr const char* AIM_NOTICE = "lblAim";
+// In the battle tutorial the consumables wait for its super-weapon lesson.
+constexpr int LESSON_USE_SUPER_WEAPON = 11;
 
 }  // namespace
 
@@ -36,6 +39,8 @@ TankWeaponsBQ::TankWeaponsBQ(TankControllerBQ& tank) : VehicleWeapons(tank), tan
 bool TankWeaponsBQ::UseConsumableByIndex(int index) {
     const auto& list = ConsumablesInventoryPanel::inventoryList();
     if (index < 0 || !list || list->size() < static_cast<std::size_t>(index) + 1)
+        return false;
+    if (ProfileInfo::IsBattleTutorial() && VehicleLinks::battleTutorialLessonBQ() != LESSON_USE_SUPER_WEAPON)
         return false;
     BattleConsumable* slot = GetConsumable((*list)[static_cast<std::size_t>(index)]);
     if (slot == nullptr || slot->Amount() < 1)

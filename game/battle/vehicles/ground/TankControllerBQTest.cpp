@@ -27,6 +27,7 @@
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/InstantiationData.h"
+#include "game/battle/base/InventoryPanels.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/base/VehicleControls.h"
 #include "game/battle/base/VehicleLinks.h"
@@ -44,10 +45,12 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/json/Json.h"
+#include "game/core/tools/HookSwap.h"
 #include "game/data/ConsumableInfo.h"
 #include "game/data/GameDataCatalogues.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/NonConsumableInfo.h"
+#include "game/data/ProfileInfo.h"
 #include "game/data/VariablesCollectionData.h"
 
 namespace {
@@ -660,6 +663,41 @@ class CopyBQ : public TankControllerBQ {
 public:
     using TankControllerBQ::SubscribeShots;
 };
+
+// The animal with a consumable in its battle loadout, in the battle tutorial.
+class AnimalTutorialConsumableUnderBeastQuarrels : public TankControllerBQUnderBeastQuarrels {
+protected:
+    static constexpr int BOOST = 42;
+
+    void SetUp() override {
+        battle::testing::AddToCatalogue(battle::testing::Consumable(BOOST));
+        TankControllerBQUnderBeastQuarrels::SetUp();
+        ConsumablesInventoryPanel::inventoryList() = std::vector<int32_t>{BOOST};
+        ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = false;
+    }
+    void TearDown() override {
+        battle::testing::PastTheTutorial();
+        TankControllerBQUnderBeastQuarrels::TearDown();
+    }
+    void AddParts(VehicleParameters& parameters) override {
+        TankControllerBQUnderBeastQuarrels::AddParts(parameters);
+        BattleController::BattleInventory() = {{BOOST, 2}};
+    }
+};
+
+TEST_F(AnimalTutorialConsumableUnderBeastQuarrels, InTheBattleTutorialConsumablesWaitForTheSuperWeaponLesson) {
+    ASSERT_NE(tank->GetConsumable(BOOST), nullptr) << log.Text();
+    std::optional<int> lesson;
+    core::HookSwap tutorialLesson(VehicleLinks::battleTutorialLessonBQ, [&] { return lesson; });
+    for (const int before : {8, 12}) {
+        lesson = before;
+        EXPECT_FALSE(tank->UseConsumableByIndex(0)) << "lesson " << before;
+    }
+    lesson.reset();
+    EXPECT_FALSE(tank->UseConsumableByIndex(0)) << "no tutorial object answers no lesson";
+    lesson = 11;
+    EXPECT_TRUE(tank->UseConsumableByIndex(0)) << log.Text();
+}
 
 TEST(TankControllerBQCopyTest, ACopyTakesTheShotHeadingOnlyFromItsOwnerAndOnlyWhenFinite) {
     engine::testing::TestEngine t{STEP};

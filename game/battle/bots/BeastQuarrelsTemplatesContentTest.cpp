@@ -136,6 +136,7 @@ void ExpectAnimalContract(engine::GameObject& copy, TankControllerBQ& animal) {
     EXPECT_TRUE(hiding->triggerVisibility->CompareTag("VisibilityTrigger")) << "what the map's cover counts";
     const std::vector<std::string>& covers = hiding->triggerVisibility->TagsForTrigger;
     EXPECT_NE(std::find(covers.begin(), covers.end(), "InvisibleZone"), covers.end());
+    EXPECT_TRUE(hiding->triggerVisibility->isSelfReaction) << "its own contacts are what it tells of";
     const auto* trigger = hiding->triggerVisibility->GetComponent<engine::Collider>();
     EXPECT_TRUE(trigger && trigger->isTrigger());
     ASSERT_TRUE(hiding->identifiCircle);

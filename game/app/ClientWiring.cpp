@@ -159,6 +159,7 @@
 #include "game/hud/gunsights/Module_TurretRotationIndicator.h"
 #include "game/hud/markers/DroneIndicator.h"
 #include "game/hud/markers/TankIndicator.h"
+#include "game/hud/markers/TankIndicatorBQ.h"
 #include "game/hud/panels/BattleChatCommands.h"
 #include "game/hud/panels/BattleSettings.h"
 #include "game/hud/panels/StatTable.h"
@@ -1196,8 +1197,13 @@ void ConnectStaticGunSight() {
 // the decorative stick that mirrors its movement.
 void ConnectAnimalVehicle() {
     VehicleLinks::showAdditionalNotice = &TopPanelValues::ShowAdditionalNotice;
-    // The indicators made are the common ones, which carry no invisibility mark.
-    VehicleLinks::showIndicatorInvisibleMark = [](int, bool) { return false; };
+    // The own side's animals stay drawn in cover: only the title's marker tells that they are hidden.
+    VehicleLinks::showIndicatorInvisibleMark = [](int playerId, bool shown) {
+        if (dynamic_cast<TankIndicatorBQ*>(TankIndicators::GetIndicator(playerId)) == nullptr)
+            return false;
+        TankIndicatorBQ::ApplyVisibility(playerId, !shown);
+        return true;
+    };
     VehicleLinks::setIndicatorBodyShown = [](int playerId, bool shown) {
         const TankIndicator* indicator = TankIndicators::GetIndicator(playerId);
         if (engine::Transform* body = indicator != nullptr ? indicator->wrapperTankIndicator.get() : nullptr)

@@ -153,7 +153,8 @@ TEST_P(LandMapContentTest, TheMapIsListedInTheManifestAndTheTitlesOptionsAndName
     ASSERT_EQ(patch["Maps"].size(), 1U);
     EXPECT_EQ(engine::EnumName(static_cast<MapId>(patch["Maps"][0]["mapId"].get<int>())), GetParam().scene);
     EXPECT_TRUE(patch["Maps"][0]["isEnabled"].get<bool>());
-    EXPECT_EQ(patch.contains("BotSettings"), GetParam().title == Game::RumbleDash) << "no car bot exists";
+    const bool bots = !patch.contains("BotSettings") || patch["BotSettings"].value("isBotsEnabled", true);
+    EXPECT_EQ(bots, GetParam().title != Game::RumbleDash) << "no car bot exists";
 
     const Json manifest = Read(Android() / "Android" / "AssetBundleManifest.json");
     std::set<std::string> listed;

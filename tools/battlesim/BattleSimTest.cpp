@@ -156,6 +156,10 @@ TEST(BattleSimOptionsTest, TitleIsATitlesNameWithALandMapOrASeaAndChoosesTheMap)
               std::nullopt)
         << err.str();
     EXPECT_EQ(named.map, "scnb_dr_map_02");
+    SimOptions animal;
+    EXPECT_EQ(battlesim::ParseOptions({"--title", "BeastQuarrels"}, animal, out, err), std::nullopt)
+        << err.str();
+    EXPECT_EQ(animal.map, "scnb_bq_01");
 
     const std::string names =
         "CinderVale, NovaRidge, JollyGrove, OrbitLynx, RumbleDash, CloudDuelist, RotorQuarrel, Velmora, "
@@ -164,12 +168,9 @@ TEST(BattleSimOptionsTest, TitleIsATitlesNameWithALandMapOrASeaAndChoosesTheMap)
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
-        {{"--title", "BeastQuarrels"},
-         "battlesim: --title takes a title whose battles play (DeepReign, CinderVale, NovaRidge, JollyGrove, "
-         "Velmora, GrimHammer, RumbleDash), not 'BeastQuarrels', whose vehicles are not in the content yet "
-         "(see --help)\n"},
         {{"--title", "Velmora", "--players", "17"}, "--players"},
-        {{"--title", "BeastQuarrels", "--map", "scnb_bq_01"}, "not 'BeastQuarrels', whose vehicles"},
+        {{"--title", "BeastQuarrels", "--map", "scnb_vm_1"},
+         "--map takes a map in the bundles of BeastQuarrels"},
         {{"--title", "Velmora", "--map", "scnb_dr_map_01"},
          "battlesim: --map takes a map in the bundles of Velmora (bundles/Android/velmora/), not "
          "'scnb_dr_map_01' (see --help)\n"},
@@ -207,10 +208,10 @@ TEST(BattleSimOptionsTest, EachTitleHasItsMapWithItsSpawnPointsAndItsServersOpti
         int points;
         bool plays;
     } titles[] = {
-        {Game::DeepReign, "scnb_dr_map_01", 8, true},   {Game::CinderVale, "Battle_PowerPlant", 16, true},
-        {Game::NovaRidge, "scnb_mars", 16, true},       {Game::JollyGrove, "scnb_farm", 16, true},
-        {Game::Velmora, "scnb_vm_1", 16, true},         {Game::GrimHammer, "scnb_gh_arizona", 16, true},
-        {Game::BeastQuarrels, "scnb_bq_01", 16, false}, {Game::RumbleDash, "scnb_rd_arena", 16, true},
+        {Game::DeepReign, "scnb_dr_map_01", 8, true},  {Game::CinderVale, "Battle_PowerPlant", 16, true},
+        {Game::NovaRidge, "scnb_mars", 16, true},      {Game::JollyGrove, "scnb_farm", 16, true},
+        {Game::Velmora, "scnb_vm_1", 16, true},        {Game::GrimHammer, "scnb_gh_arizona", 16, true},
+        {Game::BeastQuarrels, "scnb_bq_01", 16, true}, {Game::RumbleDash, "scnb_rd_arena", 16, true},
     };
     for (const auto& t : titles) {
         const std::string title = engine::EnumName(t.title);

@@ -24,7 +24,7 @@ constexpr long kMostPlayers = 10;
 
 // The titles with a land map or a sea, each with the map played when none is named. The naval title's
 // battles play, and those of the ground titles whose vehicles are in the content (the car title's players
-// only: it has no bots); the animal title has its map, but not yet its vehicles' templates.
+// only: it has no bots).
 constexpr std::array<TitleBattles, 8> titleBattles{{
     {Game::DeepReign, "scnb_dr_map_01", true},
     {Game::CinderVale, "Battle_PowerPlant", true},
@@ -32,7 +32,7 @@ constexpr std::array<TitleBattles, 8> titleBattles{{
     {Game::JollyGrove, "scnb_farm", true},
     {Game::Velmora, "scnb_vm_1", true},
     {Game::GrimHammer, "scnb_gh_arizona", true},
-    {Game::BeastQuarrels, "scnb_bq_01", false},
+    {Game::BeastQuarrels, "scnb_bq_01", true},
     {Game::RumbleDash, "scnb_rd_arena", true},
 }};
 

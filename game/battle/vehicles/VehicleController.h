@@ -242,7 +242,7 @@ public:
     bool OnPhotonInstantiate(const engine::rooms::MessageInfo& info);
 
     // Acts only on the client that owns the vehicle; true when it did.
-    bool TakeBonus(BonusItem::BonusType type, int amount);
+    virtual bool TakeBonus(BonusItem::BonusType type, int amount);
     // Experience counts for bots too; money and fuel only for the local player's own ship.
     void TakeExperienceBonus(int amount);
     void TakeGoldBonus(int amount);

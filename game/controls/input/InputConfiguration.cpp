@@ -128,9 +128,21 @@ ControllerMap KeyboardMap(const std::vector<InputAction>& actions, InputCategory
     return map;
 }
 
-ControllerMap TouchMap(const std::vector<InputAction>& actions, const engine::CustomController& touch) {
+// The actions the touch controller's elements of the same names drive, by category.
+constexpr std::initializer_list<const char*> SHIP_SAME_NAMED{
+    "Double Tap",           "Center Turret",    "Upshift",          "Downshift",
+    "Steering Left",        "Steering Right",   "Turn Around",      "Use Consumable 1",
+    "Use Consumable 2",     "Use Consumable 3", "Use Super Weapon", "Consumable Attack",
+    "Aim Consumable Attack"};
+// The animal runs to its sticks: it has no gears, helm, flares or rockets.
+constexpr std::initializer_list<const char*> TOP_DOWN_SAME_NAMED{
+    "Double Tap",       "Center Turret",    "Use Consumable 1",  "Use Consumable 2",
+    "Use Consumable 3", "Use Super Weapon", "Consumable Attack", "Aim Consumable Attack"};
+
+ControllerMap TouchMap(const std::vector<InputAction>& actions, const engine::CustomController& touch,
+                       InputCategory category) {
     ControllerMap map;
-    map.categoryId = static_cast<int>(InputCategory::Ship);
+    map.categoryId = static_cast<int>(category);
     map.controllerType = ControllerType::Custom;
     map.controllerId = touch.id;
     map.enabled = false;
@@ -149,16 +161,27 @@ ControllerMap TouchMap(const std::vector<InputAction>& actions, const engine::Cu
     bind("Consumable Axis X", axis, "Consumable Axis X");
     bind("Consumable Axis Y", axis, "Consumable Axis Y");
     bind("Fire Primary", button, "Usual");
-    bind("Launch Flare", button, "Flare");
-    bind("Launch Rocket", button, "Missile_SACLOS");
+    const bool topDown = category == InputCategory::TankTopDown;
+    if (!topDown) {
+        bind("Launch Flare", button, "Flare");
+        bind("Launch Rocket", button, "Missile_SACLOS");
+    }
     bind("Aim Fire Primary", button, "Aim Usual");
     bind("Single Tap", button, "Single Tap");
-    for (const char* same :
-         {"Double Tap", "Center Turret", "Upshift", "Downshift", "Steering Left", "Steering Right",
-          "Turn Around", "Use Consumable 1", "Use Consumable 2", "Use Consumable 3", "Use Super Weapon",
-          "Consumable Attack", "Aim Consumable Attack"})
+    for (const char* same : topDown ? TOP_DOWN_SAME_NAMED : SHIP_SAME_NAMED)
         bind(same, button, same);
     return map;
+}
+
+ControllerMap MouseMap(const std::vector<InputAction>& actions, InputCategory category) {
+    ControllerMap mouse;
+    mouse.categoryId = static_cast<int>(category);
+    mouse.controllerType = ControllerType::Mouse;
+    mouse.enabled = false;
+    ActionElementMap& click =
+        mouse.CreateElementMap(ActionId(actions, "Fire Primary"), positive, KeyCode::None);
+    click.elementIndex = 0;
+    return mouse;
 }
 
 }  // namespace
@@ -206,15 +229,33 @@ engine::InputConfiguration InputConfiguration::Title() {
                                               {"Use Super Weapon", positive, KeyCode::Alpha4},
                                               {"Center Turret", positive, KeyCode::C},
                                               {"Zoom", positive, KeyCode::Z}}));
-    ControllerMap mouse;
-    mouse.categoryId = static_cast<int>(InputCategory::Ship);
-    mouse.controllerType = ControllerType::Mouse;
-    mouse.enabled = false;
-    ActionElementMap& click =
-        mouse.CreateElementMap(ActionId(actions, "Fire Primary"), positive, KeyCode::None);
-    click.elementIndex = 0;
-    player.defaultMaps.push_back(mouse);
-    player.defaultMaps.push_back(TouchMap(actions, player.customControllers.front()));
+    player.defaultMaps.push_back(MouseMap(actions, InputCategory::Ship));
+    player.defaultMaps.push_back(TouchMap(actions, player.customControllers.front(), InputCategory::Ship));
+    // The animal title: one stick moves (W A S D), the other aims (I J K L) its head and its aimed
+    // consumable.
+    player.defaultMaps.push_back(KeyboardMap(actions, InputCategory::TankTopDown, false,
+                                             {{"Move Forward/Backward", positive, KeyCode::W},
+                                              {"Move Forward/Backward", negative, KeyCode::S},
+                                              {"Turn Left/Right", positive, KeyCode::D},
+                                              {"Turn Left/Right", negative, KeyCode::A},
+                                              {"Turret Rotation", positive, KeyCode::L},
+                                              {"Turret Rotation", negative, KeyCode::J},
+                                              {"Turret Rotation Y", positive, KeyCode::I},
+                                              {"Turret Rotation Y", negative, KeyCode::K},
+                                              {"Consumable Axis X", positive, KeyCode::L},
+                                              {"Consumable Axis X", negative, KeyCode::J},
+                                              {"Consumable Axis Y", positive, KeyCode::I},
+                                              {"Consumable Axis Y", negative, KeyCode::K},
+                                              {"Fire Primary", positive, KeyCode::Space},
+                                              {"Aim Consumable Attack", positive, KeyCode::E},
+                                              {"Consumable Attack", positive, KeyCode::Q},
+                                              {"Use Consumable 1", positive, KeyCode::Alpha1},
+                                              {"Use Consumable 2", positive, KeyCode::Alpha2},
+                                              {"Use Consumable 3", positive, KeyCode::Alpha3},
+                                              {"Use Super Weapon", positive, KeyCode::Alpha4}}));
+    player.defaultMaps.push_back(MouseMap(actions, InputCategory::TankTopDown));
+    player.defaultMaps.push_back(
+        TouchMap(actions, player.customControllers.front(), InputCategory::TankTopDown));
     configuration.players.push_back(std::move(player));
     return configuration;
 }

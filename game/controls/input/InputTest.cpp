@@ -103,6 +103,51 @@ TEST(HalvoInputTest, TouchElementsAndKeysDriveTheActionsFromTheNextFrameAndTouch
     EXPECT_EQ(Halvo::Input::GetAxis("Turret Rotation", "Turret Rotation Y"), engine::Vector2(-0.5F, 0));
 }
 
+// The animal title's category has its own maps: its sticks, fire stick and keys drive its actions, and its
+// mouse map is off.
+TEST(HalvoInputTest, TheAnimalTitlesSticksAndKeysDriveItsActionsWithItsMouseMapOff) {
+    constexpr int topDown = static_cast<int>(InputCategory::TankTopDown);
+    engine::testing::TestEngine engine;
+    engine::CustomController* touch = Halvo::Input::TouchController();
+    ASSERT_NE(touch, nullptr);
+    // The naval maps that this process's title switched on, as another title's process never has them.
+    for (const ControllerType type : {ControllerType::Keyboard, ControllerType::Custom})
+        for (const int id : {InputMapping::keyboardId, InputConfiguration::touchControllerId})
+            if (engine::ControllerMap* naval = Map(type, id, ship))
+                naval->enabled = false;
+    Halvo::Input::UpdateMapsStatus(Interface::BeastQuarrels);
+    ASSERT_TRUE(Map(ControllerType::Keyboard, InputMapping::keyboardId, topDown) &&
+                Map(ControllerType::Custom, InputConfiguration::touchControllerId, topDown) &&
+                Map(ControllerType::Mouse, InputMapping::mouseId, topDown));
+    EXPECT_TRUE(Map(ControllerType::Keyboard, InputMapping::keyboardId, topDown)->enabled);
+    EXPECT_TRUE(Map(ControllerType::Custom, InputConfiguration::touchControllerId, topDown)->enabled);
+    EXPECT_FALSE(Map(ControllerType::Mouse, InputMapping::mouseId, topDown)->enabled);
+
+    touch->SetAxisValue("Horizontal", 0.5F);
+    touch->SetAxisValue("Vertical", -0.25F);
+    touch->SetAxisValue("Screen Axis Y", 1);
+    touch->SetButtonValue("Aim Usual", true);
+    touch->SetButtonValue("Aim Consumable Attack", true);
+    touch->SetButtonValue("Upshift", true);
+    engine.Tick();
+    EXPECT_EQ(Halvo::Input::GetAxis("Turn Left/Right", "Move Forward/Backward"),
+              engine::Vector2(0.5F, -0.25F));
+    EXPECT_FLOAT_EQ(Halvo::Input::GetAxis("Turret Rotation Y"), 1);
+    EXPECT_TRUE(Halvo::Input::GetButton("Aim Fire Primary"));
+    EXPECT_TRUE(Halvo::Input::GetButton("Aim Consumable Attack"));
+    EXPECT_FALSE(Halvo::Input::GetButton("Upshift")) << "the animal has no gears";
+    touch->SetButtonValue("Aim Usual", false);
+    engine.Tick();
+    EXPECT_TRUE(Halvo::Input::GetButtonUp("Aim Fire Primary")) << "the aimed shot goes on the release";
+
+    touch->SetAxisValue("Horizontal", 0);
+    Keyboard::Press(KeyCode::A);
+    Keyboard::Press(KeyCode::Q);
+    engine.Tick();
+    EXPECT_FLOAT_EQ(Halvo::Input::GetAxis("Turn Left/Right"), -1);
+    EXPECT_TRUE(Halvo::Input::GetButtonDown("Consumable Attack"));
+}
+
 class InputWrapperTest : public ::testing::Test {
 protected:
     InputWrapperTest() : engine(0.1) { engine::GameObject::Create("Input")->AddComponent<InputWrapper>(); }

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Debug.h"
+#include "engine/base/EnumNames.h"
 #include "engine/loop/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
@@ -14,7 +17,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
+#include "game/audio/AudioDispatcher.h"
+#include "game/audio/GameSoundData.h"
 #include "game/audio/SoundsCollectionData.h"
+#include "game/battle/base/BattleAnalytics.h"
+#include "game/battle/base/BattleHost.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/VehicleParameters.h"
 #include "game/battle/vehicles/VehicleHealth.h"
@@ -26,11 +33,15 @@
 #include "game/battle/vehicles/weapons/RayController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/bus/VehicleEffect.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataCatalogues.h"
 #include "game/data/GameDataOptions.h"
+#include "game/data/MapId.h"
 #include "game/data/NonConsumableInfo.h"
+#include "game/data/PrefabsCollectionData.h"
 #include "game/data/VariablesCollectionData.h"
+#include "game/effects/EffectPoolDispatcher.h"
 
 ENGINE_REGISTER_COMPONENT(TankControllerBQ, "TankControllerBQ");
 
@@ -287,6 +298,74 @@ void TankControllerBQ::SetEngineNoise(float t) {
         return;
     engineSource->second.ApplySoundRange(SoundRangeType::Pitch, t, 0, 1);
     engineSource->second.ApplySoundRange(SoundRangeType::Volume, t, 0, 1);
+}
+
+bool TankControllerBQ::TakeBonus(BonusItem::BonusType type, int amount) {
+    if (!IsMine())
+        return false;
+    const bool main = IsMain();
+    if (main)
+        AudioDispatcher::PlayClip(UIBattleSoundEnum::BonusPickUp, true);
+    using BonusItem::BonusType;
+    std::optional<UIBattleSoundEnum> sound;
+    switch (type) {
+        case BonusType::Silver:
+            TakeSilverBonus(amount);
+            sound = UIBattleSoundEnum::Bonus_Silver;
+            break;
+        case BonusType::Gold:
+            TakeGoldBonus(amount);
+            sound = UIBattleSoundEnum::Bonus_Gold;
+            break;
+        case BonusType::Experience:
+            TakeExperienceBonus(amount);
+            sound = UIBattleSoundEnum::Bonus_Experience;
+            break;
+        case BonusType::Fuel:
+            TakeFuelBonus();
+            sound = UIBattleSoundEnum::Bonus_Fuel;
+            break;
+        case BonusType::Reload:
+            sound = UIBattleSoundEnum::Bonus_Reload;
+            break;
+        case BonusType::Boost:
+            sound = UIBattleSoundEnum::Bonus_Speed;
+            break;
+        case BonusType::Attack:
+            sound = UIBattleSoundEnum::Bonus_Attack;
+            break;
+        case BonusType::Health:
+            sound = UIBattleSoundEnum::Bonus_Health;
+            break;
+        default:
+            break;
+    }
+    if (main && sound)
+        AudioDispatcher::PlayClip(*sound, true);
+    if (IsBot())
+        return true;
+    const BattleHost* battle = BattleRegistry::Host();
+    BattleAnalytics::ReportPickedUpBonus(std::string(engine::EnumName(type)),
+                                         battle ? battle->CurrentMap() : MapId::LoadingScene);
+    return true;
+}
+
+void TankControllerBQ::PlayExplosionEffect() {
+    const PrefabsCollectionData* effects = PrefabsCD();
+    if (!PrefabsCollectionData::Has(effects, PrefabsCollectionEnum::Explosion))
+        return;
+    const engine::Transform* own = transform();
+    EffectPoolDispatcher::GetFromPool(effects->Item(PrefabsCollectionEnum::Explosion), own->position(),
+                                      own->rotation());
+}
+
+void TankControllerBQ::PlayExplosionSound() {
+    const SoundsCollectionData* sounds = SoundsCD();
+    if (!gameObject()->activeInHierarchy() || sounds == nullptr)
+        return;
+    SoundEventsKit kit = sounds->Kit(SoundsCollectionEnum::Explosion);
+    if (kit.IsNotEmpty())
+        AudioDispatcher::Player3d(transform()->position()).Play(kit, engine::Time::time());
 }
 
 void TankControllerBQ::FixedUpdate() {

@@ -108,6 +108,12 @@ public:
 
     // The engine's sound insert follows the movement power; the title has no other engine sound.
     void SetEngineNoise(float t) override;
+    // The pick-up's sounds on the local player's animal and its analytics report, without the battle screen's
+    // notice; health and the gold rush are not taken through it.
+    bool TakeBonus(BonusItem::BonusType type, int amount) override;
+    // The animal's own explosion effect and sound kit.
+    void PlayExplosionEffect() override;
+    void PlayExplosionSound() override;
 
     // Of two vehicles colliding only the one of the lower catalogue id plays the collision kit, at most once
     // in two seconds; a vehicle-layer object without a vehicle, or one of the same model, plays nothing.

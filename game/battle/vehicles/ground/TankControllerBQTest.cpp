@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "engine/assets/ProjectLayers.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/di/Container.h"
 #include "engine/input/InputMapping.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/LayerMask.h"
 #include "engine/object/Transform.h"
@@ -20,10 +22,14 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/rooms/RoomServer.h"
 #include "engine/roomviews/NetworkView.h"
+#include "engine/scene/Document.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
+#include "game/audio/AudioDispatcher.h"
+#include "game/audio/GameSoundData.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/InstantiationData.h"
@@ -50,8 +56,11 @@
 #include "game/data/GameDataCatalogues.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/NonConsumableInfo.h"
+#include "game/data/PrefabsCollectionData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VariablesCollectionData.h"
+#include "game/effects/EffectPoolDispatcher.h"
+#include "game/services/AnalyticsTestSupport.h"
 
 namespace {
 
@@ -656,6 +665,87 @@ TEST_F(TankControllerBQUnderBeastQuarrels, WithoutAnArcTheRocketFliesItsRangeStr
     const Vector3 expected = tank->Turret()->position() + Vector3(20, 0, 0);
     EXPECT_LT(Vector3::Distance(rocket->AimedPosition(), expected), 0.001F);
     EXPECT_EQ(tank->GetShotPoint(*rocket), tank->CannonEnd()) << "no rocket cannon";
+}
+
+// The local player's animal with the title's interface sounds (logged as they play) and its own explosion.
+class AnimalPickUpsUnderBeastQuarrels : public TankControllerBQUnderBeastQuarrels {
+protected:
+    void SetUp() override {
+        using Sound = UIBattleSoundEnum;
+        for (const Sound kind : {Sound::BonusPickUp, Sound::Bonus_Silver, Sound::Bonus_Gold,
+                                 Sound::Bonus_Health, Sound::Bonus_Speed})
+            table.uiBattleSoundGroups.push_back({kind, &clip, false, ""});
+        sounds.battleData = &table;
+        sounds.logUI = true;
+        boom = engine::Template::Parse(
+            "Boom",
+            R"({"name": "Boom", "components": [{"type": "ParticleSystem", "fields": {"loop": false}}]})");
+        effects.defaultArray.push_back({PrefabsCollectionEnum::Explosion, boom.get()});
+        TankControllerBQUnderBeastQuarrels::SetUp();
+        engine::GameObject::Create("Audio")->AddComponent<AudioDispatcher>()->gameSoundData = &sounds;
+        engine::GameObject::Create("EffectPool")->AddComponent<EffectPoolDispatcher>();
+        controller->SetMainVehicle(tank);
+        savedBonusNotice = VehicleLinks::showBonusNotice.Get();
+        VehicleLinks::showBonusNotice = [this](BonusItem::BonusType, int) { ++bonusNotices; };
+        analytics_testing::ListenToAnalytics();
+    }
+    void TearDown() override {
+        VehicleLinks::showBonusNotice = savedBonusNotice;
+        TankControllerBQUnderBeastQuarrels::TearDown();
+    }
+    void AddParts(VehicleParameters& parameters) override { parameters.prefabsCD = &effects; }
+    // The interface sounds played since the last call, in order.
+    std::vector<std::string> Played() {
+        std::vector<std::string> played;
+        for (const auto& line : log.Lines())
+            if (const auto at = line.message.find("soundType="); at != std::string::npos)
+                played.push_back(line.message.substr(at + 10, line.message.find(';', at) - at - 10));
+        log.Clear();
+        return played;
+    }
+
+    engine::AudioClip clip{"Bonus"};
+    UIBattleSoundData table{"Battle"};
+    GameSoundData sounds{"Sounds"};
+    std::unique_ptr<engine::Template> boom;
+    PrefabsCollectionData effects{"Animal"};
+    core::Hook<void(BonusItem::BonusType, int)>::Function savedBonusNotice;
+    int bonusNotices = 0;
+};
+
+TEST_F(AnimalPickUpsUnderBeastQuarrels, APickUpSoundsItsKindWithoutTheScreensNoticeAndIsReported) {
+    using Type = BonusItem::BonusType;
+    ProfileInfo::silver = 0;
+    log.Clear();
+    EXPECT_TRUE(tank->TakeBonus(Type::Silver, 40));
+    EXPECT_EQ(ProfileInfo::Silver(), 40);
+    EXPECT_EQ(Played(), (std::vector<std::string>{"BonusPickUp", "Bonus_Silver"}));
+    EXPECT_TRUE(tank->TakeBonus(Type::Boost, 0));
+    EXPECT_EQ(Played(), (std::vector<std::string>{"BonusPickUp", "Bonus_Speed"}));
+
+    tank->SetArmor(100);
+    EXPECT_TRUE(tank->TakeBonus(Type::Health, 0));
+    EXPECT_EQ(tank->Armor(), 100) << "the title's health comes otherwise";
+    EXPECT_EQ(Played(), (std::vector<std::string>{"BonusPickUp", "Bonus_Health"}));
+    EXPECT_TRUE(tank->TakeBonus(Type::Landmine, 0));
+    EXPECT_EQ(Played(), (std::vector<std::string>{"BonusPickUp"})) << "a kind without its own sound";
+    EXPECT_EQ(bonusNotices, 0) << "the title's screen shows no pick-up notice";
+    const std::vector<std::string> records = analytics_testing::AnalyticsRecords();
+    ASSERT_EQ(records.size(), 8U) << "each pick-up by bonus type, then by vehicle";
+    EXPECT_NE(records[0].find("Bonus Type Silver"), std::string::npos) << records[0];
+    EXPECT_NE(records[1].find("Vehicle ID"), std::string::npos) << records[1];
+}
+
+TEST_F(AnimalPickUpsUnderBeastQuarrels, TheExplosionIsTheAnimalsOwnEffectWhereItStands) {
+    tank->transform()->SetPositionAndRotation(Vector3(5, 0, 7), engine::Quaternion::Euler(0, 30, 0));
+    tank->PlayExplosionEffect();
+    std::vector<engine::Transform*> shown;
+    for (engine::ParticleSystem* particles : engine::FindObjectsOfType<engine::ParticleSystem>())
+        if (particles->isPlaying())
+            shown.push_back(particles->transform());
+    ASSERT_EQ(shown.size(), 1U);
+    EXPECT_EQ(shown[0]->position(), Vector3(5, 0, 7));
+    EXPECT_NEAR(shown[0]->eulerAngles().y, 30, 0.01F) << "turned as the animal, not to the camera";
 }
 
 // Player 2's animal, another player's copy, hearing shots as once spawned.

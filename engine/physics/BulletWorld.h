@@ -163,6 +163,14 @@ class WorldDispatcher final : public btCollisionDispatcher {
 public:
     explicit WorldDispatcher(btCollisionConfiguration* configuration);
     std::vector<TriggerTouch> triggerTouches;
+    // A trigger pair's leaves of its second body, placed in the world as they are first needed.
+    struct PlacedLeaf {
+        btTransform pose;
+        btVector3 min;
+        btVector3 max;
+        bool known = false;
+    };
+    std::vector<PlacedLeaf> leavesPlaced;
 };
 
 // Bullet brings every body's box up to date at each step. A body fixed in the world moves only in a sync,

@@ -103,12 +103,15 @@ bool BoxesOverlap(const btVector3& extentA, const btTransform& a, const btVector
         if (std::fabs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) > reach)
             return false;
     }
+    // The other two axes of each, by table: a remainder at each of the nine tests costs more than the test.
+    constexpr int kNext[3] = {1, 2, 0};
+    constexpr int kLast[3] = {2, 0, 1};
     for (int i = 0; i < 3; ++i) {
-        const int i1 = (i + 1) % 3;
-        const int i2 = (i + 2) % 3;
+        const int i1 = kNext[i];
+        const int i2 = kLast[i];
         for (int j = 0; j < 3; ++j) {
-            const int j1 = (j + 1) % 3;
-            const int j2 = (j + 2) % 3;
+            const int j1 = kNext[j];
+            const int j2 = kLast[j];
             const btScalar reach = extentA[i1] * abs[i2][j] + extentA[i2] * abs[i1][j] +
                                    extentB[j1] * abs[i][j2] + extentB[j2] * abs[i][j1];
             if (std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > reach)
@@ -190,7 +193,11 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
         return;
     const auto& first = *static_cast<const btCompoundShape*>(a->getCollisionShape());
     const auto& second = *static_cast<const btCompoundShape*>(b->getCollisionShape());
-    auto& touches = static_cast<WorldDispatcher&>(dispatcher).triggerTouches;
+    auto& worldDispatcher = static_cast<WorldDispatcher&>(dispatcher);
+    auto& touches = worldDispatcher.triggerTouches;
+    // The second body's leaves are placed once for the pair, when a leaf of the first meets them.
+    auto& placed = worldDispatcher.leavesPlaced;
+    placed.assign(static_cast<std::size_t>(second.getNumChildShapes()), {});
     for (int i = 0; i < first.getNumChildShapes(); ++i) {
         const btCollisionShape& leafA = *first.getChildShape(i);
         const btTransform at = a->getWorldTransform() * first.getChildTransform(i);
@@ -201,11 +208,14 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
             const btCollisionShape& leafB = *second.getChildShape(j);
             if (!LeavesMeet(&leafA, &leafB))
                 continue;
-            const btTransform bt = b->getWorldTransform() * second.getChildTransform(j);
-            btVector3 minB;
-            btVector3 maxB;
-            leafB.getAabb(bt, minB, maxB);
-            if (TestAabbAgainstAabb2(minA, maxA, minB, maxB) && LeavesOverlap(leafA, at, leafB, bt))
+            WorldDispatcher::PlacedLeaf& leaf = placed[static_cast<std::size_t>(j)];
+            if (!leaf.known) {
+                leaf.pose = b->getWorldTransform() * second.getChildTransform(j);
+                leafB.getAabb(leaf.pose, leaf.min, leaf.max);
+                leaf.known = true;
+            }
+            if (TestAabbAgainstAabb2(minA, maxA, leaf.min, leaf.max) &&
+                LeavesOverlap(leafA, at, leafB, leaf.pose))
                 touches.push_back({x, y, i, j});
         }
     }

@@ -58,6 +58,8 @@ struct BodyEntry {
     int scene = -1;
     Motion motion = Motion::Static;
     std::vector<float> shapeKey;
+    // Where the colliders lay in the body when its shape last took them.
+    std::vector<float> shapePlaces;
     // What the key was last made from: the same colliders at the same versions, on objects at the same
     // local poses up to the body's, at the same scale and centre of mass make the same key.
     bool inputsKnown = false;
@@ -290,6 +292,7 @@ struct PhysicsWorlds::Impl {
     std::vector<const Rigidbody*> bodied;
     std::vector<Placement> placements;
     std::vector<float> key;
+    std::vector<float> places;
     std::vector<float> poses;
     // The box around the bodies of every world, known with the worlds' own (none when there is no body).
     bool boundsKnown = false;

@@ -264,12 +264,15 @@ Placement Place(const Collider& collider, const Transform& body, Vector3 centerO
     return placement;
 }
 
-// What a collider's shape is made from, in world units; a change rebuilds its body's shape.
-void AddKey(std::vector<float>& key, const Collider& collider, const Placement& at) {
+// What a collider's shape is made from, in world units, whose change rebuilds its body's shape; and where
+// it lies in the body, whose change moves its leaf within the shape.
+void AddKey(std::vector<float>& key, std::vector<float>& places, const Collider& collider,
+            const Placement& at) {
     const auto add = [&key](auto... values) { (key.push_back(values), ...); };
     add(at.scale.x, at.scale.y, at.scale.z);
-    add(at.centre.x, at.centre.y, at.centre.z);
-    add(at.rotation.x, at.rotation.y, at.rotation.z, at.rotation.w);
+    for (const float value :
+         {at.centre.x, at.centre.y, at.centre.z, at.rotation.x, at.rotation.y, at.rotation.z, at.rotation.w})
+        places.push_back(value);
     if (const auto* box = As<BoxCollider>(&collider)) {
         const Vector3 size = box->size();
         add(0.0F, size.x, size.y, size.z);
@@ -471,16 +474,24 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
                            BitEqual(centerOfMass, entry.keyCenterOfMass) && sameVersions() && samePoses;
     std::vector<Placement>& placements = impl.placements;
     std::vector<float>& key = impl.key;
+    std::vector<float>& places = impl.places;
     if (!unchanged) {
         placements.clear();
         key.assign({centerOfMass.x, centerOfMass.y, centerOfMass.z});
+        places.clear();
         for (const Collider* collider : entry.gathering) {
             placements.push_back(Place(*collider, transform, centerOfMass));
-            AddKey(key, *collider, placements.back());
+            AddKey(key, places, *collider, placements.back());
         }
     }
     const int scene = transform.gameObject()->scene()->handle();
-    const bool reshape = !unchanged && (key != entry.shapeKey || entry.gathering != entry.colliders);
+    // A collider that only moves within its body (a tank's body swaying on its suspension) moves its leaf:
+    // the body keeps its place in the world and its contacts, which a shape built anew would drop.
+    const bool formKept = key == entry.shapeKey && entry.gathering == entry.colliders;
+    const bool placesKept = places == entry.shapePlaces;
+    const bool relocate =
+        !unchanged && formKept && !placesKept && entry.shape != nullptr && entry.shape->isCompound();
+    const bool reshape = !unchanged && !relocate && !(formKept && placesKept);
     entry.inputsKnown = true;
     if (!unchanged) {
         entry.shapeVersions.clear();
@@ -492,6 +503,19 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
         entry.keyScale = scale;
         entry.keyCenterOfMass = centerOfMass;
     }
+    if (relocate) {
+        auto& compound = static_cast<btCompoundShape&>(*entry.shape);
+        for (std::size_t i = 0; i < placements.size(); ++i)
+            compound.updateChildTransform(
+                static_cast<int>(i),
+                btTransform(ToBullet(placements[i].rotation), ToBullet(placements[i].centre)), false);
+        compound.recalculateLocalAabb();
+        entry.shapePlaces = places;
+        if (entry.scene >= 0 && entry.motion == BodyEntry::Motion::Dynamic) {
+            SetMass(entry);
+            entry.body->activate(true);
+        }
+    }
     const bool rejoin = reshape || motion != entry.motion || entry.scene != scene;
     if (rejoin) {
         Leave(impl, entry);
@@ -499,6 +523,7 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
             entry.colliders.swap(entry.gathering);
             BuildShape(entry, placements, centerOfMass);
             entry.shapeKey = key;
+            entry.shapePlaces = places;
             btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, entry.shape.get());
             entry.body = std::make_unique<btRigidBody>(info);
             entry.body->setUserPointer(&entry);
@@ -525,9 +550,10 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
     // A body joins at its pose, so the broadphase tree is built from where the bodies stand.
     if (rejoin) {
         Enter(impl, entry, scene);
-    } else if (SceneWorld* world = moved && (!stepNext || entry.motion == BodyEntry::Motion::Static)
-                                       ? impl.World(entry.scene)
-                                       : nullptr) {
+    } else if (SceneWorld* world =
+                   (moved || relocate) && (!stepNext || entry.motion == BodyEntry::Motion::Static)
+                       ? impl.World(entry.scene)
+                       : nullptr) {
         // A step brings the box of every body that is not fixed up to date as it begins.
         world->world.updateSingleAabb(entry.body.get());
     }
@@ -984,6 +1010,7 @@ void PhysicsWorlds::Remove(Collider* collider) {
         Leave(*impl_, *entry);
         std::erase(entry->colliders, collider);
         entry->shapeKey.clear();
+        entry->shapePlaces.clear();
         entry->inputsKnown = false;
     }
     changed_ = true;

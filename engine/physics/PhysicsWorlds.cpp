@@ -1120,6 +1120,17 @@ void PhysicsWorlds::FixedStep() {
             sorted.push_back(keyOf(pair));
         std::sort(sorted.begin(), sorted.end());
     };
+    // Most steps touch what the last one did, in the same order: every touch stays, and the last step's
+    // sorted keys are this one's.
+    const bool same =
+        impl.touchKeysKnown && touching.size() == before.size() &&
+        std::equal(touching.begin(), touching.end(), before.begin(),
+                   [&keyOf](const BodyPair& a, const BodyPair& b) { return keyOf(a) == keyOf(b); });
+    if (same) {
+        for (const BodyPair& touch : touching)
+            Report(touch, Phase::Stay);
+        return;
+    }
     // The last step's keys serve as this one's before, unless a touch has gone since.
     std::vector<Key>& beforeKeys = impl.beforeKeys;
     if (impl.touchKeysKnown)

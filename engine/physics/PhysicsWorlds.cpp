@@ -82,7 +82,16 @@ bool LeavesMeet(const btCollisionShape* a, const btCollisionShape* b) {
 bool BoxesOverlap(const btVector3& extentA, const btTransform& a, const btVector3& extentB, const btTransform& b) {
     const btMatrix3x3& ra = a.getBasis();
     const btMatrix3x3& rb = b.getBasis();
-    // B's axes in A's frame, and B's centre from A's in A's frame.
+    // A box whose centre lies within the other shares that point with it: most pairs that a trigger holds,
+    // which lie one within the other, need no axis tested.
+    const btVector3 d = b.getOrigin() - a.getOrigin();
+    const btScalar t[3] = {d.dot(ra.getColumn(0)), d.dot(ra.getColumn(1)), d.dot(ra.getColumn(2))};
+    if (std::fabs(t[0]) <= extentA[0] && std::fabs(t[1]) <= extentA[1] && std::fabs(t[2]) <= extentA[2])
+        return true;
+    if (std::fabs(d.dot(rb.getColumn(0))) <= extentB[0] && std::fabs(d.dot(rb.getColumn(1))) <= extentB[1] &&
+        std::fabs(d.dot(rb.getColumn(2))) <= extentB[2])
+        return true;
+    // B's axes in A's frame.
     btScalar r[3][3];
     btScalar abs[3][3];
     for (int i = 0; i < 3; ++i) {
@@ -91,8 +100,6 @@ bool BoxesOverlap(const btVector3& extentA, const btTransform& a, const btVector
             abs[i][j] = std::fabs(r[i][j]) + 1e-6F;
         }
     }
-    const btVector3 d = b.getOrigin() - a.getOrigin();
-    const btScalar t[3] = {d.dot(ra.getColumn(0)), d.dot(ra.getColumn(1)), d.dot(ra.getColumn(2))};
     for (int i = 0; i < 3; ++i) {
         const btScalar reach = extentA[i] + extentB[0] * abs[i][0] + extentB[1] * abs[i][1] + extentB[2] * abs[i][2];
         if (std::fabs(t[i]) > reach)

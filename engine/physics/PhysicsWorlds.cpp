@@ -202,27 +202,33 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     const auto& second = *static_cast<const btCompoundShape*>(b->getCollisionShape());
     auto& worldDispatcher = static_cast<WorldDispatcher&>(dispatcher);
     auto& touches = worldDispatcher.triggerTouches;
-    // The second body's leaves are placed once for the pair, when a leaf of the first meets them.
-    auto& placed = worldDispatcher.leavesPlaced;
-    placed.assign(static_cast<std::size_t>(second.getNumChildShapes()), {});
+    // A body's leaves are placed once a step, as the first of its pairs needs each: a body in several
+    // triggers, or a trigger over several bodies, has its pairs share them.
+    const uint64_t step = worldDispatcher.step;
+    const auto place = [step](const BodyEntry& entry, const btCollisionObject& object,
+                              const btCompoundShape& shape, int i) -> const PlacedLeaf& {
+        if (entry.leavesPlacedIn != step) {
+            entry.leavesPlaced.assign(static_cast<std::size_t>(shape.getNumChildShapes()), {});
+            entry.leavesPlacedIn = step;
+        }
+        PlacedLeaf& leaf = entry.leavesPlaced[static_cast<std::size_t>(i)];
+        if (!leaf.known) {
+            leaf.pose = object.getWorldTransform() * shape.getChildTransform(i);
+            shape.getChildShape(i)->getAabb(leaf.pose, leaf.min, leaf.max);
+            leaf.known = true;
+        }
+        return leaf;
+    };
     for (int i = 0; i < first.getNumChildShapes(); ++i) {
         const btCollisionShape& leafA = *first.getChildShape(i);
-        const btTransform at = a->getWorldTransform() * first.getChildTransform(i);
-        btVector3 minA;
-        btVector3 maxA;
-        leafA.getAabb(at, minA, maxA);
+        const PlacedLeaf& placedA = place(*x, *a, first, i);
         for (int j = 0; j < second.getNumChildShapes(); ++j) {
             const btCollisionShape& leafB = *second.getChildShape(j);
             if (!LeavesMeet(&leafA, &leafB))
                 continue;
-            WorldDispatcher::PlacedLeaf& leaf = placed[static_cast<std::size_t>(j)];
-            if (!leaf.known) {
-                leaf.pose = b->getWorldTransform() * second.getChildTransform(j);
-                leafB.getAabb(leaf.pose, leaf.min, leaf.max);
-                leaf.known = true;
-            }
-            if (TestAabbAgainstAabb2(minA, maxA, leaf.min, leaf.max) &&
-                LeavesOverlap(leafA, at, leafB, leaf.pose))
+            const PlacedLeaf& placedB = place(*y, *b, second, j);
+            if (TestAabbAgainstAabb2(placedA.min, placedA.max, placedB.min, placedB.max) &&
+                LeavesOverlap(leafA, placedA.pose, leafB, placedB.pose))
                 touches.push_back({x, y, i, j});
         }
     }
@@ -1094,6 +1100,7 @@ void PhysicsWorlds::FixedStep() {
     StepWheels(*this, impl, step);
     for (auto& world : impl.worlds) {
         world->dispatcher.triggerTouches.clear();
+        world->dispatcher.step = ++impl.worldSteps;
         world->world.stepSimulation(step, 0, step);
         world->reachKnown = false;
         // Fixed bodies pass into the tree of still leaves one at a time, a few steps after they join; the

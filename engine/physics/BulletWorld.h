@@ -36,6 +36,14 @@ inline Quaternion FromBullet(const btQuaternion& q) {
     return {q.x(), q.y(), q.z(), q.w()};
 }
 
+// A leaf of a compound placed in the world, with its box there.
+struct PlacedLeaf {
+    btTransform pose;
+    btVector3 min;
+    btVector3 max;
+    bool known = false;
+};
+
 // One body in its scene's world: the colliders of a Rigidbody's object and of its children without a
 // Rigidbody of their own, combined; or one collider alone (fixed in the world, a mesh, or a trigger).
 struct BodyEntry {
@@ -58,6 +66,8 @@ struct BodyEntry {
     int scene = -1;
     Motion motion = Motion::Static;
     std::vector<float> shapeKey;
+    // Where the colliders lay in the body when its shape last took them.
+    std::vector<float> shapePlaces;
     // What the key was last made from: the same colliders at the same versions, on objects at the same
     // local poses up to the body's, at the same scale and centre of mass make the same key.
     bool inputsKnown = false;
@@ -74,6 +84,9 @@ struct BodyEntry {
     std::vector<std::unique_ptr<btCollisionShape>> children;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btRigidBody> body;
+    // The compound's leaves as the triggers' near phase of step `leavesPlacedIn` placed them.
+    mutable std::vector<PlacedLeaf> leavesPlaced;
+    mutable uint64_t leavesPlacedIn = 0;
     Vector3 lastPosition;
     Quaternion lastRotation;
     // The centre of mass in world units from the object's origin, as the body's pose holds it, and the
@@ -163,6 +176,9 @@ class WorldDispatcher final : public btCollisionDispatcher {
 public:
     explicit WorldDispatcher(btCollisionConfiguration* configuration);
     std::vector<TriggerTouch> triggerTouches;
+    // The step under way, unique among the worlds' steps: a body's leaves placed for one trigger pair serve
+    // its other pairs of the same step.
+    uint64_t step = 0;
 };
 
 // Bullet brings every body's box up to date at each step. A body fixed in the world moves only in a sync,
@@ -278,10 +294,13 @@ struct PhysicsWorlds::Impl {
     std::vector<Found> found;
     std::vector<Found> finding;
     uint64_t syncs = 0;
+    // The steps of all the worlds, counted up.
+    uint64_t worldSteps = 0;
     std::vector<BodyEntry*> gathered;
     std::vector<const Rigidbody*> bodied;
     std::vector<Placement> placements;
     std::vector<float> key;
+    std::vector<float> places;
     std::vector<float> poses;
     // The box around the bodies of every world, known with the worlds' own (none when there is no body).
     bool boundsKnown = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,46 @@ TEST_F(CompoundBodyTest, TheBodyIsBuiltAgainWhenAnObjectBetweenAChildAndItsRigid
         if (c.under != Vector3(0, 20, 3)) {
             EXPECT_EQ(Down(Vector3(0, 20, 3), crits), nullptr) << "gone from where it was";
         }
+    }
+}
+
+// A collider that only moves within its body moves its leaf, the body staying in the world: casts after a
+// sync and after a step find the leaf where it now lies, beyond the body's box of before, for a ship's
+// child and for a fixed collider alone.
+TEST_F(CompoundBodyTest, ALeafThatMovesWithinItsBodyIsFoundWhereItNowLies) {
+    const int crits = 1 << kCrit;
+    const int seas = 1 << kSea;
+    struct Case {
+        const char* what;
+        std::function<void(float)> move;
+        int mask;
+        Vector3 at;
+        Vector3 step;
+    };
+    for (const Case& c :
+         {Case{"a child",
+               [this](float x) { crit->transform()->SetLocalPosition(Vector3(2 * x, -0.5F, 3)); }, crits,
+               Vector3(0, 20, 3), Vector3(2, 0, 0)},
+          Case{"a child's centre", [this](float x) { crit->SetCenter(Vector3(2 * x, 0, 0)); }, crits,
+               Vector3(0, 20, 3), Vector3(2, 0, 0)},
+          Case{"a fixed collider's centre", [this](float x) { sea->SetCenter(Vector3(150 * x, 0, 0)); }, seas,
+               Vector3(-45, 20, 0), Vector3(150, 0, 0)}}) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(Down(c.at, c.mask), nullptr);
+        const int bodies = PhysicsWorlds::Of(t.engine()).BodyCount();
+        for (int i = 1; i <= 4; ++i) {
+            c.move(static_cast<float>(i));
+            if (i % 2 == 0)
+                t.Tick(1);
+            else
+                Physics::SyncTransforms();
+            const Vector3 now = c.at + c.step * static_cast<float>(i);
+            EXPECT_NE(Down(now, c.mask), nullptr) << i;
+            EXPECT_EQ(Down(now - c.step * 3, c.mask), nullptr) << i << ": gone from where it was";
+        }
+        EXPECT_EQ(PhysicsWorlds::Of(t.engine()).BodyCount(), bodies);
+        c.move(0);
+        Physics::SyncTransforms();
     }
 }
 

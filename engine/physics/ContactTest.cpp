@@ -165,6 +165,31 @@ TEST(ContactTest, ATriggerHearsABodyJustWithinItsShapeAndNotOneJustOutside) {
     }
 }
 
+// A box that lies wholly within a turned trigger box, or wholly around one, is held by it until it leaves,
+// whichever of the two is the larger.
+TEST(ContactTest, ATriggerBoxHoldsABoxWithinItOrAroundItUntilItLeaves) {
+    for (const float bodySize : {0.5F, 12.0F}) {
+        SCOPED_TRACE(bodySize < 4 ? "within" : "around");
+        testing::TestEngine t(0.02);
+        GameObject* zone = GameObject::Create("Zone");
+        zone->transform()->SetRotation(Quaternion::Euler(10, 45, 30));
+        auto* trigger = zone->AddComponent<BoxCollider>();
+        trigger->SetSize(Vector3(4, 3, 5));
+        trigger->SetIsTrigger(true);
+        GameObject* body = GameObject::Create("Body");
+        body->transform()->SetPosition(Vector3(0.3F, -0.2F, 0.4F));
+        body->transform()->SetRotation(Quaternion::Euler(0, 20, 0));
+        body->AddComponent<BoxCollider>()->SetSize(Vector3(bodySize, bodySize, bodySize));
+        body->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        auto* listener = body->AddComponent<Listener>();
+        t.Tick(3);
+        body->transform()->SetPosition(Vector3(40, 0, 0));
+        t.Tick(2);
+        EXPECT_EQ(listener->Runs(),
+                  (std::vector<std::string>{"trigger enter Zone", "trigger stay Zone", "trigger exit Zone"}));
+    }
+}
+
 // A trigger hears the one part of a body of several that lies within it, whichever side of the pair the
 // body is: one trigger made before the body, one after, each over another end of it.
 TEST(ContactTest, ATriggerHearsOnlyThePartOfABodyOfSeveralThatLiesWithinIt) {

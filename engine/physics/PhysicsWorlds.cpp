@@ -82,7 +82,16 @@ bool LeavesMeet(const btCollisionShape* a, const btCollisionShape* b) {
 bool BoxesOverlap(const btVector3& extentA, const btTransform& a, const btVector3& extentB, const btTransform& b) {
     const btMatrix3x3& ra = a.getBasis();
     const btMatrix3x3& rb = b.getBasis();
-    // B's axes in A's frame, and B's centre from A's in A's frame.
+    // A box whose centre lies within the other shares that point with it: most pairs that a trigger holds,
+    // which lie one within the other, need no axis tested.
+    const btVector3 d = b.getOrigin() - a.getOrigin();
+    const btScalar t[3] = {d.dot(ra.getColumn(0)), d.dot(ra.getColumn(1)), d.dot(ra.getColumn(2))};
+    if (std::fabs(t[0]) <= extentA[0] && std::fabs(t[1]) <= extentA[1] && std::fabs(t[2]) <= extentA[2])
+        return true;
+    if (std::fabs(d.dot(rb.getColumn(0))) <= extentB[0] && std::fabs(d.dot(rb.getColumn(1))) <= extentB[1] &&
+        std::fabs(d.dot(rb.getColumn(2))) <= extentB[2])
+        return true;
+    // B's axes in A's frame.
     btScalar r[3][3];
     btScalar abs[3][3];
     for (int i = 0; i < 3; ++i) {
@@ -91,8 +100,6 @@ bool BoxesOverlap(const btVector3& extentA, const btTransform& a, const btVector
             abs[i][j] = std::fabs(r[i][j]) + 1e-6F;
         }
     }
-    const btVector3 d = b.getOrigin() - a.getOrigin();
-    const btScalar t[3] = {d.dot(ra.getColumn(0)), d.dot(ra.getColumn(1)), d.dot(ra.getColumn(2))};
     for (int i = 0; i < 3; ++i) {
         const btScalar reach = extentA[i] + extentB[0] * abs[i][0] + extentB[1] * abs[i][1] + extentB[2] * abs[i][2];
         if (std::fabs(t[i]) > reach)
@@ -103,12 +110,15 @@ bool BoxesOverlap(const btVector3& extentA, const btTransform& a, const btVector
         if (std::fabs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) > reach)
             return false;
     }
+    // The other two axes of each, by table: a remainder at each of the nine tests costs more than the test.
+    constexpr int kNext[3] = {1, 2, 0};
+    constexpr int kLast[3] = {2, 0, 1};
     for (int i = 0; i < 3; ++i) {
-        const int i1 = (i + 1) % 3;
-        const int i2 = (i + 2) % 3;
+        const int i1 = kNext[i];
+        const int i2 = kLast[i];
         for (int j = 0; j < 3; ++j) {
-            const int j1 = (j + 1) % 3;
-            const int j2 = (j + 2) % 3;
+            const int j1 = kNext[j];
+            const int j2 = kLast[j];
             const btScalar reach = extentA[i1] * abs[i2][j] + extentA[i2] * abs[i1][j] +
                                    extentB[j1] * abs[i][j2] + extentB[j2] * abs[i][j1];
             if (std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > reach)
@@ -190,22 +200,35 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
         return;
     const auto& first = *static_cast<const btCompoundShape*>(a->getCollisionShape());
     const auto& second = *static_cast<const btCompoundShape*>(b->getCollisionShape());
-    auto& touches = static_cast<WorldDispatcher&>(dispatcher).triggerTouches;
+    auto& worldDispatcher = static_cast<WorldDispatcher&>(dispatcher);
+    auto& touches = worldDispatcher.triggerTouches;
+    // A body's leaves are placed once a step, as the first of its pairs needs each: a body in several
+    // triggers, or a trigger over several bodies, has its pairs share them.
+    const uint64_t step = worldDispatcher.step;
+    const auto place = [step](const BodyEntry& entry, const btCollisionObject& object,
+                              const btCompoundShape& shape, int i) -> const PlacedLeaf& {
+        if (entry.leavesPlacedIn != step) {
+            entry.leavesPlaced.assign(static_cast<std::size_t>(shape.getNumChildShapes()), {});
+            entry.leavesPlacedIn = step;
+        }
+        PlacedLeaf& leaf = entry.leavesPlaced[static_cast<std::size_t>(i)];
+        if (!leaf.known) {
+            leaf.pose = object.getWorldTransform() * shape.getChildTransform(i);
+            shape.getChildShape(i)->getAabb(leaf.pose, leaf.min, leaf.max);
+            leaf.known = true;
+        }
+        return leaf;
+    };
     for (int i = 0; i < first.getNumChildShapes(); ++i) {
         const btCollisionShape& leafA = *first.getChildShape(i);
-        const btTransform at = a->getWorldTransform() * first.getChildTransform(i);
-        btVector3 minA;
-        btVector3 maxA;
-        leafA.getAabb(at, minA, maxA);
+        const PlacedLeaf& placedA = place(*x, *a, first, i);
         for (int j = 0; j < second.getNumChildShapes(); ++j) {
             const btCollisionShape& leafB = *second.getChildShape(j);
             if (!LeavesMeet(&leafA, &leafB))
                 continue;
-            const btTransform bt = b->getWorldTransform() * second.getChildTransform(j);
-            btVector3 minB;
-            btVector3 maxB;
-            leafB.getAabb(bt, minB, maxB);
-            if (TestAabbAgainstAabb2(minA, maxA, minB, maxB) && LeavesOverlap(leafA, at, leafB, bt))
+            const PlacedLeaf& placedB = place(*y, *b, second, j);
+            if (TestAabbAgainstAabb2(placedA.min, placedA.max, placedB.min, placedB.max) &&
+                LeavesOverlap(leafA, placedA.pose, leafB, placedB.pose))
                 touches.push_back({x, y, i, j});
         }
     }
@@ -254,12 +277,15 @@ Placement Place(const Collider& collider, const Transform& body, Vector3 centerO
     return placement;
 }
 
-// What a collider's shape is made from, in world units; a change rebuilds its body's shape.
-void AddKey(std::vector<float>& key, const Collider& collider, const Placement& at) {
+// What a collider's shape is made from, in world units, whose change rebuilds its body's shape; and where
+// it lies in the body, whose change moves its leaf within the shape.
+void AddKey(std::vector<float>& key, std::vector<float>& places, const Collider& collider,
+            const Placement& at) {
     const auto add = [&key](auto... values) { (key.push_back(values), ...); };
     add(at.scale.x, at.scale.y, at.scale.z);
-    add(at.centre.x, at.centre.y, at.centre.z);
-    add(at.rotation.x, at.rotation.y, at.rotation.z, at.rotation.w);
+    for (const float value :
+         {at.centre.x, at.centre.y, at.centre.z, at.rotation.x, at.rotation.y, at.rotation.z, at.rotation.w})
+        places.push_back(value);
     if (const auto* box = As<BoxCollider>(&collider)) {
         const Vector3 size = box->size();
         add(0.0F, size.x, size.y, size.z);
@@ -461,16 +487,24 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
                            BitEqual(centerOfMass, entry.keyCenterOfMass) && sameVersions() && samePoses;
     std::vector<Placement>& placements = impl.placements;
     std::vector<float>& key = impl.key;
+    std::vector<float>& places = impl.places;
     if (!unchanged) {
         placements.clear();
         key.assign({centerOfMass.x, centerOfMass.y, centerOfMass.z});
+        places.clear();
         for (const Collider* collider : entry.gathering) {
             placements.push_back(Place(*collider, transform, centerOfMass));
-            AddKey(key, *collider, placements.back());
+            AddKey(key, places, *collider, placements.back());
         }
     }
     const int scene = transform.gameObject()->scene()->handle();
-    const bool reshape = !unchanged && (key != entry.shapeKey || entry.gathering != entry.colliders);
+    // A collider that only moves within its body (a tank's body swaying on its suspension) moves its leaf:
+    // the body keeps its place in the world and its contacts, which a shape built anew would drop.
+    const bool formKept = key == entry.shapeKey && entry.gathering == entry.colliders;
+    const bool placesKept = places == entry.shapePlaces;
+    const bool relocate =
+        !unchanged && formKept && !placesKept && entry.shape != nullptr && entry.shape->isCompound();
+    const bool reshape = !unchanged && !relocate && !(formKept && placesKept);
     entry.inputsKnown = true;
     if (!unchanged) {
         entry.shapeVersions.clear();
@@ -482,6 +516,19 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
         entry.keyScale = scale;
         entry.keyCenterOfMass = centerOfMass;
     }
+    if (relocate) {
+        auto& compound = static_cast<btCompoundShape&>(*entry.shape);
+        for (std::size_t i = 0; i < placements.size(); ++i)
+            compound.updateChildTransform(
+                static_cast<int>(i),
+                btTransform(ToBullet(placements[i].rotation), ToBullet(placements[i].centre)), false);
+        compound.recalculateLocalAabb();
+        entry.shapePlaces = places;
+        if (entry.scene >= 0 && entry.motion == BodyEntry::Motion::Dynamic) {
+            SetMass(entry);
+            entry.body->activate(true);
+        }
+    }
     const bool rejoin = reshape || motion != entry.motion || entry.scene != scene;
     if (rejoin) {
         Leave(impl, entry);
@@ -489,6 +536,7 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
             entry.colliders.swap(entry.gathering);
             BuildShape(entry, placements, centerOfMass);
             entry.shapeKey = key;
+            entry.shapePlaces = places;
             btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, entry.shape.get());
             entry.body = std::make_unique<btRigidBody>(info);
             entry.body->setUserPointer(&entry);
@@ -515,9 +563,10 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
     // A body joins at its pose, so the broadphase tree is built from where the bodies stand.
     if (rejoin) {
         Enter(impl, entry, scene);
-    } else if (SceneWorld* world = moved && (!stepNext || entry.motion == BodyEntry::Motion::Static)
-                                       ? impl.World(entry.scene)
-                                       : nullptr) {
+    } else if (SceneWorld* world =
+                   (moved || relocate) && (!stepNext || entry.motion == BodyEntry::Motion::Static)
+                       ? impl.World(entry.scene)
+                       : nullptr) {
         // A step brings the box of every body that is not fixed up to date as it begins.
         world->world.updateSingleAabb(entry.body.get());
     }
@@ -992,6 +1041,7 @@ void PhysicsWorlds::Remove(Collider* collider) {
         Leave(*impl_, *entry);
         std::erase(entry->colliders, collider);
         entry->shapeKey.clear();
+        entry->shapePlaces.clear();
         entry->inputsKnown = false;
     }
     changed_ = true;
@@ -1068,6 +1118,7 @@ void PhysicsWorlds::FixedStep() {
     StepWheels(*this, impl, step);
     for (auto& world : impl.worlds) {
         world->dispatcher.triggerTouches.clear();
+        world->dispatcher.step = ++impl.worldSteps;
         world->world.stepSimulation(step, 0, step);
         world->reachKnown = false;
         // Fixed bodies pass into the tree of still leaves one at a time, a few steps after they join; the
@@ -1101,6 +1152,17 @@ void PhysicsWorlds::FixedStep() {
             sorted.push_back(keyOf(pair));
         std::sort(sorted.begin(), sorted.end());
     };
+    // Most steps touch what the last one did, in the same order: every touch stays, and the last step's
+    // sorted keys are this one's.
+    const bool same =
+        impl.touchKeysKnown && touching.size() == before.size() &&
+        std::equal(touching.begin(), touching.end(), before.begin(),
+                   [&keyOf](const BodyPair& a, const BodyPair& b) { return keyOf(a) == keyOf(b); });
+    if (same) {
+        for (const BodyPair& touch : touching)
+            Report(touch, Phase::Stay);
+        return;
+    }
     // The last step's keys serve as this one's before, unless a touch has gone since.
     std::vector<Key>& beforeKeys = impl.beforeKeys;
     if (impl.touchKeysKnown)

@@ -8,8 +8,12 @@
 
 namespace engine::ui {
 
+// A collection stays registered for the process once read (read again, it fills the same one), so the one
+// found is kept while the name stays: the HUD asks every sprite's size at every frame.
 const SpriteCollection* Sprite::Collection() const {
-    return SpriteCollections::Find(collection_);
+    if (found_ == nullptr || found_->name() != collection_)
+        found_ = SpriteCollections::Find(collection_);
+    return found_;
 }
 
 namespace {

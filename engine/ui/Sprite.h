@@ -39,6 +39,7 @@ private:
     std::string collection_;
     std::string sprite_;
     Event<Sprite*> spriteChanged_;
+    mutable const SpriteCollection* found_ = nullptr;
 };
 
 // A sprite stretched to its dimensions, with borders (in pixels of the texture) that keep their

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -87,7 +88,7 @@ struct TankIndicators::State {
     int goldLeaderId = 0;
     int placedFrame = -1;
     // Whether the components of a class are widgets, as the markers have met the classes.
-    std::vector<std::pair<const std::type_info*, bool>> widgetClasses;
+    std::unordered_map<const std::type_info*, bool> widgetClasses;
     // The HUD's widgets beside the markers, shown or not, with where their nodes lie, looked for anew every
     // few frames: walking the HUD each frame would cost more than all the rest of the markers' work. Whether
     // each is shown, and its size, are asked each frame, so that a label that comes up (RELOADING, a chat
@@ -211,13 +212,12 @@ engine::Bounds WidgetBounds(const engine::ui::Widget& widget, const Affine& toWo
 
 // The HUD's and the markers' nodes hold many more components than widgets, and a cast that fails walks the
 // whole class tree: what a class is is learnt once.
-engine::ui::Widget* AsWidget(std::vector<std::pair<const std::type_info*, bool>>& known,
+engine::ui::Widget* AsWidget(std::unordered_map<const std::type_info*, bool>& known,
                              engine::Component& component) {
     const std::type_info* type = &typeid(component);
-    auto found = std::find_if(known.begin(), known.end(), [type](const auto& k) { return k.first == type; });
+    auto found = known.find(type);
     if (found == known.end())
-        found =
-            known.insert(known.end(), {type, dynamic_cast<const engine::ui::Widget*>(&component) != nullptr});
+        found = known.emplace(type, dynamic_cast<const engine::ui::Widget*>(&component) != nullptr).first;
     return found->second ? static_cast<engine::ui::Widget*>(&component) : nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/base/Debug.h"
 #include "engine/loop/Time.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -109,9 +110,11 @@ void CaterpillarMotion::TracksControl(engine::Material* material, float offset) 
 void CaterpillarMotion::WheelsControl(const std::vector<engine::Ref<engine::Transform>>& wheels,
                                       float offset) const {
     const float degrees = wheelSpinSpeed * offset * engine::Time::deltaTime();
+    // Every wheel of the side turns by the same angle: the turn is made once, not once a wheel.
+    const engine::Quaternion turn = engine::Quaternion::Euler(degrees, 0, 0);
     for (const engine::Ref<engine::Transform>& wheel : wheels)
         if (engine::Transform* transform = wheel.get())
-            transform->Rotate(engine::Vector3(degrees, 0, 0));
+            transform->SetLocalRotation(transform->localRotation() * turn);
 }
 
 void CaterpillarMotion::Fields(engine::FieldVisitor& f) {

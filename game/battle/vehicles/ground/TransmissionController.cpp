@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -71,10 +72,12 @@ void TransmissionController::Spin(float value) {
     if (IsZero(value))
         return;
     const float angle = SpinRatio() * value * (inverse ? -1.0F : 1.0F);
+    // The same turn for every wheel that spins, made once.
+    const engine::Quaternion turn = engine::Quaternion::Euler(angle, 0, 0);
     for (const engine::Ref<Wheel>& ref : wheels) {
         Wheel* wheel = ref.get();
         if (wheel && (!wheel->CheckMode(Wheel::Mode::Driven) || wheel->IsTouchedSomething()))
-            wheel->transform()->Rotate(engine::Vector3(angle, 0, 0));
+            wheel->transform()->SetLocalRotation(wheel->transform()->localRotation() * turn);
     }
 }
 

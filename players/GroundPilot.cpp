@@ -9,6 +9,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshObstacle.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/base/VehicleControls.h"
@@ -117,7 +118,9 @@ void GroundDriver::Rest(PilotHands& hands) {
 
 void GroundDriver::Steer(PilotHands& hands, const GroundSight& sight) const {
     if (Flat(sight.position, *sight.enemy) <= ENGAGE_RANGE) {
-        hands.SetAxis(THROTTLE, 0);
+        // The car turns on the spot in range instead, which the reverse throttle would undo.
+        const bool brake = kind_ == GroundHandsKind::Tank && sight.speed > BRAKE_SPEED;
+        hands.SetAxis(THROTTLE, brake ? -1.0F : 0.0F);
         hands.SetAxis(STEER, 0);
         return;
     }
@@ -285,6 +288,10 @@ GroundSight GroundPilot::Sight(VehicleController& vehicle, const VehicleControll
     const engine::Transform* body = vehicle.transform();
     sight.position = body->position();
     sight.forward = body->forward();
+    // A tracked tank's script moves its kinematic body and stops it; wheels roll on under the physics.
+    if (const engine::Rigidbody* rigidbody = vehicle.CachedRigidbody();
+        rigidbody && !rigidbody->isKinematic())
+        sight.speed = engine::Vector3::Dot(rigidbody->velocity(), sight.forward);
     const engine::Transform* turret = vehicle.Turret();
     sight.turretForward = turret ? turret->forward() : sight.forward;
     if (const engine::Camera* camera = BattleCamera::Cam())

@@ -24,6 +24,8 @@ GroundHandsKind GroundHandsOfTitle();
 struct GroundSight {
     engine::Vector3 position;
     engine::Vector3 forward{0, 0, 1};
+    // Metres a second along `forward`: a vehicle on wheels rolls on when let go.
+    float speed = 0;
     // The turret's forward direction (the body's when it has none).
     engine::Vector3 turretForward{0, 0, 1};
     // The battle camera's world yaw in degrees: the animal title's sticks point in screen directions.
@@ -43,13 +45,16 @@ struct GroundSight {
 };
 
 // The player's decisions on a ground vehicle's controls: it drives to the nearest enemy by the way it is
-// given, stops once within ENGAGE_RANGE, keeps the turret on the enemy and fires whenever the gun is loaded
-// and laid on it.
+// given, stops (braking) once within ENGAGE_RANGE, keeps the turret on the enemy and fires whenever the gun
+// is loaded and laid on it.
 class GroundDriver {
 public:
     // The vehicle stops this close to the enemy, and fires from no farther than FIRE_RANGE.
     static constexpr float ENGAGE_RANGE = 35;
     static constexpr float FIRE_RANGE = 120;
+    // Still rolling faster than this in range, a tank (the wheeled title's car among them) brakes on the
+    // reverse throttle.
+    static constexpr float BRAKE_SPEED = 1.5F;
     // Full steering (and a full turret turn) for an error of this many degrees; less in proportion.
     static constexpr float FULL_STEER_DEGREES = 30;
     static constexpr float FULL_TURRET_DEGREES = 20;

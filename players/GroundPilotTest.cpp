@@ -226,6 +226,37 @@ TEST(GroundPilotTest, WithoutAnEnemyItDrivesToItsGoalAndPlaysTheLessons) {
     }
 }
 
+// A tank still rolling as it comes within range (the wheeled title's car rolls on when let go) brakes on the
+// reverse throttle, and lets go of it once nearly standing; the car title's car turns on the spot instead.
+TEST(GroundPilotTest, ATankStillRollingInRangeBrakesUntilItNearlyStands) {
+    for (const GroundHandsKind kind : {GroundHandsKind::Tank, GroundHandsKind::Car}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const float brake = kind == GroundHandsKind::Tank ? -1.0F : 0.0F;
+        GroundDriver driver(kind);
+        FakeHands hands;
+        FakeVehicle vehicle(kind);
+        vehicle.enemy = {0, 0, GroundDriver::ENGAGE_RANGE - 5};
+        GroundSight sight = vehicle.Sight(std::nullopt);
+        const struct {
+            float speed;
+            float throttle;
+        } cases[] = {{8, brake},
+                     {GroundDriver::BRAKE_SPEED + 0.1F, brake},
+                     {GroundDriver::BRAKE_SPEED - 0.1F, 0},
+                     {0, 0},
+                     {-3, 0}};
+        for (const auto& c : cases) {
+            sight.speed = c.speed;
+            driver.Drive(hands, sight);
+            EXPECT_EQ(hands.Axis("Move Forward/Backward"), c.throttle) << "at " << c.speed << " m/s";
+        }
+        sight.enemy = engine::Vector3(0, 0, GroundDriver::ENGAGE_RANGE + 20);
+        sight.speed = 8;
+        driver.Drive(hands, sight);
+        EXPECT_EQ(hands.Axis("Move Forward/Backward"), 1) << "out of range it drives on";
+    }
+}
+
 // A tank or a car held against a wall on its way backs off turning, then tries again; one that gets
 // on, or stands in range, never does.
 TEST(GroundPilotTest, AVehicleGoingNowhereOnItsWayBacksOffTurningAndTriesAgain) {

@@ -7,6 +7,7 @@
 
 #include "apps/deepreign/ProgramOptions.h"
 #include "engine/app/Application.h"
+#include "engine/base/EnumNames.h"
 #include "engine/loop/Keyboard.h"
 
 namespace deepreign {
@@ -368,6 +369,12 @@ TEST(ProgramOptions, TitleIsATitlesNameAndOneWhoseContentTheBuildHolds) {
     const Parsed naval = Parse({"--title", "DeepReign"});
     EXPECT_FALSE(naval.exit) << naval.err;
     EXPECT_EQ(naval.options.title, Game::DeepReign);
+    for (const Game title :
+         {Game::Velmora, Game::CinderVale, Game::NovaRidge, Game::JollyGrove, Game::GrimHammer}) {
+        const Parsed parsed = Parse({"--title", std::string(engine::EnumName(title))});
+        EXPECT_FALSE(parsed.exit) << parsed.err;
+        EXPECT_EQ(parsed.options.title, title);
+    }
 
     const std::string names =
         "CinderVale, NovaRidge, JollyGrove, OrbitLynx, RumbleDash, CloudDuelist, RotorQuarrel, Velmora, "
@@ -376,9 +383,10 @@ TEST(ProgramOptions, TitleIsATitlesNameAndOneWhoseContentTheBuildHolds) {
         std::string title;
         std::string err;
     } cases[] = {
-        {"CinderVale",
-         "deepreign: --title takes a title this build plays (DeepReign, Velmora), not 'CinderVale', whose "
-         "battles are not yet playable in this build (see --help)\n"},
+        {"RumbleDash",
+         "deepreign: --title takes a title this build plays (DeepReign, Velmora, CinderVale, NovaRidge, "
+         "JollyGrove, GrimHammer), not 'RumbleDash', whose battles are not yet playable in this build (see "
+         "--help)\n"},
         {"deepreign",
          "deepreign: --title takes a title's name (" + names + "), not 'deepreign' (see --help)\n"},
         {"DeepReignAmazon", "--title takes a title's name (" + names + "), not 'DeepReignAmazon'"},
@@ -394,8 +402,8 @@ TEST(ProgramOptions, TitleIsATitlesNameAndOneWhoseContentTheBuildHolds) {
         EXPECT_EQ(std::count(parsed.err.begin(), parsed.err.end(), '\n'), 1) << parsed.err;
     }
     for (const char* title :
-         {"CinderVale", "NovaRidge", "JollyGrove", "OrbitLynx", "RumbleDash", "CloudDuelist", "RotorQuarrel",
-          "GrimHammer", "SkyLancer", "BeastQuarrels", "HoverLance"}) {
+         {"OrbitLynx", "RumbleDash", "CloudDuelist", "RotorQuarrel", "SkyLancer", "BeastQuarrels",
+          "HoverLance"}) {
         const Parsed parsed = Parse({"--title", title});
         EXPECT_EQ(parsed.exit, 2) << title;
         EXPECT_NE(parsed.err.find("not '" + std::string(title) + "', whose battles are not yet playable"),

@@ -31,6 +31,7 @@
 #include "game/battle/base/MapNavMesh.h"
 #include "game/battle/base/MapZones.h"
 #include "game/battle/props/TriggerByTag.h"
+#include "game/data/GameData.h"
 #include "game/data/MapId.h"
 #include "game/data/Titles.h"
 
@@ -365,6 +366,48 @@ INSTANTIATE_TEST_SUITE_P(EveryGroundTitle, LandMapContentTest, ::testing::Values
                          [](const ::testing::TestParamInfo<LandMap>& info) {
                              return std::string(info.param.folder);
                          });
+
+// The tutorials put a new player of a tank title on the title's tutorial vehicle on the tutor map, and the
+// tank tutorial's texts come from the game server's translations of the stamp the title's options name: a
+// missing vehicle or file fails silently in the client, with a battle on no vehicle or the naval texts.
+TEST(LandTitlesOptionsTest, EachTankTitleHasItsTrainingVehicleTutorMapAndTutorialTexts) {
+    const std::filesystem::path server = std::filesystem::path(engine::Content::Root()) / "server";
+    const std::string navalStamp = Read(server / "options.json")["ClientLocalization"]["current"];
+    const Json navalTexts = Read(server / "translations" / navalStamp / "client.en.json");
+    for (const Game title :
+         {Game::Velmora, Game::CinderVale, Game::NovaRidge, Game::JollyGrove, Game::GrimHammer}) {
+        SCOPED_TRACE(engine::EnumName(title));
+        const Json patch = Read(server / "titles" / (engine::EnumName(title) + ".json"));
+        ASSERT_TRUE(patch.is_object());
+        EXPECT_TRUE(patch["Maps"][0]["tutorMap"].get<bool>());
+        const int trainer = GameData::GetTutorialVehicleId(title);
+        const Json* vehicle = nullptr;
+        for (const Json& tank : patch["TanksData"]["tanks"])
+            if (tank["id"].get<int>() == trainer)
+                vehicle = &tank;
+        ASSERT_NE(vehicle, nullptr) << "no vehicle " << trainer << " in the catalogue";
+        EXPECT_EQ((*vehicle)["hidden"].get<int>(), 1) << "the shop would offer it";
+        EXPECT_EQ((*vehicle)["availabilityLevel"].get<int>(), 0);
+
+        const std::string stamp = patch["ClientLocalization"]["current"];
+        EXPECT_NE(stamp, navalStamp);
+        for (const char* language : {"en", "ru"}) {
+            SCOPED_TRACE(language);
+            const Json texts =
+                Read(server / "translations" / stamp / ("client." + std::string(language) + ".json"));
+            ASSERT_TRUE(texts.is_object()) << "no translations of the stamp " << stamp;
+            for (const char* key : {"tutorialMessage_5", "tutorialMessage_86", "tutorialMessage_87",
+                                    "tutorialMessage_8", "tutorialMessage_9", "tutorialMessage_11",
+                                    "tutorialMessage_82", "tutorialMessageKey_87", "tutorialMessageKey_9"})
+                EXPECT_FALSE(texts.value(key, "").empty()) << key;
+            if (std::string(language) == "en") {
+                for (const auto& [key, text] : navalTexts.items())
+                    EXPECT_EQ(texts.value(key, ""), text.get<std::string>())
+                        << "the stamp replaces the naval one";
+            }
+        }
+    }
+}
 
 // Ground vehicles walk the terrain and go round what stands on it; ships keep to the sea.
 TEST(MapNavMeshSettingsTest, GroundTitlesWalkTheTerrainWithTheLargestBodysClimbAndShipsTheSea) {

@@ -588,7 +588,8 @@ void BattleController::SetMainVehicle(VehicleController* vehicle) {
     MusicBox::Play();
     // The animal title's top strip shows neither the nickname nor the balances.
     if (!GameData::IsGame(Game::BeastQuarrels))
-        BattleRulesLinks::showOwnPlayer(vehicle->data->playerName, ProfileInfo::Gold(), ProfileInfo::Silver());
+        BattleRulesLinks::showOwnPlayer(vehicle->data->playerName, ProfileInfo::Gold(),
+                                        ProfileInfo::Silver());
     // A hangar list may have left the interface on one finger; a battle is played with several.
     engine::ui::UICamera::SetMultiTouchEnabled(true);
 }

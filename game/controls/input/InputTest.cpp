@@ -164,9 +164,10 @@ TEST(HalvoInputTest, TheTankTitlesKeysMouseAndSticksDriveTheTanksActions) {
                 if (engine::ControllerMap* naval = Map(type, id, ship))
                     naval->enabled = false;
         Halvo::Input::UpdateMapsStatus(title);
-        for (const auto& [type, id] : {std::pair{ControllerType::Keyboard, InputMapping::keyboardId},
-                                       std::pair{ControllerType::Mouse, InputMapping::mouseId},
-                                       std::pair{ControllerType::Custom, InputConfiguration::touchControllerId}}) {
+        for (const auto& [type, id] :
+             {std::pair{ControllerType::Keyboard, InputMapping::keyboardId},
+              std::pair{ControllerType::Mouse, InputMapping::mouseId},
+              std::pair{ControllerType::Custom, InputConfiguration::touchControllerId}}) {
             ASSERT_NE(Map(type, id, tank), nullptr) << engine::EnumName(type);
             EXPECT_TRUE(Map(type, id, tank)->enabled) << engine::EnumName(type);
         }

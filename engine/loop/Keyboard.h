@@ -62,6 +62,11 @@ enum class KeyCode : int {
     F12 = 268,
     KeypadMinus = 269,
     KeypadPlus = 270,
+    UpArrow = 273,
+    DownArrow = 274,
+    RightArrow = 275,
+    LeftArrow = 276,
+    LeftShift = 304,
 };
 
 constexpr auto EnumNameTable(KeyCode) {
@@ -95,6 +100,9 @@ constexpr auto EnumNameTable(KeyCode) {
         {F9, "F9"},         {F10, "F10"},
         {F11, "F11"},       {F12, "F12"},
         {KeypadMinus, "KeypadMinus"}, {KeypadPlus, "KeypadPlus"},
+        {UpArrow, "UpArrow"},         {DownArrow, "DownArrow"},
+        {RightArrow, "RightArrow"},   {LeftArrow, "LeftArrow"},
+        {LeftShift, "LeftShift"},
     });
 }
 

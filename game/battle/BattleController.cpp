@@ -59,6 +59,7 @@
 #include "game/core/text/Conversions.h"
 #include "game/core/text/StringFormat.h"
 #include "game/data/ConsumableInfo.h"
+#include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleUpgrades.h"
@@ -585,7 +586,10 @@ void BattleController::SetMainVehicle(VehicleController* vehicle) {
     registry().myPlayerTeamId = vehicle->data->teamId;
     registry().playerInBattle = true;
     MusicBox::Play();
-    BattleRulesLinks::showOwnPlayer(vehicle->data->playerName, ProfileInfo::Gold(), ProfileInfo::Silver());
+    // The animal title's top strip shows neither the nickname nor the balances.
+    if (!GameData::IsGame(Game::BeastQuarrels))
+        BattleRulesLinks::showOwnPlayer(vehicle->data->playerName, ProfileInfo::Gold(),
+                                        ProfileInfo::Silver());
     // A hangar list may have left the interface on one finger; a battle is played with several.
     engine::ui::UICamera::SetMultiTouchEnabled(true);
 }

@@ -23,6 +23,7 @@
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/base/InstantiationData.h"
 #include "game/battle/base/RoomEvents.h"
+#include "game/battle/rules/BattleRulesLinks.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/weapons/ConsumableTestSupport.h"
 #include "game/core/bus/Dispatcher.h"
@@ -160,6 +161,19 @@ TEST_F(BattleControllerTest, ReportsTheOwnPlayerAndItsVehiclesArmourOnceItIsInTh
     EXPECT_EQ(facts.myPlayerId, 1);
     EXPECT_EQ(facts.armor, 650.0);
     EXPECT_GE(facts.ping, 0);
+}
+
+TEST_F(BattleControllerTest, PutsTheOwnPlayersNicknameOnTheTopStripOnceItsVehicleIsTheMainOne) {
+    std::vector<std::string> shown;
+    const auto connected = BattleRulesLinks::showOwnPlayer.Get();
+    BattleRulesLinks::showOwnPlayer = [&](const std::string& nickName, std::int32_t, std::int32_t) {
+        shown.push_back(nickName);
+    };
+    Spawn(1001, "Ann", 1);
+    Spawn(1002, "Ann again", 0);
+    Spawn(2001, "Bob");
+    BattleRulesLinks::showOwnPlayer = connected;
+    EXPECT_EQ(shown, std::vector<std::string>{"Ann"});
 }
 
 TEST_F(BattleControllerTest, LoadsABattleTemplateOfEveryShipOfTheCatalogue) {

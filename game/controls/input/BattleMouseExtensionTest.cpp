@@ -67,9 +67,9 @@ TEST_F(BattleMouseExtensionTest, TheBattleSceneSwitchesTheShipMapsLeftClickOffIn
 TEST_F(BattleMouseExtensionTest, OtherTitlesAndCategoriesWithoutAMouseMapLeaveTheBindingsAlone) {
     auto* object = GameObject::Create("BattleMouseExtension");
     auto* extension = object->AddComponent<BattleMouseExtension>();
-    extension->category = InputCategory::Tank;
+    extension->category = InputCategory::Helicopter;
     extension->Apply(Game::DeepReign);
-    EXPECT_EQ(extension->controllerMap, nullptr) << "no mouse map in Tank";
+    EXPECT_EQ(extension->controllerMap, nullptr) << "no mouse map in Helicopter";
     extension->category = InputCategory::Ship;
     for (Game title : {Game::CinderVale, Game::SkyLancer, Game::GrimHammer}) {
         extension->Apply(title);

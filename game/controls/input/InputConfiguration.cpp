@@ -134,8 +134,8 @@ constexpr std::initializer_list<const char*> SHIP_SAME_NAMED{
     "Steering Left",        "Steering Right",   "Turn Around",      "Use Consumable 1",
     "Use Consumable 2",     "Use Consumable 3", "Use Super Weapon", "Consumable Attack",
     "Aim Consumable Attack"};
-// The animal runs to its sticks: it has no gears, helm, flares or rockets.
-constexpr std::initializer_list<const char*> TOP_DOWN_SAME_NAMED{
+// Ground vehicles run to their sticks: they have no gears, helm, flares or rockets.
+constexpr std::initializer_list<const char*> GROUND_SAME_NAMED{
     "Double Tap",       "Center Turret",    "Use Consumable 1",  "Use Consumable 2",
     "Use Consumable 3", "Use Super Weapon", "Consumable Attack", "Aim Consumable Attack"};
 
@@ -161,27 +161,56 @@ ControllerMap TouchMap(const std::vector<InputAction>& actions, const engine::Cu
     bind("Consumable Axis X", axis, "Consumable Axis X");
     bind("Consumable Axis Y", axis, "Consumable Axis Y");
     bind("Fire Primary", button, "Usual");
-    const bool topDown = category == InputCategory::TankTopDown;
-    if (!topDown) {
+    const bool naval = category == InputCategory::Ship;
+    if (naval) {
         bind("Launch Flare", button, "Flare");
         bind("Launch Rocket", button, "Missile_SACLOS");
     }
     bind("Aim Fire Primary", button, "Aim Usual");
     bind("Single Tap", button, "Single Tap");
-    for (const char* same : topDown ? TOP_DOWN_SAME_NAMED : SHIP_SAME_NAMED)
+    for (const char* same : naval ? SHIP_SAME_NAMED : GROUND_SAME_NAMED)
         bind(same, button, same);
     return map;
 }
 
-ControllerMap MouseMap(const std::vector<InputAction>& actions, InputCategory category) {
+// Mouse buttons by index: the first fires; a tank's second zooms.
+ControllerMap MouseMap(const std::vector<InputAction>& actions, InputCategory category,
+                       std::initializer_list<const char*> buttons = {"Fire Primary"}) {
     ControllerMap mouse;
     mouse.categoryId = static_cast<int>(category);
     mouse.controllerType = ControllerType::Mouse;
     mouse.enabled = false;
-    ActionElementMap& click =
-        mouse.CreateElementMap(ActionId(actions, "Fire Primary"), positive, KeyCode::None);
-    click.elementIndex = 0;
+    int index = 0;
+    for (const char* action : buttons) {
+        ActionElementMap& click = mouse.CreateElementMap(ActionId(actions, action), positive, KeyCode::None);
+        click.elementIndex = index++;
+    }
     return mouse;
+}
+
+// A tank's keys, the first of each action its general key and the second its alternative: the arrows or
+// W A S D drive, Q E or Z X turn the turret, as the tank tutorial's lessons show them.
+ControllerMap TankKeyboardMap(const std::vector<InputAction>& actions, InputCategory category) {
+    return KeyboardMap(actions, category, false,
+                       {{"Move Forward/Backward", positive, KeyCode::UpArrow},
+                        {"Move Forward/Backward", positive, KeyCode::W},
+                        {"Move Forward/Backward", negative, KeyCode::DownArrow},
+                        {"Move Forward/Backward", negative, KeyCode::S},
+                        {"Turn Left/Right", positive, KeyCode::RightArrow},
+                        {"Turn Left/Right", positive, KeyCode::D},
+                        {"Turn Left/Right", negative, KeyCode::LeftArrow},
+                        {"Turn Left/Right", negative, KeyCode::A},
+                        {"Turret Rotation", positive, KeyCode::E},
+                        {"Turret Rotation", positive, KeyCode::X},
+                        {"Turret Rotation", negative, KeyCode::Q},
+                        {"Turret Rotation", negative, KeyCode::Z},
+                        {"Fire Primary", positive, KeyCode::Space},
+                        {"Use Consumable 1", positive, KeyCode::Alpha1},
+                        {"Use Consumable 2", positive, KeyCode::Alpha2},
+                        {"Use Consumable 3", positive, KeyCode::Alpha3},
+                        {"Use Super Weapon", positive, KeyCode::Alpha4},
+                        {"Center Turret", positive, KeyCode::C},
+                        {"Zoom", positive, KeyCode::LeftShift}});
 }
 
 }  // namespace
@@ -256,6 +285,12 @@ engine::InputConfiguration InputConfiguration::Title() {
     player.defaultMaps.push_back(MouseMap(actions, InputCategory::TankTopDown));
     player.defaultMaps.push_back(
         TouchMap(actions, player.customControllers.front(), InputCategory::TankTopDown));
+    // The tank titles, and the armoured car that takes the tank's keys.
+    for (const InputCategory tank : {InputCategory::Tank, InputCategory::GrimHammer}) {
+        player.defaultMaps.push_back(TankKeyboardMap(actions, tank));
+        player.defaultMaps.push_back(MouseMap(actions, tank, {"Fire Primary", "Zoom"}));
+        player.defaultMaps.push_back(TouchMap(actions, player.customControllers.front(), tank));
+    }
     configuration.players.push_back(std::move(player));
     return configuration;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "engine/input/Input.h"
 #include "engine/input/InputMapping.h"
 #include "engine/loop/Keyboard.h"
 #include "engine/object/GameObject.h"
@@ -146,6 +147,67 @@ TEST(HalvoInputTest, TheAnimalTitlesSticksAndKeysDriveItsActionsWithItsMouseMapO
     engine.Tick();
     EXPECT_FLOAT_EQ(Halvo::Input::GetAxis("Turn Left/Right"), -1);
     EXPECT_TRUE(Halvo::Input::GetButtonDown("Consumable Attack"));
+}
+
+// The tank titles' categories have their own maps, the mouse map on: the arrows and W A S D drive, Q E and
+// Z X turn the turret, and the touch sticks reach the tank but no naval button does.
+TEST(HalvoInputTest, TheTankTitlesKeysMouseAndSticksDriveTheTanksActions) {
+    for (const auto& [title, category] : {std::pair{Interface::Velmora, InputCategory::Tank},
+                                          std::pair{Interface::GrimHammer, InputCategory::GrimHammer}}) {
+        SCOPED_TRACE(engine::EnumName(title));
+        const int tank = static_cast<int>(category);
+        engine::testing::TestEngine engine;
+        engine::CustomController* touch = Halvo::Input::TouchController();
+        ASSERT_NE(touch, nullptr);
+        for (const ControllerType type : {ControllerType::Keyboard, ControllerType::Custom})
+            for (const int id : {InputMapping::keyboardId, InputConfiguration::touchControllerId})
+                if (engine::ControllerMap* naval = Map(type, id, ship))
+                    naval->enabled = false;
+        Halvo::Input::UpdateMapsStatus(title);
+        for (const auto& [type, id] :
+             {std::pair{ControllerType::Keyboard, InputMapping::keyboardId},
+              std::pair{ControllerType::Mouse, InputMapping::mouseId},
+              std::pair{ControllerType::Custom, InputConfiguration::touchControllerId}}) {
+            ASSERT_NE(Map(type, id, tank), nullptr) << engine::EnumName(type);
+            EXPECT_TRUE(Map(type, id, tank)->enabled) << engine::EnumName(type);
+        }
+
+        Keyboard::Press(KeyCode::UpArrow);
+        Keyboard::Press(KeyCode::A);
+        Keyboard::Press(KeyCode::Z);
+        Keyboard::Press(KeyCode::Space);
+        engine::Input::PressMouseButton(1);
+        engine.Tick();
+        EXPECT_EQ(Halvo::Input::GetAxis("Turn Left/Right", "Move Forward/Backward"), engine::Vector2(-1, 1));
+        EXPECT_FLOAT_EQ(Halvo::Input::GetAxis("Turret Rotation"), -1);
+        EXPECT_TRUE(Halvo::Input::GetButtonDown("Fire Primary"));
+        EXPECT_TRUE(Halvo::Input::GetButtonDown("Zoom"));
+        for (const KeyCode key : {KeyCode::UpArrow, KeyCode::A, KeyCode::Z, KeyCode::Space})
+            Keyboard::Release(key);
+        engine::Input::ReleaseMouseButton(1);
+        Keyboard::Press(KeyCode::S);
+        Keyboard::Press(KeyCode::RightArrow);
+        Keyboard::Press(KeyCode::E);
+        engine.Tick();
+        EXPECT_EQ(Halvo::Input::GetAxis("Turn Left/Right", "Move Forward/Backward"), engine::Vector2(1, -1));
+        EXPECT_FLOAT_EQ(Halvo::Input::GetAxis("Turret Rotation"), 1);
+        for (const KeyCode key : {KeyCode::S, KeyCode::RightArrow, KeyCode::E})
+            Keyboard::Release(key);
+
+        touch->SetAxisValue("Horizontal", 0.5F);
+        touch->SetAxisValue("Vertical", -0.25F);
+        touch->SetAxisValue("Screen Axis X", 0.75F);
+        touch->SetButtonValue("Use Consumable 2", true);
+        touch->SetButtonValue("Upshift", true);
+        touch->SetButtonValue("Flare", true);
+        engine.Tick();
+        EXPECT_EQ(Halvo::Input::GetAxis("Turn Left/Right", "Move Forward/Backward"),
+                  engine::Vector2(0.5F, -0.25F));
+        EXPECT_FLOAT_EQ(Halvo::Input::GetAxis("Turret Rotation"), 0.75F);
+        EXPECT_TRUE(Halvo::Input::GetButtonDown("Use Consumable 2"));
+        EXPECT_FALSE(Halvo::Input::GetButton("Upshift")) << "a tank has no gears";
+        EXPECT_FALSE(Halvo::Input::GetButton("Launch Flare"));
+    }
 }
 
 class InputWrapperTest : public ::testing::Test {

@@ -38,6 +38,7 @@
 #include "game/battle/base/VehicleControls.h"
 #include "game/battle/base/VehicleLinks.h"
 #include "game/battle/base/VehicleParameters.h"
+#include "game/battle/rules/BattleRulesLinks.h"
 #include "game/battle/vehicles/aiming/AimingControllerBQ.h"
 #include "game/battle/vehicles/ground/TankBQParts.h"
 #include "game/battle/vehicles/ground/Wheel.h"
@@ -372,6 +373,16 @@ TEST_F(TankControllerBQUnderBeastQuarrels, TheAnimalIsImmuneForTheImmortalityTim
     EXPECT_NEAR(tank->vehicleAngle, 30, 0.01F) << "heads the way it came back facing";
     hit();
     EXPECT_EQ(damage, 1);
+}
+
+TEST_F(TankControllerBQUnderBeastQuarrels, TheOwnAnimalPutsNoNicknameOrBalancesOnTheTopStrip) {
+    int shown = 0;
+    const auto connected = BattleRulesLinks::showOwnPlayer.Get();
+    BattleRulesLinks::showOwnPlayer = [&](const std::string&, std::int32_t, std::int32_t) { ++shown; };
+    controller->SetMainVehicle(tank);
+    BattleRulesLinks::showOwnPlayer = connected;
+    EXPECT_EQ(BattleController::MyVehicle(), tank);
+    EXPECT_EQ(shown, 0);
 }
 
 // The local player's animal with both aiming rays under its turret addition, a shell flying 30 m, and an

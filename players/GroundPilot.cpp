@@ -116,8 +116,8 @@ void GroundDriver::Rest(PilotHands& hands) {
     pressed_ = false;
 }
 
-void GroundDriver::Steer(PilotHands& hands, const GroundSight& sight) const {
-    if (Flat(sight.position, *sight.enemy) <= ENGAGE_RANGE) {
+void GroundDriver::Steer(PilotHands& hands, const GroundSight& sight, float range) const {
+    if (Flat(sight.position, *sight.enemy) <= range) {
         // The car turns on the spot in range instead, which the reverse throttle would undo.
         const bool brake = kind_ == GroundHandsKind::Tank && sight.speed > BRAKE_SPEED;
         hands.SetAxis(THROTTLE, brake ? -1.0F : 0.0F);
@@ -193,9 +193,11 @@ bool GroundDriver::BackingOff(const GroundSight& sight, bool onItsWay) {
 
 // The car's gun fires by itself at the target it aims at; the rockets go when the bonnet points at the enemy.
 void GroundDriver::DriveCar(PilotHands& hands, const GroundSight& sight) {
-    Steer(hands, sight);
+    // Facing an enemy that its gun does not see, from behind a crest, it would wait for good.
+    const float range = sight.aimBlocked ? CLOSE_RANGE : ENGAGE_RANGE;
+    Steer(hands, sight, range);
     const float bearing = TurnTowards(sight.forward, sight.position, *sight.enemy);
-    const bool inRange = Flat(sight.position, *sight.enemy) <= ENGAGE_RANGE;
+    const bool inRange = Flat(sight.position, *sight.enemy) <= range;
     // The gun looks where the car does: in range it turns on the spot to face the enemy (a car turns on the
     // spot only from about a third of the steering on).
     if (inRange) {
@@ -300,6 +302,7 @@ GroundSight GroundPilot::Sight(VehicleController& vehicle, const VehicleControll
                                                                     : GunShellInfo::ShellType::Usual;
     const auto weapon = vehicle.weapons.find(shell);
     sight.weaponReady = weapon != vehicle.weapons.end() && weapon->second.IsReloaded();
+    sight.aimBlocked = GroundHandsOfTitle() == GroundHandsKind::Car && !vehicle.TargetAimed();
     sight.time = engine::Time::time();
     if (!enemy) {
         const std::optional<BattleTutorial::BattleLessons> lesson = Lesson();

@@ -42,6 +42,8 @@ struct GroundSight {
     bool fireAtWill = false;
     // Seconds of the battle, which tell the car that it has been going nowhere.
     float time = 0;
+    // The car's gun, which fires only at what it aims at, has no target in its aim (ground lies between).
+    bool aimBlocked = false;
 };
 
 // The player's decisions on a ground vehicle's controls: it drives to the nearest enemy by the way it is
@@ -74,6 +76,8 @@ public:
     // turn: it turns on the spot within these.
     static constexpr float MIN_ON_THE_SPOT_STEER = 0.35F;
     static constexpr float MAX_ON_THE_SPOT_STEER = 0.45F;
+    // A car whose gun finds no aim at the enemy in range drives on to this distance.
+    static constexpr float CLOSE_RANGE = 12;
 
     explicit GroundDriver(GroundHandsKind kind) : kind_(kind) {}
     // Sets the hands for this frame; a press of a fire button is let go the frame after.
@@ -90,7 +94,8 @@ private:
     // No enemy on the map: to the goal, with the lessons' turret swing and free fire.
     void DriveFree(PilotHands& hands, const GroundSight& sight);
     // Throttle and steering towards the waypoint, or standing once in range.
-    void Steer(PilotHands& hands, const GroundSight& sight) const;
+    // Stops within `range` of the enemy; on its way there otherwise.
+    void Steer(PilotHands& hands, const GroundSight& sight, float range = ENGAGE_RANGE) const;
     // Presses the fire action when `fire` holds and the last press has been let go; lets go otherwise.
     void Tap(PilotHands& hands, std::string_view action, bool fire);
 

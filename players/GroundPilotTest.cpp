@@ -257,6 +257,27 @@ TEST(GroundPilotTest, ATankStillRollingInRangeBrakesUntilItNearlyStands) {
     }
 }
 
+// A car in range stops to let its gun fire, unless its gun finds no aim at the enemy: then it drives on
+// towards it, and stops once close or once its gun has it.
+TEST(GroundPilotTest, ACarWhoseGunFindsNoAimInRangeClosesIn) {
+    struct Case {
+        float distance;
+        bool aimBlocked;
+        bool drives;
+    };
+    for (const Case c : {Case{30, false, false}, Case{30, true, true},
+                         Case{GroundDriver::CLOSE_RANGE - 1, true, false}, Case{50, false, true}}) {
+        GroundDriver driver(GroundHandsKind::Car);
+        FakeHands hands;
+        GroundSight sight;
+        sight.enemy = engine::Vector3(0, 0, c.distance);
+        sight.aimBlocked = c.aimBlocked;
+        driver.Drive(hands, sight);
+        EXPECT_EQ(hands.Axis("Move Forward/Backward"), c.drives ? 1 : 0)
+            << c.distance << " m, aim blocked " << c.aimBlocked;
+    }
+}
+
 // A tank or a car held against a wall on its way backs off turning, then tries again; one that gets
 // on, or stands in range, never does.
 TEST(GroundPilotTest, AVehicleGoingNowhereOnItsWayBacksOffTurningAndTriesAgain) {

@@ -2,6 +2,7 @@
 
 // The Bullet side of the physics worlds; included only by the physics sources.
 
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
@@ -81,6 +82,8 @@ struct BodyEntry {
     std::vector<btVector3> meshVertices;
     std::vector<int> meshIndices;
     std::unique_ptr<btTriangleIndexVertexArray> mesh;
+    // A mesh's edges between its triangles, which what slides across it must not hit.
+    std::unique_ptr<btTriangleInfoMap> meshEdges;
     std::vector<std::unique_ptr<btCollisionShape>> children;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btRigidBody> body;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -269,6 +271,75 @@ TEST(ContactTest, WhatTouchesAnObjectThatIsDestroyedOrDisabledHearsItLeaveOnce) 
         const std::string what = c.trigger ? "trigger " : "";
         EXPECT_EQ(listener->Runs(), (std::vector<std::string>{what + "enter Ground", what + "stay Ground",
                                                                what + "exit Ground"}));
+    }
+}
+
+// A gently sloping, gently rolling ground of triangles, as a map's terrain is, 80 m a side.
+GameObject* MeshGround() {
+    constexpr int cells = 40;
+    constexpr float cell = 2;
+    std::vector<Vector3> vertices;
+    std::vector<int32_t> triangles;
+    for (int j = 0; j <= cells; ++j)
+        for (int i = 0; i <= cells; ++i) {
+            const float x = (static_cast<float>(i) - cells / 2.0F) * cell;
+            const float z = (static_cast<float>(j) - cells / 2.0F) * cell;
+            vertices.emplace_back(x, 0.05F * z + 0.1F * std::sin(x * 0.2F), z);
+        }
+    for (int j = 0; j < cells; ++j)
+        for (int i = 0; i < cells; ++i) {
+            const int a = j * (cells + 1) + i;
+            const int b = a + cells + 1;
+            triangles.insert(triangles.end(), {a, b, a + 1, a + 1, b, b + 1});
+        }
+    GameObject* object = GameObject::Create("Ground");
+    object->AddComponent<MeshCollider>()->SetMesh(std::move(vertices), std::move(triangles));
+    return object;
+}
+
+// Sets its body's forward speed at every physics step, as a car's driving does, its fall left alone.
+class Driver final : public Script {
+public:
+    void FixedUpdate() override {
+        auto* body = GetComponent<Rigidbody>();
+        body->SetVelocity(Vector3(0, body->velocity().y, speed));
+    }
+    float speed = 0;
+};
+
+// A car's four wheel balls stay on the ground that they stand or drive on, and its body above them never
+// touches it: each ball enters once and leaves only when the car is lifted off.
+TEST(ContactTest, WheelBallsStandingOrDrivingOnAGroundOfTrianglesKeepTouchingIt) {
+    for (const float speed : {0.0F, 5.0F, 10.0F}) {
+        testing::TestEngine t(0.02);
+        MeshGround();
+        GameObject* car = GameObject::Create("Car");
+        car->transform()->SetPosition(Vector3(0, 0.5F, -20));
+        auto* body = car->AddComponent<BoxCollider>();
+        body->SetCenter(Vector3(0, 0.7F, 0));
+        body->SetSize(Vector3(2, 0.8F, 4.2F));
+        for (const float x : {-0.8F, 0.8F})
+            for (const float z : {-1.4F, 1.4F}) {
+                auto* wheel = car->AddComponent<SphereCollider>();
+                wheel->SetCenter(Vector3(x, 0.35F, z));
+                wheel->SetRadius(0.35F);
+            }
+        auto* rigidbody = car->AddComponent<Rigidbody>();
+        rigidbody->SetMass(10);
+        rigidbody->SetAngularDrag(3);
+        auto* listener = car->AddComponent<Listener>();
+        t.Tick(50);
+        car->AddComponent<Driver>()->speed = speed;
+        t.Tick(150);
+        const auto count = [&](const std::string& line) {
+            return std::count(listener->heard.begin(), listener->heard.end(), line);
+        };
+        EXPECT_EQ(count("enter Ground"), 4) << "speed " << speed;
+        EXPECT_EQ(count("exit Ground"), 0) << "speed " << speed;
+        rigidbody->SetIsKinematic(true);
+        car->transform()->SetPosition(car->transform()->position() + Vector3(0, 1, 0));
+        t.Tick(2);
+        EXPECT_EQ(count("exit Ground"), 4) << "lifted 1 m at speed " << speed;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
@@ -339,7 +340,18 @@ void BuildMesh(BodyEntry& entry, const MeshCollider& mesh, Vector3 scale, Vector
         static_cast<int>(entry.meshIndices.size() / 3), entry.meshIndices.data(),
         3 * static_cast<int>(sizeof(int)), static_cast<int>(entry.meshVertices.size()),
         &entry.meshVertices[0][0], static_cast<int>(sizeof(btVector3)));
-    entry.shape = std::make_unique<btBvhTriangleMeshShape>(entry.mesh.get(), true);
+    auto shape = std::make_unique<btBvhTriangleMeshShape>(entry.mesh.get(), true);
+    entry.meshEdges = std::make_unique<btTriangleInfoMap>();
+    btGenerateInternalEdgeInfo(shape.get(), entry.meshEdges.get());
+    entry.shape = std::move(shape);
+}
+
+// What slides across a mesh meets the edges between its triangles as if they were steps, and bounces off
+// them: a contact on the mesh takes the normal of the face the edge joins instead.
+bool SmoothMeshEdges(btManifoldPoint& point, const btCollisionObjectWrapper* other, int, int,
+                     const btCollisionObjectWrapper* mesh, int meshPart, int meshTriangle) {
+    btAdjustInternalEdgeContacts(point, mesh, other, meshPart, meshTriangle);
+    return true;
 }
 
 // The body's shape about its origin (the object's origin moved to the centre of mass): a mesh alone, or
@@ -348,6 +360,7 @@ void BuildShape(BodyEntry& entry, const std::vector<Placement>& placements, Vect
     entry.shape.reset();
     entry.children.clear();
     entry.mesh.reset();
+    entry.meshEdges.reset();
     if (const auto* mesh = As<MeshCollider>(entry.colliders.front())) {
         BuildMesh(entry, *mesh, placements.front().scale, centerOfMass);
         entry.shape->setUserPointer(&entry);
@@ -414,6 +427,10 @@ void Enter(PhysicsWorlds::Impl& impl, BodyEntry& entry, int scene) {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     if (entry.trigger)
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (entry.meshEdges)
+        flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    else
+        flags &= ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     body.setCollisionFlags(flags);
     body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     SetMass(entry);
@@ -780,9 +797,14 @@ void Touching(const PhysicsWorlds::Impl& impl, std::vector<BodyPair>& touching) 
                 const btManifoldPoint& point = manifold->getContactPoint(i);
                 const Collider* x = a->PartAt(point.m_index0);
                 const Collider* y = b->PartAt(point.m_index1);
-                if (point.getDistance() > 0 || x == nullptr || y == nullptr)
+                if (x == nullptr || y == nullptr)
                     continue;
                 const bool trigger = x->isTrigger() || y->isTrigger();
+                // Solid shapes touch while their points are within the contact distance: the solver leaves
+                // a body resting or rolling on the ground just clear of it at one step and in it at the
+                // next. A trigger holds only what lies within it.
+                if (point.getDistance() > (trigger ? 0 : manifold->getContactBreakingThreshold()))
+                    continue;
                 if (!trigger && a->motion != BodyEntry::Motion::Dynamic &&
                     b->motion != BodyEntry::Motion::Dynamic)
                     continue;
@@ -985,6 +1007,8 @@ WorldDispatcher::WorldDispatcher(btCollisionConfiguration* configuration) : btCo
 }
 
 SceneWorld::SceneWorld(int handle, btOverlapFilterCallback* filter) : handle(handle) {
+    // The meshes' contacts are on the manifolds' second body, as convex shapes meet meshes.
+    gContactAddedCallback = &SmoothMeshEdges;
     world.setGravity(btVector3(0, -9.81F, 0));
     world.getPairCache()->setOverlapFilterCallback(filter);
 }

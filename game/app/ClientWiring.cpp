@@ -60,6 +60,7 @@
 #include "game/battle/base/VehicleLinks.h"
 #include "game/battle/bots/BotAI.h"
 #include "game/battle/bots/BotDispatcher.h"
+#include "game/battle/effects/CrashableVehicleBase.h"
 #include "game/battle/effects/CrashableVehicleSinking.h"
 #include "game/battle/matchmaking/MatchMaker.h"
 #include "game/battle/props/HoverLanceTestSwitcher.h"
@@ -407,6 +408,10 @@ void ConnectScoreTableAndFeed() {
             if (*once)
                 std::exchange(*once, nullptr)();
         });
+    };
+    // A vehicle's wreck tells when its death has been shown; one without a wreck has nothing to show.
+    BattleController::hasDeathPresentation = [](const VehicleController& vehicle) {
+        return vehicle.GetComponent<CrashableVehicleBase>() != nullptr;
     };
 }
 

@@ -979,11 +979,15 @@ void BattleController::OnTankKilled(EventInfo_III& info) {
         VictimSide(*victim, *attacker);
     if (victimAlive && attackerAlive && attacker->IsMine())
         AttackerSide(*victim, *attacker);
-    if (victimAlive && victim == MyVehicle())
-        respawnCountdown([battle = engine::Ref<BattleController>(this)] {
-            if (BattleController* alive = battle.get())
-                alive->AfterCountdown();
-        });
+    if (!victimAlive || victim != MyVehicle())
+        return;
+    respawnCountdown([battle = engine::Ref<BattleController>(this)] {
+        if (BattleController* alive = battle.get())
+            alive->AfterCountdown();
+    });
+    // The score table and the camera wait for the end of the death's presentation: without one it is over.
+    if (victimAlive && !hasDeathPresentation(*victim))
+        Dispatcher::Send<EventId::DeathAnimationDone>();
 }
 
 void BattleController::VictimSide(VehicleController& victim, const VehicleController& attacker) {

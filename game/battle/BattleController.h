@@ -188,6 +188,9 @@ public:
     // runs out, natural or hastened.
     static inline core::Hook<void(std::function<void()> ended)> respawnCountdown{
         "BattleController::respawnCountdown"};
+    // Whether the vehicle shows its own death and tells when that is over; unconnected, every vehicle does.
+    static inline core::Hook<bool(const VehicleController& vehicle)> hasDeathPresentation{
+        "BattleController::hasDeathPresentation", [](const VehicleController&) { return true; }};
     // The battle screen's root, under which a training battle places its tutorial; unconnected, no tutorial
     // is placed.
     static inline core::Hook<engine::Transform*()> battleHudRoot{"BattleController::battleHudRoot"};

@@ -163,9 +163,13 @@ void CarCamera::ReturnToStart() {
     ResetCameraParams();
 }
 
-void CarCamera::ShowKillerMotion() {
-    throw std::logic_error("CarCamera does not follow a killer");
+void CarCamera::SwitchToMyVehicle(EventInfo_SimpleEvent& info) {
+    BattleCamera::SwitchToMyVehicle(info);
+    if (myCar)
+        SetEnabled(true);
 }
+
+void CarCamera::ShowKillerMotion() {}
 
 void CarCamera::ZoomMotion() {
     throw std::logic_error("CarCamera does not zoom in the gun");

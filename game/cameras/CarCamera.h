@@ -46,8 +46,11 @@ public:
     void OnZoomBtn() override;
     void SetFOV();
     void ReturnToStart() override;
-    // The rig neither follows a killer nor zooms in the gun: a call is a fault of its caller.
+    // Back from its start pose too, where the killer's leaving sent it while the car was dead.
+    void SwitchToMyVehicle(EventInfo_SimpleEvent& info) override;
+    // The rig has no view of the killer: it stays where the own car died until the car is back.
     void ShowKillerMotion() override;
+    // The rig zooms in its regular state: a call is a fault of its caller.
     void ZoomMotion() override;
 
     void Awake() override;

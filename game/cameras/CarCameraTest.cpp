@@ -118,6 +118,43 @@ TEST_F(CarCameraTest, TheZoomButtonZoomsInToTheGunAndOutAgain) {
     EXPECT_NEAR(rig->transform()->position().z, -8, 0.05F) << "behind the car again";
 }
 
+// The rig has no view of the killer: it holds where the car died, and the car's return brings it back behind
+// the car, also from its start pose, where the killer's leaving sends it.
+TEST_F(CarCameraTest, AfterTheCarsDeathTheRigHoldsThenFollowsTheCarBackEvenFromItsStartPose) {
+    CarController* car = Car();
+    Appear(car);
+    auto* killer = engine::GameObject::Create("Killer")->AddComponent<CarController>();
+    killer->data = std::make_shared<TankData>();
+    killer->data->playerId = 2;
+    BattleController::AllVehicles()->try_emplace(2, killer);
+    engine.TickSeconds(5);
+
+    for (const bool killerLeaves : {false, true}) {
+        const Vector3 behind = rig->transform()->position();
+        EventInfo_III killed(1, 2, 0);
+        rig->OnVehicleKilled(killed);
+        EventInfo_SimpleEvent done;
+        rig->OnDeathAnimationDone(done);
+        ASSERT_TRUE(rig->IsFollowingKiller());
+        car->transform()->SetPosition({0, 0, 30});
+        engine.TickSeconds(1);
+        EXPECT_EQ(rig->transform()->position(), behind) << "the rig holds";
+        if (killerLeaves) {
+            EventInfo_I left(2);
+            rig->OnVehicleLeft(left);
+            EXPECT_EQ(rig->transform()->position(), start);
+            EXPECT_FALSE(rig->enabled());
+        }
+        Dispatcher::Send<EventId::MyTankRespawned>();
+        engine.TickSeconds(5);
+        EXPECT_TRUE(rig->enabled()) << "killer leaves: " << killerLeaves;
+        EXPECT_NEAR(rig->transform()->position().z, 22, 0.05F) << "behind the car where it came back";
+        car->transform()->SetPosition(Vector3::zero());
+        engine.TickSeconds(5);
+    }
+    EXPECT_FALSE(log.Contains(engine::LogType::Exception, "")) << log.Text();
+}
+
 TEST_F(CarCameraTest, TheRigHidesTheCarWhileInsideItsBodyAndLeavesOtherCollidersAlone) {
     CarController* car = Car();
     Appear(car);

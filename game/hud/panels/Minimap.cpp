@@ -89,6 +89,8 @@ void MinimapTankIcon::Setup(int playerId) {
     const bool mine = ship->IsMain();
     SetActive(radar.get(), mine);
     gameObject()->SetName(ship->data ? ship->data->playerName : std::to_string(playerId));
+    // At the vehicle's place from the start: until its first frame the mark stands off the map.
+    Update();
     engine::ui::Sprite* mark = image.get();
     if (mark == nullptr)
         return;

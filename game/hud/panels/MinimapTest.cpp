@@ -151,6 +151,25 @@ TEST_F(MinimapTest, NoIconForAPlayerWithoutAShip) {
     EXPECT_TRUE(log.Contains("CreateIcon. Player 7 was not found in BattleController.allVehicles!")) << log.Text();
 }
 
+// A mark shown for a vehicle stands at the vehicle's place at once, not at the map's corner until its
+// first frame.
+TEST_F(MinimapTest, AMarkStandsAtItsVehiclesPlaceFromTheMomentItIsShown) {
+    battle::testing::PastTheTutorial();
+    battle::testing::AddController();
+    VehicleController* mine = battle::testing::OfflineVehicle(1, true, {100, 0, 100});
+    battle::testing::MakeMainVehicle(mine);
+    Corners({400, 0, 200});
+    Minimap* minimap = Make(true);
+    engine.Tick();
+    minimap->ShowIcon(1);
+    const MinimapTankIcon* icon = minimap->GetItem(1);
+    ASSERT_NE(icon, nullptr);
+    const Vector3 shown = icon->image->transform()->localPosition();
+    engine.Tick();
+    EXPECT_NE(shown, Vector3::zero());
+    EXPECT_EQ(shown, icon->image->transform()->localPosition());
+}
+
 TEST_F(MinimapTest, AQuickChatPingShowsOverTheRoomsSenderAndTheOwnOverTheOwnMark) {
     using battle::testing::FromActor;
     using engine::rooms::Array;

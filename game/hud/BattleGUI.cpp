@@ -79,14 +79,17 @@ void BattleGUI::Awake() {
     if (engine::Transform* hudCamera = transform()->Find(HUD_CAMERA))
         guiCamera = hudCamera->gameObject()->GetComponent<engine::ui::UICamera>();
     engine::Transform* root = transform();
-    if (!iGunSight) {
+    // The top-down animal title aims with its fire stick: no gunsight and no zoom.
+    const bool animal = GameData::IsGame(Game::BeastQuarrels);
+    if (!iGunSight && !animal) {
         // Silent while this title's battle scenes carry no gunsight module.
         if (IGunSight* found =
                 GUIController::CheckReferentObject<IGunSight>(root, GUN_SIGHT_PATH, nullptr, false))
             iGunSight = dynamic_cast<engine::Component*>(found);
     }
     joystickManager = GUIController::CheckReferentObject(root, CONTROLS_PATH, joystickManager.get(), true);
-    zoomButton = GUIController::CheckReferentObject(root, ZOOM_BUTTON_PATH, zoomButton.get(), true);
+    if (!animal)
+        zoomButton = GUIController::CheckReferentObject(root, ZOOM_BUTTON_PATH, zoomButton.get(), true);
     lblStatusBar = GUIController::CheckReferentObject(root, STATUS_BAR_PATH, lblStatusBar.get(), true);
     if (engine::ui::Widget* zoom = zoomButton.get())
         allJoysticksGroup.emplace_back(zoom->gameObject());

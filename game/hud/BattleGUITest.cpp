@@ -189,6 +189,24 @@ TEST_F(BattleGUITest, AMissingGunsightIsLeftEmptyAndItsCallsDoNothing) {
     EXPECT_EQ(log.Errors(), 0) << log.Text();
 }
 
+class BattleGUIUnderBeastQuarrels : public BattleGUITest {};
+
+// The animal aims with its fire stick: a gunsight or zoom button at their places is not taken.
+TEST_F(BattleGUIUnderBeastQuarrels, TheAnimalScreenTakesNeitherAGunsightNorAZoomButton) {
+    BattleGUI* gui = MakeRoot();
+    EXPECT_EQ(gui->GunSight(), nullptr);
+    EXPECT_EQ(gui->zoomButton.get(), nullptr);
+    for (const auto& member : gui->AllJoysticksGroup())
+        EXPECT_NE(member.get(), zoom);
+}
+
+TEST_F(BattleGUITest, TheNavalScreenTakesItsGunsightAndZoomButtonByTheirPaths) {
+    BattleGUI* gui = MakeRoot();
+    EXPECT_EQ(gui->GunSight(), gunSight);
+    ASSERT_NE(gui->zoomButton.get(), nullptr);
+    EXPECT_EQ(gui->zoomButton->gameObject(), zoom);
+}
+
 TEST_F(BattleGUITest, TheLaterFireButtonOfAShellKindWinsTheTable) {
     root = GameObject::Create("BattleGUI");
     root->SetActive(false);

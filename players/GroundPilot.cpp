@@ -179,16 +179,32 @@ void GroundDriver::DriveAnimal(PilotHands& hands, const GroundSight& sight) {
 bool GroundDriver::BackingOff(const GroundSight& sight, bool onItsWay) {
     if (sight.time < backUntil_)
         return true;
-    if (!onItsWay || Flat(gotOnAt_, sight.position) > STUCK_DISTANCE) {
-        gotOnAt_ = sight.position;
-        gotOnTime_ = sight.time;
+    if (!onItsWay) {
+        StartWatch();
+        meanBefore_.reset();
         return false;
     }
-    if (sight.time - gotOnTime_ < STUCK_SECONDS)
+    if (places_ == 0)
+        watchedSince_ = sight.time;
+    placesSum_ = placesSum_ + sight.position;
+    ++places_;
+    if (sight.time - watchedSince_ < STUCK_SECONDS)
+        return false;
+    const engine::Vector3 mean = placesSum_ / static_cast<float>(places_);
+    const bool stuck = meanBefore_ && Flat(*meanBefore_, mean) < STUCK_DISTANCE;
+    StartWatch();
+    meanBefore_ = stuck ? std::nullopt : std::optional(mean);
+    if (!stuck)
         return false;
     backUntil_ = sight.time + BACK_SECONDS;
-    gotOnTime_ = backUntil_;
+    // Backing off the same way each time brings the vehicle back to the same spot.
+    backSteer_ = -backSteer_;
     return true;
+}
+
+void GroundDriver::StartWatch() {
+    placesSum_ = engine::Vector3::zero();
+    places_ = 0;
 }
 
 // The car's gun fires by itself at the target it aims at; the rockets go when the bonnet points at the enemy.
@@ -222,7 +238,7 @@ void GroundDriver::BackOut(PilotHands& hands, const GroundSight& sight) {
     }
     // Full steering reverses at full throttle.
     hands.SetAxis(THROTTLE, -1);
-    hands.SetAxis(STEER, 1);
+    hands.SetAxis(STEER, backSteer_);
 }
 
 void GroundDriver::DriveFree(PilotHands& hands, const GroundSight& sight) {
@@ -303,7 +319,8 @@ GroundSight GroundPilot::Sight(VehicleController& vehicle, const VehicleControll
     sight.time = engine::Time::time();
     if (!enemy) {
         const std::optional<BattleTutorial::BattleLessons> lesson = Lesson();
-        sight.goal = NearestBonus(sight.position);
+        bonus_ = ChosenBonus(sight.position, bonus_);
+        sight.goal = bonus_;
         // The move lesson counts the ground covered: away from the middle, else on ahead.
         if (!sight.goal && lesson) {
             const engine::Vector3 middle = engine::Vector3::zero();

@@ -65,8 +65,10 @@ public:
     // body does).
     static constexpr float LAID_DEGREES = 3;
     static constexpr float ROCKET_DEGREES = 10;
-    // A vehicle that has come less than STUCK_DISTANCE in STUCK_SECONDS on its way (against a wall, short
-    // of a slope too steep) backs off turning for BACK_SECONDS and tries again.
+    // A vehicle on its way whose mean place over STUCK_SECONDS is less than STUCK_DISTANCE from its mean
+    // place over the STUCK_SECONDS before (against a wall, short of a slope too steep) backs off turning for
+    // BACK_SECONDS and tries again, turning the other way each time. Means, because a vehicle pinned against
+    // a wall shakes by more than STUCK_DISTANCE.
     static constexpr float STUCK_DISTANCE = 1;
     static constexpr float STUCK_SECONDS = 2;
     static constexpr float BACK_SECONDS = 1.5F;
@@ -94,14 +96,19 @@ private:
     // Presses the fire action when `fire` holds and the last press has been let go; lets go otherwise.
     void Tap(PilotHands& hands, std::string_view action, bool fire);
 
-    // Whether the vehicle backs off now; notes where and when it last got on.
+    // Whether the vehicle backs off now; adds its place to the mean of the time it was on its way.
     bool BackingOff(const GroundSight& sight, bool onItsWay);
+    void StartWatch();
 
     GroundHandsKind kind_;
     bool pressed_ = false;
-    engine::Vector3 gotOnAt_;
-    float gotOnTime_ = 0;
+    // The sum and count of the places seen since `watchedSince_`, and the mean of the span before.
+    engine::Vector3 placesSum_;
+    int places_ = 0;
+    float watchedSince_ = 0;
+    std::optional<engine::Vector3> meanBefore_;
     float backUntil_ = 0;
+    float backSteer_ = -1;
 };
 
 // The way from `from` to `to` over the map's navigation mesh, as the corners still ahead (the start left
@@ -133,6 +140,7 @@ private:
     std::optional<ScriptedHands> hands_;
     std::vector<engine::Vector3> path_;
     float pathAt_ = -PATH_SECONDS;
+    std::optional<engine::Vector3> bonus_;
 };
 
 }  // namespace deepreign

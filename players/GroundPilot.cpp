@@ -177,8 +177,17 @@ void GroundDriver::DriveAnimal(PilotHands& hands, const GroundSight& sight) {
 }
 
 bool GroundDriver::BackingOff(const GroundSight& sight, bool onItsWay) {
-    if (sight.time < backUntil_)
-        return true;
+    const std::optional<float> error = AimError(sight);
+    if (backing_) {
+        if (sight.time < backUntil_ || (kind_ != GroundHandsKind::Animal && sight.time < backLongest_ &&
+                                        error && std::abs(*error) > CRAWL_DEGREES))
+            return true;
+        backing_ = false;
+        // Which way the body turned tells how this vehicle turns reversing.
+        const float turned = engine::Mathf::DeltaAngle(backYaw_, Yaw(sight.forward));
+        if (std::abs(turned) >= SENSED_TURN_DEGREES)
+            reverseTurn_ = turned * backSteer_ > 0 ? 1.0F : -1.0F;
+    }
     if (!onItsWay) {
         StartWatch();
         meanBefore_.reset();
@@ -196,10 +205,26 @@ bool GroundDriver::BackingOff(const GroundSight& sight, bool onItsWay) {
     meanBefore_ = stuck ? std::nullopt : std::optional(mean);
     if (!stuck)
         return false;
+    backing_ = true;
     backUntil_ = sight.time + BACK_SECONDS;
-    // Backing off the same way each time brings the vehicle back to the same spot.
-    backSteer_ = -backSteer_;
+    backLongest_ = sight.time + LONGEST_BACK_SECONDS;
+    backYaw_ = Yaw(sight.forward);
+    // Reversing, the nose swings round towards the way on; with the way ahead, backing off the same way each
+    // time would bring the vehicle back to the same spot.
+    if (error && std::abs(*error) > AHEAD_DEGREES)
+        backSteer_ = *error * reverseTurn_ > 0 ? 1.0F : -1.0F;
+    else
+        backSteer_ = -backSteer_;
     return true;
+}
+
+std::optional<float> GroundDriver::AimError(const GroundSight& sight) {
+    const std::optional<engine::Vector3> aim = sight.waypoint ? sight.waypoint
+                                               : sight.enemy  ? sight.enemy
+                                                              : sight.goal;
+    if (!aim)
+        return std::nullopt;
+    return TurnTowards(sight.forward, sight.position, *aim);
 }
 
 void GroundDriver::StartWatch() {

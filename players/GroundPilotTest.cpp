@@ -323,6 +323,36 @@ TEST(GroundPilotTest, AVehicleGoingNowhereOnItsWayBacksOffTurningAndTriesAgain) 
     }
 }
 
+// Held against an obstacle with its way off to one side, a vehicle backs off swinging its nose round towards
+// it (a tracked body turns reversing as it steers, a car the other way), as long as it takes to face its way
+// within the crawl's angle, up to its longest back-off.
+TEST(GroundPilotTest, AVehicleStuckWithItsWayToOneSideBacksOffSwingingTowardsIt) {
+    for (const GroundHandsKind kind : {GroundHandsKind::Tank, GroundHandsKind::Car}) {
+        for (const float side : {1.0F, -1.0F}) {
+            SCOPED_TRACE(static_cast<int>(kind) * 10 + static_cast<int>(side));
+            GroundDriver driver(kind);
+            FakeHands hands;
+            GroundSight sight;
+            sight.enemy = engine::Vector3(0, 0, 200);
+            sight.waypoint = engine::Vector3(side * 8, 0, -1);
+            float time = 0;
+            for (; time < 10 && hands.Axis("Move Forward/Backward") >= 0; time += 0.1F) {
+                sight.time = time;
+                driver.Drive(hands, sight);
+            }
+            ASSERT_LT(time, 10) << "stuck: it backs off";
+            const float reverseTurn = kind == GroundHandsKind::Car ? -1.0F : 1.0F;
+            EXPECT_EQ(hands.Axis("Turn Left/Right"), side * reverseTurn) << "its nose swings towards its way";
+            sight.time = time + GroundDriver::BACK_SECONDS + 0.5F;
+            driver.Drive(hands, sight);
+            EXPECT_EQ(hands.Axis("Move Forward/Backward"), -1) << "on while it does not face its way";
+            sight.time = time + GroundDriver::LONGEST_BACK_SECONDS + 0.1F;
+            driver.Drive(hands, sight);
+            EXPECT_GE(hands.Axis("Move Forward/Backward"), 0) << "no longer than its longest back-off";
+        }
+    }
+}
+
 // The way to the enemy goes round a wall on the ground over the navigation mesh, corner by corner,
 // each one dropped once the vehicle has come to it.
 TEST(GroundPilotTest, TheWayGoesRoundAWallCornerByCorner) {

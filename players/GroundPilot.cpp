@@ -177,18 +177,59 @@ void GroundDriver::DriveAnimal(PilotHands& hands, const GroundSight& sight) {
 }
 
 bool GroundDriver::BackingOff(const GroundSight& sight, bool onItsWay) {
-    if (sight.time < backUntil_)
-        return true;
-    if (!onItsWay || Flat(gotOnAt_, sight.position) > STUCK_DISTANCE) {
-        gotOnAt_ = sight.position;
-        gotOnTime_ = sight.time;
+    const std::optional<float> error = AimError(sight);
+    if (backing_) {
+        if (sight.time < backUntil_ || (kind_ != GroundHandsKind::Animal && sight.time < backLongest_ &&
+                                        error && std::abs(*error) > CRAWL_DEGREES))
+            return true;
+        backing_ = false;
+        // Which way the body turned tells how this vehicle turns reversing.
+        const float turned = engine::Mathf::DeltaAngle(backYaw_, Yaw(sight.forward));
+        if (std::abs(turned) >= SENSED_TURN_DEGREES)
+            reverseTurn_ = turned * backSteer_ > 0 ? 1.0F : -1.0F;
+    }
+    if (!onItsWay) {
+        StartWatch();
+        meanBefore_.reset();
         return false;
     }
-    if (sight.time - gotOnTime_ < STUCK_SECONDS)
+    if (places_ == 0)
+        watchedSince_ = sight.time;
+    placesSum_ = placesSum_ + sight.position;
+    ++places_;
+    if (sight.time - watchedSince_ < STUCK_SECONDS)
         return false;
+    const engine::Vector3 mean = placesSum_ / static_cast<float>(places_);
+    const bool stuck = meanBefore_ && Flat(*meanBefore_, mean) < STUCK_DISTANCE;
+    StartWatch();
+    meanBefore_ = stuck ? std::nullopt : std::optional(mean);
+    if (!stuck)
+        return false;
+    backing_ = true;
     backUntil_ = sight.time + BACK_SECONDS;
-    gotOnTime_ = backUntil_;
+    backLongest_ = sight.time + LONGEST_BACK_SECONDS;
+    backYaw_ = Yaw(sight.forward);
+    // Reversing, the nose swings round towards the way on; with the way ahead, backing off the same way each
+    // time would bring the vehicle back to the same spot.
+    if (error && std::abs(*error) > AHEAD_DEGREES)
+        backSteer_ = *error * reverseTurn_ > 0 ? 1.0F : -1.0F;
+    else
+        backSteer_ = -backSteer_;
     return true;
+}
+
+std::optional<float> GroundDriver::AimError(const GroundSight& sight) {
+    const std::optional<engine::Vector3> aim = sight.waypoint ? sight.waypoint
+                                               : sight.enemy  ? sight.enemy
+                                                              : sight.goal;
+    if (!aim)
+        return std::nullopt;
+    return TurnTowards(sight.forward, sight.position, *aim);
+}
+
+void GroundDriver::StartWatch() {
+    placesSum_ = engine::Vector3::zero();
+    places_ = 0;
 }
 
 // The car's gun fires by itself at the target it aims at; the rockets go when the bonnet points at the enemy.
@@ -224,7 +265,7 @@ void GroundDriver::BackOut(PilotHands& hands, const GroundSight& sight) {
     }
     // Full steering reverses at full throttle.
     hands.SetAxis(THROTTLE, -1);
-    hands.SetAxis(STEER, 1);
+    hands.SetAxis(STEER, backSteer_);
 }
 
 void GroundDriver::DriveFree(PilotHands& hands, const GroundSight& sight) {
@@ -306,7 +347,8 @@ GroundSight GroundPilot::Sight(VehicleController& vehicle, const VehicleControll
     sight.time = engine::Time::time();
     if (!enemy) {
         const std::optional<BattleTutorial::BattleLessons> lesson = Lesson();
-        sight.goal = NearestBonus(sight.position);
+        bonus_ = ChosenBonus(sight.position, bonus_);
+        sight.goal = bonus_;
         // The move lesson counts the ground covered: away from the middle, else on ahead.
         if (!sight.goal && lesson) {
             const engine::Vector3 middle = engine::Vector3::zero();

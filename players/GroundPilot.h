@@ -67,11 +67,19 @@ public:
     // body does).
     static constexpr float LAID_DEGREES = 3;
     static constexpr float ROCKET_DEGREES = 10;
-    // A vehicle that has come less than STUCK_DISTANCE in STUCK_SECONDS on its way (against a wall, short
-    // of a slope too steep) backs off turning for BACK_SECONDS and tries again.
+    // A vehicle on its way whose mean place over STUCK_SECONDS is less than STUCK_DISTANCE from its mean
+    // place over the STUCK_SECONDS before (against a wall, short of a slope too steep) backs off turning for
+    // BACK_SECONDS and tries again, with its way ahead turning the other way each time. Means, because a
+    // vehicle pinned against a wall shakes by more than STUCK_DISTANCE.
     static constexpr float STUCK_DISTANCE = 1;
     static constexpr float STUCK_SECONDS = 2;
     static constexpr float BACK_SECONDS = 1.5F;
+    // Facing more than AHEAD_DEGREES off its way, it backs off turning its nose towards it (as it has seen its
+    // body turn reversing), on up to LONGEST_BACK_SECONDS until within CRAWL_DEGREES of it: a vehicle
+    // short of turning round ahead of an obstacle would else drive back onto it.
+    static constexpr float AHEAD_DEGREES = 30;
+    static constexpr float LONGEST_BACK_SECONDS = 4;
+    static constexpr float SENSED_TURN_DEGREES = 5;
     // Steering beyond half would drive the car off at full throttle, and below about a third it does not
     // turn: it turns on the spot within these.
     static constexpr float MIN_ON_THE_SPOT_STEER = 0.35F;
@@ -79,7 +87,8 @@ public:
     // A car whose gun finds no aim at the enemy in range drives on to this distance.
     static constexpr float CLOSE_RANGE = 12;
 
-    explicit GroundDriver(GroundHandsKind kind) : kind_(kind) {}
+    explicit GroundDriver(GroundHandsKind kind)
+        : kind_(kind), reverseTurn_(kind == GroundHandsKind::Car ? -1.0F : 1.0F) {}
     // Sets the hands for this frame; a press of a fire button is let go the frame after.
     void Drive(PilotHands& hands, const GroundSight& sight);
     // Lets go of everything.
@@ -99,14 +108,26 @@ private:
     // Presses the fire action when `fire` holds and the last press has been let go; lets go otherwise.
     void Tap(PilotHands& hands, std::string_view action, bool fire);
 
-    // Whether the vehicle backs off now; notes where and when it last got on.
+    // Whether the vehicle backs off now; adds its place to the mean of the time it was on its way.
     bool BackingOff(const GroundSight& sight, bool onItsWay);
+    void StartWatch();
+    // Degrees from the vehicle's heading to where it makes for; none with nowhere to go.
+    static std::optional<float> AimError(const GroundSight& sight);
 
     GroundHandsKind kind_;
     bool pressed_ = false;
-    engine::Vector3 gotOnAt_;
-    float gotOnTime_ = 0;
+    // The sum and count of the places seen since `watchedSince_`, and the mean of the span before.
+    engine::Vector3 placesSum_;
+    int places_ = 0;
+    float watchedSince_ = 0;
+    std::optional<engine::Vector3> meanBefore_;
+    bool backing_ = false;
     float backUntil_ = 0;
+    float backLongest_ = 0;
+    float backYaw_ = 0;
+    float backSteer_ = -1;
+    // A tracked body turns reversing as its steering; the car's wheels turn it the other way.
+    float reverseTurn_;
 };
 
 // The way from `from` to `to` over the map's navigation mesh, as the corners still ahead (the start left
@@ -138,6 +159,7 @@ private:
     std::optional<ScriptedHands> hands_;
     std::vector<engine::Vector3> path_;
     float pathAt_ = -PATH_SECONDS;
+    std::optional<engine::Vector3> bonus_;
 };
 
 }  // namespace deepreign

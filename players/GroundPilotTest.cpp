@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -278,42 +279,97 @@ TEST(GroundPilotTest, ACarWhoseGunFindsNoAimInRangeClosesIn) {
     }
 }
 
-// A tank or a car held against a wall on its way backs off turning, then tries again; one that gets
-// on, or stands in range, never does.
+// A tank or a car held against a wall on its way backs off turning, then tries again, the other way at its
+// next try; so does one pinned there that shakes by more than the distance it should come; one that gets on,
+// even slowly, or stands in range, never does.
 TEST(GroundPilotTest, AVehicleGoingNowhereOnItsWayBacksOffTurningAndTriesAgain) {
+    constexpr float kFrame = 0.1F;
     for (const GroundHandsKind kind : {GroundHandsKind::Tank, GroundHandsKind::Car}) {
         SCOPED_TRACE(static_cast<int>(kind));
-        GroundDriver driver(kind);
         FakeHands hands;
         FakeVehicle vehicle(kind);
         vehicle.enemy = {0, 0, 200};
-        GroundSight sight = vehicle.Sight(std::nullopt);
-        const auto at = [&](float seconds) {
-            sight.time = seconds;
-            driver.Drive(hands, sight);
-            return hands.Axis("Move Forward/Backward");
+        const GroundSight standing = vehicle.Sight(std::nullopt);
+        // Drives from `from` seconds on, at the places `place` gives, until it backs off; the time it does.
+        const auto backsOffAt = [&](GroundDriver& driver, float from, float until, auto place) {
+            for (float time = from; time < until; time += kFrame) {
+                GroundSight sight = standing;
+                sight.time = time;
+                sight.position = place(time);
+                driver.Drive(hands, sight);
+                if (hands.Axis("Move Forward/Backward") < 0)
+                    return std::optional(time);
+                EXPECT_EQ(hands.Axis("Move Forward/Backward"), 1) << "on towards the enemy at " << time;
+            }
+            return std::optional<float>();
         };
-        EXPECT_EQ(at(0), 1) << "off towards the enemy";
-        EXPECT_EQ(at(GroundDriver::STUCK_SECONDS - 0.1F), 1) << "not yet stuck";
-        EXPECT_EQ(at(GroundDriver::STUCK_SECONDS + 0.1F), -1) << "stuck: it backs off";
-        EXPECT_EQ(hands.Axis("Turn Left/Right"), 1) << "turning";
-        EXPECT_EQ(at(GroundDriver::STUCK_SECONDS + GroundDriver::BACK_SECONDS), -1);
-        EXPECT_EQ(at(GroundDriver::STUCK_SECONDS + GroundDriver::BACK_SECONDS + 0.2F), 1)
-            << "and tries again";
+        const auto still = [&](float) { return standing.position; };
+        const auto shaking = [&](float time) {
+            const int frame = static_cast<int>(std::lround(time / kFrame));
+            return standing.position + engine::Vector3(frame % 2 ? 1.5F : -1.5F, 0, frame % 3 ? 0.8F : -0.8F);
+        };
 
-        GroundDriver moving(kind);
-        for (int i = 0; i < 100; ++i) {
-            sight.time = i * 0.1F;
-            sight.position = {0, 0, i * 0.5F};
-            moving.Drive(hands, sight);
-            ASSERT_EQ(hands.Axis("Move Forward/Backward"), 1) << "getting on at " << sight.time;
+        for (const auto& [what, place] :
+             {std::pair<const char*, std::function<engine::Vector3(float)>>{"against a wall", still},
+              {"pinned and shaking", shaking}}) {
+            SCOPED_TRACE(what);
+            GroundDriver driver(kind);
+            const std::optional<float> first = backsOffAt(driver, 0, 10, place);
+            ASSERT_TRUE(first) << "stuck: it backs off";
+            EXPECT_GE(*first, GroundDriver::STUCK_SECONDS) << "not before it has watched a while";
+            EXPECT_LE(*first, 2 * GroundDriver::STUCK_SECONDS + 2 * kFrame);
+            EXPECT_EQ(hands.Axis("Turn Left/Right"), 1) << "turning";
+            const float tryAgain = *first + GroundDriver::BACK_SECONDS + kFrame;
+            GroundSight sight = standing;
+            sight.time = tryAgain - 2 * kFrame;
+            driver.Drive(hands, sight);
+            EXPECT_EQ(hands.Axis("Move Forward/Backward"), -1) << "still backing off";
+            const std::optional<float> second = backsOffAt(driver, tryAgain, tryAgain + 10, place);
+            ASSERT_TRUE(second) << "and tries again, stuck again";
+            EXPECT_EQ(hands.Axis("Turn Left/Right"), -1) << "turning the other way";
         }
+
+        GroundDriver slow(kind);
+        EXPECT_FALSE(backsOffAt(slow, 0, 20, [&](float time) {
+            return engine::Vector3(time * 0.8F, 0, 0) + shaking(time) * 0.5F;
+        })) << "getting on slowly, shaking";
         GroundDriver inRange(kind);
-        sight.position = {0, 0, 190};
         for (int i = 0; i < 100; ++i) {
-            sight.time = i * 0.1F;
+            GroundSight sight = standing;
+            sight.time = i * kFrame;
+            sight.position = {0, 0, 190};
             inRange.Drive(hands, sight);
             ASSERT_EQ(hands.Axis("Move Forward/Backward"), 0) << "standing in range at " << sight.time;
+        }
+    }
+}
+
+// Held against an obstacle with its way off to one side, a vehicle backs off swinging its nose round towards
+// it (a tracked body turns reversing as it steers, a car the other way), as long as it takes to face its way
+// within the crawl's angle, up to its longest back-off.
+TEST(GroundPilotTest, AVehicleStuckWithItsWayToOneSideBacksOffSwingingTowardsIt) {
+    for (const GroundHandsKind kind : {GroundHandsKind::Tank, GroundHandsKind::Car}) {
+        for (const float side : {1.0F, -1.0F}) {
+            SCOPED_TRACE(static_cast<int>(kind) * 10 + static_cast<int>(side));
+            GroundDriver driver(kind);
+            FakeHands hands;
+            GroundSight sight;
+            sight.enemy = engine::Vector3(0, 0, 200);
+            sight.waypoint = engine::Vector3(side * 8, 0, -1);
+            float time = 0;
+            for (; time < 10 && hands.Axis("Move Forward/Backward") >= 0; time += 0.1F) {
+                sight.time = time;
+                driver.Drive(hands, sight);
+            }
+            ASSERT_LT(time, 10) << "stuck: it backs off";
+            const float reverseTurn = kind == GroundHandsKind::Car ? -1.0F : 1.0F;
+            EXPECT_EQ(hands.Axis("Turn Left/Right"), side * reverseTurn) << "its nose swings towards its way";
+            sight.time = time + GroundDriver::BACK_SECONDS + 0.5F;
+            driver.Drive(hands, sight);
+            EXPECT_EQ(hands.Axis("Move Forward/Backward"), -1) << "on while it does not face its way";
+            sight.time = time + GroundDriver::LONGEST_BACK_SECONDS + 0.1F;
+            driver.Drive(hands, sight);
+            EXPECT_GE(hands.Axis("Move Forward/Backward"), 0) << "no longer than its longest back-off";
         }
     }
 }

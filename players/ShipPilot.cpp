@@ -259,6 +259,10 @@ void ShipPilot::ShiftGears(PilotHands& hands, const VehicleController& ship) {
 }
 
 std::optional<engine::Vector3> NearestBonus(engine::Vector3 from) {
+    return ChosenBonus(from, std::nullopt);
+}
+
+std::optional<engine::Vector3> ChosenBonus(engine::Vector3 from, std::optional<engine::Vector3> chosen) {
     const BonusDispatcher* dispatcher = BonusDispatcher::Instance();
     if (!dispatcher)
         return std::nullopt;
@@ -269,6 +273,8 @@ std::optional<engine::Vector3> NearestBonus(engine::Vector3 from) {
         if (!live || live->IsTaken() || live->gameObject()->layer() != shown)
             continue;
         const engine::Vector3 at = live->transform()->position();
+        if (chosen && engine::Vector3::Distance(at, *chosen) <= BONUS_SAME_PLACE)
+            return at;
         if (!nearest || engine::Vector3::Distance(from, at) < engine::Vector3::Distance(from, *nearest))
             nearest = at;
     }

@@ -195,5 +195,10 @@ private:
 VehicleController* NearestEnemy(const VehicleController& ship);
 // The shown pick-up nearest to a point; none while none lies on the map.
 std::optional<engine::Vector3> NearestBonus(engine::Vector3 from);
+// A pick-up this near the one chosen before is that one (it bobs where it lies).
+constexpr float BONUS_SAME_PLACE = 1;
+// The pick-up chosen before while it is still shown, else the nearest: a vehicle about as near two of them
+// would otherwise turn from one to the other and back.
+std::optional<engine::Vector3> ChosenBonus(engine::Vector3 from, std::optional<engine::Vector3> chosen);
 
 }  // namespace deepreign

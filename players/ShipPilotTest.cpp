@@ -9,8 +9,10 @@
 #include <optional>
 #include <utility>
 
+#include "engine/assets/ProjectLayers.h"
 #include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/LayerMask.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -20,6 +22,8 @@
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/base/VehicleParameters.h"
+#include "game/battle/rules/BonusDispatcher.h"
+#include "game/battle/rules/BonusItem.h"
 #include "game/battle/vehicles/ship/ShipController.h"
 #include "game/battle/vehicles/weapons/BattleConsumable.h"
 #include "game/battle/vehicles/weapons/ConsumableTestSupport.h"
@@ -285,3 +289,30 @@ TEST_F(ShipPilotTest, ThePlayerFiresOnlyWhenTheGunsAreReady) {
 }
 
 }  // namespace
+
+// About as near two pick-ups, the pilot keeps to the one it chose, even when the other comes a little
+// nearer, until that one is taken.
+TEST(ChosenBonusTest, ThePilotKeepsToThePickUpItChoseUntilItIsTaken) {
+    engine::testing::TestEngine t{STEP};
+    ASSERT_TRUE(engine::ProjectLayers::Load());
+    engine::GameObject::Create("BonusDispatcher")->AddComponent<BonusDispatcher>();
+    t.Tick();
+    const auto bonus = [](Vector3 at) {
+        engine::GameObject* item = engine::GameObject::Create("Bonus");
+        item->SetLayer(engine::LayerMask::NameToLayer("Bonus"));
+        item->transform()->SetPosition(at);
+        auto* component = item->AddComponent<BonusItem::BonusItem>();
+        BonusDispatcher::RegisterBonusItem(component);
+        return component;
+    };
+    BonusItem::BonusItem* left = bonus({-20, 0, 0});
+    bonus({20, 0, 0});
+
+    const std::optional<Vector3> chosen = deepreign::ChosenBonus({-0.5F, 0, 0}, std::nullopt);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->x, -20) << "the nearest at first";
+    EXPECT_EQ(deepreign::NearestBonus({0.5F, 0, 0})->x, 20);
+    EXPECT_EQ(deepreign::ChosenBonus({0.5F, 0, 0}, chosen)->x, -20) << "kept, the other a little nearer";
+    left->SetIsTaken(true);
+    EXPECT_EQ(deepreign::ChosenBonus({0.5F, 0, 0}, chosen)->x, 20) << "the other once it is taken";
+}

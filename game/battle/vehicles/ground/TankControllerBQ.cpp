@@ -25,10 +25,10 @@
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/VehicleParameters.h"
 #include "game/battle/vehicles/VehicleHealth.h"
-#include "game/battle/vehicles/VehicleSpawn.h"
 #include "game/battle/vehicles/VehicleStream.h"
 #include "game/battle/vehicles/aiming/AimingControllerBQ.h"
 #include "game/battle/vehicles/ground/TankBQParts.h"
+#include "game/battle/vehicles/ground/TankSpawn.h"
 #include "game/battle/vehicles/ground/TransmissionController.h"
 #include "game/battle/vehicles/weapons/RayController.h"
 #include "game/core/bus/Dispatcher.h"
@@ -51,16 +51,16 @@ constexpr int NON_CONSUMABLE_SHELL_ID = 1;
 
 }  // namespace
 
-// After the base's spawn: the copies' shots heard, the body's heading taken, immortal for a while, and the
-// local player's vehicle in play at once.
-class TankControllerBQ::Spawn : public VehicleSpawn {
+// After the tank base's spawn, which gathers the legs the ground check reads: the copies' shots heard, the
+// body's heading taken, immortal for a while, and the local player's vehicle in play at once.
+class TankControllerBQ::Spawn : public TankSpawn {
 public:
-    explicit Spawn(TankControllerBQ& tank) : VehicleSpawn(tank), tank(tank) {}
+    explicit Spawn(TankControllerBQ& tank) : TankSpawn(tank), tank(tank) {}
 
 protected:
     engine::Routine Routine() override {
         tank.turret = tank.Turret();
-        co_yield VehicleSpawn::Routine();
+        co_yield TankSpawn::Routine();
         if (tank.IsDestroyed())
             co_return;
         tank.SubscribeShots();

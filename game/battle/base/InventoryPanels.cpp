@@ -319,8 +319,12 @@ int32_t SuperWeaponsInventoryPanel::GetFirstWeaponId() {
     return loadout.empty() ? 0 : loadout.begin()->first;
 }
 
-std::map<int, int> SuperWeaponsInventoryPanel::ForBattleTutorial() {
-    if (!ProfileInfo::IsBattleTutorial() || !GameData::IsGame(Game::DeepReign))
+namespace {
+
+// The battle tutorial's set in the one title whose panel of this kind takes it: the slots hold every
+// tutorial record, and the loadout is the first of them at its battle maximum.
+std::map<int, int> TutorialLoadout(std::optional<std::vector<int32_t>>& slots, Game title) {
+    if (!ProfileInfo::IsBattleTutorial() || !GameData::IsGame(title))
         return {};
     std::vector<const ConsumableInfo*> tutorial;
     if (GameData::consumableInfos)
@@ -330,10 +334,20 @@ std::map<int, int> SuperWeaponsInventoryPanel::ForBattleTutorial() {
     std::vector<int32_t> ids;
     for (const ConsumableInfo* info : tutorial)
         ids.push_back(info->id);
-    state().superWeapons = ids;
+    slots = ids;
     if (tutorial.empty())
         return {};
     return {{tutorial.front()->id, tutorial.front()->maxInBattle}};
+}
+
+}  // namespace
+
+std::map<int, int> ConsumablesInventoryPanel::ForBattleTutorial() {
+    return TutorialLoadout(state().consumables, Game::BeastQuarrels);
+}
+
+std::map<int, int> SuperWeaponsInventoryPanel::ForBattleTutorial() {
+    return TutorialLoadout(state().superWeapons, Game::DeepReign);
 }
 
 namespace {

@@ -86,8 +86,9 @@ public:
     // The owned count of each filled slot, clamped to 0..the record's maximum in battle; a slot whose id
     // the profile or the catalogue lacks is logged and emptied.
     static std::map<int, int> GetBattleInventoryDic();
-    // The tutorial's set; this title gives the consumable slots none.
-    static std::map<int, int> ForBattleTutorial() { return {}; }
+    // In the animal title's battle tutorial the slots take the tutorial's records and the loadout is the
+    // first of them.
+    static std::map<int, int> ForBattleTutorial();
 
     void SendEventToApplyChanges(int32_t contentId, bool state, int32_t slot) override;
     void FillInventory() override;

@@ -105,6 +105,31 @@ TEST_F(InventoryPanelsTest, InTheBattleTutorialTheSuperWeaponIsTheFirstTutorialR
     AddToCatalogue(Consumable(22, "None", true, R"("isTutorial": true, "maxInBattle": 2)"));
     EXPECT_EQ(SuperWeaponsInventoryPanel::GetSuperWeaponsInventoryDic(), (std::map<int, int>{{22, 2}}));
     EXPECT_EQ(*SuperWeaponsInventoryPanel::inventoryList(), (Slots{22}));
+    ConsumablesInventoryPanel::inventoryList() = Slots{1};
+    EXPECT_TRUE(ConsumablesInventoryPanel::ForBattleTutorial().empty())
+        << "the naval title's slots keep theirs";
+    EXPECT_EQ(*ConsumablesInventoryPanel::inventoryList(), (Slots{1}));
+}
+
+class InventoryPanelsUnderBeastQuarrels : public InventoryPanelsTest {};
+
+// The animal title's training battle hands the player its tutorial rocket whatever the hangar chose; its
+// super-weapon slot stays the hangar's.
+TEST_F(InventoryPanelsUnderBeastQuarrels, InTheBattleTutorialTheConsumablesAreTheFirstTutorialRecord) {
+    Own(1, 2);
+    ConsumablesInventoryPanel::inventoryList() = Slots{1};
+    EXPECT_EQ(ConsumablesInventoryPanel::GetBattleInventoryDic(), (std::map<int, int>{{1, 2}}))
+        << "past the tutorial";
+    ProfileInfo::accomplishedTutorials->clear();
+    EXPECT_TRUE(ConsumablesInventoryPanel::GetBattleInventoryDic().empty()) << "no tutorial record";
+    EXPECT_EQ(*ConsumablesInventoryPanel::inventoryList(), Slots{});
+    AddToCatalogue(Consumable(31, "None", false, R"("isTutorial": true, "maxInBattle": 2)"));
+    AddToCatalogue(Consumable(32, "None", false, R"("isTutorial": true, "maxInBattle": 1)"));
+    EXPECT_EQ(ConsumablesInventoryPanel::GetBattleInventoryDic(), (std::map<int, int>{{31, 2}}));
+    EXPECT_EQ(*ConsumablesInventoryPanel::inventoryList(), (Slots{31, 32}));
+    SuperWeaponsInventoryPanel::inventoryList() = Slots{21};
+    EXPECT_TRUE(SuperWeaponsInventoryPanel::ForBattleTutorial().empty());
+    EXPECT_EQ(*SuperWeaponsInventoryPanel::inventoryList(), (Slots{21}));
 }
 
 TEST_F(InventoryPanelsTest, TheShopOffersNoTutorialRecordAndAHiddenOneOnlyWhenOwned) {

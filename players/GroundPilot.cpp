@@ -8,12 +8,14 @@
 #include "engine/math/Mathf.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshObstacle.h"
+#include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/base/VehicleControls.h"
 #include "game/battle/vehicles/VehicleController.h"
+#include "game/battle/vehicles/ground/TankControllerBQ.h"
 #include "game/battle/vehicles/weapons/GunShellInfo.h"
 #include "game/cameras/BattleCamera.h"
 #include "game/data/GameData.h"
@@ -31,6 +33,8 @@ constexpr std::string_view TURRET_Y = "Turret Rotation Y";
 constexpr std::string_view FIRE = "Fire Primary";
 constexpr std::string_view AIM_FIRE = "Aim Fire Primary";
 constexpr std::string_view ROCKETS = "Fire1";
+constexpr std::string_view FIRST_CONSUMABLE = "Use Consumable 1";
+constexpr std::string_view CONSUMABLE_ATTACK = "Consumable Attack";
 constexpr std::string_view AXES[] = {THROTTLE, STEER, TURRET, TURRET_Y};
 
 // World yaw in degrees: 0 along +z, 90 along +x (a right turn seen from above).
@@ -111,9 +115,10 @@ void GroundDriver::Drive(PilotHands& hands, const GroundSight& sight) {
 void GroundDriver::Rest(PilotHands& hands) {
     for (std::string_view axis : AXES)
         hands.SetAxis(axis, 0);
-    for (std::string_view action : {FIRE, AIM_FIRE, ROCKETS})
+    for (std::string_view action : {FIRE, AIM_FIRE, ROCKETS, FIRST_CONSUMABLE, CONSUMABLE_ATTACK})
         hands.Release(action);
     pressed_ = false;
+    rocketStep_ = 0;
 }
 
 void GroundDriver::Steer(PilotHands& hands, const GroundSight& sight, float range) const {
@@ -148,32 +153,38 @@ void GroundDriver::DriveTank(PilotHands& hands, const GroundSight& sight) {
             Flat(sight.position, *sight.enemy) <= FIRE_RANGE);
 }
 
-// The vehicle turns to face the movement stick and runs once it does; the turret turns to the aiming stick,
-// and the shot goes off as the aiming fire button is let go with the stick still over.
+// The animal turns to face the movement stick and runs once it does, and comes within its auto-aim's reach;
+// there a tap of the fire stick spits at the nearest enemy, the head turning to it by itself, and in the
+// last lesson its rocket goes instead.
 void GroundDriver::DriveAnimal(PilotHands& hands, const GroundSight& sight) {
+    const bool inRange = Flat(sight.position, *sight.enemy) <= ANIMAL_RANGE;
     engine::Vector2 move;
-    if (Flat(sight.position, *sight.enemy) > ENGAGE_RANGE)
+    if (!inRange)
         move = StickTowards(Yaw(sight.waypoint.value_or(*sight.enemy) - sight.position), sight.cameraYaw);
     hands.SetAxis(STEER, move.x);
     hands.SetAxis(THROTTLE, move.y);
-    const engine::Vector2 aim = StickTowards(Yaw(*sight.enemy - sight.position), sight.cameraYaw);
-    hands.SetAxis(TURRET, aim.x);
-    hands.SetAxis(TURRET_Y, aim.y);
-    const bool laid =
-        std::abs(TurnTowards(sight.turretForward, sight.position, *sight.enemy)) <= LAID_DEGREES;
-    const bool inRange = Flat(sight.position, *sight.enemy) <= FIRE_RANGE;
-    // Held down while the turret comes round; let go, which fires, once it is laid and loaded.
-    if (!pressed_) {
-        if (inRange) {
-            hands.Press(AIM_FIRE);
-            pressed_ = true;
-        }
+    if (sight.useRocket && (rocketStep_ > 0 || (inRange && !sight.enemyImmortal))) {
+        LaunchRocket(hands);
         return;
     }
-    if (!inRange || (laid && sight.weaponReady)) {
-        hands.Release(AIM_FIRE);
-        pressed_ = false;
+    Tap(hands, FIRE, inRange && sight.weaponReady);
+}
+
+void GroundDriver::LaunchRocket(PilotHands& hands) {
+    switch (rocketStep_) {
+        case 0:
+            hands.Press(FIRST_CONSUMABLE);
+            break;
+        case 1:
+            hands.Release(FIRST_CONSUMABLE);
+            hands.Press(CONSUMABLE_ATTACK);
+            break;
+        default:
+            hands.Release(CONSUMABLE_ATTACK);
+            break;
     }
+    // A few frames' rest between two launches, while the head turns to the enemy.
+    rocketStep_ = (rocketStep_ + 1) % ROCKET_CYCLE_FRAMES;
 }
 
 bool GroundDriver::BackingOff(const GroundSight& sight, bool onItsWay) {
@@ -297,6 +308,15 @@ std::optional<BattleTutorial::BattleLessons> Lesson() {
     return tutorial->CurrentBattleLesson();
 }
 
+// Where the tutorial's arrow stands while it is shown.
+std::optional<engine::Vector3> TutorialPointer() {
+    const BattleTutorial* tutorial = BattleTutorial::Instance();
+    const engine::Transform* arrow = tutorial ? tutorial->Arrow() : nullptr;
+    if (!arrow || !arrow->gameObject()->activeInHierarchy())
+        return std::nullopt;
+    return arrow->position();
+}
+
 // Whether this client's vehicle reads the pilot's hands, and whether this client put them before the
 // controls the vehicle read until then.
 struct PilotControls {
@@ -345,10 +365,18 @@ GroundSight GroundPilot::Sight(VehicleController& vehicle, const VehicleControll
     sight.weaponReady = weapon != vehicle.weapons.end() && weapon->second.IsReloaded();
     sight.aimBlocked = GroundHandsOfTitle() == GroundHandsKind::Car && !vehicle.TargetAimed();
     sight.time = engine::Time::time();
+    const std::optional<BattleTutorial::BattleLessons> lesson = Lesson();
+    sight.useRocket = GroundHandsOfTitle() == GroundHandsKind::Animal &&
+                      lesson == BattleTutorial::BattleLessons::useSuperWeapon;
     if (!enemy) {
-        const std::optional<BattleTutorial::BattleLessons> lesson = Lesson();
-        bonus_ = ChosenBonus(sight.position, bonus_);
-        sight.goal = bonus_;
+        // In the training battle a pick-up is the bonus lesson's; the way the tutorial's arrow points is the
+        // lesson's goal.
+        if (!lesson || lesson == BattleTutorial::BattleLessons::pickUpBonus) {
+            bonus_ = ChosenBonus(sight.position, bonus_);
+            sight.goal = bonus_;
+        }
+        if (!sight.goal && lesson)
+            sight.goal = TutorialPointer();
         // The move lesson counts the ground covered: away from the middle, else on ahead.
         if (!sight.goal && lesson) {
             const engine::Vector3 middle = engine::Vector3::zero();
@@ -360,6 +388,8 @@ GroundSight GroundPilot::Sight(VehicleController& vehicle, const VehicleControll
         sight.fireAtWill = lesson == BattleTutorial::BattleLessons::fire;
     } else {
         sight.enemy = enemy->transform()->position();
+        const auto* animal = dynamic_cast<const TankControllerBQ*>(enemy);
+        sight.enemyImmortal = animal != nullptr && animal->IsImmortal();
     }
     const std::optional<engine::Vector3> target = sight.enemy ? sight.enemy : sight.goal;
     if (!target) {

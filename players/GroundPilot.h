@@ -13,9 +13,9 @@ class VehicleController;
 namespace deepreign {
 
 // The controls a ground vehicle answers, by its kind: the tank titles' throttle, steering and turret axes
-// and fire button; the animal title's two sticks in screen directions, which fires as the aiming fire button
-// is let go; the car's throttle and steering, whose gun fires by itself and whose rockets go on the fire
-// button.
+// and fire button; the animal title's two sticks in screen directions, whose fire stick tapped spits at the
+// nearest enemy and whose consumable buttons throw its rocket; the car's throttle and steering, whose gun
+// fires by itself and whose rockets go on the fire button.
 enum class GroundHandsKind { Tank, Animal, Car };
 // The kind of the process's title.
 GroundHandsKind GroundHandsOfTitle();
@@ -35,11 +35,16 @@ struct GroundSight {
     std::optional<engine::Vector3> enemy;
     // The next corner of the way to the enemy over the navigation mesh; the enemy itself when none is known.
     std::optional<engine::Vector3> waypoint;
-    // Where to drive with no enemy on the map: the nearest pick-up, or in the training battle the open ground.
+    // Where to drive with no enemy on the map: the nearest pick-up, or in the training battle the open
+    // ground.
     std::optional<engine::Vector3> goal;
     // The training battle's turret and fire lessons: swing the turret round; fire whenever the gun is loaded.
     bool swingTurret = false;
     bool fireAtWill = false;
+    // The animal title's last lesson: its gun does the bots no harm, its rocket does.
+    bool useRocket = false;
+    // The enemy shows the mark of the immortality a spawn gives: nothing harms it yet.
+    bool enemyImmortal = false;
     // Seconds of the battle, which tell the car that it has been going nowhere.
     float time = 0;
     // The car's gun, which fires only at what it aims at, has no target in its aim (ground lies between).
@@ -57,6 +62,10 @@ public:
     // Still rolling faster than this in range, a tank (the wheeled title's car among them) brakes on the
     // reverse throttle.
     static constexpr float BRAKE_SPEED = 1.5F;
+    // The animal's auto-aim picks an enemy within 22 m; its spit, flying low, meets the ground on the way
+    // over rolling ground from much farther: it spits and throws its rocket from close by.
+    static constexpr float ANIMAL_RANGE = 8;
+    static constexpr int ROCKET_CYCLE_FRAMES = 30;
     // Full steering (and a full turret turn) for an error of this many degrees; less in proportion.
     static constexpr float FULL_STEER_DEGREES = 30;
     static constexpr float FULL_TURRET_DEGREES = 20;
@@ -107,6 +116,9 @@ private:
     void Steer(PilotHands& hands, const GroundSight& sight, float range = ENGAGE_RANGE) const;
     // Presses the fire action when `fire` holds and the last press has been let go; lets go otherwise.
     void Tap(PilotHands& hands, std::string_view action, bool fire);
+    // The rocket of the first consumable slot at the auto-aimed nearest enemy: the slot's button takes it
+    // up, and the consumable attack button let go launches it; one step a frame.
+    void LaunchRocket(PilotHands& hands);
 
     // Whether the vehicle backs off now; adds its place to the mean of the time it was on its way.
     bool BackingOff(const GroundSight& sight, bool onItsWay);
@@ -122,6 +134,7 @@ private:
     float watchedSince_ = 0;
     std::optional<engine::Vector3> meanBefore_;
     bool backing_ = false;
+    int rocketStep_ = 0;
     float backUntil_ = 0;
     float backLongest_ = 0;
     float backYaw_ = 0;

@@ -54,9 +54,9 @@ float YawOf(engine::Vector3 direction) {
 
 // A vehicle on flat ground that answers the hands as each kind's controller does, in simple form: the tank
 // and the car turn by the steering and run by the throttle, their turret turns by its axis with the body; the
-// animal turns to the movement stick's screen direction and runs once it faces it, its turret follows the
-// aiming stick. A shot goes off as its kind fires (a press of the fire button, the aiming button let go with
-// the stick over, the rockets' button), when loaded; it reloads in two seconds.
+// animal turns to the movement stick's screen direction and runs once it faces it, and its head turns to the
+// enemy its auto-aim picks. A shot goes off as its kind fires (a press of the fire button, a tap of the fire
+// stick within the auto-aim's reach, the rockets' button), when loaded; it reloads in two seconds.
 struct FakeVehicle {
     explicit FakeVehicle(GroundHandsKind kind) : kind(kind) {}
 
@@ -72,13 +72,12 @@ struct FakeVehicle {
                 if (std::abs(turn) < 15)
                     speed = 8;
             }
-            const engine::Vector2 aim(hands.Axis("Turret Rotation"), hands.Axis("Turret Rotation Y"));
-            if (aim.magnitude() > 0.01F)
-                turretYaw +=
-                    engine::Mathf::DeltaAngle(turretYaw, YawOf({aim.x, 0, aim.y}) + cameraYaw) * 0.2F;
-            if (wasHeld && !held("Aim Fire Primary") && aim.magnitude() > 0.01F)
+            // A tap of the fire stick turns the head to the nearest enemy within the auto-aim's reach.
+            if (wasHeld && !held("Fire Primary") && engine::Vector3::Distance(position, enemy) <= 22) {
+                turretYaw = YawOf(enemy - position);
                 Shoot();
-            wasHeld = held("Aim Fire Primary");
+            }
+            wasHeld = held("Fire Primary");
         } else {
             const float turn = hands.Axis("Turn Left/Right") * 90 * kStep;
             yaw += turn;
@@ -154,13 +153,53 @@ TEST(GroundPilotTest, EachKindDrivesByItsWayToTheEnemyStopsInRangeAndFiresLaidOn
         }
         EXPECT_LT(nearestToCorner, 5) << "the way's corner comes first";
         const float range = engine::Vector3::Distance(vehicle.position, vehicle.enemy);
-        EXPECT_LE(range, GroundDriver::ENGAGE_RANGE + 2);
-        EXPECT_GT(range, GroundDriver::ENGAGE_RANGE - 10) << "it stops at range, short of ramming";
+        const float engage =
+            kind == GroundHandsKind::Animal ? GroundDriver::ANIMAL_RANGE : GroundDriver::ENGAGE_RANGE;
+        EXPECT_LE(range, engage + 2);
+        EXPECT_GT(range, engage - 10) << "it stops at range, short of ramming";
         EXPECT_EQ(vehicle.speed, 0) << "standing at the end";
         EXPECT_GE(vehicle.shots, 5) << "a shot every reload once laid";
         EXPECT_EQ(vehicle.emptyPulls, 0) << "it fires only when loaded";
         EXPECT_LE(vehicle.worstShot, kind == GroundHandsKind::Car ? GroundDriver::ROCKET_DEGREES
                                                                   : GroundDriver::LAID_DEGREES + 1);
+    }
+}
+
+// In the animal title's last lesson the animal closes in and throws the rocket of its first slot: the slot's
+// button, then the consumable attack let go, again and again; its gun keeps quiet, and while the enemy is
+// immortal after its spawn the rocket waits.
+TEST(GroundPilotTest, TheAnimalThrowsItsRocketInTheLastLesson) {
+    FakeVehicle vehicle(GroundHandsKind::Animal);
+    GroundDriver driver(GroundHandsKind::Animal);
+    FakeHands hands;
+    std::vector<std::string> presses;
+    std::set<std::string> before;
+    for (int frame = 0; frame < 60 * 50; ++frame) {
+        GroundSight sight = vehicle.Sight(std::nullopt);
+        sight.useRocket = true;
+        driver.Drive(hands, sight);
+        for (const std::string& action : hands.held)
+            if (!before.contains(action))
+                presses.push_back(action);
+        before = hands.held;
+        vehicle.Step(hands);
+    }
+    EXPECT_LE(engine::Vector3::Distance(vehicle.position, vehicle.enemy), GroundDriver::ANIMAL_RANGE + 2);
+    ASSERT_GE(presses.size(), 4U);
+    EXPECT_EQ(presses[0], "Use Consumable 1");
+    EXPECT_EQ(presses[1], "Consumable Attack");
+    EXPECT_EQ(presses[2], "Use Consumable 1") << "and again";
+    EXPECT_EQ(vehicle.shots, 0);
+
+    GroundDriver waiting(GroundHandsKind::Animal);
+    FakeHands still;
+    GroundSight sight = vehicle.Sight(std::nullopt);
+    sight.useRocket = true;
+    sight.enemyImmortal = true;
+    for (int frame = 0; frame < 50; ++frame) {
+        waiting.Drive(still, sight);
+        EXPECT_FALSE(still.held.contains("Use Consumable 1") || still.held.contains("Consumable Attack"))
+            << "no rocket at an enemy nothing harms yet";
     }
 }
 

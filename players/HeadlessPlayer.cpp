@@ -116,6 +116,7 @@
 #include "game/hangar/Modules.h"
 #include "game/services/StorePurchases.h"
 #include "game/tutorials/battle/SkipLessonButton.h"
+#include "game/tutorials/battle/BattleTutorialBQ.h"
 #include "game/tutorials/core/BattleTutorial.h"
 #include "game/ui/ButtonsPanel.h"
 #include "game/ui/MoneyWidgets.h"
@@ -3370,7 +3371,21 @@ engine::Routine HeadlessPlayer::ReadEndTable() {
     const auto endTable = [] {
         return StatTable::OnScreen() && StatTable::GetState() == StatTable::TableState::BattleEnd;
     };
-    co_yield engine::WaitUntil([&] { return endTable() || StatTable::Instance() == nullptr || tableOver(); });
+    // The animal title's training battle ends on its tutorial's panel instead, whose button leads back.
+    const auto endPanelButton = []() -> engine::ui::Button* {
+        const auto* tutorial = dynamic_cast<const BattleTutorialBQ*>(BattleTutorial::Instance());
+        engine::GameObject* panel = tutorial ? tutorial->End() : nullptr;
+        return panel && panel->activeInHierarchy() ? panel->GetComponentInChildren<engine::ui::Button>() : nullptr;
+    };
+    co_yield engine::WaitUntil(
+        [&] { return endTable() || endPanelButton() || StatTable::Instance() == nullptr || tableOver(); });
+    if (endPanelButton()) {
+        Road.Log("The training battle's end panel shows; the player presses its way back to the hangar.");
+        co_yield nullptr;
+        if (engine::ui::Button* button = endPanelButton())
+            button->Click();
+        co_return;
+    }
     StatTable* table = StatTable::Instance();
     if (!table || !endTable())
         co_return;

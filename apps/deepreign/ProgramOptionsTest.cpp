@@ -385,8 +385,8 @@ TEST(ProgramOptions, TitleIsATitlesNameAndOneWhoseContentTheBuildHolds) {
     } cases[] = {
         {"RumbleDash",
          "deepreign: --title takes a title this build plays (DeepReign, Velmora, CinderVale, NovaRidge, "
-         "JollyGrove, GrimHammer), not 'RumbleDash', whose battles are not yet playable in this build (see "
-         "--help)\n"},
+         "JollyGrove, GrimHammer, BeastQuarrels), not 'RumbleDash', whose battles are not yet playable in this "
+         "build (see --help)\n"},
         {"deepreign",
          "deepreign: --title takes a title's name (" + names + "), not 'deepreign' (see --help)\n"},
         {"DeepReignAmazon", "--title takes a title's name (" + names + "), not 'DeepReignAmazon'"},
@@ -402,8 +402,7 @@ TEST(ProgramOptions, TitleIsATitlesNameAndOneWhoseContentTheBuildHolds) {
         EXPECT_EQ(std::count(parsed.err.begin(), parsed.err.end(), '\n'), 1) << parsed.err;
     }
     for (const char* title :
-         {"OrbitLynx", "RumbleDash", "CloudDuelist", "RotorQuarrel", "SkyLancer", "BeastQuarrels",
-          "HoverLance"}) {
+         {"OrbitLynx", "RumbleDash", "CloudDuelist", "RotorQuarrel", "SkyLancer", "HoverLance"}) {
         const Parsed parsed = Parse({"--title", title});
         EXPECT_EQ(parsed.exit, 2) << title;
         EXPECT_NE(parsed.err.find("not '" + std::string(title) + "', whose battles are not yet playable"),

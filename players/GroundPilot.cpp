@@ -33,7 +33,6 @@ constexpr std::string_view TURRET_Y = "Turret Rotation Y";
 constexpr std::string_view FIRE = "Fire Primary";
 constexpr std::string_view AIM_FIRE = "Aim Fire Primary";
 constexpr std::string_view ROCKETS = "Fire1";
-constexpr std::string_view FIRST_CONSUMABLE = "Use Consumable 1";
 constexpr std::string_view CONSUMABLE_ATTACK = "Consumable Attack";
 constexpr std::string_view AXES[] = {THROTTLE, STEER, TURRET, TURRET_Y};
 
@@ -115,7 +114,7 @@ void GroundDriver::Drive(PilotHands& hands, const GroundSight& sight) {
 void GroundDriver::Rest(PilotHands& hands) {
     for (std::string_view axis : AXES)
         hands.SetAxis(axis, 0);
-    for (std::string_view action : {FIRE, AIM_FIRE, ROCKETS, FIRST_CONSUMABLE, CONSUMABLE_ATTACK})
+    for (std::string_view action : {FIRE, AIM_FIRE, ROCKETS, CONSUMABLE_ATTACK})
         hands.Release(action);
     pressed_ = false;
     rocketStep_ = 0;
@@ -171,18 +170,10 @@ void GroundDriver::DriveAnimal(PilotHands& hands, const GroundSight& sight) {
 }
 
 void GroundDriver::LaunchRocket(PilotHands& hands) {
-    switch (rocketStep_) {
-        case 0:
-            hands.Press(FIRST_CONSUMABLE);
-            break;
-        case 1:
-            hands.Release(FIRST_CONSUMABLE);
-            hands.Press(CONSUMABLE_ATTACK);
-            break;
-        default:
-            hands.Release(CONSUMABLE_ATTACK);
-            break;
-    }
+    if (rocketStep_ == 0)
+        hands.Press(CONSUMABLE_ATTACK);
+    else
+        hands.Release(CONSUMABLE_ATTACK);
     // A few frames' rest between two launches, while the head turns to the enemy.
     rocketStep_ = (rocketStep_ + 1) % ROCKET_CYCLE_FRAMES;
 }

@@ -14,7 +14,7 @@ namespace deepreign {
 
 // The controls a ground vehicle answers, by its kind: the tank titles' throttle, steering and turret axes
 // and fire button; the animal title's two sticks in screen directions, whose fire stick tapped spits at the
-// nearest enemy and whose consumable buttons throw its rocket; the car's throttle and steering, whose gun
+// nearest enemy and whose consumable attack throws its rocket; the car's throttle and steering, whose gun
 // fires by itself and whose rockets go on the fire button.
 enum class GroundHandsKind { Tank, Animal, Car };
 // The kind of the process's title.
@@ -116,8 +116,8 @@ private:
     void Steer(PilotHands& hands, const GroundSight& sight, float range = ENGAGE_RANGE) const;
     // Presses the fire action when `fire` holds and the last press has been let go; lets go otherwise.
     void Tap(PilotHands& hands, std::string_view action, bool fire);
-    // The rocket of the first consumable slot at the auto-aimed nearest enemy: the slot's button takes it
-    // up, and the consumable attack button let go launches it; one step a frame.
+    // The rocket of the first consumable slot at the auto-aimed nearest enemy: the consumable attack button
+    // tapped launches it once the head has turned to the enemy.
     void LaunchRocket(PilotHands& hands);
 
     // Whether the vehicle backs off now; adds its place to the mean of the time it was on its way.

@@ -165,8 +165,8 @@ TEST(GroundPilotTest, EachKindDrivesByItsWayToTheEnemyStopsInRangeAndFiresLaidOn
     }
 }
 
-// In the animal title's last lesson the animal closes in and throws the rocket of its first slot: the slot's
-// button, then the consumable attack let go, again and again; its gun keeps quiet, and while the enemy is
+// In the animal title's last lesson the animal closes in and throws the rocket of its first slot, a tap of
+// the consumable attack again and again; its gun keeps quiet, and while the enemy is
 // immortal after its spawn the rocket waits.
 TEST(GroundPilotTest, TheAnimalThrowsItsRocketInTheLastLesson) {
     FakeVehicle vehicle(GroundHandsKind::Animal);
@@ -185,10 +185,9 @@ TEST(GroundPilotTest, TheAnimalThrowsItsRocketInTheLastLesson) {
         vehicle.Step(hands);
     }
     EXPECT_LE(engine::Vector3::Distance(vehicle.position, vehicle.enemy), GroundDriver::ANIMAL_RANGE + 2);
-    ASSERT_GE(presses.size(), 4U);
-    EXPECT_EQ(presses[0], "Use Consumable 1");
-    EXPECT_EQ(presses[1], "Consumable Attack");
-    EXPECT_EQ(presses[2], "Use Consumable 1") << "and again";
+    ASSERT_GE(presses.size(), 2U);
+    EXPECT_EQ(presses[0], "Consumable Attack");
+    EXPECT_EQ(presses[1], "Consumable Attack") << "and again";
     EXPECT_EQ(vehicle.shots, 0);
 
     GroundDriver waiting(GroundHandsKind::Animal);
@@ -198,7 +197,7 @@ TEST(GroundPilotTest, TheAnimalThrowsItsRocketInTheLastLesson) {
     sight.enemyImmortal = true;
     for (int frame = 0; frame < 50; ++frame) {
         waiting.Drive(still, sight);
-        EXPECT_FALSE(still.held.contains("Use Consumable 1") || still.held.contains("Consumable Attack"))
+        EXPECT_FALSE(still.held.contains("Consumable Attack"))
             << "no rocket at an enemy nothing harms yet";
     }
 }

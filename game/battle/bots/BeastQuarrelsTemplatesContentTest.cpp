@@ -186,8 +186,8 @@ TEST_F(BeastQuarrelsTemplatesContentTest, TheShellIsTheCataloguesFirstItemWithIt
     }
 }
 
-// Each consumable of the title's catalogue lays what its vehicles bundle holds; the aimed rocket needs no
-// target and flies the title's own missile.
+// Each consumable of the title's catalogue lays what its vehicles bundle holds; the aimed rocket carries its
+// enemy (without one it would fly to wherever the arc last pointed) and flies the title's own missile.
 TEST_F(BeastQuarrelsTemplatesContentTest, EveryConsumableFindsItsItemAndTheRocketIsTheTitlesMissile) {
     bool rocket = false;
     const nlohmann::json tanks = TanksData();
@@ -202,7 +202,7 @@ TEST_F(BeastQuarrelsTemplatesContentTest, EveryConsumableFindsItsItemAndTheRocke
         if (consumable["item"].value("flightDistance", 0.0F) <= 0)
             continue;
         rocket = true;
-        EXPECT_EQ(consumable["target"], "None") << "it lands where the arc points, with or without a target";
+        EXPECT_EQ(consumable["target"], "Enemy") << "the auto-aim's enemy goes with the rocket";
         const ATGWMissileBQ* missile = item->GetComponent<ATGWMissileBQ>();
         ASSERT_NE(missile, nullptr);
         EXPECT_TRUE(PrefabsCollectionData::Has(missile->prefabsCD.get(), PrefabsCollectionEnum::Explosion));
@@ -210,6 +210,8 @@ TEST_F(BeastQuarrelsTemplatesContentTest, EveryConsumableFindsItsItemAndTheRocke
         EXPECT_TRUE(missile->soundsCD->Kit(SoundsCollectionEnum::Explosion).IsNotEmpty());
     }
     EXPECT_TRUE(rocket) << "the consumable the aiming arc throws";
+    for (const auto& animal : tanks["tanks"])
+        EXPECT_GT(animal.value("baseRocketDamage", 0.0F), 0) << animal["tankName"] << ": its rocket strikes";
 }
 
 TEST_F(BeastQuarrelsTemplatesContentTest, TheBotsTunablesHoldEveryPersonalitysCollection) {

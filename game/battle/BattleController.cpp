@@ -986,7 +986,7 @@ void BattleController::OnTankKilled(EventInfo_III& info) {
             alive->AfterCountdown();
     });
     // The score table and the camera wait for the end of the death's presentation: without one it is over.
-    if (victimAlive && !hasDeathPresentation(*victim))
+    if (!hasDeathPresentation(*victim))
         Dispatcher::Send<EventId::DeathAnimationDone>();
 }
 

@@ -65,6 +65,8 @@ public:
 
     // The current lesson of the animal title's battle tutorial (`BattleTutorial.BattleLessons` as a number);
     // none while no such tutorial runs, which is also the answer until the tutorial connects itself.
+    static constexpr int LESSON_USE_SUPER_WEAPON_BQ = 11;
+    static constexpr int LESSON_MOVE_TO_MAP_ZONE_BQ = 12;
     static inline core::Hook<std::optional<int>()> battleTutorialLessonBQ{
         "VehicleLinks::battleTutorialLessonBQ", [] { return std::optional<int>{}; }};
     // The spawn point index, in its team's list, of the animal title's next tutorial bot; each answer moves the

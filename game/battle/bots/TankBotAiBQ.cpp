@@ -28,6 +28,10 @@
 
 using engine::Vector3;
 
+// The bot and the tutorial's other readers share the tutorial's lesson numbers.
+static_assert(TankBotAiBQ::LESSON_USE_SUPER_WEAPON == VehicleLinks::LESSON_USE_SUPER_WEAPON_BQ);
+static_assert(TankBotAiBQ::LESSON_MOVE_TO_MAP_ZONE == VehicleLinks::LESSON_MOVE_TO_MAP_ZONE_BQ);
+
 namespace {
 
 float SqrDistance(const VehicleController& a, const VehicleController& b) {

@@ -1,3 +1,4 @@
+#include "game/battle/base/VehicleLinks.h"
 #include "game/hud/buttons/Module_ConsumableButtons.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ namespace {
 
 constexpr int EVENT_PRIORITY = 3;
 constexpr int32_t LESSON_GREETINGS = 0;
-constexpr int32_t LESSON_USE_SUPER_WEAPON = 11;
+constexpr int32_t LESSON_USE_SUPER_WEAPON = VehicleLinks::LESSON_USE_SUPER_WEAPON_BQ;
 
 bool TutorialTitle() {
     return GameData::IsGame(Game::BeastQuarrels | Game::DeepReign);

@@ -30,7 +30,7 @@ constexpr const char* AIM_CONSUMABLE_ATTACK = "Aim Consumable Attack";
 constexpr const char* CONSUMABLE_ATTACK = "Consumable Attack";
 constexpr const char* AIM_NOTICE = "lblAim";
 // In the battle tutorial the consumables wait for its super-weapon lesson.
-constexpr int LESSON_USE_SUPER_WEAPON = 11;
+constexpr int LESSON_USE_SUPER_WEAPON = VehicleLinks::LESSON_USE_SUPER_WEAPON_BQ;
 
 }  // namespace
 

@@ -111,5 +111,21 @@ TEST(BattleOnlyRoadUnderBeastQuarrels, WaitsInTheTitlesHangarAndEntersItsLandMap
 TEST(BattleOnlyRoadUnderRumbleDash, WaitsInTheTitlesHangarAndEntersItsLandMap) {
     WaitsInTheTitlesHangarAndEntersItsLandMap("scnh_rd_standart");
 }
+// The flying titles' players go the same road, into the map over the coast or in space.
+TEST(BattleOnlyRoadUnderCloudDuelist, WaitsInTheTitlesHangarAndEntersItsMap) {
+    WaitsInTheTitlesHangarAndEntersItsLandMap("scnh_cd_standart");
+}
+TEST(BattleOnlyRoadUnderSkyLancer, WaitsInTheTitlesHangarAndEntersItsMap) {
+    WaitsInTheTitlesHangarAndEntersItsLandMap("scnh_sl_standart");
+}
+TEST(BattleOnlyRoadUnderRotorQuarrel, WaitsInTheTitlesHangarAndEntersItsMap) {
+    WaitsInTheTitlesHangarAndEntersItsLandMap("scnh_rq_standart");
+}
+TEST(BattleOnlyRoadUnderHoverLance, WaitsInTheTitlesHangarAndEntersItsMap) {
+    WaitsInTheTitlesHangarAndEntersItsLandMap("scnh_hl_standart");
+}
+TEST(BattleOnlyRoadUnderOrbitLynx, WaitsInTheTitlesHangarAndEntersItsMap) {
+    WaitsInTheTitlesHangarAndEntersItsLandMap("scnh_ol_standart");
+}
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "game/data/GameData.h"
 #include "game/net/HttpManager.h"
 #include "game/net/loading/HalvoSplashScreen.h"
+#include "game/services/Loading.h"
 #include "game/ui/MessageBox.h"
 #include "players/HeadlessPlayer.h"
 #include "players/RunPictures.h"
@@ -110,7 +111,9 @@ bool ClientRoot::Start(std::string& error) {
         Dispatcher::SetRoomClient(roomClient_.get());
         roomViews_ = std::make_unique<engine::rooms::RoomViews>(*roomClient_);
     }
-    engine::SceneManager::LoadScene(LOADING_SCENE);
+    // The first scene is the loading scene, which in the WWII-aircraft title has a name of its own.
+    engine::SceneManager::LoadScene(GameData::IsGame(Game::SkyLancer) ? Loading::LOADING_SCENE_SL
+                                                                      : LOADING_SCENE);
     auto* player = engine::GameObject::Create("Headless Player");
     engine::Object::DontDestroyOnLoad(player);
     player_ = player->AddComponent<HeadlessPlayer>();

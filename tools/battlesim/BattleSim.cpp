@@ -47,6 +47,7 @@
 #include "game/data/GameDataCatalogues.h"
 #include "game/data/MapId.h"
 #include "game/data/MapInfo.h"
+#include "players/AirPilot.h"
 #include "players/GroundPilot.h"
 #include "players/ShipPilot.h"
 #include "tools/gameserver/GameServer.h"
@@ -395,6 +396,9 @@ private:
                 engine::GameObject* pilot = engine::GameObject::Create("Pilot");
                 if (GameData::IsGame(Game::Tanks | Game::Cars))
                     pilot->AddComponent<deepreign::GroundPilot>();
+                else if (GameData::IsGame(Game::Aircrafts | Game::RotorQuarrel | Game::HoverLance |
+                                          Game::OrbitLynx))
+                    pilot->AddComponent<deepreign::AirPilot>();
                 else
                     pilot->AddComponent<deepreign::ShipPilot>();
             });

@@ -22,10 +22,10 @@ namespace {
 constexpr double kMostSeconds = 3600;
 constexpr long kMostPlayers = 10;
 
-// The titles with a land map or a sea, each with the map played when none is named. The naval title's
-// battles play, and those of the ground titles whose vehicles are in the content (the car title's players
-// only: it has no bots).
-constexpr std::array<TitleBattles, 8> titleBattles{{
+// The titles with a land map, a sea or a sky, each with the map played when none is named. The naval
+// title's battles play, and those of the ground titles whose vehicles are in the content (the car title's
+// players only: it has no bots); the flying titles' maps are there before their vehicles.
+constexpr std::array<TitleBattles, 13> titleBattles{{
     {Game::DeepReign, "scnb_dr_map_01", true},
     {Game::CinderVale, "Battle_PowerPlant", true},
     {Game::NovaRidge, "scnb_mars", true},
@@ -34,6 +34,11 @@ constexpr std::array<TitleBattles, 8> titleBattles{{
     {Game::GrimHammer, "scnb_gh_arizona", true},
     {Game::BeastQuarrels, "scnb_bq_01", true},
     {Game::RumbleDash, "scnb_rd_arena", true},
+    {Game::CloudDuelist, "scnb_cd_island", false},
+    {Game::SkyLancer, "scnb_sl_coast", false},
+    {Game::RotorQuarrel, "scnb_rq_1", false},
+    {Game::HoverLance, "scnb_hl_1", false},
+    {Game::OrbitLynx, "scnb_ol_aurora", false},
 }};
 
 // The folder of the title's bundles, named as the client names it: the title's interface name in lower case.
@@ -102,31 +107,30 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, SimOptions
                  "battlesim"};
     cli::AddTitle(app, "the title whose battle is played", options.title);
     cli::Add(app, "--seed", "S", "seed of every client's generators", "a whole number from 0 to 4294967295",
-        [&](const std::string& text) { return cli::ParseWhole(text, options.seed); });
+             [&](const std::string& text) { return cli::ParseWhole(text, options.seed); });
     cli::Add(app, "--players", "N", "whole clients in the battle, at most one per spawn point of the map",
-        "a whole number from 1 to 10",
-        [&](const std::string& text) {
-            long players = 0;
-            if (!cli::ParseWhole(text, players) || players < 1 || players > kMostPlayers)
-                return false;
-            options.players = static_cast<int>(players);
-            return true;
-        });
+             "a whole number from 1 to 10", [&](const std::string& text) {
+                 long players = 0;
+                 if (!cli::ParseWhole(text, players) || players < 1 || players > kMostPlayers)
+                     return false;
+                 options.players = static_cast<int>(players);
+                 return true;
+             });
     cli::Add(app, "--seconds", "T", "the battle's duration in simulated seconds",
-        "a number of seconds from 1 to 3600", [&](const std::string& text) {
-            double seconds = 0;
-            if (!cli::ParseFinite(text, seconds) || seconds < 1 || seconds > kMostSeconds)
-                return false;
-            options.seconds = seconds;
-            return true;
-        });
+             "a number of seconds from 1 to 3600", [&](const std::string& text) {
+                 double seconds = 0;
+                 if (!cli::ParseFinite(text, seconds) || seconds < 1 || seconds > kMostSeconds)
+                     return false;
+                 options.seconds = seconds;
+                 return true;
+             });
     cli::Add(app, "--map", "NAME", "the battle's map (scene name)", "a map's scene name",
-        [&](const std::string& text) {
-            if (!engine::EnumParse<MapId>(text))
-                return false;
-            options.map = text;
-            return true;
-        });
+             [&](const std::string& text) {
+                 if (!engine::EnumParse<MapId>(text))
+                     return false;
+                 options.map = text;
+                 return true;
+             });
     cli::Add(app, "--screenshots", "DIR",
              "pictures of the first client's run (its pages and its battle screen), as PNG files in DIR",
              "a folder", [&](const std::string& text) {
@@ -142,7 +146,7 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, SimOptions
         std::string named;
         for (const TitleBattles& b : titleBattles)
             named += (named.empty() ? "" : ", ") + engine::EnumName(b.title);
-        err << "battlesim: --title takes a title with a land map or a sea (" << named << "), not '"
+        err << "battlesim: --title takes a title with a land map, a sea or a sky (" << named << "), not '"
             << engine::EnumName(options.title) << "' (see --help)\n";
         return 2;
     }

@@ -3,9 +3,34 @@
 #include <algorithm>
 
 #include "engine/object/LayerMask.h"
+#include "engine/physics/Physics.h"
 #include "game/data/GameData.h"
 
 namespace MapNavMesh {
+namespace {
+
+constexpr const char* FLIGHT_SURFACE_LAYER = "FlightSurface";
+constexpr const char* FLIGHT_RIM_LAYER = "FlightRim";
+
+bool IsHelicopterTitle(Game title) {
+    return GameData::IsGame(title, static_cast<Game>(static_cast<int32_t>(Game::RotorQuarrel) |
+                                                     static_cast<int32_t>(Game::HoverLance)));
+}
+
+void KeepFlightSurfaceOutOfPhysics() {
+    for (const char* name : {FLIGHT_SURFACE_LAYER, FLIGHT_RIM_LAYER}) {
+        const int layer = engine::LayerMask::NameToLayer(name);
+        for (int other = 0; layer >= 0 && other < engine::LayerMask::LayerCount; ++other)
+            engine::Physics::IgnoreLayerCollision(layer, other);
+    }
+}
+
+}  // namespace
+
+bool HasMesh(Game title) {
+    return !GameData::IsGame(title, static_cast<Game>(static_cast<int32_t>(Game::Aircrafts) |
+                                                      static_cast<int32_t>(Game::OrbitLynx)));
+}
 
 engine::NavMeshBuildSettings SettingsFor(const std::map<std::string, engine::Bounds>& bodies, Game title) {
     engine::NavMeshBuildSettings settings;
@@ -34,6 +59,17 @@ engine::NavMeshBuildSettings SettingsFor(const std::map<std::string, engine::Bou
         settings.obstacleLayers = engine::LayerMask::GetMask({"Default"});
         return settings;
     }
+    if (IsHelicopterTitle(title)) {
+        settings.cellSize = FLIGHT_CELL;
+        settings.agentClimb = FLIGHT_CLIMB;
+        settings.agentSlope = FLIGHT_SLOPE;
+        settings.walkableLayers = engine::LayerMask::GetMask({FLIGHT_SURFACE_LAYER, FLIGHT_RIM_LAYER});
+        const int rim = engine::LayerMask::NameToLayer(FLIGHT_RIM_LAYER);
+        if (rim >= 0)
+            settings.layerAreas = {{rim, engine::NavMesh::GetAreaFromName("LowPriorityZone")}};
+        settings.obstacleLayers = 0;
+        return settings;
+    }
     settings.walkableLayers = engine::LayerMask::GetMask({"Water"});
     settings.obstacleLayers = engine::LayerMask::GetMask({"Terrain"});
     return settings;
@@ -44,7 +80,12 @@ engine::NavMeshBuildSettings SettingsFor(const std::map<std::string, engine::Bou
 }
 
 bool Build(engine::Scene& map, const std::map<std::string, engine::Bounds>& bodies, Game title) {
-    return engine::NavMesh::Build(map, SettingsFor(bodies, title)).built;
+    if (!HasMesh(title))
+        return true;
+    const bool built = engine::NavMesh::Build(map, SettingsFor(bodies, title)).built;
+    if (IsHelicopterTitle(title))
+        KeepFlightSurfaceOutOfPhysics();
+    return built;
 }
 
 bool Build(engine::Scene& map, const std::map<std::string, engine::Bounds>& bodies) {

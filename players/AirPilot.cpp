@@ -1,0 +1,246 @@
+#include "players/AirPilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/base/ClientState.h"
+#include "engine/base/Delegate.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Mathf.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/Map.h"
+#include "game/battle/base/VehicleControls.h"
+#include "game/battle/vehicles/VehicleController.h"
+#include "game/core/bus/Dispatcher.h"
+#include "game/core/bus/EventInfo.h"
+#include "game/data/ConsumableInfo.h"
+#include "game/data/GameData.h"
+#include "game/hud/buttons/BattleConsumableButton.h"
+#include "players/HeadlessPlayer.h"
+#include "players/ShipPilot.h"
+
+namespace deepreign {
+namespace {
+
+constexpr std::string_view TURN = "Turn Left/Right";
+constexpr std::string_view CLIMB = "Turn Up/Down";
+constexpr std::string_view THROTTLE = "Accelerator";
+constexpr std::string_view FORWARD = "Move Forward/Backward";
+constexpr std::string_view FIRE = "Fire Primary";
+constexpr std::string_view FLARE = "Launch Flare";
+constexpr std::string_view TURN_AROUND = "Turn Around";
+constexpr std::string_view AXES[] = {TURN, CLIMB, THROTTLE, FORWARD};
+constexpr std::string_view BUTTONS[] = {FIRE, FLARE, TURN_AROUND};
+
+float Proportion(float degrees, float full) {
+    return std::clamp(degrees / full, -1.0F, 1.0F);
+}
+
+// The degrees to turn right and to climb from the vehicle's heading to face `to`: a target behind turns
+// fully, to the right when dead astern.
+struct Bearing {
+    float turn = 0;
+    float climb = 0;
+    float distance = 0;
+};
+
+Bearing BearingOf(const AirSight& sight, engine::Vector3 to) {
+    const engine::Vector3 d = to - sight.position;
+    const engine::Vector3 right = engine::Vector3::Cross(sight.up, sight.forward).normalized();
+    const float ahead = engine::Vector3::Dot(d, sight.forward);
+    const float side = engine::Vector3::Dot(d, right);
+    const float above = engine::Vector3::Dot(d, sight.up);
+    Bearing bearing;
+    bearing.distance = d.magnitude();
+    bearing.turn = std::atan2(side, ahead) * engine::Mathf::Rad2Deg;
+    if (ahead < 0 && std::abs(side) < 1e-3F)
+        bearing.turn = 180;
+    bearing.climb = std::atan2(above, std::hypot(side, ahead)) * engine::Mathf::Rad2Deg;
+    return bearing;
+}
+
+// The consumable action whose button holds a flare; the first slot when the row shows none.
+std::string_view FlareAction() {
+    for (std::size_t slot = 0; slot + 1 < std::size(CONSUMABLE_ACTIONS); ++slot) {
+        const BattleConsumableButton* button = ConsumableButtonOf(CONSUMABLE_ACTIONS[slot]);
+        const ConsumableInfo* info = button ? button->Info() : nullptr;
+        if (info && info->Type() == ConsumableType::Flare)
+            return CONSUMABLE_ACTIONS[slot];
+    }
+    return CONSUMABLE_ACTIONS[0];
+}
+
+// Whether this client's vehicle reads the pilot's hands, and whether this client put them before the
+// controls the vehicle read until then.
+struct AirPilotControls {
+    bool driving = false;
+    bool installed = false;
+};
+
+}  // namespace
+
+AirHandsKind AirHandsOfTitle() {
+    if (GameData::IsGame(Game::RotorQuarrel | Game::HoverLance))
+        return AirHandsKind::Helicopter;
+    if (GameData::IsGame(Game::OrbitLynx))
+        return AirHandsKind::Spaceship;
+    return AirHandsKind::Aircraft;
+}
+
+void AirDriver::Drive(PilotHands& hands, const AirSight& sight) {
+    const bool headingOut = engine::Vector3::Dot(sight.forward, sight.mapCentre - sight.position) < 0;
+    const bool goHome = sight.outsideWarningBox && headingOut;
+    const std::optional<engine::Vector3> target = goHome ? sight.mapCentre : sight.enemy;
+    const Bearing bearing = target ? BearingOf(sight, *target) : Bearing{};
+    hands.SetAxis(TURN, Proportion(bearing.turn, FULL_TURN_DEGREES));
+    hands.SetAxis(CLIMB, Proportion(bearing.climb, FULL_TURN_DEGREES));
+    const bool enemyAhead = sight.enemy && !goHome;
+    if (kind_ == AirHandsKind::Helicopter) {
+        const float forward = !target                          ? 0.0F
+                              : goHome                         ? 1.0F
+                              : bearing.distance > HOVER_RANGE ? 1.0F
+                              : bearing.distance < BACK_RANGE  ? -0.5F
+                                                               : 0.0F;
+        hands.SetAxis(FORWARD, forward);
+        Hold(hands, FIRE,
+             enemyAhead && (sight.missileLocked || std::abs(bearing.turn) <= HELICOPTER_AIM_DEGREES));
+        Tap(hands, FLARE, sight.missileAtMe);
+        return;
+    }
+    const float throttle =
+        !enemyAhead ? CRUISE_THROTTLE
+                    : std::clamp(SLOW_THROTTLE + (1 - SLOW_THROTTLE) * (bearing.distance - NEAR_RANGE) /
+                                                     (FAR_RANGE - NEAR_RANGE),
+                                 SLOW_THROTTLE, 1.0F);
+    hands.SetAxis(THROTTLE, throttle);
+    if (kind_ == AirHandsKind::Spaceship) {
+        const float off = std::max(std::abs(bearing.turn), std::abs(bearing.climb));
+        Hold(hands, FIRE, enemyAhead && off <= GUN_DEGREES && bearing.distance <= GUN_RANGE);
+        return;
+    }
+    Tap(hands, FIRE, enemyAhead && sight.missileLocked);
+    Tap(hands, TURN_AROUND, goHome);
+    Tap(hands, sight.flareAction, sight.missileAtMe);
+}
+
+void AirDriver::Rest(PilotHands& hands) {
+    for (std::string_view axis : AXES)
+        hands.SetAxis(axis, 0);
+    for (std::string_view button : BUTTONS)
+        hands.Release(button);
+    for (std::string_view action : CONSUMABLE_ACTIONS)
+        hands.Release(action);
+}
+
+void AirDriver::Tap(PilotHands& hands, std::string_view action, bool press) {
+    if (hands.GetButton(action) || !press)
+        hands.Release(action);
+    else
+        hands.Press(action);
+}
+
+void AirDriver::Hold(PilotHands& hands, std::string_view action, bool hold) {
+    if (hold)
+        hands.Press(action);
+    else
+        hands.Release(action);
+}
+
+void AirPilot::OnEnable() {
+    Listen(true);
+    // The pilot's hands are the vehicle's controls: no finger taps the flying titles' screens.
+    AirPilotControls& state = engine::Live<AirPilotControls>();
+    state.driving = true;
+    if (state.installed)
+        return;
+    state.installed = true;
+    VehicleController::controls = [previous = VehicleController::controls.Get()]() -> VehicleControls* {
+        if (engine::Live<AirPilotControls>().driving)
+            return &HeadlessPlayer::Controls();
+        return previous ? previous() : nullptr;
+    };
+}
+
+PilotHands& AirPilot::Hands() {
+    if (!hands_)
+        hands_.emplace(HeadlessPlayer::Controls());
+    return *hands_;
+}
+
+void AirPilot::Listen(bool on) {
+    if (on == listening_)
+        return;
+    listening_ = on;
+    if (on) {
+        Dispatcher::Subscribe<EventId::SACLOSAimed, &AirPilot::OnSACLOSAimed>(this);
+        Dispatcher::Subscribe(EventId::SACLOSLaunched,
+                              engine::MakeDelegate(this, &AirPilot::OnSACLOSLaunched));
+        Dispatcher::Subscribe<EventId::MissileThreat, &AirPilot::OnMissileThreat>(this);
+        return;
+    }
+    Dispatcher::Unsubscribe<EventId::SACLOSAimed, &AirPilot::OnSACLOSAimed>(this);
+    Dispatcher::Unsubscribe(EventId::SACLOSLaunched, engine::MakeDelegate(this, &AirPilot::OnSACLOSLaunched));
+    Dispatcher::Unsubscribe<EventId::MissileThreat, &AirPilot::OnMissileThreat>(this);
+}
+
+void AirPilot::OnSACLOSAimed(EventInfo_IB& info) {
+    if (info.int1 == BattleController::MyPlayerId())
+        locked_ = info.bool1;
+}
+
+void AirPilot::OnSACLOSLaunched(EventId, EventInfo* payload) {
+    const auto* info = dynamic_cast<const EventInfo_IB*>(payload);
+    if (info == nullptr || info->int1 != BattleController::MyPlayerId())
+        return;
+    incoming_ = std::max(0, incoming_ + (info->bool1 ? 1 : -1));
+}
+
+void AirPilot::OnMissileThreat(EventInfo_B& info) {
+    threat_ = info.bool1;
+}
+
+void AirPilot::Update() {
+    PilotHands& hands = Hands();
+    if (!driver_)
+        driver_.emplace(AirHandsOfTitle());
+    VehicleController* vehicle = BattleController::MyVehicle();
+    if (!vehicle || !vehicle->IsAvailable()) {
+        driver_->Rest(hands);
+        locked_ = false;
+        incoming_ = 0;
+        threat_ = false;
+        return;
+    }
+    AirSight sight;
+    const engine::Transform* body = vehicle->transform();
+    sight.position = body->position();
+    sight.forward = body->forward();
+    sight.up = body->up();
+    if (const VehicleController* enemy = NearestEnemy(*vehicle))
+        sight.enemy = enemy->transform()->position();
+    sight.mapCentre = Map::MapCenterPos();
+    if (const engine::Collider* warning = Map::OutOfMapWarningCol())
+        sight.outsideWarningBox = !warning->bounds().Contains(sight.position);
+    sight.missileLocked = locked_;
+    sight.missileAtMe = incoming_ > 0 || threat_;
+    sight.flareAction = FlareAction();
+    driver_->Drive(hands, sight);
+    hands.Step();
+}
+
+void AirPilot::OnDisable() {
+    if (driver_)
+        driver_->Rest(Hands());
+    engine::Live<AirPilotControls>().driving = false;
+    Listen(false);
+}
+
+void AirPilot::OnDestroy() {
+    Listen(false);
+}
+
+}  // namespace deepreign

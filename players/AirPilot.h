@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "engine/math/Vector.h"
+#include "engine/object/Script.h"
+#include "players/PilotHands.h"
+
+class EventInfo;
+class EventInfo_B;
+class EventInfo_IB;
+enum class EventId : int32_t;
+
+namespace deepreign {
+
+// The controls a flying vehicle answers, by its kind: the warplane's and the space ship's turn, climb and
+// throttle axes, the helicopter's turn and forward axes with its climb.
+enum class AirHandsKind { Aircraft, Helicopter, Spaceship };
+// The kind of the process's title.
+AirHandsKind AirHandsOfTitle();
+
+// What the player sees of its flying vehicle and of the nearest enemy, once a frame.
+struct AirSight {
+    engine::Vector3 position;
+    engine::Vector3 forward{0, 0, 1};
+    engine::Vector3 up{0, 1, 0};
+    std::optional<engine::Vector3> enemy;
+    // Where a vehicle turned back heads, and whether the vehicle has left the map's warning box.
+    engine::Vector3 mapCentre;
+    bool outsideWarningBox = false;
+    // The guided missile has locked on (the own vehicle's SACLOSAimed, true until it is launched).
+    bool missileLocked = false;
+    // A guided missile flies at the player: launched at it (warplanes) or a threat (helicopters).
+    bool missileAtMe = false;
+    // The consumable action of the first flare of the row.
+    std::string_view flareAction = CONSUMABLE_ACTIONS[0];
+};
+
+// The player's decisions on a flying vehicle's controls: it flies at the nearest enemy (to the map's centre
+// once outside the warning box heading out, with the warplane's turn-around), fires its missile once locked,
+// the ship its guns while the enemy is ahead, the helicopter its gun while aimed, and drops a flare at a
+// missile coming for it.
+class AirDriver {
+public:
+    // Full turn (and full climb) for an error of this many degrees; less in proportion.
+    static constexpr float FULL_TURN_DEGREES = 30;
+    // The throttle: full from FAR_RANGE, down to SLOW_THROTTLE at NEAR_RANGE; CRUISE_THROTTLE with nothing
+    // to chase.
+    static constexpr float FAR_RANGE = 800;
+    static constexpr float NEAR_RANGE = 200;
+    static constexpr float SLOW_THROTTLE = 0.25F;
+    static constexpr float CRUISE_THROTTLE = 0.6F;
+    // The ship's guns fire with the enemy this far off the nose and this near.
+    static constexpr float GUN_DEGREES = 20;
+    static constexpr float GUN_RANGE = 600;
+    // The helicopter closes to HOVER_RANGE, backs off within BACK_RANGE, and fires its gun with the enemy
+    // this far off the nose.
+    static constexpr float HOVER_RANGE = 300;
+    static constexpr float BACK_RANGE = 100;
+    static constexpr float HELICOPTER_AIM_DEGREES = 8;
+
+    explicit AirDriver(AirHandsKind kind) : kind_(kind) {}
+    // Sets the hands for this frame; a press of a button is let go the frame after.
+    void Drive(PilotHands& hands, const AirSight& sight);
+    // Lets go of everything.
+    void Rest(PilotHands& hands);
+
+private:
+    // Presses the action when `press` holds and its last press has been let go; lets go otherwise.
+    void Tap(PilotHands& hands, std::string_view action, bool press);
+    void Hold(PilotHands& hands, std::string_view action, bool hold);
+
+    AirHandsKind kind_;
+};
+
+// The player's thumbs on the own flying vehicle: the driver's decisions on the controls a script drives,
+// with the own missile's lock and the missiles coming for it heard from the battle's events.
+class AirPilot : public engine::Script {
+public:
+    void OnEnable() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    PilotHands& Hands();
+    void Listen(bool on);
+    void OnSACLOSAimed(EventInfo_IB& info);
+    // The event's declared payload is empty; a missile's names its victim and whether it starts or ends.
+    void OnSACLOSLaunched(EventId id, EventInfo* payload);
+    void OnMissileThreat(EventInfo_B& info);
+
+    std::optional<AirDriver> driver_;
+    std::optional<ScriptedHands> hands_;
+    bool listening_ = false;
+    bool locked_ = false;
+    // Missiles launched at the own vehicle and not yet ended; a helicopter's threat.
+    int incoming_ = 0;
+    bool threat_ = false;
+};
+
+}  // namespace deepreign

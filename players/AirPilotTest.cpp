@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "players/AirPilot.h"
+
+namespace {
+
+using deepreign::AirDriver;
+using deepreign::AirHandsKind;
+using deepreign::AirSight;
+using engine::Vector3;
+
+class FakeHands final : public deepreign::PilotHands {
+public:
+    void Press(std::string_view action) override { held.insert(std::string(action)); }
+    void Release(std::string_view action) override { held.erase(std::string(action)); }
+    bool GetButton(std::string_view action) const override { return held.contains(std::string(action)); }
+    void SetAxis(std::string_view axis, float value) override {
+        axes[std::string(axis)] = std::clamp(value, -1.0F, 1.0F);
+    }
+    float Axis(const std::string& axis) const {
+        const auto found = axes.find(axis);
+        return found == axes.end() ? 0.0F : found->second;
+    }
+    std::map<std::string, float> axes;
+    std::set<std::string> held;
+};
+
+// Level at the origin heading north (+z), inside the map.
+AirSight Level(std::optional<Vector3> enemy) {
+    AirSight sight;
+    sight.enemy = enemy;
+    sight.mapCentre = Vector3(0, 250, 0);
+    return sight;
+}
+
+TEST(AirDriverTest, TurnsAndClimbsTowardsTheEnemyAndOpensTheThrottleByItsDistance) {
+    struct Case {
+        const char* where;
+        std::optional<Vector3> enemy;
+        float turn;
+        float climb;
+        float throttle;
+    };
+    for (const Case& c : {Case{"ahead", Vector3(0, 0, 500), 0, 0, 0.625F},
+                          Case{"to the right", Vector3(500, 0, 0), 1, 0, 0.625F},
+                          Case{"a little left", Vector3(-87.5F, 0, 1000), -0.1667F, 0, 1},
+                          Case{"above", Vector3(0, 300, 300), 0, 1, 0.5303F},
+                          Case{"below ahead", Vector3(0, -100, 1000), 0, -0.1903F, 1},
+                          Case{"dead astern", Vector3(0, 0, -150), 1, 0, 0.25F},
+                          Case{"none", std::nullopt, 0, 0, AirDriver::CRUISE_THROTTLE}}) {
+        for (const AirHandsKind kind : {AirHandsKind::Aircraft, AirHandsKind::Spaceship}) {
+            SCOPED_TRACE(c.where);
+            AirDriver driver(kind);
+            FakeHands hands;
+            driver.Drive(hands, Level(c.enemy));
+            EXPECT_NEAR(hands.Axis("Turn Left/Right"), c.turn, 1e-3F);
+            EXPECT_NEAR(hands.Axis("Turn Up/Down"), c.climb, 1e-3F);
+            EXPECT_NEAR(hands.Axis("Accelerator"), c.throttle, 1e-3F);
+            EXPECT_EQ(hands.Axis("Move Forward/Backward"), 0);
+        }
+    }
+}
+
+// The turn and climb are in the vehicle's own frame: banked on its side, "up" is the world's right.
+TEST(AirDriverTest, ReadsTheEnemysBearingInTheVehiclesOwnFrame) {
+    AirDriver driver(AirHandsKind::Aircraft);
+    FakeHands hands;
+    AirSight sight = Level(Vector3(300, 0, 300));
+    sight.up = Vector3(1, 0, 0);
+    driver.Drive(hands, sight);
+    EXPECT_NEAR(hands.Axis("Turn Up/Down"), 1, 1e-3F) << "a pull on the stick";
+    EXPECT_NEAR(hands.Axis("Turn Left/Right"), 0, 1e-3F);
+}
+
+// The warplane taps its fire button while its missile is locked on (a press and a release on the next
+// frame), and its flare's consumable at a missile launched at it; the ship holds its guns with the enemy
+// ahead and in range.
+TEST(AirDriverTest, WarplanesLaunchOnceLockedAndFlareAtAMissileTheShipHoldsItsGuns) {
+    AirDriver plane(AirHandsKind::Aircraft);
+    FakeHands hands;
+    AirSight sight = Level(Vector3(0, 0, 600));
+    plane.Drive(hands, sight);
+    EXPECT_FALSE(hands.GetButton("Fire Primary")) << "not locked yet";
+    sight.missileLocked = true;
+    plane.Drive(hands, sight);
+    EXPECT_TRUE(hands.GetButton("Fire Primary"));
+    plane.Drive(hands, sight);
+    EXPECT_FALSE(hands.GetButton("Fire Primary")) << "let go the frame after";
+    sight.missileLocked = false;
+    sight.missileAtMe = true;
+    sight.flareAction = deepreign::CONSUMABLE_ACTIONS[1];
+    plane.Drive(hands, sight);
+    EXPECT_TRUE(hands.GetButton("Use Consumable 2"));
+    EXPECT_FALSE(hands.GetButton("Launch Flare")) << "the warplanes' flares are consumables";
+    plane.Rest(hands);
+    EXPECT_TRUE(hands.held.empty());
+
+    struct Case {
+        const char* where;
+        Vector3 enemy;
+        bool fires;
+    };
+    for (const Case& c :
+         {Case{"ahead", Vector3(0, 0, 300), true}, Case{"15 degrees up", Vector3(0, 80, 300), true},
+          Case{"40 degrees right", Vector3(250, 0, 300), false},
+          Case{"out of range", Vector3(0, 0, 900), false}}) {
+        AirDriver ship(AirHandsKind::Spaceship);
+        FakeHands shipHands;
+        ship.Drive(shipHands, Level(c.enemy));
+        ship.Drive(shipHands, Level(c.enemy));
+        EXPECT_EQ(shipHands.GetButton("Fire Primary"), c.fires) << c.where << ": held, not tapped";
+    }
+}
+
+// Outside the warning box and heading out, the warplane asks for its turn-around and steers to the centre;
+// heading in, or inside, it chases the enemy.
+TEST(AirDriverTest, TurnsAroundOnlyOutsideTheWarningBoxHeadingOut) {
+    struct Case {
+        const char* where;
+        Vector3 position;
+        bool outside;
+        bool turnsAround;
+    };
+    for (const Case& c : {Case{"outside heading out", Vector3(0, 250, 850), true, true},
+                          Case{"outside heading in", Vector3(0, 250, -850), true, false},
+                          Case{"inside heading out", Vector3(0, 250, 700), false, false}}) {
+        SCOPED_TRACE(c.where);
+        AirDriver driver(AirHandsKind::Aircraft);
+        FakeHands hands;
+        AirSight sight = Level(c.position + Vector3(1000, 0, 0));
+        sight.position = c.position;
+        sight.outsideWarningBox = c.outside;
+        driver.Drive(hands, sight);
+        EXPECT_EQ(hands.GetButton("Turn Around"), c.turnsAround);
+        EXPECT_NEAR(hands.Axis("Turn Left/Right"), 1, 1e-3F)
+            << "the centre behind, or the enemy to the right";
+        EXPECT_EQ(hands.Axis("Accelerator"), c.turnsAround ? AirDriver::CRUISE_THROTTLE : 1);
+    }
+}
+
+// The helicopter closes in and backs off on its forward axis, holds its gun while the enemy is in its
+// sights or its missile locked, and launches a flare at a threat.
+TEST(AirDriverTest, TheHelicopterHoversInRangeFiresWhileAimedAndFlaresAtAThreat) {
+    struct Case {
+        const char* where;
+        Vector3 enemy;
+        float forward;
+        bool fires;
+    };
+    for (const Case& c :
+         {Case{"far ahead", Vector3(0, 0, 800), 1, true}, Case{"in range", Vector3(0, 0, 200), 0, true},
+          Case{"too near", Vector3(0, 0, 60), -0.5F, true},
+          Case{"off the nose", Vector3(60, 0, 200), 0, false}}) {
+        SCOPED_TRACE(c.where);
+        AirDriver driver(AirHandsKind::Helicopter);
+        FakeHands hands;
+        driver.Drive(hands, Level(c.enemy));
+        driver.Drive(hands, Level(c.enemy));
+        EXPECT_EQ(hands.Axis("Move Forward/Backward"), c.forward);
+        EXPECT_EQ(hands.GetButton("Fire Primary"), c.fires);
+        EXPECT_EQ(hands.Axis("Accelerator"), 0) << "the helicopter has no throttle";
+    }
+    AirDriver driver(AirHandsKind::Helicopter);
+    FakeHands hands;
+    AirSight sight = Level(Vector3(60, 0, 200));
+    sight.missileLocked = true;
+    driver.Drive(hands, sight);
+    EXPECT_TRUE(hands.GetButton("Fire Primary")) << "locked on";
+    sight.missileAtMe = true;
+    driver.Drive(hands, sight);
+    EXPECT_TRUE(hands.GetButton("Launch Flare"));
+    EXPECT_FALSE(hands.GetButton("Use Consumable 1"));
+}
+
+// Flown by a plane that turns and climbs at 60 degrees a second at full axis, the driver brings the nose
+// round from dead astern onto an enemy a kilometre away and above within a few seconds.
+TEST(AirDriverTest, BringsAPlaneRoundOntoTheEnemy) {
+    AirDriver driver(AirHandsKind::Aircraft);
+    FakeHands hands;
+    AirSight sight = Level(Vector3(0, 200, -1000));
+    engine::Quaternion attitude = engine::Quaternion::identity();
+    constexpr float kStep = 0.02F;
+    float seconds = 0;
+    for (; seconds < 10; seconds += kStep) {
+        sight.forward = attitude * Vector3(0, 0, 1);
+        sight.up = attitude * Vector3(0, 1, 0);
+        const Vector3 to = (*sight.enemy - sight.position).normalized();
+        if (Vector3::Dot(sight.forward, to) > std::cos(5 * engine::Mathf::Deg2Rad))
+            break;
+        driver.Drive(hands, sight);
+        const float yaw = hands.Axis("Turn Left/Right") * 60 * kStep;
+        const float pitch = -hands.Axis("Turn Up/Down") * 60 * kStep;
+        attitude = attitude * engine::Quaternion::Euler(pitch, yaw, 0);
+        sight.position += sight.forward * (100 * kStep);
+    }
+    EXPECT_LT(seconds, 6) << "still off the enemy after " << seconds << " s";
+}
+
+}  // namespace

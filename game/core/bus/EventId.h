@@ -59,7 +59,7 @@
     X(PhotonJoinedRoom, 63, EventInfo_SimpleEvent) \
     X(BeforeReconnecting, 64, EventInfo_SimpleEvent) \
     X(NickNameManuallyChanged, 65, EventInfo_SimpleEvent) \
-    X(SACLOSLaunched, 66, EventInfo_SimpleEvent) \
+    X(SACLOSLaunched, 66, EventInfo_IB) \
     X(QualitySettingsChanged, 67, EventInfo_SimpleEvent) \
     X(ShopManagerItemsLoaded, 68, EventInfo_SimpleEvent) \
     X(JoinRoomFailed, 69, EventInfo_SimpleEvent) \

@@ -85,8 +85,10 @@ bool TravelsIntact(EventId id) {
 
 TEST(EventIdList, EveryNamedClassIsTheOneTheWireDecodesForItsId) {
     // The ids the range rule cannot carry: TimerTick is sent without a value where its range reads an int,
-    // DecalExpired with two ints where its range reads one, and Manual lies outside every range.
-    const std::set<EventId> localOnly = {EventId::TimerTick, EventId::DecalExpired, EventId::Manual};
+    // DecalExpired with two ints where its range reads one, SACLOSLaunched with an int and a flag where its
+    // range reads nothing, and Manual lies outside every range.
+    const std::set<EventId> localOnly = {EventId::TimerTick, EventId::DecalExpired, EventId::SACLOSLaunched,
+                                         EventId::Manual};
     engine::testing::LogCapture log;
 #define EXPECT_TRAVELS(event, number, Payload) \
     EXPECT_EQ(TravelsIntact<Payload>(EventId::event), !localOnly.contains(EventId::event)) << #event;

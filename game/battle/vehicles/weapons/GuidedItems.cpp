@@ -5,6 +5,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/roomviews/NetworkView.h"
 #include "game/audio/AudioDispatcher.h"
 #include "game/audio/AudioPlayer3d.h"
@@ -12,6 +13,8 @@
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/weapons/BattleItem.h"
 #include "game/battle/vehicles/weapons/BattleItemRemoval.h"
+#include "game/battle/vehicles/weapons/FlareSL.h"
+#include "game/battle/vehicles/weapons/IFlare.h"
 #include "game/battle/vehicles/weapons/ItemRoom.h"
 
 namespace GuidedItems {
@@ -27,6 +30,20 @@ engine::rooms::NetworkView* ViewOf(const BattleItem& item) {
 bool RunsOwner(const VehicleController* owner) {
     return owner != nullptr && owner->IsMine();
 }
+
+template <class Decoy>
+std::vector<engine::Collider*> Contacts(engine::Vector3 center, float radius, int layerMask) {
+    std::vector<engine::Collider*> touched = engine::Physics::OverlapSphere(
+        center, radius, layerMask, engine::QueryTriggerInteraction::Collide);
+    std::erase_if(touched, [](const engine::Collider* collider) {
+        return collider->isTrigger() && collider->GetComponent<Decoy>() == nullptr &&
+               collider->GetComponentInParent<VehicleController>() == nullptr;
+    });
+    return touched;
+}
+
+template std::vector<engine::Collider*> Contacts<IFlare>(engine::Vector3, float, int);
+template std::vector<engine::Collider*> Contacts<FlareSL>(engine::Vector3, float, int);
 
 std::vector<VehicleController*> VehiclesOf(const std::vector<engine::Collider*>& colliders, int ownerPlayerId,
                                            bool availableOnly) {

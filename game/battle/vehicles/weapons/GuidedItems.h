@@ -22,6 +22,12 @@ namespace GuidedItems {
 
 bool RunsOwner(const VehicleController* owner);
 
+// The colliders on `layerMask` that a contact ball touches. The map's and the props' zones are triggers and
+// nothing a missile strikes: a trigger counts only when it is a decoy (a component of kind Decoy on its
+// object) or part of a vehicle.
+template <class Decoy>
+std::vector<engine::Collider*> Contacts(engine::Vector3 center, float radius, int layerMask);
+
 // The vehicles the colliders belong to (on their object or a parent), one per player id in the order met,
 // without the vehicle of `ownerPlayerId` and, with `availableOnly`, without unavailable ones.
 std::vector<VehicleController*> VehiclesOf(const std::vector<engine::Collider*>& colliders, int ownerPlayerId,

@@ -197,9 +197,13 @@ void Shell::Update() {
     }
     if (!IsLocal())
         if (const VehicleController* homing = target.get())
-            cachedTransform->LookAt(homing->transform()->position());
+            FollowTarget(*homing);
     cachedTransform->Translate(cachedTransform->forward() * deltaPos, false);
     flightDistance += deltaPos;
+}
+
+void Shell::FollowTarget(const VehicleController& homing) {
+    cachedTransform->LookAt(homing.transform()->position());
 }
 
 void Shell::ApplyHit(VehicleController& victim, VehicleController& shooter) {

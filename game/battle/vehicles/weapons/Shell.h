@@ -150,6 +150,8 @@ protected:
     // once as damage and health when ShowsLocalDamage allows it.
     void ApplyHit(VehicleController& victim, VehicleController& shooter);
     virtual bool ShowsLocalDamage(const VehicleController& /*victim*/) const { return true; }
+    // Another client's copy turns after the target it was fired at, every frame.
+    virtual void FollowTarget(const VehicleController& homing);
 
     engine::Transform* cachedTransform = nullptr;
     engine::Ref<VehicleController> target;

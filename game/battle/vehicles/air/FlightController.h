@@ -14,6 +14,7 @@ public:
 
     // The throttle's speed over the maximum speed; 0 while the vehicle has none.
     float AccelerationProgress() const;
+    float CurrentSpeed() const override { return currentSpeed; }
 
     void Fields(engine::FieldVisitor& f) override;
 };

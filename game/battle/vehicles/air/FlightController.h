@@ -10,11 +10,14 @@ public:
     float maxEnginePitch = 1.0F;
     float minEngineVolume = 1.0F;
     float maxEngineVolume = 1.0F;
+    float minSpeed = 0.0F;
     float currentSpeed = 0.0F;
 
     // The throttle's speed over the maximum speed; 0 while the vehicle has none.
     float AccelerationProgress() const;
     float CurrentSpeed() const override { return currentSpeed; }
+    // The throttle's input: the "Accelerator" action; bots answer their own.
+    virtual float ThrottleLevelInputAxis();
 
     void Fields(engine::FieldVisitor& f) override;
 };

@@ -15,11 +15,18 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/VehicleController.h"
+#include "game/battle/vehicles/air/FlightController.h"
+#include "game/battle/vehicles/weapons/BattleConsumable.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/hud/BattleGUI.h"
+#include "game/hud/buttons/SuperWeaponSwitch.h"
 #include "game/ui/ProgressBar.h"
 
 ENGINE_REGISTER_COMPONENT(SelfTankProgressBars, "SelfTankProgressBars");
 ENGINE_REGISTER_COMPONENT(IndicatorsOfSpeedNAltitude, "IndicatorsOfSpeedNAltitude");
+ENGINE_REGISTER_COMPONENT(SelfHelicopterProgressBars, "SelfHelicopterProgressBars");
+ENGINE_REGISTER_COMPONENT(SelfTankProgressBarsSL, "SelfTankProgressBarsSL");
+ENGINE_REGISTER_COMPONENT(RoundBarSL, "RoundBarSL");
 
 namespace {
 
@@ -90,9 +97,78 @@ void SelfTankProgressBars::OnTankRespawned(EventInfo_I& info) {
 }
 
 void SelfTankProgressBars::Update() {
+    if (const VehicleController* mine = BattleController::MyVehicle())
+        SetReloadBar(ReloadProgress(*mine));
+}
+
+void SelfTankProgressBars::SetReloadBar(float value) {
+    if (ProgressBar* bar = weaponReloadProgressBar.get())
+        bar->SetPercentage(value);
+}
+
+void SelfHelicopterProgressBars::Update() {
     const VehicleController* mine = BattleController::MyVehicle();
-    if (ProgressBar* bar = weaponReloadProgressBar.get(); mine && bar)
-        bar->SetPercentage(ReloadProgress(*mine));
+    if (mine == nullptr)
+        return;
+    if (mine->SuperWeaponInfo() != nullptr) {
+        if (const BattleConsumable* super = mine->SuperWeaponBC())
+            SetReloadBar(super->ReloadProgress());
+        return;
+    }
+    const auto missile = mine->weapons.find(GunShellInfo::ShellType::Missile_SACLOS);
+    SetReloadBar(missile == mine->weapons.end() ? 1.0F : missile->second.ReloadingProgress());
+}
+
+void SelfTankProgressBarsSL::Start() {
+    const FireButtonSwitcherToSuperWeapon* switcher = FireButtonSwitcherToSuperWeapon::Instance();
+    isSuperWeaponUse = switcher != nullptr && switcher->IsSuperWeaponUse();
+    const bool touch = BattleGUI::IsTargetPlatformForShowingJoysticks();
+    if (isSuperWeaponUse)
+        currentProgressBar = touch ? superWeaponBarSourceTouch : superWeaponBarSourceNonTouch;
+    else
+        currentProgressBar = touch ? rocketBarSourceTouch : rocketBarSourceNonTouch;
+    if (engine::ui::Sprite* cue = mGunSprite.get())
+        cue->SetAlpha(0);
+}
+
+void SelfTankProgressBarsSL::Update() {
+    VehicleController* mine = BattleController::MyVehicle();
+    if (mine == nullptr)
+        return;
+    if (const ProgressBar* source = currentProgressBar.get()) {
+        // The source bars are empty once ready; this one is then full.
+        const float progress = source->Percentage();
+        SetReloadBar(progress == 0 ? 1.0F : progress);
+    }
+    if (engine::ui::Sprite* cue = mGunSprite.get()) {
+        const float heat = mine->WeaponReloadingProgress();
+        cue->SetAlpha(heat >= minValueToStartBlinking ? heat : 0.0F);
+    }
+}
+
+void SelfTankProgressBarsSL::Fields(engine::FieldVisitor& f) {
+    SelfTankProgressBars::Fields(f);
+    f("rocketBarSourceTouch", rocketBarSourceTouch);
+    f("rocketBarSourceNonTouch", rocketBarSourceNonTouch);
+    f("superWeaponBarSourceTouch", superWeaponBarSourceTouch);
+    f("superWeaponBarSourceNonTouch", superWeaponBarSourceNonTouch);
+    f("mGunSprite", mGunSprite);
+    f("minValueToStartBlinking", minValueToStartBlinking);
+}
+
+void RoundBarSL::Start() {
+    goForAltitudeFromSeaLevel = engine::GameObject::FindWithTag("ForAltitudeFromSeaLevel");
+}
+
+void RoundBarSL::Update() {
+    const VehicleController* mine = BattleController::MyVehicle();
+    const engine::GameObject* marker = goForAltitudeFromSeaLevel.get();
+    if (mine == nullptr || marker == nullptr)
+        return;
+    const engine::Vector3 p = mine->transform()->InverseTransformPoint(marker->transform()->position());
+    const engine::Vector3 d = engine::Vector3(p.x, p.y, 0).normalized();
+    transform()->SetLocalPosition(d * RADIUS);
+    transform()->SetRotation(engine::Quaternion::FromToRotation(engine::Vector3::up(), d));
 }
 
 void SelfTankProgressBars::Fields(engine::FieldVisitor& f) {
@@ -106,8 +182,30 @@ float IndicatorsOfSpeedNAltitude::PointerY(float top, float bottom, float value,
     return std::clamp(y, std::min(bottom, top), std::max(bottom, top));
 }
 
+void IndicatorsOfSpeedNAltitude::Awake() {
+    Dispatcher::Subscribe<EventId::MainTankAppeared, &IndicatorsOfSpeedNAltitude::Init>(this, EVENT_PRIORITY);
+    Dispatcher::Subscribe<EventId::MyTankRespawned, &IndicatorsOfSpeedNAltitude::OnMyTankRespawned>(
+        this, EVENT_PRIORITY);
+}
+
+void IndicatorsOfSpeedNAltitude::OnDestroy() {
+    Dispatcher::Unsubscribe<EventId::MainTankAppeared, &IndicatorsOfSpeedNAltitude::Init>(this);
+    Dispatcher::Unsubscribe<EventId::MyTankRespawned, &IndicatorsOfSpeedNAltitude::OnMyTankRespawned>(this);
+}
+
+void IndicatorsOfSpeedNAltitude::Init(EventInfo_SimpleEvent&) {
+    flightController = dynamic_cast<FlightController*>(BattleController::MyVehicle());
+}
+
 void IndicatorsOfSpeedNAltitude::Start() {
     Calibrate();
+}
+
+void IndicatorsOfSpeedNAltitude::LateUpdate() {
+    const FlightController* vehicle = flightController.get();
+    if (vehicle != nullptr)
+        Show(vehicle->CurrentSpeed(), vehicle->minSpeed, vehicle->MaxSpeed(),
+             vehicle->transform()->position().y);
 }
 
 void IndicatorsOfSpeedNAltitude::Calibrate() {

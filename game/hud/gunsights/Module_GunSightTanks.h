@@ -16,7 +16,7 @@ class Camera;
 }
 class VehicleController;
 
-// What the ground titles' gunsights share: they place their sights on the screen, a target sight chasing
+// What the other titles' gunsights share: they place their sights on the screen, a target sight chasing
 // the aimed point and jumping when it is far off, sized by the aim's distance.
 class Module_GunSightTank : public InterfaceModuleBase, public IGunSight {
 public:

@@ -1,6 +1,7 @@
 #include "game/battle/vehicles/air/FlightController.h"
 
 #include "engine/scene/Fields.h"
+#include "game/controls/input/Input.h"
 
 float FlightController::AccelerationProgress() const {
     const float maxSpeed = MaxSpeed();
@@ -13,4 +14,8 @@ void FlightController::Fields(engine::FieldVisitor& f) {
     f("maxEnginePitch", maxEnginePitch);
     f("minEngineVolume", minEngineVolume);
     f("maxEngineVolume", maxEngineVolume);
+}
+
+float FlightController::ThrottleLevelInputAxis() {
+    return Halvo::Input::GetAxis("Accelerator");
 }

@@ -768,8 +768,11 @@ void ConnectAbsentSubsystems() {
     // The player hears from where the battle camera stands.
     AudioDispatcher::listener = [] { return VehicleLinks::battleCamera(); };
     VoiceManager::battleCamera = [] { return VehicleLinks::battleCamera(); };
-    // No vehicle of this title crashes, so no line is ever held back for a crash.
-    VoiceManager::isMyVehicleCrashing = [] { return false; };
+    // A line is held back while the player's own vehicle falls.
+    VoiceManager::isMyVehicleCrashing = [] {
+        const VehicleController* mine = BattleController::MyVehicle();
+        return mine != nullptr && mine->IsCrashing();
+    };
     VoiceDispatcher::myPlayerId = [] { return BattleController::MyPlayerId(); };
     VoiceDispatcher::isMyGunReady = [] {
         VehicleController* mine = BattleController::MyVehicle();

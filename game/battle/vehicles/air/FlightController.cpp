@@ -134,7 +134,8 @@ bool FlightController::PrimaryFire() {
     Weapon* gun = GetWeapon(DefaultShellType());
     if (gun == nullptr || !gun->IsReady())
         return false;
-    if (IsMine() && simulateFireButtonReloading)
+    // The player's own fire button: a bot the master runs has none.
+    if (IsMain() && simulateFireButtonReloading)
         simulateFireButtonReloading(DefaultShellType());
     gun->RegisterShot();
     DoPrimaryFireAsync();
@@ -161,7 +162,7 @@ void FlightController::DoPrimaryFireAsync() {
             ? engine::Quaternion::LookRotation((TargetPosition() - position).normalized(), point->up())
             : point->rotation();
     if (shotPrefab)
-        EffectPoolDispatcher::GetFromPool(shotPrefab.get(), position, rotation, true, point, false);
+        EffectPoolDispatcher::GetFromPool(shotPrefab.get(), position, point->rotation(), true, point, false);
     engine::Ref<FlightController> self(this);
     engine::Ref<engine::Transform> at(point);
     ShellPoolManager::GetShell(

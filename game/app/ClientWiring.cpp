@@ -1201,6 +1201,19 @@ void ConnectStaticGunSight() {
     };
 }
 
+// A flying vehicle outside the map's warning box warns its player, unless the score table covers the battle.
+void ConnectFlightOutOfMap() {
+    VehicleLinks::outOfMapNotify = [](bool shown) {
+        if (Notifier* notifier = Notifier::Instance()) {
+            if (shown)
+                notifier->ShowOutOfMapNotify();
+            else
+                notifier->StopOutOfMapNotify();
+        }
+    };
+    VehicleLinks::statTableOnScreen = &StatTable::OnScreen;
+}
+
 // The animal title's vehicle: its notices on the top panel, the indicator of a vehicle hidden in cover, and
 // the decorative stick that mirrors its movement.
 void ConnectAnimalVehicle() {
@@ -1270,6 +1283,7 @@ void ConnectHooks() {
     ConnectHangarTutorials();
     ConnectCar();
     ConnectStaticGunSight();
+    ConnectFlightOutOfMap();
 }
 
 }  // namespace deepreign

@@ -326,4 +326,5 @@ void FlightController::Fields(engine::FieldVisitor& f) {
     f("shotPrefab", shotPrefab);
     f("shootEffectPoints", shootEffectPoints);
     f("shotSound", shotSound);
+    f("turnBackData", turnBackData);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/anim/fwd.h"
@@ -8,6 +9,7 @@
 #include "engine/math/Vector.h"
 #include "engine/routine/Routine.h"
 #include "game/battle/vehicles/VehicleController.h"
+#include "game/battle/vehicles/air/TurnBackData.h"
 #include "game/core/bus/fwd.h"
 
 // The base of every flying battle vehicle: a throttle-driven speed between a minimum and the vehicle's
@@ -62,6 +64,8 @@ public:
     bool outOfMapRotated = false;
     // From the vehicle to the map's centre, as last looked at.
     engine::Vector3 worldMapCenterDirection;
+    // Every flying vehicle has the record of its turn-around manoeuvre.
+    TurnBackData turnBackData;
 
     // Editor-set gun: the muzzle effect, the points it fires from in turn, the shot animation and the clip
     // played when shotSounds is empty.
@@ -99,6 +103,11 @@ public:
     // Only the named vehicle's owner may start or stop its burst.
     virtual void OnStartBurstFire(EventInfo_II& info);
     virtual void OnStopBurstFire(EventInfo_II& info);
+    // The player's own vehicle: every checkOutOfMapDelay seconds the map's boxes warn it, turn it back
+    // towards the centre or respawn it.
+    virtual engine::Routine CheckOutOfMap();
+    // Per frame, until the vehicle heads within 25 degrees of the centre.
+    virtual engine::Routine RotateToMapCenter();
     // The tilt as a steering value: 0 inside the dead zone, else times the sticks' gyroscope factor.
     virtual float GetAccelerometerValForScreenDimmension(bool isHorizontal);
     virtual float NormalizeAccelerometerAngle(bool isHorizontal);
@@ -132,6 +141,8 @@ protected:
 
 private:
     bool FromOwner(const char* what) const;
+    // None outside a battle.
+    static std::optional<engine::Vector3> MapCenterPos();
     bool subscribed = false;
     bool qualitySubscribed = false;
 };

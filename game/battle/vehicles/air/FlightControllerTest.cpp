@@ -23,9 +23,11 @@
 #include "engine/testing/TestEngine.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleTestSupport.h"
+#include "game/battle/Map.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/InstantiationData.h"
 #include "game/battle/base/TankData.h"
+#include "game/battle/base/VehicleLinks.h"
 #include "game/battle/vehicles/VehicleDamage.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -228,6 +230,97 @@ TEST_F(FlightControllerTest, AShotSoundIsOneOfTheListElseTheSingleClip) {
     auto* a = engine::DataAssets::Load<engine::AudioClip>("OrbitLynx/Sounds/Friction1");
     plane->shotSounds = {engine::Ref<engine::AudioClip>(a)};
     EXPECT_EQ(plane->ShotSound(), a);
+}
+
+// The plane over a map whose warning, playable and respawn boxes reach 800, 900 and 1000 m from its centre,
+// with the notifier's warning and the score table recorded.
+class FlightOutOfMapTest : public FlightControllerTest {
+protected:
+    void SetUp() override {
+        FlightControllerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        savedNotify = VehicleLinks::outOfMapNotify.Get();
+        VehicleLinks::outOfMapNotify = [this](bool shown) { warnings.push_back(shown); };
+        savedTable = VehicleLinks::statTableOnScreen.Get();
+        VehicleLinks::statTableOnScreen = [this] { return tableShown; };
+        struct Box {
+            const char* tag;
+            float half;
+        };
+        for (const Box& box : {Box{Map::OUT_OF_MAP_WARNING_TAG, 800}, Box{Map::OUT_OF_MAP_TAG, 900},
+                               Box{Map::OUT_OF_MAP_RESPAWN_TAG, 1000}}) {
+            engine::GameObject* object = engine::GameObject::Create(box.tag);
+            object->SetTag(box.tag);
+            auto* collider = object->AddComponent<engine::BoxCollider>();
+            collider->SetIsTrigger(true);
+            collider->SetSize(Vector3(box.half * 2, 1000, box.half * 2));
+        }
+        engine::GameObject::Create("Map")->AddComponent<Map>();
+        t.Tick();
+        ASSERT_NE(Map::OutOfMapCol(), nullptr);
+    }
+    void TearDown() override {
+        VehicleLinks::outOfMapNotify = savedNotify;
+        VehicleLinks::statTableOnScreen = savedTable;
+        FlightControllerTest::TearDown();
+    }
+    // The plane at a distance east of the centre, heading east (out) or west (in), then one check.
+    void FlyAt(float x, bool headingOut) {
+        plane->transform()->SetPositionAndRotation(Vector3(x, 150, 0),
+                                                   engine::Quaternion::Euler(0, headingOut ? 90 : -90, 0));
+        warnings.clear();
+        t.TickSeconds(plane->checkOutOfMapDelay);
+    }
+    float AngleToCentre() const {
+        const Vector3 toCentre = Map::MapCenterPos() - plane->transform()->position();
+        return Vector3::Angle(plane->transform()->forward(), Vector3(toCentre.x, 0, toCentre.z));
+    }
+
+    core::Hook<void(bool)>::Function savedNotify;
+    core::Hook<bool()>::Function savedTable;
+    std::vector<bool> warnings;
+    bool tableShown = false;
+};
+
+TEST_F(FlightOutOfMapTest, OnlyAPlaneHeadingOutOfTheWarningBoxIsWarnedAndOnlyUntilItWasTurnedBack) {
+    FlyAt(850, false);
+    EXPECT_EQ(warnings, (std::vector<bool>{})) << "heading in";
+    FlyAt(850, true);
+    EXPECT_EQ(warnings, (std::vector<bool>{true}));
+    tableShown = true;
+    FlyAt(850, true);
+    EXPECT_EQ(warnings, (std::vector<bool>{})) << "the score table covers the battle";
+    tableShown = false;
+    plane->outOfMapRotated = true;
+    FlyAt(850, true);
+    EXPECT_EQ(warnings, (std::vector<bool>{})) << "turned back once already";
+    FlyAt(100, true);
+    EXPECT_EQ(warnings, (std::vector<bool>{false}));
+    EXPECT_FALSE(plane->outOfMapRotated) << "cleared inside the warning box";
+    EXPECT_FALSE(log.Contains("No spawn point to respawn vehicle"));
+}
+
+TEST_F(FlightOutOfMapTest, OutsideThePlayableBoxThePlaneTurnsToTheCentreUnlessItIsTurningAround) {
+    plane->turnBackData.SetState(TurnBackStateEnum::Turn90);
+    FlyAt(950, true);
+    t.TickSeconds(1);
+    EXPECT_NEAR(AngleToCentre(), 180, 1) << "a manoeuvre of its own is under way";
+    plane->turnBackData.SetState(TurnBackStateEnum::Reloading);
+    plane->transform()->SetRotation(engine::Quaternion::Euler(0, 90, 0));
+    ASSERT_TRUE(t.TickUntil([&] { return AngleToCentre() < 179; }, 150)) << "the next check turns it";
+    const float before = AngleToCentre();
+    t.TickSeconds(0.5);
+    EXPECT_NEAR(before - AngleToCentre(), 30, 1.5F) << "60 degrees a second";
+    t.TickSeconds(3);
+    EXPECT_NEAR(AngleToCentre(), 25, 1.5F) << "it stops once within 25 degrees";
+    EXPECT_TRUE(plane->outOfMapRotated);
+}
+
+TEST_F(FlightOutOfMapTest, BeyondTheRespawnBoxThePlaneIsRespawnedWithItsDamage) {
+    FlyAt(1100, false);
+    EXPECT_TRUE(log.Contains("No spawn point to respawn vehicle 1")) << log.Text();
+    EXPECT_EQ(warnings, (std::vector<bool>{})) << "heading in, it is not warned";
 }
 
 // Three clients in one room, each with its copy of Ann's plane (player 1, owned by actor 1); Bob and Cid hold

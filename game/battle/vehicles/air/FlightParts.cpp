@@ -41,4 +41,5 @@ engine::Routine FlightSpawn::Routine() {
     flight.CalcParameters();
     if (engine::Rigidbody* body = flight.CachedRigidbody())
         body->SetMaxAngularVelocity(FlightController::MAX_ANGULAR_VELOCITY);
+    flight.StartCoroutine(flight.CheckOutOfMap());
 }

@@ -768,8 +768,11 @@ void ConnectAbsentSubsystems() {
     // The player hears from where the battle camera stands.
     AudioDispatcher::listener = [] { return VehicleLinks::battleCamera(); };
     VoiceManager::battleCamera = [] { return VehicleLinks::battleCamera(); };
-    // No vehicle of this title crashes, so no line is ever held back for a crash.
-    VoiceManager::isMyVehicleCrashing = [] { return false; };
+    // A line is held back while the player's own vehicle falls.
+    VoiceManager::isMyVehicleCrashing = [] {
+        const VehicleController* mine = BattleController::MyVehicle();
+        return mine != nullptr && mine->IsCrashing();
+    };
     VoiceDispatcher::myPlayerId = [] { return BattleController::MyPlayerId(); };
     VoiceDispatcher::isMyGunReady = [] {
         VehicleController* mine = BattleController::MyVehicle();
@@ -1198,6 +1201,19 @@ void ConnectStaticGunSight() {
     };
 }
 
+// A flying vehicle outside the map's warning box warns its player, unless the score table covers the battle.
+void ConnectFlightOutOfMap() {
+    VehicleLinks::outOfMapNotify = [](bool shown) {
+        if (Notifier* notifier = Notifier::Instance()) {
+            if (shown)
+                notifier->ShowOutOfMapNotify();
+            else
+                notifier->StopOutOfMapNotify();
+        }
+    };
+    VehicleLinks::statTableOnScreen = &StatTable::OnScreen;
+}
+
 // The animal title's vehicle: its notices on the top panel, the indicator of a vehicle hidden in cover, and
 // the decorative stick that mirrors its movement.
 void ConnectAnimalVehicle() {
@@ -1267,6 +1283,7 @@ void ConnectHooks() {
     ConnectHangarTutorials();
     ConnectCar();
     ConnectStaticGunSight();
+    ConnectFlightOutOfMap();
 }
 
 }  // namespace deepreign

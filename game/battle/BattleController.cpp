@@ -23,6 +23,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/LayerMask.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderRecord.h"
 #include "engine/rooms/RoomClient.h"
@@ -36,6 +37,7 @@
 #include "game/battle/HighPingDetector.h"
 #include "game/battle/base/InstantiationData.h"
 #include "game/battle/Map.h"
+#include "game/battle/base/BattleValues.h"
 #include "game/battle/base/MapNavMesh.h"
 #include "game/battle/base/RoomEvents.h"
 #include "game/battle/base/TankData.h"
@@ -864,6 +866,8 @@ void BattleController::Subscribe(bool on) {
         Dispatcher::Subscribe<EventId::TankLeftTheGame, &BattleController::OnTankLeftTheGame>(this, 2);
         // After the camera (2) has noted the killer: a ship's death presentation ends as it explodes.
         Dispatcher::Subscribe<EventId::TankKilled, &BattleController::OnTankKilled>(this, EVENT_PRIORITY);
+        Dispatcher::Subscribe<EventId::HelicopterKilled, &BattleController::OnHelicopterKilled>(
+            this, EVENT_PRIORITY);
         Dispatcher::Subscribe<EventId::TankRespawned, &BattleController::OnTankRespawned>(this, 1);
         Dispatcher::Subscribe<EventId::DeathAnimationDone, &BattleController::OnDeathAnimationDone>(
             this, EVENT_PRIORITY);
@@ -886,6 +890,7 @@ void BattleController::Subscribe(bool on) {
         Dispatcher::Unsubscribe<EventId::BeforeReconnecting, &BattleController::OnBeforeReconnecting>(this);
         Dispatcher::Unsubscribe<EventId::TankLeftTheGame, &BattleController::OnTankLeftTheGame>(this);
         Dispatcher::Unsubscribe<EventId::TankKilled, &BattleController::OnTankKilled>(this);
+        Dispatcher::Unsubscribe<EventId::HelicopterKilled, &BattleController::OnHelicopterKilled>(this);
         Dispatcher::Unsubscribe<EventId::TankRespawned, &BattleController::OnTankRespawned>(this);
         Dispatcher::Unsubscribe<EventId::DeathAnimationDone, &BattleController::OnDeathAnimationDone>(this);
         Dispatcher::Unsubscribe<EventId::GoldAcquired, &BattleController::OnGoldAcquired>(this);
@@ -964,8 +969,10 @@ void BattleController::OnTankLeftTheGame(EventInfo_I& info) {
 }
 
 void BattleController::OnTankKilled(EventInfo_III& info) {
-    if (GameData::IsGame(Game::RotorQuarrel | Game::HoverLance))
+    if (GameData::IsGame(Game::RotorQuarrel | Game::HoverLance)) {
+        OnVehicleKilledRQL(info);
         return;
+    }
     VehicleController* victim = VehicleController::AcceptedKillVictim(info, Dispatcher::Sender(), true);
     VehicleController* attacker = Registered(info.int2);
     if (victim == nullptr || attacker == nullptr || !victim->IsAvailable())
@@ -975,19 +982,64 @@ void BattleController::OnTankKilled(EventInfo_III& info) {
     engine::Ref<VehicleController> attackerAlive(attacker);
     // The vehicle's wreck tells when the death presentation is over.
     victim->Explode();
-    if (victimAlive && attackerAlive && victim->IsMine())
-        VictimSide(*victim, *attacker);
-    if (victimAlive && attackerAlive && attacker->IsMine())
-        AttackerSide(*victim, *attacker);
+    if (victimAlive && attackerAlive)
+        CountKill(*victim, *attacker);
     if (!victimAlive || victim != MyVehicle())
         return;
+    StartRespawnCountdown();
+    // The score table and the camera wait for the end of the death's presentation: without one it is over.
+    if (!hasDeathPresentation(*victim))
+        Dispatcher::Send<EventId::DeathAnimationDone>();
+}
+
+void BattleController::OnVehicleKilledRQL(EventInfo_III& info) {
+    VehicleController* victim = Registered(info.int1);
+    if (victim == nullptr || !victim->IsAvailable())
+        return;
+    const int sender = Dispatcher::Sender();
+    if (!victim->MayTellItsDeath(sender)) {
+        engine::Debug::LogWarning(core::Format(
+            "[BattleController] Dropped TankKilled of vehicle {0} from actor {1}, who does not own it.",
+            info.int1, sender));
+        return;
+    }
+    engine::Ref<VehicleController> victimAlive(victim);
+    victim->Explode();
+    if (!victimAlive || victim != MyVehicle())
+        return;
+    StartRespawnCountdown();
+    BattleRulesLinks::showStatTable(BattleRulesLinks::TableState::AfterDeath, {});
+}
+
+void BattleController::OnHelicopterKilled(EventInfo_IIV& info) {
+    VehicleController* victim = Registered(info.int1);
+    VehicleController* attacker = Registered(info.int2);
+    if (victim == nullptr || attacker == nullptr || !victim->IsAvailable())
+        return;
+    const int sender = Dispatcher::Sender();
+    if (!victim->MayTellItsDeath(sender) || !BattleValues::IsFinite(info.vector)) {
+        engine::Debug::LogWarning(core::Format(
+            "[BattleController] Dropped HelicopterKilled of vehicle {0} from actor {1}.", info.int1, sender));
+        return;
+    }
+    engine::Debug::Log(core::Format("Vehicle_{0} shot down by Vehicle_{1}", info.int1, info.int2));
+    CountKill(*victim, *attacker);
+}
+
+void BattleController::CountKill(VehicleController& victim, VehicleController& attacker) {
+    engine::Ref<VehicleController> victimAlive(&victim);
+    engine::Ref<VehicleController> attackerAlive(&attacker);
+    if (victim.IsMine())
+        VictimSide(victim, attacker);
+    if (victimAlive && attackerAlive && attacker.IsMine())
+        AttackerSide(victim, attacker);
+}
+
+void BattleController::StartRespawnCountdown() {
     respawnCountdown([battle = engine::Ref<BattleController>(this)] {
         if (BattleController* alive = battle.get())
             alive->AfterCountdown();
     });
-    // The score table and the camera wait for the end of the death's presentation: without one it is over.
-    if (!hasDeathPresentation(*victim))
-        Dispatcher::Send<EventId::DeathAnimationDone>();
 }
 
 void BattleController::VictimSide(VehicleController& victim, const VehicleController& attacker) {
@@ -1110,6 +1162,28 @@ bool BattleController::BattleOptionsReceived() const {
 
 MapId BattleController::CurrentMap() const {
     return GameManager::CurrentMap();
+}
+
+engine::Vector3 BattleController::MapCenterPos() const {
+    return Map::MapCenterPos();
+}
+
+namespace {
+std::optional<engine::Bounds> BoundsOf(const engine::Collider* collider) {
+    return collider != nullptr ? std::optional<engine::Bounds>(collider->bounds()) : std::nullopt;
+}
+}  // namespace
+
+std::optional<engine::Bounds> BattleController::OutOfMapWarningBounds() const {
+    return BoundsOf(Map::OutOfMapWarningCol());
+}
+
+std::optional<engine::Bounds> BattleController::OutOfMapBounds() const {
+    return BoundsOf(Map::OutOfMapCol());
+}
+
+std::optional<engine::Bounds> BattleController::OutOfMapRespawnBounds() const {
+    return BoundsOf(Map::OutOfMapRespawnCol());
 }
 
 Matchmaking::IMatchMaker* BattleController::MatchMaker() const {

@@ -172,6 +172,10 @@ public:
     MapId CurrentMap() const override;
     Matchmaking::IMatchMaker* MatchMaker() const override;
     engine::Script* RoutineHost() override { return this; }
+    engine::Vector3 MapCenterPos() const override;
+    std::optional<engine::Bounds> OutOfMapWarningBounds() const override;
+    std::optional<engine::Bounds> OutOfMapBounds() const override;
+    std::optional<engine::Bounds> OutOfMapRespawnBounds() const override;
     void PermitGoldRushAward() override;
     // Queues a bonus bought while sunk; applied, in purchase order, when the own vehicle respawns.
     static void RememberBonus(BonusItem::BonusType bonusType, int price);
@@ -234,8 +238,15 @@ private:
     void OnTroubleDisconnect(EventInfo_SimpleEvent&);
     void OnPlayerFled(EventInfo_SimpleEvent&);
     void OnTankLeftTheGame(EventInfo_I& info);
-    // Explodes the victim on every client, on the word of the victim's owner.
+    // Explodes the victim on every client, on the word of the victim's owner. In the helicopter titles the
+    // contact that ends a crash does only that; the shooting down, told as the crash starts, is what the
+    // score counts.
     void OnTankKilled(EventInfo_III& info);
+    void OnVehicleKilledRQL(EventInfo_III& info);
+    void OnHelicopterKilled(EventInfo_IIV& info);
+    // The victim's and the attacker's shares of a kill, each on the client that owns it.
+    void CountKill(VehicleController& victim, VehicleController& attacker);
+    void StartRespawnCountdown();
     void OnMainTankAppeared(EventInfo_SimpleEvent& info);
     void OnGoldAcquired(EventInfo_I& info);
     void OnDeathAnimationDone(EventInfo_SimpleEvent& info);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +11,7 @@
 #include "engine/loop/Keyboard.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleTestSupport.h"
+#include "game/battle/effects/CrashableVehicleBase.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/rules/BattleRulesLinks.h"
 #include "game/core/bus/Dispatcher.h"
@@ -318,6 +321,71 @@ TEST_F(BattleRulesTest, AnEndOtherThanByTimeIsNoProperEndAndWithoutATableLeadsBa
     const Http::BattleServer::BattleFacts facts = BattleController::ReportedFacts();
     EXPECT_EQ(facts.counters.at("ProperEndBattle"), 0);
     EXPECT_EQ(facts.place, 101);
+}
+
+// The helicopter titles: a helicopter is shot down as its crash starts (HelicopterKilled, which counts) and
+// explodes at the contact that ends the crash (TankKilled, which does not). Both titles share the rules.
+class HelicopterKillRules : public BattleRulesTest {
+protected:
+    static std::shared_ptr<EventInfo_IIV> ShotDown(int victim, int attacker,
+                                                   engine::Vector3 at = engine::Vector3(1, 50, 2)) {
+        return std::make_shared<EventInfo_IIV>(victim, attacker, at);
+    }
+    void ShootDownIsCountedOnlyOnTheOwnersWord() {
+        Start();
+        FromActor(3, EventId::HelicopterKilled, ShotDown(2, 1));
+        FromActor(2, EventId::HelicopterKilled, ShotDown(1, 2));
+        EXPECT_TRUE(r.counted.empty()) << "each names a helicopter its sender does not own";
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        FromActor(2, EventId::HelicopterKilled, ShotDown(2, 1, engine::Vector3(nan, 0, 0)));
+        EXPECT_TRUE(r.counted.empty()) << "a place that is no place";
+        FromActor(2, EventId::HelicopterKilled, ShotDown(2, 1));
+        EXPECT_EQ(r.counted, (std::vector<std::string>{"kl1+1", "sc1+45"}));
+        EXPECT_TRUE(other->IsAvailable()) << "the crash has only begun";
+        Dispatcher::Send<EventId::HelicopterKilled>(*ShotDown(1, 2));
+        EXPECT_EQ(r.counted, (std::vector<std::string>{"kl1+1", "sc1+45", "dt1+1"}));
+        EXPECT_TRUE(mine->IsAvailable());
+        EXPECT_TRUE(r.shown.empty());
+    }
+    void TheCrashEndsInOneExplosionThatCountsNothing() {
+        Start();
+        // A helicopter's crash is its own: it carries no wreck that ends its death's presentation.
+        for (CrashableVehicleBase* wreck : mine->GetComponentsInChildren<CrashableVehicleBase>(true))
+            engine::Object::Destroy(wreck);
+        t.Tick();
+        FromActor(3, EventId::TankKilled, std::make_shared<EventInfo_III>(2, 1, 0));
+        EXPECT_TRUE(other->IsAvailable()) << "a contact told by another than the helicopter's owner";
+        // A crash with nobody to blame names no registered attacker.
+        FromActor(2, EventId::TankKilled, std::make_shared<EventInfo_III>(2, -1, 0));
+        EXPECT_FALSE(other->IsAvailable());
+        EXPECT_TRUE(r.shown.empty()) << "another's helicopter";
+        auto killed = std::make_shared<EventInfo_III>(1, 2, 0);
+        Dispatcher::Send<EventId::TankKilled>(*killed);
+        Dispatcher::Send<EventId::TankKilled>(*killed);
+        EXPECT_FALSE(mine->IsAvailable());
+        ASSERT_EQ(r.shown.size(), 1u) << "the own helicopter's end opens the table once";
+        EXPECT_EQ(r.shown[0].first, Table::AfterDeath);
+        EXPECT_TRUE(r.counted.empty()) << "the shooting down counted, not the contact";
+        EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
+                                [](const auto& line) { return line.message == "Vehicle_1 exploded."; }),
+                  1)
+            << log.Text();
+    }
+};
+class BattleRulesUnderRotorQuarrel : public HelicopterKillRules {};
+class BattleRulesUnderHoverLance : public HelicopterKillRules {};
+
+TEST_F(BattleRulesUnderRotorQuarrel, AShootDownIsCountedOnlyOnTheHelicopterOwnersWord) {
+    ShootDownIsCountedOnlyOnTheOwnersWord();
+}
+TEST_F(BattleRulesUnderRotorQuarrel, TheCrashEndsInOneExplosionThatCountsNothing) {
+    TheCrashEndsInOneExplosionThatCountsNothing();
+}
+TEST_F(BattleRulesUnderHoverLance, AShootDownIsCountedOnlyOnTheHelicopterOwnersWord) {
+    ShootDownIsCountedOnlyOnTheOwnersWord();
+}
+TEST_F(BattleRulesUnderHoverLance, TheCrashEndsInOneExplosionThatCountsNothing) {
+    TheCrashEndsInOneExplosionThatCountsNothing();
 }
 
 TEST(BattleEndTable, OneRowPerPlayerKeepsTheFirstOfEachInOrder) {

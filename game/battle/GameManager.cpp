@@ -194,7 +194,7 @@ GameManager::MapId GameManager::CurrentMap() {
 }
 
 float GameManager::MissileAimingDuration() {
-    return missileAimingDuration;
+    return BattleValues::MissileAimingDuration();
 }
 
 void GameManager::BattleEntering(int32_t mapId, ExtraBindings extraBindings) {

@@ -64,7 +64,6 @@ public:
     static constexpr float MAX_ENTER_ROOM_WAITING = 6.0f;
     static constexpr float CRIT_DAMAGE_RATIO = 1.31f;
     static constexpr float NORM_DAMAGE_RATIO = 0.71f;
-    static constexpr float missileAimingDuration = 4.0f;
     // How many times a join of one room is asked for after the service refused it; then the player goes back
     // to the hangar.
     static constexpr int MAX_JOIN_ATTEMPTS = 5;

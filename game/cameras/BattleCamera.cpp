@@ -121,6 +121,12 @@ void BattleCamera::Unsubscribes() {
 }
 
 void BattleCamera::Init(EventInfo_SimpleEvent& /*info*/) {
+    // A camera on a child of the rig may have woken after the rig did.
+    if (!cam) {
+        cam = GetComponentInChildren<engine::Camera>();
+        if (engine::Camera* camera = cam.get())
+            camTransform = camera->transform();
+    }
     camStartPos = transform()->position();
     camStartRotation = transform()->rotation();
     myVehicle = BattleController::MyVehicle();

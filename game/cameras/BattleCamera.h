@@ -98,14 +98,14 @@ public:
     std::optional<engine::Ray> ViewRay() const;
 
     // Event handlers.
-    void Init(EventInfo_SimpleEvent& info);
+    virtual void Init(EventInfo_SimpleEvent& info);
     virtual void SwitchToMyVehicle(EventInfo_SimpleEvent& info);
-    void OnVehicleKilled(EventInfo_III& info);
+    virtual void OnVehicleKilled(EventInfo_III& info);
     void OnDeathAnimationDone(EventInfo_SimpleEvent& info);
     void OnVehicleLeft(EventInfo_I& info);
-    void OnTargetAimed(EventInfo_IIB& info);
+    virtual void OnTargetAimed(EventInfo_IIB& info);
     void ChangeZoomState(EventInfo_SimpleEvent& info);
-    void OnBattleEnd(EventInfo_I& info);
+    virtual void OnBattleEnd(EventInfo_I& info);
 
     virtual void SwitchToKiller();
     virtual void ResetCameraParams();

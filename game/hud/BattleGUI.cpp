@@ -7,6 +7,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/Widget.h"
 #include "game/controls/input/JoystickController.h"
@@ -18,6 +19,7 @@
 #include "game/data/GameData.h"
 #include "game/hud/IGunSight.h"
 #include "game/hud/buttons/FireButtonBase.h"
+#include "game/hud/buttons/ThrottleLevel.h"
 #include "game/net/loading/HalvoSplashScreen.h"
 #include "game/ui/GUIController.h"
 #include "game/ui/Localizer.h"
@@ -40,6 +42,8 @@ constexpr const char* GUN_SIGHT_PATH = "HudCamera/GunSight";
 constexpr const char* CONTROLS_PATH = "HudCamera/Anchor (LowerLeft)/Controls";
 constexpr const char* ZOOM_BUTTON_PATH = "HudCamera/Anchor (LowerLeft)/Controls/Zoom/sprZoom";
 constexpr const char* STATUS_BAR_PATH = "HudCamera/Anchor (LowerCenter)/lblStatusBar";
+constexpr const char* STATIC_GUNSIGHT_PATH = "HudCamera/Anchor (LowerLeft)/StaticGunsight2D";
+constexpr const char* THROTTLE_PATH = "HudCamera/Anchor (LowerLeft)/Controls/Throttle";
 const engine::Vector3 OFF_SCREEN{10000, 10000, 10000};
 
 BattleGUI::State& Live() {
@@ -91,6 +95,11 @@ void BattleGUI::Awake() {
     if (!animal)
         zoomButton = GUIController::CheckReferentObject(root, ZOOM_BUTTON_PATH, zoomButton.get(), true);
     lblStatusBar = GUIController::CheckReferentObject(root, STATUS_BAR_PATH, lblStatusBar.get(), true);
+    if (GameData::IsGame(Game::RumbleDash))
+        staticGunsight =
+            GUIController::CheckReferentObject(root, STATIC_GUNSIGHT_PATH, staticGunsight.get(), false);
+    if (GameData::IsGame(Game::SkyLancer | Game::OrbitLynx | Game::CloudDuelist))
+        throttleLevel = GUIController::CheckReferentObject(root, THROTTLE_PATH, throttleLevel.get(), true);
     if (engine::ui::Widget* zoom = zoomButton.get())
         allJoysticksGroup.emplace_back(zoom->gameObject());
     if (const JoystickManager* sticks = joystickManager.get())
@@ -144,6 +153,14 @@ engine::ui::UICamera* BattleGUI::ToolkitGuiCamera() const {
 
 engine::ui::Label* BattleGUI::StatusBar() const {
     return lblStatusBar.get();
+}
+
+engine::ui::Sprite* BattleGUI::StaticGunsight() const {
+    return staticGunsight.get();
+}
+
+ThrottleLevel* BattleGUI::ThrottleLevel() const {
+    return throttleLevel.get();
 }
 
 IGunSight* BattleGUI::GunSight() const {
@@ -249,4 +266,6 @@ void BattleGUI::Fields(engine::FieldVisitor& f) {
     f("joystickManager", joystickManager);
     f("zoomButton", zoomButton);
     f("lblStatusBar", lblStatusBar);
+    f("staticGunsight", staticGunsight);
+    f("ThrottleLevel", throttleLevel);
 }

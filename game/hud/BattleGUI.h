@@ -15,6 +15,7 @@
 class FireButtonBase;
 class IGunSight;
 class JoystickManager;
+class ThrottleLevel;
 
 // The battle screen's root: finds the HUD's parts under "HudCamera", keeps the status line, shows its
 // object groups once the player's own ship has appeared and tells the battle that the HUD is ready; it
@@ -47,6 +48,10 @@ public:
     engine::ui::UICamera* ToolkitGuiCamera() const;
     IGunSight* GunSight() const;
     engine::ui::Label* StatusBar() const;
+    // The car title's fixed gunsight; none elsewhere.
+    engine::ui::Sprite* StaticGunsight() const;
+    // The throttle of the warplane, WWII-aircraft and space-ship titles; none elsewhere.
+    ::ThrottleLevel* ThrottleLevel() const;
     const std::vector<engine::Ref<engine::GameObject>>& AllJoysticksGroup() const {
         return allJoysticksGroup;
     }
@@ -64,6 +69,8 @@ public:
     engine::Ref<JoystickManager> joystickManager;
     engine::Ref<engine::ui::Widget> zoomButton;
     engine::Ref<engine::ui::Label> lblStatusBar;
+    engine::Ref<engine::ui::Sprite> staticGunsight;
+    engine::Ref<::ThrottleLevel> throttleLevel;
 
     void Awake() override;
     void Start() override;

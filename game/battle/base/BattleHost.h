@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/math/Bounds.h"
+#include "engine/math/Vector.h"
 #include "engine/rooms/Value.h"
 
 namespace engine {
@@ -41,6 +42,12 @@ public:
     virtual Matchmaking::IMatchMaker* MatchMaker() const = 0;
     // Runs routines that outlive a bot's vehicle.
     virtual engine::Script* RoutineHost() = 0;
+    // The map's centre and the world boxes of its warning, playable and respawn areas, from the inside out;
+    // none for a box the map lacks (every map of a flying title has the first two).
+    virtual engine::Vector3 MapCenterPos() const = 0;
+    virtual std::optional<engine::Bounds> OutOfMapWarningBounds() const = 0;
+    virtual std::optional<engine::Bounds> OutOfMapBounds() const = 0;
+    virtual std::optional<engine::Bounds> OutOfMapRespawnBounds() const = 0;
 
 protected:
     ~BattleHost() = default;

@@ -28,6 +28,10 @@ public:
     MapId CurrentMap() const override { return MapId::LoadingScene; }
     Matchmaking::IMatchMaker* MatchMaker() const override { return nullptr; }
     engine::Script* RoutineHost() override { return nullptr; }
+    engine::Vector3 MapCenterPos() const override { return engine::Vector3::zero(); }
+    std::optional<engine::Bounds> OutOfMapWarningBounds() const override { return std::nullopt; }
+    std::optional<engine::Bounds> OutOfMapBounds() const override { return std::nullopt; }
+    std::optional<engine::Bounds> OutOfMapRespawnBounds() const override { return std::nullopt; }
 };
 
 class FakeReconnect final : public BattleReconnect {

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "game/battle/base/TankData.h"
+#include "game/data/GameData.h"
+#include "game/data/NonConsumableInfo.h"
 
 using engine::rooms::Array;
 using engine::rooms::Value;
@@ -84,4 +86,18 @@ std::optional<VehicleSpawnCall> VehicleSpawnCall::Parse(const Array& args) {
     call.superWeaponId = args[6].AsInt();
     call.vehicleId = args[7].AsInt();
     return call;
+}
+
+float BattleValues::MissileAimingDuration() {
+    if (!GameData::IsGame(Game::SkyLancer))
+        return MISSILE_AIMING_DURATION;
+    const auto& catalogue = GameData::nonConsumableInfos.live();
+    if (!catalogue)
+        return MISSILE_AIMING_DURATION;
+    const auto found = catalogue->find(GUIDED_MISSILE_NON_CONSUMABLE_ID);
+    return found != catalogue->end() ? found->second.captureTime : MISSILE_AIMING_DURATION;
+}
+
+bool BattleValues::IsFinite(engine::Vector3 value) {
+    return std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z);
 }

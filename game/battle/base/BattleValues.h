@@ -13,12 +13,20 @@
 // Positions and rotations in room messages: a list of three (x, y, z) or four (x, y, z, w) floats.
 namespace BattleValues {
 
+// Whether every coordinate of a position a peer sent is a number.
+bool IsFinite(engine::Vector3 value);
 engine::rooms::Value FromVector3(engine::Vector3 value);
 // None unless the value is a list of exactly three finite floats.
 std::optional<engine::Vector3> ToVector3(const engine::rooms::Value& value);
 engine::rooms::Value FromQuaternion(engine::Quaternion value);
 // None unless the value is a list of exactly four finite floats.
 std::optional<engine::Quaternion> ToQuaternion(const engine::rooms::Value& value);
+
+// Seconds a player's guided-missile lock takes: the WWII-aircraft title's guided missile (non-consumable 2)
+// names its own capture time, every other title takes four seconds.
+constexpr float MISSILE_AIMING_DURATION = 4.0F;
+constexpr int32_t GUIDED_MISSILE_NON_CONSUMABLE_ID = 2;
+float MissileAimingDuration();
 
 }  // namespace BattleValues
 

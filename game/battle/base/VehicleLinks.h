@@ -63,6 +63,12 @@ public:
     static inline core::Hook<void(engine::Vector3 position)> showStaticGunSight{
         "VehicleLinks::showStaticGunSight", [](engine::Vector3) {}};
 
+    // The out-of-map warning of the battle screen's notifier, shown or hidden for the player's own flying
+    // vehicle. Absent: no notifier, nothing shown.
+    static inline core::Hook<void(bool shown)> outOfMapNotify{"VehicleLinks::outOfMapNotify"};
+    // The battle's score table is on screen.
+    static inline core::Hook<bool()> statTableOnScreen{"VehicleLinks::statTableOnScreen"};
+
     // The current lesson of the animal title's battle tutorial (`BattleTutorial.BattleLessons` as a number);
     // none while no such tutorial runs, which is also the answer until the tutorial connects itself.
     static constexpr int LESSON_USE_SUPER_WEAPON_BQ = 11;

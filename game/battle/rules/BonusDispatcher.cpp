@@ -32,6 +32,7 @@
 #include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/tools/MiscTools.h"
+#include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
 #include "game/net/BattleServer.h"
@@ -219,9 +220,11 @@ void BonusDispatcher::Subscribe(bool on) {
 }
 
 void BonusDispatcher::OnTankKilled(EventInfo_III& info) {
-    if (!IsMaster() || info.int1 == info.int2)
+    // The helicopter titles reward the shooting down, not the crash's end.
+    if (!IsMaster() || info.int1 == info.int2 || GameData::IsGame(Game::HoverLance | Game::RotorQuarrel))
         return;
-    VehicleController* victim = Registered(info.int1);
+    // The battle controller tells of a forged kill.
+    VehicleController* victim = VehicleController::AcceptedKillVictim(info, Dispatcher::Sender(), false);
     VehicleController* attacker = Registered(info.int2);
     if (victim != nullptr && attacker != nullptr)
         GenerateKillBonus(victim, attacker);
@@ -232,8 +235,10 @@ void BonusDispatcher::OnHelicopterKilled(EventInfo_IIV& info) {
         return;
     VehicleController* victim = Registered(info.int1);
     VehicleController* attacker = Registered(info.int2);
-    if (victim != nullptr && attacker != nullptr)
-        GenerateKillBonus(victim, attacker, info.vector);
+    if (victim == nullptr || attacker == nullptr || !victim->MayTellItsDeath(Dispatcher::Sender()) ||
+        !BattleValues::IsFinite(info.vector))
+        return;
+    GenerateKillBonus(victim, attacker, info.vector);
 }
 
 int BonusDispatcher::GoldChance(int attackerLevel) {

@@ -745,7 +745,7 @@ void VehicleController::Update() {
         return;
     for (auto& [type, weapon] : weapons)
         weapon.UpdateReloadingProgress();
-    if (!IsMain())
+    if (!IsMain() || IsCrashing())
         return;
     const VehicleControls* input = controls();
     if (input != nullptr && input->GetButtonDown("Center Turret")) {
@@ -762,6 +762,16 @@ void VehicleController::Update() {
     }
     if (input != nullptr)
         weaponsPart->UseConsumablesByInput(*input);
+}
+
+Weapon* VehicleController::GetWeapon(GunShellInfo::ShellType shellType) {
+    const auto found = weapons.find(shellType);
+    return found == weapons.end() ? nullptr : &found->second;
+}
+
+const Weapon* VehicleController::GetWeapon(GunShellInfo::ShellType shellType) const {
+    const auto found = weapons.find(shellType);
+    return found == weapons.end() ? nullptr : &found->second;
 }
 
 engine::Transform* VehicleController::GetShotPoint(const BattleItem&) {

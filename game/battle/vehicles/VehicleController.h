@@ -361,6 +361,9 @@ public:
     std::optional<engine::Bounds> GetEntireAimBounds() const;
     virtual engine::Vector3 TargetPoint() const;
     virtual float MaxAimDistance() const { return 500; }
+    // The half height and the radius of the capsule an aim cast sweeps ahead of the shot point.
+    virtual float VertAimCapture() const { return 20; }
+    virtual float HorizAimCapture() const { return 0.1F; }
     float MaxShootAngleCos() const { return maxShootAngleCos; }
     void SetMaxShootAngleCos(float value) { maxShootAngleCos = value; }
     bool TurretCentering() const { return turretCentering; }
@@ -385,11 +388,17 @@ public:
     std::map<std::string, int> items;
     // Uses up a carried item; the base carries none to use up and answers yes.
     virtual bool UseItem(const std::string& /*itemName*/) { return true; }
-    // The reload of the Usual weapon, 0..1; 1 when the vehicle has none.
-    float WeaponReloadingProgress() const {
+    // The reload of the Usual weapon, 0..1; 1 when the vehicle has none. A vehicle kind whose gun heats
+    // instead tells its heat.
+    virtual float WeaponReloadingProgress() const {
         const auto usual = weapons.find(GunShellInfo::ShellType::Usual);
         return usual == weapons.end() ? 1.0F : usual->second.ReloadingProgress();
     }
+    // The shell kind of the primary weapon.
+    virtual GunShellInfo::ShellType DefaultShellType() const { return GunShellInfo::ShellType::Usual; }
+    // None when the vehicle has no weapon of the kind.
+    Weapon* GetWeapon(GunShellInfo::ShellType shellType);
+    const Weapon* GetWeapon(GunShellInfo::ShellType shellType) const;
     GunShellInfo primaryShellInfo = GunShellInfo::UsualShell();
     GunShellInfo secondaryShellInfo = GunShellInfo::UsualShell();
     // The weapons part's.
@@ -506,6 +515,17 @@ public:
     void FillVehicleData();
     void RefreshRenderers();
     virtual float MaxShootAngle() const { return 0; }
+    // How long an aim correction takes, in seconds, and whether it corrects the height too.
+    virtual float CorrectionTime() const { return 0; }
+    virtual bool NeedCorrectAimY() const { return false; }
+    // Where the indicator over the vehicle sits, from its position, when its template marks no point.
+    virtual engine::Vector3 IndicatorDeltaOffset() const { return engine::Vector3::zero(); }
+    // The vehicle kinds that crash fall before they die; their own copy takes no orders meanwhile. Writes are
+    // ignored by the kinds that never crash.
+    virtual bool IsCrashing() const { return false; }
+    virtual void SetIsCrashing(bool /*value*/) {}
+    // Takes the presentation and tuning references of a template vehicle of the same kind.
+    virtual void UpdateBotPrefabs(VehicleController& /*nativeController*/) {}
     void OnReconnect(EventInfo_SimpleEvent& info);
     void OnVehLeavesForMain(EventInfo_I& info);
 
@@ -637,6 +657,8 @@ private:
     double kickBotAt = 0;
 
 protected:
+    // The vehicle kinds set the burst as their bursts start and stop.
+    void SetBurst(bool value) { burst = value; }
     // The shot point set on the vehicle; none unless set.
     engine::Transform* ShotPointField() const;
     // Puts a vehicle kind's own part in place of the base's; only in the kind's constructor, as the parts

@@ -10,12 +10,12 @@
 #include "game/audio/GameSoundData.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
-#include "game/data/GameDataCatalogues.h"
+#include "game/data/GameData.h"
 #include "game/data/NonConsumableInfo.h"
 
 namespace {
 
-void SendTurnBack(bool started) {
+void TellTurnBack(bool started) {
     EventInfo_B info(started);
     Dispatcher::Send<EventId::TurnBack>(info);
 }
@@ -23,43 +23,39 @@ void SendTurnBack(bool started) {
 }  // namespace
 
 float TurnBackData::ReloadTime() {
-    const std::optional<NonConsumableInfo>& info = GameDataCatalogues::nonConsumableInfo;
-    return info ? static_cast<float>(info->turnBackReloadTime) : 0.0F;
+    const auto& record = GameData::nonConsumableInfo.live();
+    return record ? static_cast<float>(record->turnBackReloadTime) : 0.0F;
 }
 
-void TurnBackData::Start(const engine::Transform& vehicle, float time) {
-    State = TurnBackStateEnum::Start;
-    Index = delayFrameStart;
-    StartPosition = vehicle.position();
-    StartRotation = CurrentRotation = vehicle.rotation();
+void TurnBackData::Start(const engine::Transform& transform, float time) {
+    state = TurnBackStateEnum::Start;
+    index = delayFrameStart;
+    startPosition = transform.position();
+    startRotation = currentRotation = transform.rotation();
     lastTime = startTime = time;
-    SendTurnBack(true);
+    TellTurnBack(true);
     AudioDispatcher::PlayClip(UIBattleSoundEnum::TurnBack, true);
 }
 
-// The reload counts from the manoeuvre's start, so a manoeuvre still running when it has passed ends there.
 void TurnBackData::Update(float time) {
-    if (State != TurnBackStateEnum::Waiting && time - startTime >= ReloadTime())
+    if (state != TurnBackStateEnum::Waiting && time - startTime >= ReloadTime())
         Wait();
 }
 
 void TurnBackData::Wait() {
-    State = TurnBackStateEnum::Waiting;
-    SendTurnBack(false);
+    state = TurnBackStateEnum::Waiting;
+    TellTurnBack(false);
 }
 
 void TurnBackData::End(float time) {
-    State = TurnBackStateEnum::Ending;
+    state = TurnBackStateEnum::Ending;
     lastTime = time;
 }
 
-void TurnBackData::Reload() {
-    State = TurnBackStateEnum::Reloading;
-}
-
-void TurnBackData::Reload(float time) {
-    startTime = time;
-    Reload();
+void TurnBackData::Reload(std::optional<float> time) {
+    if (time)
+        startTime = *time;
+    state = TurnBackStateEnum::Reloading;
 }
 
 float TurnBackData::PercentageReload(float time) const {
@@ -68,26 +64,25 @@ float TurnBackData::PercentageReload(float time) const {
 }
 
 void TurnBackData::CreatQuaternionsSteps() {
-    QuaternionsSteps.clear();
-    QuaternionsSteps.reserve(rotationSteps.size());
+    quaternionsSteps.clear();
     for (const engine::Vector3& step : rotationSteps)
-        QuaternionsSteps.push_back(StartRotation * engine::Quaternion::Euler(step.x, step.y, step.z));
+        quaternionsSteps.push_back(startRotation * engine::Quaternion::Euler(step));
 }
 
 engine::Quaternion TurnBackData::NextRotation(float speedAirCraft) {
-    if (Index < 0 || Index >= static_cast<int>(QuaternionsSteps.size()))
-        return CurrentRotation;
-    const float degrees = (speedAirCraft * 3 / 2500 + 2) * (engine::Time::deltaTime() * speed);
-    CurrentRotation = engine::Quaternion::RotateTowards(CurrentRotation, QuaternionsSteps[Index], degrees);
-    return CurrentRotation;
+    if (index < 0 || index >= static_cast<int>(quaternionsSteps.size()))
+        return currentRotation;
+    const float maxDegrees = (speedAirCraft * 3 / 2500 + 2) * (engine::Time::deltaTime() * speed);
+    return engine::Quaternion::RotateTowards(currentRotation,
+                                             quaternionsSteps[static_cast<std::size_t>(index)], maxDegrees);
 }
 
 engine::Vector3 TurnBackData::CamPos(engine::Vector3 camPos, float time) {
     const float distance = engine::Vector3::Distance(camPos, camPosOffset);
     const float k = distance > 0 ? (time - lastTime) * camSpeed / distance : 1.0F;
-    if (State != TurnBackStateEnum::Ending)
+    if (state != TurnBackStateEnum::Ending)
         return engine::Vector3::Lerp(camPos, camPosOffset, k);
-    if (time - lastTime > CAMERA_RETURN_SECONDS)
+    if (time - lastTime > CAMERA_RETURN_DELAY)
         Reload();
     return engine::Vector3::Lerp(camPosOffset, camPos, k);
 }

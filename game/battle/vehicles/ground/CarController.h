@@ -154,10 +154,10 @@ public:
     float OdometerRatioLegacy() const override { return 1; }
     float SpeedRatioLegacy() const override;
     float MaxShootAngle() const override { return MAX_SHOOT_ANGLE; }
-    float CorrectionTime() const { return CORRECTION_TIME; }
-    bool NeedCorrectAimY() const { return true; }
-    float VertAimCapture() const { return VERTICAL_AUTO_AIM; }
-    float HorizAimCapture() const { return HORIZONTAL_AUTO_AIM; }
+    float CorrectionTime() const override { return CORRECTION_TIME; }
+    bool NeedCorrectAimY() const override { return true; }
+    float VertAimCapture() const override { return VERTICAL_AUTO_AIM; }
+    float HorizAimCapture() const override { return HORIZONTAL_AUTO_AIM; }
 
     // "Fire1" read through the vehicle's controls, or the screen's fire button of the usual shell.
     bool FireButtonPressed() override;

@@ -96,8 +96,8 @@ public:
     // The ratio of a title's tanks; an exception naming the title for one without.
     static float SpeedRatioLegacy(Interface title);
     float MaxShootAngle() const override { return MAX_SHOOT_ANGLE; }
-    virtual float CorrectionTime() const { return CORRECTION_TIME; }
-    virtual bool NeedCorrectAimY() const { return true; }
+    float CorrectionTime() const override { return CORRECTION_TIME; }
+    bool NeedCorrectAimY() const override { return true; }
 
     // Eight points round the body mesh's box at its centre height: the four corners, then the middles of the
     // left and right sides, then of the back and front.

@@ -92,6 +92,23 @@ bool IsOwnedBy(const IFlare& flare, int playerId) {
     return releaser != nullptr && releaser->PlayerId() == playerId;
 }
 
+// Whether one of the touched colliders belongs to the aimed vehicle.
+bool TouchesTarget(const std::vector<engine::Collider*>& touched, const VehicleController* aimed) {
+    if (aimed == nullptr)
+        return false;
+    for (const engine::Collider* collider : touched)
+        if (VehicleOfCollider(*collider) == aimed)
+            return true;
+    return false;
+}
+
+// Only the shooter's copy tells the damage, so that a hit counts once.
+void SendTargetDamage(bool local, VehicleController* struck, int damage, int ownerId,
+                      GunShellInfo::ShellType shellType) {
+    if (local && struck != nullptr)
+        BattleItem::SendItemDamage(*struck, struck->CalcDamage(damage, false), ownerId, shellType);
+}
+
 }  // namespace
 
 void SACLOSMissile::Activate(VehicleController& owner, int damage, int, int victimId,
@@ -260,18 +277,11 @@ SACLOSMissile::HitObject SACLOSMissile::CheckHitting() {
 }
 
 SACLOSMissile::HitObject SACLOSMissile::VehicleContact(const std::vector<engine::Collider*>& touched) {
-    const VehicleController* aimed = target.get();
-    for (const engine::Collider* collider : touched)
-        if (aimed != nullptr && VehicleOfCollider(*collider) == aimed)
-            return HitObject::Target;
-    return HitObject::None;
+    return TouchesTarget(touched, target.get()) ? HitObject::Target : HitObject::None;
 }
 
 void SACLOSMissile::SendDamage() {
-    VehicleController* struck = target.get();
-    if (!IsLocal() || struck == nullptr)
-        return;
-    BattleItem::SendItemDamage(*struck, struck->CalcDamage(damage, false), ownerId, shellType);
+    SendTargetDamage(IsLocal(), target.get(), damage, ownerId, shellType);
 }
 
 void SACLOSMissile::Update() {
@@ -629,18 +639,11 @@ SACLOSMissile::HitObject SACLOSMissileSL::CheckHitting() {
         if (best * missile >= DrawHundredths())
             return HitObject::Flare;
     }
-    const VehicleController* aimed = target.get();
-    for (const engine::Collider* collider : touched)
-        if (aimed != nullptr && VehicleOfCollider(*collider) == aimed)
-            return HitObject::Target;
-    return HitObject::None;
+    return TouchesTarget(touched, target.get()) ? HitObject::Target : HitObject::None;
 }
 
 void SACLOSMissileSL::SendDamage() {
-    VehicleController* struck = target.get();
-    if (!IsLocal() || struck == nullptr)
-        return;
-    BattleItem::SendItemDamage(*struck, struck->CalcDamage(damage, false), ownerId, shellType);
+    SendTargetDamage(IsLocal(), target.get(), damage, ownerId, shellType);
 }
 
 void SACLOSMissileSL::Update() {

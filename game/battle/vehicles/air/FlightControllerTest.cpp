@@ -33,6 +33,7 @@
 #include "game/core/bus/EventInfo.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
+#include "game/tutorials/core/BattleTutorial.h"
 
 namespace {
 
@@ -321,6 +322,21 @@ TEST_F(FlightOutOfMapTest, BeyondTheRespawnBoxThePlaneIsRespawnedWithItsDamage) 
     FlyAt(1100, false);
     EXPECT_TRUE(log.Contains("No spawn point to respawn vehicle 1")) << log.Text();
     EXPECT_EQ(warnings, (std::vector<bool>{})) << "heading in, it is not warned";
+}
+
+TEST_F(FlightOutOfMapTest, TheFireLessonHoldsTheWarningAndTheTurnBackButNotTheRespawn) {
+    ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = false;
+    engine::GameObject::Create("Tutorial")
+        ->AddComponent<BattleTutorial>()
+        ->SetCurrentBattleLesson(BattleTutorial::BattleLessons::fire);
+    ASSERT_TRUE(FlightController::IsFireLesson());
+    FlyAt(950, true);
+    t.TickSeconds(1);
+    EXPECT_EQ(warnings, (std::vector<bool>{}));
+    EXPECT_NEAR(AngleToCentre(), 180, 1);
+    FlyAt(1100, true);
+    EXPECT_TRUE(log.Contains("No spawn point to respawn vehicle 1")) << log.Text();
+    battle::testing::PastTheTutorial();
 }
 
 // Three clients in one room, each with its copy of Ann's plane (player 1, owned by actor 1); Bob and Cid hold

@@ -1,10 +1,12 @@
 #include "engine/assets/Content.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
+#include <string_view>
 
 #ifndef DEEPREIGN_CONTENT_DIR
 #define DEEPREIGN_CONTENT_DIR "content"
@@ -28,11 +30,13 @@ bool Content::Safe(const std::string& relative) {
     if (relative.empty() || relative.find('\\') != std::string::npos) return false;
     const bool drive = relative.size() >= 2 && std::isalpha(static_cast<unsigned char>(relative[0])) &&
                        relative[1] == ':';
-    if (drive) return false;
-    const std::filesystem::path p(relative);
-    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
-    for (const auto& part : p) {
-        if (part == "..") return false;
+    if (drive || relative.front() == '/') return false;
+    // Read at every load: the parts between slashes are looked at in place.
+    const std::string_view all(relative);
+    for (size_t from = 0; from <= all.size();) {
+        const size_t slash = std::min(all.find('/', from), all.size());
+        if (all.substr(from, slash - from) == "..") return false;
+        from = slash + 1;
     }
     return true;
 }
@@ -42,11 +46,14 @@ void Content::SetRoot(std::string root) { RootValue() = std::move(root); }
 
 bool Content::ReadFile(const std::string& relative, std::string& out) {
     if (!Safe(relative)) return false;
-    std::ifstream in(std::filesystem::path(Root()) / relative, std::ios::binary);
+    const std::string path = Root().empty() ? relative : Root() + "/" + relative;
+    const std::unique_ptr<std::FILE, decltype(&std::fclose)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    out = buffer.str();
+    // Read straight into the text, a block at a time: most files are read whole at every load.
+    out.clear();
+    char block[65536];
+    for (size_t got; (got = std::fread(block, 1, sizeof block, in.get())) > 0;)
+        out.append(block, got);
     return true;
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <system_error>
 
 #include "engine/assets/Content.h"
@@ -42,6 +44,51 @@ struct MemoryFile {
     static sf_count_t Write(const void*, sf_count_t, void*) { return 0; }
     static sf_count_t Tell(void* self) { return static_cast<MemoryFile*>(self)->at; }
 };
+
+// What the sound files' headers say, kept for the process: every client of a process reads the same clips,
+// and each would read every file whole for a few numbers. A file is known by its place, size and time of
+// change, so one written anew is read anew.
+struct SoundFacts {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type changed;
+    float length = 0.0F;
+    int channels = 0;
+    int frequency = 0;
+    int64_t samples = 0;
+};
+
+struct KeptSounds {
+    std::mutex mutex;
+    std::map<std::string, SoundFacts, std::less<>> byPath;
+};
+
+KeptSounds& KeptSoundFacts() {
+    static KeptSounds kept;
+    return kept;
+}
+
+// The sound file's path under the content and its size, when it lies within the resources and the bound.
+bool LocateFile(const std::string& file, std::string& relative, std::filesystem::path& path,
+                std::uintmax_t& size, std::string& error) {
+    // A bundle must not make the client read outside the resources.
+    if (!Content::Safe(file)) {
+        error = "the path leaves the resources";
+        return false;
+    }
+    relative = "resources/" + file;
+    if (!Content::Exists(relative)) {
+        error = "no such file";
+        return false;
+    }
+    std::error_code failed;
+    path = std::filesystem::path(Content::Root()) / relative;
+    size = std::filesystem::file_size(path, failed);
+    if (failed || size > AudioClip::kMaxFileBytes) {
+        error = "the file is larger than " + std::to_string(AudioClip::kMaxFileBytes) + " bytes";
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -85,23 +132,11 @@ bool AudioClip::ReadSoundFile(std::string_view bytes, std::string& error) {
 }
 
 bool AudioClip::ReadFileBytes(std::string& bytes, std::string& error) const {
-    // A bundle must not make the client read outside the resources.
-    if (!Content::Safe(file_)) {
-        error = "the path leaves the resources";
+    std::string relative;
+    std::filesystem::path path;
+    std::uintmax_t size = 0;
+    if (!LocateFile(file_, relative, path, size, error))
         return false;
-    }
-    const std::string relative = "resources/" + file_;
-    if (!Content::Exists(relative)) {
-        error = "no such file";
-        return false;
-    }
-    std::error_code failed;
-    const std::uintmax_t size =
-        std::filesystem::file_size(std::filesystem::path(Content::Root()) / relative, failed);
-    if (failed || size > kMaxFileBytes) {
-        error = "the file is larger than " + std::to_string(kMaxFileBytes) + " bytes";
-        return false;
-    }
     if (!Content::ReadFile(relative, bytes)) {
         error = "cannot read the file";
         return false;
@@ -110,8 +145,42 @@ bool AudioClip::ReadFileBytes(std::string& bytes, std::string& error) const {
 }
 
 bool AudioClip::LoadFile(std::string& error) {
+    std::string relative;
+    std::filesystem::path path;
+    std::uintmax_t size = 0;
+    if (!LocateFile(file_, relative, path, size, error))
+        return false;
+    std::error_code failed;
+    const std::filesystem::file_time_type changed = std::filesystem::last_write_time(path, failed);
+    KeptSounds& kept = KeptSoundFacts();
+    if (!failed) {
+        std::lock_guard lock(kept.mutex);
+        if (auto found = kept.byPath.find(path.native());
+            found != kept.byPath.end() && found->second.size == size && found->second.changed == changed) {
+            length_ = found->second.length;
+            channels_ = found->second.channels;
+            frequency_ = found->second.frequency;
+            samples_ = found->second.samples;
+            return true;
+        }
+    }
     std::string bytes;
-    return ReadFileBytes(bytes, error) && ReadSoundFile(bytes, error);
+    if (!Content::ReadFile(relative, bytes)) {
+        error = "cannot read the file";
+        return false;
+    }
+    if (!ReadSoundFile(bytes, error))
+        return false;
+    if (!failed && bytes.size() == size) {
+        std::lock_guard lock(kept.mutex);
+        kept.byPath.insert_or_assign(path.native(), SoundFacts{.size = size,
+                                                               .changed = changed,
+                                                               .length = length_,
+                                                               .channels = channels_,
+                                                               .frequency = frequency_,
+                                                               .samples = samples_});
+    }
+    return true;
 }
 
 std::vector<int16_t> AudioClip::ReadSamples() const {

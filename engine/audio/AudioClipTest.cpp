@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
+#include "engine/loop/Engine.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempContent.h"
@@ -97,6 +100,38 @@ TEST_F(AudioClipTest, AFileOutOfBoundsOrNoSoundOrOutsideTheResourcesIsRefusedWit
         EXPECT_EQ(clip->channels(), 0);
         EXPECT_TRUE(log.Contains(LogType::Error, refused.reason)) << log.Text();
     }
+}
+
+// The headers read are kept for the process; the next client, or the next load of the clip, reads the file
+// again when it was written anew.
+TEST_F(AudioClipTest, ASoundFileWrittenAnewIsReadAnewByTheNextLoad) {
+    const std::filesystem::path file =
+        std::filesystem::path(content.root()) / "resources/Sounds/Clips/shot.wav";
+    const struct {
+        const char* name;
+        std::string wav;
+        bool later;
+        float length;
+    } cases[] = {
+        {"a longer file", Wav(1, 22050, 22050), false, 1.0F},
+        // Same size, so only its time of change tells it apart.
+        {"a file of the same size", Wav(1, 11025, 22050), true, 2.0F},
+    };
+    content.Write("resources/Sounds/Clips/shot.wav", Wav(1, 22050, 11025));
+    ASSERT_NE(LoadClip("Shot", "Sounds/Clips/shot.wav"), nullptr);
+    for (const auto& rewritten : cases) {
+        SCOPED_TRACE(rewritten.name);
+        const auto before = std::filesystem::last_write_time(file);
+        content.Write("resources/Sounds/Clips/shot.wav", rewritten.wav);
+        if (rewritten.later)
+            std::filesystem::last_write_time(file, before + std::chrono::seconds(2));
+        engine.engine().UnloadAssets([](const Object&) { return true; });
+        AudioClip* clip = LoadClip("Shot", "Sounds/Clips/shot.wav");
+        ASSERT_NE(clip, nullptr);
+        EXPECT_FLOAT_EQ(clip->length(), rewritten.length);
+        EXPECT_EQ(clip->samples(), 22050);
+    }
+    EXPECT_EQ(log.Errors(), 0);
 }
 
 }  // namespace

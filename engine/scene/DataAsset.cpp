@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/assets/Content.h"
+#include "engine/assets/ParsedDocuments.h"
 #include "engine/base/Debug.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/Document.h"
@@ -41,9 +42,13 @@ DataAsset* DataAssets::Read(const std::string& key, const std::string& name, con
     Engine& engine = Engine::Current();
     if (Object* cached = engine.FindAsset(key))
         return static_cast<DataAsset*>(cached);
-    const auto document = nlohmann::ordered_json::parse(text, nullptr, false);
-    const auto type = document.is_object() ? document.find("type") : document.end();
-    if (type == document.end() || !type->is_string()) {
+    // Every client reads the same assets: the tree is parsed once for the process.
+    const ParsedDocuments::Tree document = ParsedDocuments::Of(text);
+    const nlohmann::ordered_json* type = nullptr;
+    if (document && document->is_object())
+        if (const auto found = document->find("type"); found != document->end() && found->is_string())
+            type = &*found;
+    if (!type) {
         Debug::LogError("Data asset '" + source + "' is malformed: it needs a \"type\".");
         return nullptr;
     }
@@ -57,7 +62,7 @@ DataAsset* DataAssets::Read(const std::string& key, const std::string& name, con
     made->SetSource(source);
     // Cached before its fields are read, so that assets naming each other find this one.
     auto* asset = static_cast<DataAsset*>(engine.KeepAsset(key, std::move(made)));
-    if (auto fields = document.find("fields"); fields != document.end())
+    if (auto fields = document->find("fields"); fields != document->end())
         DocumentBuilder::ReadAssetFields("Data asset '" + source + "'", fields->dump(), *asset);
     return asset;
 }

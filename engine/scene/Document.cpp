@@ -6,6 +6,7 @@
 #include "engine/assets/ParsedDocuments.h"
 #include "engine/assets/Resources.h"
 #include "engine/base/Debug.h"
+#include "engine/loop/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
 #include "engine/object/Transform.h"
@@ -28,6 +29,13 @@ Object* ComponentOn(GameObject* object, bool (*matches)(Object*)) {
 }
 
 bool LoadAsset(const std::string& path, Asset*& out, bool (*matches)(Asset*)) {
+    // A data asset already loaded (kept as DataAssets::Load keeps it) is found without looking again for a
+    // template or a text of its path, whose files are not there.
+    if (auto* data = static_cast<Asset*>(Engine::Current().FindAsset("resources-data:" + path));
+        data && matches(data)) {
+        out = data;
+        return true;
+    }
     out = Resources::LoadAny(path, matches);
     if (!out) {
         Asset* data = DataAssets::Load(path);
@@ -410,14 +418,15 @@ GameObject* DocumentBuilder::Instantiate(const GameObject& original, Transform* 
 }
 
 void DocumentBuilder::ReadAssetFields(const std::string& where, const std::string& fieldsText, DataAsset& asset) {
-    const Json fields = Json::parse(fieldsText, nullptr, false);
-    if (!fields.is_object()) {
+    // Every client reads the same assets: the fields are parsed once for the process.
+    const ParsedDocuments::Tree fields = ParsedDocuments::Of(fieldsText);
+    if (!fields || !fields->is_object()) {
         Debug::LogError(where + ": \"fields\" expects a record.");
         return;
     }
     DocumentBuild build;
     build.documentName = where;
-    JsonReader reader(fields, build, where);
+    JsonReader reader(*fields, build, where);
     asset.Fields(reader);
     for (const DocumentBuild::Fixup& fixup : build.fixups)
         Debug::LogError(fixup.where + ": a data asset names no objects ('" + fixup.path + "').");

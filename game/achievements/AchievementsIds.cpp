@@ -1,5 +1,7 @@
 #include "game/achievements/AchievementsIds.h"
 
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -20,11 +22,28 @@ constexpr Game STORE_EDITIONS =
 
 using Table = std::vector<std::pair<AchievementId, std::string>>;
 
-struct State {
-    bool loaded = false;
+struct Tables {
     // Title, then service, then the table in the configuration's order.
     std::map<Interface, std::map<PlayServiceType, Table>> data;
     std::map<Interface, std::map<PlayServiceType, std::string>> leaderBoardIds;
+};
+
+// The tables of the last configuration read, kept for the process: every client of a process reads the same
+// file, and parsing it is dear. Never changed once made.
+struct KeptTables {
+    std::mutex mutex;
+    std::string text;
+    std::shared_ptr<const Tables> tables;
+};
+
+KeptTables& KeptAchievementTables() {
+    static KeptTables kept;
+    return kept;
+}
+
+struct State {
+    bool loaded = false;
+    std::shared_ptr<const Tables> tables = std::make_shared<const Tables>();
     bool isInited = false;
     Interface title = Interface::DeepReign;
     PlayServiceType service = PlayServiceType::Disabled;
@@ -40,18 +59,8 @@ State& Ids() {
 constexpr PlayServiceType TABLE_SERVICES[] = {PlayServiceType::GooglePlay, PlayServiceType::IOSGameCenter,
                                               PlayServiceType::MACGameCenter};
 
-void Load(State& state) {
-    if (state.loaded)
-        return;
-    state.loaded = true;
-    const engine::TextAsset* file = engine::Resources::LoadText(AchievementsIds::RESOURCE);
-    core::JsonNode document;
-    std::string error;
-    if (!file || !core::ParseJson(file->text(), document, error) || !document.is_object()) {
-        engine::Debug::LogError(std::string("The achievement ids are missing or unreadable: ") +
-                                AchievementsIds::RESOURCE);
-        return;
-    }
+std::shared_ptr<const Tables> Read(const core::JsonNode& document) {
+    auto tables = std::make_shared<Tables>();
     const core::JsonNode titles = document.value("titles", core::JsonNode::object());
     for (const auto& [titleName, entry] : titles.items()) {
         const std::optional<Interface> title = engine::EnumParse<Interface>(titleName);
@@ -62,23 +71,50 @@ void Load(State& state) {
         for (PlayServiceType service : TABLE_SERVICES) {
             const std::string serviceName = engine::EnumName(service);
             if (const auto board = boards.find(serviceName); board != boards.end() && board->is_string())
-                state.leaderBoardIds[*title][service] = board->get<std::string>();
+                tables->leaderBoardIds[*title][service] = board->get<std::string>();
             const auto table = achievements.find(serviceName);
             if (table == achievements.end() || !table->is_object())
                 continue;
-            Table& rows = state.data[*title][service];
+            Table& rows = tables->data[*title][service];
             for (const auto& [name, storeId] : table->items())
                 if (const std::optional<AchievementId> id = engine::EnumParse<AchievementId>(name);
                     id && storeId.is_string())
                     rows.emplace_back(*id, storeId.get<std::string>());
         }
     }
+    return tables;
+}
+
+void Load(State& state) {
+    if (state.loaded)
+        return;
+    state.loaded = true;
+    const engine::TextAsset* file = engine::Resources::LoadText(AchievementsIds::RESOURCE);
+    KeptTables& kept = KeptAchievementTables();
+    if (file) {
+        std::lock_guard lock(kept.mutex);
+        if (kept.tables && kept.text == file->text()) {
+            state.tables = kept.tables;
+            return;
+        }
+    }
+    core::JsonNode document;
+    std::string error;
+    if (!file || !core::ParseJson(file->text(), document, error) || !document.is_object()) {
+        engine::Debug::LogError(std::string("The achievement ids are missing or unreadable: ") +
+                                AchievementsIds::RESOURCE);
+        return;
+    }
+    state.tables = Read(document);
+    std::lock_guard lock(kept.mutex);
+    kept.text = file->text();
+    kept.tables = state.tables;
 }
 
 const Table* TableOf(State& state, Interface title, PlayServiceType service) {
     Load(state);
-    const auto byTitle = state.data.find(title);
-    if (byTitle == state.data.end())
+    const auto byTitle = state.tables->data.find(title);
+    if (byTitle == state.tables->data.end())
         return nullptr;
     const auto byService = byTitle->second.find(service);
     return byService == byTitle->second.end() ? nullptr : &byService->second;
@@ -137,7 +173,8 @@ std::string AchievementsIds::GetLeaderboardId() {
     Load(state);
     const Interface title = state.isInited ? state.title : GameData::CurInterface();
     const PlayServiceType service = state.isInited ? state.service : CurrentPlayService();
-    if (const auto byTitle = state.leaderBoardIds.find(title); byTitle != state.leaderBoardIds.end())
+    const auto& boards = state.tables->leaderBoardIds;
+    if (const auto byTitle = boards.find(title); byTitle != boards.end())
         if (const auto id = byTitle->second.find(service); id != byTitle->second.end())
             return id->second;
     engine::Debug::LogError("!!! YOU MUST DEFINE LEADERBOARD ID !!!");

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/app/Application.h"
+#include "engine/base/ClientState.h"
 #include "engine/testing/LogCapture.h"
+#include "engine/testing/TempContent.h"
 #include "engine/testing/TestEngine.h"
 
 namespace {
@@ -90,6 +94,24 @@ TEST_F(AchievementsIdsTest, AServiceWithoutATableLeavesTheLookupsEmptyAndTriesAg
     engine::Application::SetPlatform(RuntimePlatform::Android);
     AchievementsIds::Init();
     EXPECT_TRUE(AchievementsIds::IsInited());
+}
+
+// The tables of a configuration are read once for the process; a client whose configuration reads otherwise
+// gets its own.
+TEST(AchievementsIdsKeptTest, EachClientGetsTheTablesOfTheConfigurationItReads) {
+    engine::testing::TempContent content;
+    for (const std::string storeId : {"first", "first", "second", "first"}) {
+        SCOPED_TRACE(storeId);
+        content.Write("resources/Common/AchievementIds.json",
+                      R"({"titles": {"DeepReign": {"achievements": {"GooglePlay": {"Sailor": ")" + storeId +
+                          R"("}}}}})");
+        engine::ClientStates client;
+        client.MakeCurrent();
+        engine::testing::TestEngine device;
+        AchievementsIds::Init(Interface::DeepReign, PlayServiceType::GooglePlay);
+        EXPECT_EQ(AchievementsIds::StoreIdCount(), 1u);
+        EXPECT_EQ(AchievementsIds::GetAchievementIdFromDataDic(AchievementId::Sailor), storeId);
+    }
 }
 
 }  // namespace

@@ -3543,13 +3543,14 @@ void HeadlessPlayer::End(const char* whereabouts) {
 
 void HeadlessPlayer::LogSummary() const {
     const std::size_t offers = GameData::bankOffers->size() + GameData::vipOffers->size();
-    Road.Log(
-        "Summary: server time " + TimeText(GameData::ServerTime()) + ", player " +
-        std::to_string(ProfileInfo::profileId) + ", ships " + std::to_string(GameData::vehicleInfos->size()) +
-        ", modules " + std::to_string(GameData::moduleInfos.live().size()) + ", maps " +
-        std::to_string(GameData::allMapsDic->size()) + ", offers " + std::to_string(offers) + ", level " +
-        std::to_string(ProfileInfo::Level()) + ", silver " + std::to_string(ProfileInfo::Silver()) +
-        ", gold " + std::to_string(ProfileInfo::Gold()) + (counts_ ? counts_->Text() : std::string()));
+    Road.Log("Summary: server time " + TimeText(GameData::ServerTime()) + ", player " +
+             std::to_string(ProfileInfo::profileId) + ", " + OwnVehicle() + "s " +
+             std::to_string(GameData::vehicleInfos->size()) + ", modules " +
+             std::to_string(GameData::moduleInfos.live().size()) + ", maps " +
+             std::to_string(GameData::allMapsDic->size()) + ", offers " + std::to_string(offers) +
+             ", level " + std::to_string(ProfileInfo::Level()) + ", silver " +
+             std::to_string(ProfileInfo::Silver()) + ", gold " + std::to_string(ProfileInfo::Gold()) +
+             (counts_ ? counts_->Text() : std::string()));
 }
 
 }  // namespace deepreign

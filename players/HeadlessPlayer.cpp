@@ -3329,8 +3329,8 @@ engine::Routine HeadlessPlayer::CallForHelp() {
     engine::Ref<HelpCallBattleAgent> agent = engine::FindObjectOfType<HelpCallBattleAgent>();
     engine::ui::Button* help = agent ? agent->helpCallButton.get() : nullptr;
     if (!help) {
-        refusal_ =
-            "the battle screen offers no help button (help calls off, or the ship earns double experience)";
+        refusal_ = "the battle screen offers no help button (help calls off, or the " + OwnVehicle() +
+                   " earns double experience)";
         co_return;
     }
     if (!help->gameObject()->activeInHierarchy()) {

@@ -7,14 +7,16 @@
 #include "engine/base/Debug.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/bots/BotDispatcher.h"
-#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/stats/AfterBattleStatistic.h"
 #include "game/battle/stats/BattleStatisticsManager.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/weapons/GunShellInfo.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/Conversions.h"
 #include "game/core/text/StringFormat.h"
+#include "game/data/GameData.h"
+#include "game/data/Titles.h"
 #include "game/hud/panels/StatTable.h"
 #include "game/net/BattleOptions.h"
 
@@ -77,13 +79,17 @@ Http::BattleResult BattleCounts::StatisticsFigures() {
 std::string BattleCounts::Text(const Battle& battle, std::size_t number) {
     const Http::BattleResult none;
     const Http::BattleResult& figures = battle.figures ? *battle.figures : none;
-    return core::Format("battle {0} on {1}{2}: {3}; {4}; sailed {5} m, damage taken {6}, bots sunk {7}", number,
-                        battle.map, battle.training ? ", the training battle" : "",
-                        AfterBattleStatistic::FiguresText(figures),
-                        battle.reported ? AfterBattleStatistic::IncomeText(figures)
-                                        : std::string("not counted by the server"),
-                        // Whole metres, as the page's row shows them.
-                        core::TruncateToInt32(figures.mileage), figures.takenDamage, battle.botKills);
+    // The naval title's words; on land a vehicle covers its way and its bots are destroyed.
+    const bool naval = GameData::IsGame(Game::DeepReign);
+    return core::Format(
+        naval ? "battle {0} on {1}{2}: {3}; {4}; sailed {5} m, damage taken {6}, bots sunk {7}"
+              : "battle {0} on {1}{2}: {3}; {4}; covered {5} m, damage taken {6}, bots destroyed {7}",
+        number, battle.map, battle.training ? ", the training battle" : "",
+        AfterBattleStatistic::FiguresText(figures),
+        battle.reported ? AfterBattleStatistic::IncomeText(figures)
+                        : std::string("not counted by the server"),
+        // Whole metres, as the page's row shows them.
+        core::TruncateToInt32(figures.mileage), figures.takenDamage, battle.botKills);
 }
 
 std::string BattleCounts::Text() const {

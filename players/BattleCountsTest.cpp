@@ -111,6 +111,18 @@ TEST_F(BattleCountsTest, ADistanceBeyondWholeMetresIsToldAtTheirEnd) {
     }
 }
 
+// On land the summary tells of the way the vehicle covered and of the bots destroyed.
+class BattleCountsUnderVelmora : public BattleCountsTest {};
+
+TEST_F(BattleCountsUnderVelmora, ABattleOnLandIsToldInWordsOfAVehicle) {
+    Http::BattleResult verdict;
+    verdict.mileage = 678.9F;
+    verdict.takenDamage = 11;
+    counts->BattleEnded("scnb_vm_1", false, &verdict);
+    const std::string text = BattleCounts::Text(counts->battles.back(), 1);
+    EXPECT_NE(text.find("; covered 678 m, damage taken 11, bots destroyed 0"), std::string::npos) << text;
+}
+
 TEST_F(BattleCountsTest, OnlyTheBotsThePlayerSankAreCountedAndEachBattleAfresh) {
     counts->playerId = ME;
     Kill(OTHER, ME);

@@ -458,6 +458,10 @@ std::string ExpiryText(const PurchasedPattern& rental, const ActionBoxModule& bo
 }
 
 constexpr const char* MAP_SELECTION_PAGE = "MapSelection";
+// The player's vehicle as the road names it: a ship in the naval title, a vehicle on land.
+std::string OwnVehicle() {
+    return GameData::IsGame(Game::DeepReign) ? "ship" : "vehicle";
+}
 // Real seconds the battle may take to show the player's ship, and the way back to show the hangar (the end's
 // report is retried for about 40 s before the hangar loads without it).
 constexpr double BATTLE_SPAWN_LIMIT = 60;
@@ -2833,7 +2837,7 @@ void HeadlessPlayer::LogPlatoonBattle(const VehicleController& ship) const {
     const engine::rooms::Room* room = client && client->InRoom() ? client->CurrentRoom() : nullptr;
     const engine::rooms::StringTable* properties = room ? &room->CustomProperties() : nullptr;
     const engine::rooms::Value* id = properties ? properties->Find("pl") : nullptr;
-    Road.Log(core::Format("The player's ship is on team {0} in the room of platoon {1}.",
+    Road.Log(core::Format("The player's {0} is on team {1} in the room of platoon {2}.", OwnVehicle(),
                           ship.data ? ship.data->teamId : -1,
                           id && id->IsInt() ? std::to_string(id->AsInt()) : "none"));
 }
@@ -3171,9 +3175,10 @@ engine::Routine HeadlessPlayer::InBattle() {
     co_yield engine::WaitUntil([&] { return BattleController::MyVehicle() || inHangar() || spawnOver(); });
     const VehicleController* ship = BattleController::MyVehicle();
     if (!ship) {
-        std::string why =
-            inHangar() ? "The battle sent the player back to the hangar before the player's ship appeared"
-                       : "The player's ship did not appear in the battle in time";
+        std::string why = inHangar()
+                              ? "The battle sent the player back to the hangar before the player's " +
+                                    OwnVehicle() + " appeared"
+                              : "The player's " + OwnVehicle() + " did not appear in the battle in time";
         if (PlayerScript::Current().answerHelpCall) {
             why[0] = 't';
             why = "--answer-help-call was not done: " + why;
@@ -3183,7 +3188,8 @@ engine::Routine HeadlessPlayer::InBattle() {
     }
     whereabouts_ = "in battle";
     const std::string map = ActiveSceneName();
-    Road.Log("The player's ship " + ship->gameObject()->name() + " is in the battle on '" + map + "'.");
+    Road.Log("The player's " + OwnVehicle() + " " + ship->gameObject()->name() + " is in the battle on '" +
+             map + "'.");
     if (!PlayerScript::Current().createPlatoon.empty() || PlayerScript::Current().joinPlatoon)
         LogPlatoonBattle(*ship);
     if (PlayerScript::Current().answerHelpCall && !helpCallAnswered_ && !CheckAnsweredRoom()) {
@@ -3323,8 +3329,8 @@ engine::Routine HeadlessPlayer::CallForHelp() {
     engine::Ref<HelpCallBattleAgent> agent = engine::FindObjectOfType<HelpCallBattleAgent>();
     engine::ui::Button* help = agent ? agent->helpCallButton.get() : nullptr;
     if (!help) {
-        refusal_ =
-            "the battle screen offers no help button (help calls off, or the ship earns double experience)";
+        refusal_ = "the battle screen offers no help button (help calls off, or the " + OwnVehicle() +
+                   " earns double experience)";
         co_return;
     }
     if (!help->gameObject()->activeInHierarchy()) {
@@ -3537,13 +3543,14 @@ void HeadlessPlayer::End(const char* whereabouts) {
 
 void HeadlessPlayer::LogSummary() const {
     const std::size_t offers = GameData::bankOffers->size() + GameData::vipOffers->size();
-    Road.Log(
-        "Summary: server time " + TimeText(GameData::ServerTime()) + ", player " +
-        std::to_string(ProfileInfo::profileId) + ", ships " + std::to_string(GameData::vehicleInfos->size()) +
-        ", modules " + std::to_string(GameData::moduleInfos.live().size()) + ", maps " +
-        std::to_string(GameData::allMapsDic->size()) + ", offers " + std::to_string(offers) + ", level " +
-        std::to_string(ProfileInfo::Level()) + ", silver " + std::to_string(ProfileInfo::Silver()) +
-        ", gold " + std::to_string(ProfileInfo::Gold()) + (counts_ ? counts_->Text() : std::string()));
+    Road.Log("Summary: server time " + TimeText(GameData::ServerTime()) + ", player " +
+             std::to_string(ProfileInfo::profileId) + ", " + OwnVehicle() + "s " +
+             std::to_string(GameData::vehicleInfos->size()) + ", modules " +
+             std::to_string(GameData::moduleInfos.live().size()) + ", maps " +
+             std::to_string(GameData::allMapsDic->size()) + ", offers " + std::to_string(offers) +
+             ", level " + std::to_string(ProfileInfo::Level()) + ", silver " +
+             std::to_string(ProfileInfo::Silver()) + ", gold " + std::to_string(ProfileInfo::Gold()) +
+             (counts_ ? counts_->Text() : std::string()));
 }
 
 }  // namespace deepreign

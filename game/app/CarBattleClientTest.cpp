@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "engine/loop/Keyboard.h"
+#include "engine/math/Vector.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/testing/Lockstep.h"
@@ -75,6 +77,22 @@ protected:
     deepreign::testing::CreatingMatchMaker creating;
     deepreign::testing::JoiningMatchMaker joining;
 };
+
+// A person drives the car with the keys: the up arrow runs it forward along its heading.
+TEST_F(CarBattleUnderRumbleDash, TheUpArrowDrivesTheOwnCarForward) {
+    ASSERT_NO_FATAL_FAILURE(EnterBoth());
+    ASSERT_TRUE(lockstep.Tick(30));
+    const auto place = [&] {
+        return lockstep.As(0, [] { return BattleController::MyVehicle()->transform()->position(); });
+    };
+    const engine::Vector3 before = place();
+    const engine::Vector3 heading =
+        lockstep.As(0, [] { return BattleController::MyVehicle()->transform()->forward(); });
+    lockstep.As(0, [] { engine::Keyboard::Press(engine::KeyCode::UpArrow); });
+    ASSERT_TRUE(lockstep.Tick(120));
+    lockstep.As(0, [] { engine::Keyboard::Release(engine::KeyCode::UpArrow); });
+    EXPECT_GT(engine::Vector3::Dot(place() - before, heading), 2.0F) << log.Text();
+}
 
 // The car has no wreck to show: its death is shown at once, so the score table counts down to its return,
 // the camera rig holds while the table is up and follows the car again once it is back.

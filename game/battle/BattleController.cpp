@@ -1068,7 +1068,7 @@ void BattleController::AttackerSide(const VehicleController& victim, VehicleCont
             EventInfo_I revenge(victim.PlayerId());
             Dispatcher::Send<EventId::RevengeDone>(revenge);
         }
-        if (BattleRulesLinks::hasScoreRow(victim.PlayerId()))
+        if (!GameData::IsGame(Game::BeastQuarrels) && BattleRulesLinks::hasScoreRow(victim.PlayerId()))
             BattleRulesLinks::showNotice("Kill", 0, {victim.data ? victim.data->playerName : std::string()});
     }
     EventInfo_I acquired(experience);

@@ -154,6 +154,18 @@ TEST_F(BattleRulesTest, AKillOfTheOwnKillerIsARevengeOnceAndEverySideCountsItsSh
     EXPECT_EQ(r.notices, (std::vector<std::string>{"Kill:Bob", "Kill:Bob"}));
 }
 
+// The animal title tells of its kills in its own ways: the kill is counted and earns its experience, with no
+// notice.
+class BattleRulesUnderBeastQuarrels : public BattleRulesTest {};
+
+TEST_F(BattleRulesUnderBeastQuarrels, AKillOfAnotherPlayerShowsNoKillNotice) {
+    Start();
+    Kill(2, 1);
+    EXPECT_EQ(r.counted, (std::vector<std::string>{"kl1+1", "sc1+45"}));
+    EXPECT_EQ(experience, (std::vector<int>{45}));
+    EXPECT_TRUE(r.notices.empty());
+}
+
 TEST_F(BattleRulesTest, AKillBetweenFriendsGivesTheAttackerNothing) {
     GameData::gameModes = {GameData::GameMode::Deathmatch, GameData::GameMode::Team};
     GameData::SetMode(GameData::GameMode::Team);

@@ -409,6 +409,43 @@ TEST(LandTitlesOptionsTest, EachTankTitleHasItsTrainingVehicleTutorMapAndTutoria
     }
 }
 
+// The client's own texts of a battle's kill notice and of the bots' placeholder names speak of ships; every
+// ground title's stamp says them for its vehicles, bar the notice, which the animal title never shows.
+TEST(LandTitlesOptionsTest, EachGroundTitlesStampNamesItsBotsAndKillsWithoutTheNavalWords) {
+    const std::filesystem::path content(engine::Content::Root());
+    const std::filesystem::path server = content / "server";
+    const auto clientText = [&](const char* file, const std::string& key) {
+        std::ifstream in(content / "bundles" / "common" / "localization" / file);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind(key + " = ", 0) == 0)
+                return line.substr(key.size() + 3);
+        return std::string();
+    };
+    for (const Game title : {Game::Velmora, Game::CinderVale, Game::NovaRidge, Game::JollyGrove,
+                             Game::GrimHammer, Game::RumbleDash, Game::BeastQuarrels}) {
+        SCOPED_TRACE(engine::EnumName(title));
+        const Json patch = Read(server / "titles" / (engine::EnumName(title) + ".json"));
+        ASSERT_TRUE(patch.is_object());
+        const std::string stamp = patch["ClientLocalization"].value("current", "");
+        for (const auto& [code, file] : {std::pair{"en", "English.txt"}, std::pair{"ru", "Russian.txt"}}) {
+            SCOPED_TRACE(code);
+            const Json texts =
+                Read(server / "translations" / stamp / ("client." + std::string(code) + ".json"));
+            ASSERT_TRUE(texts.is_object()) << "no translations of the stamp '" << stamp << "'";
+            std::vector<std::string> keys{"tutorialBotName"};
+            if (title != Game::BeastQuarrels)
+                keys.emplace_back("noticeKill");
+            for (const std::string& key : keys) {
+                const std::string naval = clientText(file, key);
+                ASSERT_FALSE(naval.empty()) << key;
+                const std::string own = texts.value(key, "");
+                EXPECT_FALSE(own.empty()) << key;
+                EXPECT_NE(own, naval) << key;
+            }
+        }
+    }
+}
+
 // Ground vehicles walk the terrain and go round what stands on it; ships keep to the sea.
 TEST(MapNavMeshSettingsTest, GroundTitlesWalkTheTerrainWithTheLargestBodysClimbAndShipsTheSea) {
     ASSERT_TRUE(engine::ProjectLayers::Load());

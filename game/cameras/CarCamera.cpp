@@ -1,7 +1,5 @@
 #include "game/cameras/CarCamera.h"
 
-#include <stdexcept>
-
 #include "engine/base/Debug.h"
 #include "engine/loop/Time.h"
 #include "engine/math/Mathf.h"
@@ -172,7 +170,7 @@ void CarCamera::SwitchToMyVehicle(EventInfo_SimpleEvent& info) {
 void CarCamera::ShowKillerMotion() {}
 
 void CarCamera::ZoomMotion() {
-    throw std::logic_error("CarCamera does not zoom in the gun");
+    CamRegularMotion();
 }
 
 bool CarCamera::IsCarCollider(const engine::Collider* other) const {

@@ -50,7 +50,7 @@ public:
     void SwitchToMyVehicle(EventInfo_SimpleEvent& info) override;
     // The rig has no view of the killer: it stays where the own car died until the car is back.
     void ShowKillerMotion() override;
-    // The rig zooms in its regular state: a call is a fault of its caller.
+    // The rig zooms in its regular state, whose motion serves a zoomed state too.
     void ZoomMotion() override;
 
     void Awake() override;

@@ -109,6 +109,9 @@ TEST_F(CarCameraTest, TheZoomButtonZoomsInToTheGunAndOutAgain) {
     engine.TickSeconds(1);
     EXPECT_LT(Vector3::Distance(rig->transform()->position(), car->ShotPoint()->position()), 0.01F)
         << "zoomed, it looks from the gun";
+    rig->ZoomMotion();
+    EXPECT_LT(Vector3::Distance(rig->transform()->position(), car->ShotPoint()->position()), 0.01F)
+        << "a zoomed state's motion is the regular one";
 
     Dispatcher::Send<EventId::ChangeZoomState>();
     EXPECT_FALSE(rig->IsZoomed()) << "the second press zooms out";

@@ -232,7 +232,8 @@ void BattleGUI::OnMainTankAppeared(EventInfo_SimpleEvent&) {
     MiscTools::SetObjectsActivity(objectsToHideWhenStatTableAppears, true);
     MiscTools::SetObjectsActivity(objectsToHideOnExitToHangar, true);
     Live().isInitialized = true;
-    engine::Debug::Log("[BattleGUI] The battle screen is shown over the player's ship.");
+    engine::Debug::Log(std::string("[BattleGUI] The battle screen is shown over the player's ") +
+                       (GameData::IsGame(Game::DeepReign) ? "ship." : "vehicle."));
     Dispatcher::Send<EventId::BattleGUIIntialized>();
 }
 

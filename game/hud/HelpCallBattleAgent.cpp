@@ -90,11 +90,11 @@ void HelpCallBattleAgent::OnMainTankAppeared(EventInfo_SimpleEvent&) {
     FitButtonHeight();
     if (!offered) {
         engine::Debug::Log(std::string("[HelpCall] no help button in this battle: ") +
-                           (!helpCallController                ? "no help-call controller"
-                            : !helpCallController->IsEnabled() ? "help calls are off"
-                            : !ProfileInfo::IsBattleTutorialCompleted()
-                                ? "the battle tutorial is not done"
-                                : "the ship earns double experience"));
+                           (!helpCallController                         ? "no help-call controller"
+                            : !helpCallController->IsEnabled()          ? "help calls are off"
+                            : !ProfileInfo::IsBattleTutorialCompleted() ? "the battle tutorial is not done"
+                            : GameData::IsGame(Game::DeepReign)         ? "the ship earns double experience"
+                                                                : "the vehicle earns double experience"));
         engine::Object::Destroy(this);
         return;
     }

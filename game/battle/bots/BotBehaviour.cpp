@@ -242,7 +242,7 @@ void BotBehaviour::FindWeakestElseClosest() {
     if (VehicleController* weakest = botAI.FindWeakestEnemyVehicle())
         botAI.SetTarget(weakest);
     else
-        botAI.GetClosestEnemyVehicle();
+        FindClosest();
 }
 
 void BotBehaviour::FindTargetByCollection() {
@@ -250,7 +250,16 @@ void BotBehaviour::FindTargetByCollection() {
     if (variables->Item(VariablesCollectionBoolEnum::BotFindWeakestEnemyVehicle, false))
         FindWeakestElseClosest();
     else
-        botAI.GetClosestEnemyVehicle();
+        FindClosest();
+}
+
+// The animal brain's search only names the nearest enemy in its reach; left untaken, an animal would
+// never choose a target of its own and fire only back at whoever hit it. A revenge keeps its attacker.
+void BotBehaviour::FindClosest() {
+    VehicleController* closest = botAI.GetClosestEnemyVehicle();
+    if (TankBotAiBQ* animal = AnimalBrain(botAI);
+        animal != nullptr && closest != nullptr && !animal->IsRevengeState())
+        animal->SetTarget(closest);
 }
 
 void BotBehaviour::TryRevenge(int attackerId, bool attackerRequired) {

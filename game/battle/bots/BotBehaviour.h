@@ -66,6 +66,7 @@ protected:
     // Weakest, else closest; closest unless the collection asks for the weakest.
     void FindWeakestElseClosest();
     void FindTargetByCollection();
+    void FindClosest();
     // The revenge roll of the easy bots: the attacker becomes the target when it is in the room; without it
     // the bot goes for the target it had, unless the attacker is required.
     void TryRevenge(int attackerId, bool attackerRequired);

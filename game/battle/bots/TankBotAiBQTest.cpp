@@ -25,6 +25,7 @@
 #include "game/battle/base/MapZones.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/base/VehicleLinks.h"
+#include "game/battle/bots/BotBehaviour.h"
 #include "game/battle/bots/BotSettings.h"
 #include "game/battle/bots/BotState.h"
 #include "game/battle/vehicles/ground/TankControllerBQ.h"
@@ -216,6 +217,23 @@ TEST_F(TankBotAiBQUnderBeastQuarrels, ARevengeHoldsAgainstOtherStatesAndEndsOnce
     EXPECT_EQ(brain->Target(), nullptr);
     EXPECT_EQ(brain->CurrentState(), brain->NormalState());
     EXPECT_EQ(brain->damageByTarget, 0) << "a new target starts the count again";
+}
+
+// The personality's search makes the nearest enemy within the bot's reach (20 here) its target; with none in
+// reach the target stays as it was.
+TEST_F(TankBotAiBQUnderBeastQuarrels, TheTargetSearchTakesTheNearestEnemyWithinTheBotsReach) {
+    BotBehaviour* search = brain->CurrentBehaviour();
+    ASSERT_NE(search, nullptr);
+    search->PlayerTargetChance = 100;
+    other->transform()->SetPosition(at + Vector3(30, 0, 0));
+    search->FindTarget();
+    EXPECT_EQ(brain->Target(), nullptr) << "30 is beyond the reach";
+    brain->SetTarget(mine);
+    search->FindTarget();
+    EXPECT_EQ(brain->Target(), mine) << "no enemy in reach leaves the target";
+    other->transform()->SetPosition(at + Vector3(15, 0, 0));
+    search->FindTarget();
+    EXPECT_EQ(brain->Target(), other);
 }
 
 TEST_F(TankBotAiBQUnderBeastQuarrels, ABotHelpsATeammateUnderFireFromNearbyOnlyWhileItHasNoTarget) {

@@ -50,6 +50,9 @@ std::optional<std::string_view> Input::MapCategoryOf(Interface title) {
         case Interface::NovaRidge:
         case Interface::JollyGrove:
         case Interface::Velmora:
+        // The car steers and drives with the tanks' axes; without a category of its own neither its keys
+        // nor its on-screen stick would reach them.
+        case Interface::RumbleDash:
             return "Tank";
         case Interface::OrbitLynx:
             return "Space Ship";
@@ -65,8 +68,6 @@ std::optional<std::string_view> Input::MapCategoryOf(Interface title) {
             return "Ship";
         case Interface::BeastQuarrels:
             return "TankTopDown";
-        case Interface::RumbleDash:
-            return std::nullopt;
     }
     return std::nullopt;
 }
@@ -82,7 +83,7 @@ void Input::UpdateMapsStatus(Interface title) {
     const std::optional<std::string_view> category = MapCategoryOf(title);
     if (category)
         player->SetMapsEnabled(true, CategoryId(*category));
-    else if (title != Interface::RumbleDash)
+    else
         engine::Debug::LogError("Set required input category for new game!");
     const char* mouseCategory = title == Interface::BeastQuarrels ? "TankTopDown"
                                 : title == Interface::DeepReign   ? "Ship"

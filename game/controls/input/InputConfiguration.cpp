@@ -285,7 +285,7 @@ engine::InputConfiguration InputConfiguration::Title() {
     player.defaultMaps.push_back(MouseMap(actions, InputCategory::TankTopDown));
     player.defaultMaps.push_back(
         TouchMap(actions, player.customControllers.front(), InputCategory::TankTopDown));
-    // The tank titles, and the armoured car that takes the tank's keys.
+    // The tank titles and the car, and the armoured car that takes the tank's keys.
     for (const InputCategory tank : {InputCategory::Tank, InputCategory::GrimHammer}) {
         player.defaultMaps.push_back(TankKeyboardMap(actions, tank));
         player.defaultMaps.push_back(MouseMap(actions, tank, {"Fire Primary", "Zoom"}));

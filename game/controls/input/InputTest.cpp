@@ -54,7 +54,7 @@ TEST(HalvoInputTest, EachTitleSwitchesOnItsOwnCategoryAndAnUnknownTitleIsAnError
         {Interface::JollyGrove, "Tank"},
         {Interface::Velmora, "Tank"},
         {Interface::OrbitLynx, "Space Ship"},
-        {Interface::RumbleDash, ""},
+        {Interface::RumbleDash, "Tank"},
         {Interface::CloudDuelist, "Aircraft"},
         {Interface::SkyLancer, "Aircraft"},
         {Interface::RotorQuarrel, "Helicopter"},
@@ -102,6 +102,30 @@ TEST(HalvoInputTest, TouchElementsAndKeysDriveTheActionsFromTheNextFrameAndTouch
     EXPECT_TRUE(Halvo::Input::GetButtonDown("Steering Right"));
     EXPECT_TRUE(Halvo::Input::GetButtonDown("Fire Primary")) << "button 0 is the usual shell's fire button";
     EXPECT_EQ(Halvo::Input::GetAxis("Turret Rotation", "Turret Rotation Y"), engine::Vector2(-0.5F, 0));
+}
+
+// The car steers and drives with the tanks' axes: its keys and its on-screen stick reach them.
+TEST(HalvoInputTest, TheCarsKeysAndStickDriveTheAxesItSteersAndDrivesWith) {
+    engine::testing::TestEngine engine;
+    engine::CustomController* touch = Halvo::Input::TouchController();
+    ASSERT_NE(touch, nullptr);
+    for (const ControllerType type : {ControllerType::Keyboard, ControllerType::Custom})
+        for (const int id : {InputMapping::keyboardId, InputConfiguration::touchControllerId})
+            if (engine::ControllerMap* naval = Map(type, id, ship))
+                naval->enabled = false;
+    Halvo::Input::UpdateMapsStatus(Interface::RumbleDash);
+    Keyboard::Press(KeyCode::W);
+    Keyboard::Press(KeyCode::A);
+    engine.Tick();
+    EXPECT_FLOAT_EQ(Halvo::Input::GetAxis("Move Forward/Backward"), 1.0F);
+    EXPECT_FLOAT_EQ(Halvo::Input::GetAxis("Turn Left/Right"), -1.0F);
+    Keyboard::Release(KeyCode::W);
+    Keyboard::Release(KeyCode::A);
+    touch->SetAxisValue("Horizontal", 0.5F);
+    touch->SetAxisValue("Vertical", -0.25F);
+    engine.Tick();
+    EXPECT_FLOAT_EQ(Halvo::Input::GetAxis("Turn Left/Right"), 0.5F);
+    EXPECT_FLOAT_EQ(Halvo::Input::GetAxis("Move Forward/Backward"), -0.25F);
 }
 
 // The animal title's category has its own maps: its sticks, fire stick and keys drive its actions, and its

@@ -163,8 +163,10 @@ void GroundDriver::Tap(PilotHands& hands, std::string_view action, bool fire) {
 void GroundDriver::DriveTank(PilotHands& hands, const GroundSight& sight) {
     const float aim = TurnTowards(sight.turretForward, sight.muzzle.value_or(sight.position), *sight.enemy);
     // A person whose shells, the turret turned onto the enemy, strike the bank before it or fly over it
-    // drives on and tries from nearer, rather than fire on.
-    if (sight.gunOnEnemy)
+    // drives on and tries from nearer, rather than fire on; towards an enemy ahead only: one off to the side
+    // it waits for with its turret on it, as chasing it at a crawl's turn would circle after it.
+    const std::optional<float> way = AimError(sight);
+    if (sight.gunOnEnemy || (way && std::abs(*way) > CRAWL_DEGREES))
         closingIn_ = false;
     else if (std::abs(aim) <= TRUE_DEGREES)
         closingIn_ = true;

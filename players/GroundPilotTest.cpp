@@ -215,6 +215,16 @@ TEST(GroundPilotTest, ATankFiresOnlyWithItsGunsLineOnTheEnemyAndClosesInWhenItMi
     EXPECT_GE(range, GroundDriver::CLOSE_RANGE - 2) << "short of ramming";
     EXPECT_GE(vehicle.shots, 5);
     EXPECT_EQ(vehicle.misses, 0);
+
+    // An enemy off to the side whose line the gun misses: it stands, its turret on it, rather than circle.
+    GroundDriver waiting(GroundHandsKind::Tank);
+    GroundSight side;
+    side.enemy = engine::Vector3(25, 0, 0);
+    side.turretForward = Heading(90);
+    for (int frame = 0; frame < 10; ++frame) {
+        waiting.Drive(thumbs, side);
+        EXPECT_EQ(thumbs.Axis("Move Forward/Backward"), 0);
+    }
 }
 
 // In the animal title's last lesson the animal closes in and throws the rocket of its first slot, a tap of

@@ -10,6 +10,8 @@
 #include "engine/navigation/NavMeshObstacle.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/battle/BattleController.h"
@@ -85,8 +87,10 @@ GroundHandsKind GroundHandsOfTitle() {
 }
 
 void GroundDriver::Drive(PilotHands& hands, const GroundSight& sight) {
+    if (!sight.enemy)
+        closingIn_ = false;
     const bool onItsWay =
-        sight.enemy ? Flat(sight.position, *sight.enemy) > ENGAGE_RANGE : sight.goal.has_value();
+        sight.enemy ? Flat(sight.position, *sight.enemy) > EngageRange(sight) : sight.goal.has_value();
     if (BackingOff(sight, onItsWay)) {
         BackOut(hands, sight);
         return;
@@ -120,8 +124,21 @@ void GroundDriver::Rest(PilotHands& hands) {
     rocketStep_ = 0;
 }
 
-void GroundDriver::Steer(PilotHands& hands, const GroundSight& sight, float range) const {
-    if (Flat(sight.position, *sight.enemy) <= range) {
+float GroundDriver::EngageRange(const GroundSight& sight) const {
+    switch (kind_) {
+        case GroundHandsKind::Animal:
+            return ANIMAL_RANGE;
+        case GroundHandsKind::Car:
+            // Facing an enemy that its gun does not see, from behind a crest, it would wait for good.
+            return sight.aimBlocked ? CLOSE_RANGE : ENGAGE_RANGE;
+        case GroundHandsKind::Tank:
+            break;
+    }
+    return closingIn_ ? CLOSE_RANGE : ENGAGE_RANGE;
+}
+
+void GroundDriver::Steer(PilotHands& hands, const GroundSight& sight) const {
+    if (Flat(sight.position, *sight.enemy) <= EngageRange(sight)) {
         // The car turns on the spot in range instead, which the reverse throttle would undo.
         const bool brake = kind_ == GroundHandsKind::Tank && sight.speed > BRAKE_SPEED;
         hands.SetAxis(THROTTLE, brake ? -1.0F : 0.0F);
@@ -144,12 +161,18 @@ void GroundDriver::Tap(PilotHands& hands, std::string_view action, bool fire) {
 }
 
 void GroundDriver::DriveTank(PilotHands& hands, const GroundSight& sight) {
+    const float aim = TurnTowards(sight.turretForward, sight.muzzle.value_or(sight.position), *sight.enemy);
+    // A person whose shells, the turret turned onto the enemy, strike the bank before it or fly over it
+    // drives on and tries from nearer, rather than fire on; towards an enemy ahead only: one off to the side
+    // it waits for with its turret on it, as chasing it at a crawl's turn would circle after it.
+    const std::optional<float> way = AimError(sight);
+    if (sight.gunOnEnemy || (way && std::abs(*way) > CRAWL_DEGREES))
+        closingIn_ = false;
+    else if (std::abs(aim) <= TRUE_DEGREES)
+        closingIn_ = true;
     Steer(hands, sight);
-    const float aim = TurnTowards(sight.turretForward, sight.position, *sight.enemy);
     hands.SetAxis(TURRET, Proportion(aim, FULL_TURRET_DEGREES));
-    Tap(hands, FIRE,
-        sight.weaponReady && std::abs(aim) <= LAID_DEGREES &&
-            Flat(sight.position, *sight.enemy) <= FIRE_RANGE);
+    Tap(hands, FIRE, sight.weaponReady && sight.gunOnEnemy);
 }
 
 // The animal turns to face the movement stick and runs once it does, and comes within its auto-aim's reach;
@@ -236,11 +259,9 @@ void GroundDriver::StartWatch() {
 
 // The car's gun fires by itself at the target it aims at; the rockets go when the bonnet points at the enemy.
 void GroundDriver::DriveCar(PilotHands& hands, const GroundSight& sight) {
-    // Facing an enemy that its gun does not see, from behind a crest, it would wait for good.
-    const float range = sight.aimBlocked ? CLOSE_RANGE : ENGAGE_RANGE;
-    Steer(hands, sight, range);
+    Steer(hands, sight);
     const float bearing = TurnTowards(sight.forward, sight.position, *sight.enemy);
-    const bool inRange = Flat(sight.position, *sight.enemy) <= range;
+    const bool inRange = Flat(sight.position, *sight.enemy) <= EngageRange(sight);
     // The gun looks where the car does: in range it turns on the spot to face the enemy (a car turns on the
     // spot only from about a third of the steering on).
     if (inRange) {
@@ -308,6 +329,23 @@ std::optional<engine::Vector3> TutorialPointer() {
     return arrow->position();
 }
 
+// Whether the gun's line, from the shot point along the barrel, meets an enemy within the pilot's fire range
+// before anything else: a shell flies so, and so goes a shot with no target in the gunsight.
+bool GunOnEnemy(const VehicleController& vehicle) {
+    const engine::Transform* muzzle = vehicle.ShotPoint();
+    if (muzzle == nullptr)
+        return false;
+    const engine::Transform* barrel = vehicle.CannonEnd();
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(muzzle->position(), (barrel != nullptr ? barrel : muzzle)->forward(), hit,
+                                  GroundDriver::FIRE_RANGE, vehicle.HitMask(),
+                                  engine::QueryTriggerInteraction::Ignore))
+        return false;
+    const VehicleController* struck = hit.collider->GetComponentInParent<VehicleController>();
+    return struck != nullptr && struck != &vehicle && struck->IsAvailable() &&
+           !VehicleController::AreFriends(&vehicle, struck);
+}
+
 // Whether this client's vehicle reads the pilot's hands, and whether this client put them before the
 // controls the vehicle read until then.
 struct PilotControls {
@@ -348,6 +386,8 @@ GroundSight GroundPilot::Sight(VehicleController& vehicle, const VehicleControll
         sight.speed = engine::Vector3::Dot(rigidbody->velocity(), sight.forward);
     const engine::Transform* turret = vehicle.Turret();
     sight.turretForward = turret ? turret->forward() : sight.forward;
+    if (const engine::Transform* muzzle = vehicle.ShotPoint())
+        sight.muzzle = muzzle->position();
     if (const engine::Camera* camera = BattleCamera::Cam())
         sight.cameraYaw = Yaw(camera->transform()->forward());
     const auto shell = GroundHandsOfTitle() == GroundHandsKind::Car ? GunShellInfo::ShellType::Missile_Med
@@ -379,6 +419,7 @@ GroundSight GroundPilot::Sight(VehicleController& vehicle, const VehicleControll
         sight.fireAtWill = lesson == BattleTutorial::BattleLessons::fire;
     } else {
         sight.enemy = enemy->transform()->position();
+        sight.gunOnEnemy = GunOnEnemy(vehicle);
         const auto* animal = dynamic_cast<const TankControllerBQ*>(enemy);
         sight.enemyImmortal = animal != nullptr && animal->IsImmortal();
     }

@@ -26,8 +26,9 @@ struct GroundSight {
     engine::Vector3 forward{0, 0, 1};
     // Metres a second along `forward`: a vehicle on wheels rolls on when let go.
     float speed = 0;
-    // The turret's forward direction (the body's when it has none).
+    // The turret's forward direction (the body's when it has none), and where the gun's line starts.
     engine::Vector3 turretForward{0, 0, 1};
+    std::optional<engine::Vector3> muzzle;
     // The battle camera's world yaw in degrees: the animal title's sticks point in screen directions.
     float cameraYaw = 0;
     // The main gun is loaded; for the car, its rockets.
@@ -49,11 +50,15 @@ struct GroundSight {
     float time = 0;
     // The car's gun, which fires only at what it aims at, has no target in its aim (ground lies between).
     bool aimBlocked = false;
+    // The tank gun's line, from the muzzle straight on, meets an enemy within FIRE_RANGE before anything
+    // else: a shot now strikes it. Its gun rises and dips with the hull, so on a slope a gun turned onto
+    // the enemy may still pass over or under it.
+    bool gunOnEnemy = false;
 };
 
 // The player's decisions on a ground vehicle's controls: it drives to the nearest enemy by the way it is
 // given, stops (braking) once within ENGAGE_RANGE, keeps the turret on the enemy and fires whenever the gun
-// is loaded and laid on it.
+// is loaded and its line meets the enemy; a tank whose gun, turned onto the enemy, still misses it closes in.
 class GroundDriver {
 public:
     // The vehicle stops this close to the enemy, and fires from no farther than FIRE_RANGE.
@@ -72,10 +77,11 @@ public:
     // Beyond this heading error the vehicle turns at a crawl rather than run wide of its way.
     static constexpr float CRAWL_DEGREES = 60;
     static constexpr float CRAWL_THROTTLE = 0.3F;
-    // The gun goes off when it points within this many degrees of the enemy (the car's rockets when the
-    // body does).
+    // The car faces the enemy within LAID_DEGREES; its rockets go when the bonnet points within
+    // ROCKET_DEGREES of it. A tank's turret within TRUE_DEGREES of the enemy is turned onto it.
     static constexpr float LAID_DEGREES = 3;
     static constexpr float ROCKET_DEGREES = 10;
+    static constexpr float TRUE_DEGREES = 1;
     // A vehicle on its way whose mean place over STUCK_SECONDS is less than STUCK_DISTANCE from its mean
     // place over the STUCK_SECONDS before (against a wall, short of a slope too steep) backs off turning for
     // BACK_SECONDS and tries again, with its way ahead turning the other way each time. Means, because a
@@ -93,7 +99,8 @@ public:
     // turn: it turns on the spot within these.
     static constexpr float MIN_ON_THE_SPOT_STEER = 0.35F;
     static constexpr float MAX_ON_THE_SPOT_STEER = 0.45F;
-    // A car whose gun finds no aim at the enemy in range drives on to this distance.
+    // A car whose gun finds no aim at the enemy in range, and a tank whose gun turned onto it misses it,
+    // drive on to this distance.
     static constexpr float CLOSE_RANGE = 12;
 
     explicit GroundDriver(GroundHandsKind kind)
@@ -111,9 +118,10 @@ private:
     void BackOut(PilotHands& hands, const GroundSight& sight);
     // No enemy on the map: to the goal, with the lessons' turret swing and free fire.
     void DriveFree(PilotHands& hands, const GroundSight& sight);
-    // Throttle and steering towards the waypoint, or standing once in range.
-    // Stops within `range` of the enemy; on its way there otherwise.
-    void Steer(PilotHands& hands, const GroundSight& sight, float range = ENGAGE_RANGE) const;
+    // Throttle and steering towards the waypoint, or standing once within EngageRange of the enemy.
+    void Steer(PilotHands& hands, const GroundSight& sight) const;
+    // How near the enemy the vehicle drives before it stands; farther, it is on its way.
+    float EngageRange(const GroundSight& sight) const;
     // Presses the fire action when `fire` holds and the last press has been let go; lets go otherwise.
     void Tap(PilotHands& hands, std::string_view action, bool fire);
     // The rocket of the first consumable slot at the auto-aimed nearest enemy: the consumable attack button
@@ -134,6 +142,8 @@ private:
     float watchedSince_ = 0;
     std::optional<engine::Vector3> meanBefore_;
     bool backing_ = false;
+    // The tank's gun turned onto the enemy has missed it since; it closes in until its line meets it.
+    bool closingIn_ = false;
     int rocketStep_ = 0;
     float backUntil_ = 0;
     float backLongest_ = 0;

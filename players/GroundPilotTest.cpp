@@ -56,8 +56,12 @@ float YawOf(engine::Vector3 direction) {
 // and the car turn by the steering and run by the throttle, their turret turns by its axis with the body; the
 // animal turns to the movement stick's screen direction and runs once it faces it, and its head turns to the
 // enemy its auto-aim picks. A shot goes off as its kind fires (a press of the fire button, a tap of the fire
-// stick within the auto-aim's reach, the rockets' button), when loaded; it reloads in two seconds.
+// stick within the auto-aim's reach, the rockets' button), when loaded; it reloads in two seconds. The tank's
+// gun line meets the enemy when it passes within the enemy's half width, unless the hull's tilt lifts it over
+// the enemy beyond `gunLevelWithin`.
 struct FakeVehicle {
+    static constexpr float HALF_WIDTH = 1.5F;
+
     explicit FakeVehicle(GroundHandsKind kind) : kind(kind) {}
 
     void Step(const FakeHands& hands) {
@@ -98,11 +102,20 @@ struct FakeVehicle {
             return;
         }
         reload = 2;
+        if (kind == GroundHandsKind::Tank && !GunOnEnemy())
+            ++misses;
         const engine::Vector3 to = enemy - position;
         const float bearing =
             engine::Mathf::DeltaAngle(kind == GroundHandsKind::Car ? yaw : turretYaw, YawOf(to));
         worstShot = std::max(worstShot, std::abs(bearing));
         ++shots;
+    }
+
+    bool GunOnEnemy() const {
+        const engine::Vector3 to = enemy - position;
+        const float off = engine::Mathf::DeltaAngle(turretYaw, YawOf(to)) * engine::Mathf::Deg2Rad;
+        return std::abs(off) < 90 && std::abs(std::sin(off)) * to.magnitude() <= HALF_WIDTH &&
+               to.magnitude() <= std::min(gunLevelWithin, GroundDriver::FIRE_RANGE);
     }
 
     GroundSight Sight(std::optional<engine::Vector3> waypoint) const {
@@ -113,6 +126,7 @@ struct FakeVehicle {
         sight.cameraYaw = cameraYaw;
         sight.weaponReady = reload <= 0;
         sight.enemy = enemy;
+        sight.gunOnEnemy = kind == GroundHandsKind::Tank && GunOnEnemy();
         sight.waypoint = waypoint;
         return sight;
     }
@@ -129,6 +143,9 @@ struct FakeVehicle {
     int shots = 0;
     int emptyPulls = 0;
     float worstShot = 0;
+    float gunLevelWithin = 1e9F;
+    // The tank's shots whose line missed the enemy.
+    int misses = 0;
 };
 
 // Each kind drives round a corner of its way to the enemy, stops in range with the gun laid on it and fires,
@@ -160,8 +177,53 @@ TEST(GroundPilotTest, EachKindDrivesByItsWayToTheEnemyStopsInRangeAndFiresLaidOn
         EXPECT_EQ(vehicle.speed, 0) << "standing at the end";
         EXPECT_GE(vehicle.shots, 5) << "a shot every reload once laid";
         EXPECT_EQ(vehicle.emptyPulls, 0) << "it fires only when loaded";
+        EXPECT_EQ(vehicle.misses, 0) << "the tank fires only with its gun's line on the enemy";
         EXPECT_LE(vehicle.worstShot, kind == GroundHandsKind::Car ? GroundDriver::ROCKET_DEGREES
                                                                   : GroundDriver::LAID_DEGREES + 1);
+    }
+}
+
+// A tank fires only when its gun's line meets the enemy: not with the turret a few degrees off a distant
+// enemy, nor with the turret on it but the line passing over it (the hull tilted on a slope). Then it closes
+// in, and fires from where its line meets the enemy.
+TEST(GroundPilotTest, ATankFiresOnlyWithItsGunsLineOnTheEnemyAndClosesInWhenItMisses) {
+    GroundDriver driver(GroundHandsKind::Tank);
+    FakeHands hands;
+    GroundSight sight;
+    sight.enemy = engine::Vector3(0, 0, 100);
+    sight.turretForward = Heading(2.5F);
+    sight.weaponReady = true;
+    for (int frame = 0; frame < 10; ++frame) {
+        driver.Drive(hands, sight);
+        EXPECT_FALSE(hands.GetButton("Fire Primary")) << "2.5 degrees off is 4 m wide of it at 100 m";
+    }
+    sight.gunOnEnemy = true;
+    driver.Drive(hands, sight);
+    EXPECT_TRUE(hands.GetButton("Fire Primary"));
+
+    FakeVehicle vehicle(GroundHandsKind::Tank);
+    vehicle.enemy = {0, 0, 100};
+    vehicle.gunLevelWithin = 20;
+    GroundDriver closing(GroundHandsKind::Tank);
+    FakeHands thumbs;
+    for (int frame = 0; frame < 40 * 50; ++frame) {
+        closing.Drive(thumbs, vehicle.Sight(std::nullopt));
+        vehicle.Step(thumbs);
+    }
+    const float range = engine::Vector3::Distance(vehicle.position, vehicle.enemy);
+    EXPECT_LE(range, vehicle.gunLevelWithin) << "it closed in past the range its line passed over";
+    EXPECT_GE(range, GroundDriver::CLOSE_RANGE - 2) << "short of ramming";
+    EXPECT_GE(vehicle.shots, 5);
+    EXPECT_EQ(vehicle.misses, 0);
+
+    // An enemy off to the side whose line the gun misses: it stands, its turret on it, rather than circle.
+    GroundDriver waiting(GroundHandsKind::Tank);
+    GroundSight side;
+    side.enemy = engine::Vector3(25, 0, 0);
+    side.turretForward = Heading(90);
+    for (int frame = 0; frame < 10; ++frame) {
+        waiting.Drive(thumbs, side);
+        EXPECT_EQ(thumbs.Axis("Move Forward/Backward"), 0);
     }
 }
 
@@ -379,6 +441,36 @@ TEST(GroundPilotTest, AVehicleGoingNowhereOnItsWayBacksOffTurningAndTriesAgain) 
             inRange.Drive(hands, sight);
             ASSERT_EQ(hands.Axis("Move Forward/Backward"), 0) << "standing in range at " << sight.time;
         }
+    }
+}
+
+// A vehicle that drives on inside the usual range (a car whose gun finds no aim, a tank whose gun turned onto
+// the enemy misses it, the animal on its way to its short reach) and goes nowhere there backs off too.
+TEST(GroundPilotTest, AVehicleClosingInWithinTheUsualRangeBacksOffWhenStuck) {
+    struct Case {
+        GroundHandsKind kind;
+        float distance;
+    };
+    for (const Case c : {Case{GroundHandsKind::Car, 25}, Case{GroundHandsKind::Tank, 25},
+                         Case{GroundHandsKind::Animal, 20}}) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        GroundDriver driver(c.kind);
+        FakeHands hands;
+        GroundSight sight;
+        sight.enemy = engine::Vector3(0, 0, c.distance);
+        sight.aimBlocked = true;
+        bool drove = false;
+        std::optional<float> backedOff;
+        for (float time = 0; time < 10 && !backedOff; time += 0.1F) {
+            sight.time = time;
+            driver.Drive(hands, sight);
+            drove = drove || hands.Axis("Move Forward/Backward") > 0;
+            if (hands.Axis("Move Forward/Backward") < 0)
+                backedOff = time;
+        }
+        EXPECT_TRUE(drove) << "it closes in";
+        ASSERT_TRUE(backedOff) << "stuck: it backs off";
+        EXPECT_LE(*backedOff, 2 * GroundDriver::STUCK_SECONDS + 0.5F);
     }
 }
 

@@ -51,7 +51,7 @@ float Alpha(const engine::ParticleSystem* system) {
 // of its hull, the spawn flash and a mine point deep in its model.
 class SpaceshipFixture : public ::testing::Test {
 protected:
-    void Spawn(int quality) {
+    void Spawn(int quality, bool withGlows = true) {
         battle::testing::PastTheTutorial();
         ASSERT_TRUE(engine::ProjectLayers::Load());
         ASSERT_TRUE(battle::testing::StartBattleInRoom(t, container, server, device, controller));
@@ -77,7 +77,7 @@ protected:
         ship->shipTransform = hull;
         engine::Transform* effects = engine::GameObject::Create("Effects", hull)->transform();
         jet = Particles("Engines", effects);
-        glow = Particles("Glows", effects);
+        glow = Particles(withGlows ? "Glows" : "Glimmers", effects);
         trail = Particles("Trails", effects);
         ship->trailEffects.emplace_back(Particles("Trail", hull));
         engine::Transform* speed = engine::GameObject::Create("Speed", object->transform())->transform();
@@ -175,6 +175,39 @@ TEST_F(SpaceshipTest, TheThrottleSetsTheSpeedAndAtZeroTheShipStillFliesAtItsMini
     EXPECT_EQ(Body().velocity(), Vector3::zero());
 }
 
+TEST_F(SpaceshipTest, AnotherClientsCopyFollowsTheSpeedItsStreamGave) {
+    ship->acceleration = 50;
+    ship->currentSpeed = 20;
+    ship->correctVelocity = Vector3(0, 30, 40);
+    t.Tick();
+    ship->SetOthersShipsSpeed();
+    EXPECT_FLOAT_EQ(ship->currentSpeed, 20 + 50 * STEP);
+    EXPECT_EQ(ship->accelerationDirection, 1);
+    ship->correctVelocity = Vector3(0, 0, 5);
+    for (int frame = 0; frame < 30; ++frame)
+        ship->SetOthersShipsSpeed();
+    EXPECT_FLOAT_EQ(ship->currentSpeed, 5) << "slowing down reads 1 too";
+    ship->SetOthersShipsSpeed();
+    EXPECT_EQ(ship->accelerationDirection, 0);
+}
+
+TEST_F(SpaceshipTest, AFreshContactShiftsThePitchingShipTheWayItPitchesForAThirdOfASecond) {
+    struct Case {
+        float y, sinceContact, pushedUp;
+    };
+    for (const Case& c : {Case{1, 0.1F, -10}, Case{-1, 0.1F, 10}, Case{0, 0.1F, 0}, Case{1, 0.34F, 0}}) {
+        hands.SetAxis("Turn Up/Down", c.y);
+        t.Tick();
+        ship->transform()->SetRotation(Quaternion::identity());
+        ship->shipTransform->SetLocalRotation(Quaternion::identity());
+        ship->currentSpeed = 50;
+        ship->lastCollisionTime = engine::Time::time() - c.sinceContact;
+        ship->MovePlayer();
+        EXPECT_NEAR(Body().velocity().y, c.pushedUp, 1e-3F) << c.y << " after " << c.sinceContact;
+        EXPECT_GT(Body().velocity().z, 49.9F);
+    }
+}
+
 TEST_F(SpaceshipTest, LettingGoOfTheSteeringBrakesTheTurnTenTimesItsRateAndSteeringRollsTheHull) {
     struct Case {
         float x, y;
@@ -262,6 +295,16 @@ TEST_F(SpaceshipTest, LandminesLeaveFromTheMinePointAndEverythingElseFromTheShip
     EXPECT_LT((at - mine->position()).magnitude(), 1e-4F);
     const Vector3 other = ship->WeaponsPart().GetConsumableInstantiatePosition("Shield", *item);
     EXPECT_LT((other - ship->transform()->position()).magnitude(), 1e-4F);
+}
+
+TEST_F(SpaceshipFixture, AMissingEffectGroupIsToldAndLeftEmptyWhileTheOthersWork) {
+    Spawn(3, false);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "Cannot collect 'Glows' objects in Ship"));
+    EXPECT_TRUE(ship->glows.empty());
+    ship->currentSpeed = ship->MaxSpeed();
+    ship->DrawEngineJets();
+    EXPECT_NEAR(Alpha(jet), 0.3F, 1e-6F);
+    EXPECT_TRUE(trail->gameObject()->activeSelf());
 }
 
 // By graphics quality: the engines' alpha at full speed, and whether glows and trails show.

@@ -31,6 +31,7 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/ConsumableInfo.h"
+#include "game/effects/EffectPoolDispatcher.h"
 
 namespace {
 
@@ -206,6 +207,25 @@ TEST_F(SpaceshipTest, AFreshContactShiftsThePitchingShipTheWayItPitchesForAThird
         EXPECT_NEAR(Body().velocity().y, c.pushedUp, 1e-3F) << c.y << " after " << c.sinceContact;
         EXPECT_GT(Body().velocity().z, 49.9F);
     }
+}
+
+TEST_F(SpaceshipTest, FlyingIntoAWallSparksAtTheContactAndMarksEveryStepOfIt) {
+    engine::GameObject* sparks = engine::GameObject::Create("Sparks");
+    sparks->SetActive(false);
+    Particles("Spark", sparks->transform());
+    ship->sparksEffectPrefab = sparks;
+    engine::GameObject* wall = engine::GameObject::Create("Wall");
+    wall->transform()->SetPosition(Vector3(0, 150, 30));
+    wall->AddComponent<engine::BoxCollider>()->SetSize(Vector3(100, 100, 2));
+    ASSERT_TRUE(t.TickUntil([&] { return ship->lastCollisionTime > 0; }, 200));
+    const engine::Transform* pooled = EffectPoolDispatcher::GetEffectsParent();
+    ASSERT_NE(pooled, nullptr);
+    ASSERT_EQ(pooled->childCount(), 1);
+    EXPECT_NEAR(pooled->GetChild(0)->position().z, 29, 0.5F) << "at the wall's face";
+    const float first = ship->lastCollisionTime;
+    t.TickSeconds(0.2);
+    EXPECT_GT(ship->lastCollisionTime, first) << "still pressed against it";
+    EXPECT_EQ(pooled->childCount(), 1) << "sparks only as the contact starts";
 }
 
 TEST_F(SpaceshipTest, LettingGoOfTheSteeringBrakesTheTurnTenTimesItsRateAndSteeringRollsTheHull) {

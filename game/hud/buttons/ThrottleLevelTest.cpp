@@ -43,7 +43,7 @@ protected:
         ship = GameObject::Create("Ship")->AddComponent<KeyedShip>();
         ship->data = std::make_shared<TankData>();
         ship->data->playerId = hud::testing::ME;
-        ship->SetMaxSpeedPure(120);
+        ship->SetMaxSpeedPure(240);  // a ship's speed ratio is 2
         ship->minSpeed = 20;
         ship->currentSpeed = 20;
         battle->SetMainVehicle(ship);

@@ -31,6 +31,9 @@ public:
 
     FlightController();
 
+    // The HUD throttle's value, 0..1, that the player's own vehicle flies by; unconnected, there is none.
+    static inline core::Hook<float()> throttleValue{"FlightController::throttleValue"};
+
     // Editor-set: the hull inside the vehicle, which banks and gives the flight direction.
     engine::Ref<engine::Transform> shipTransform;
     // Editor-set: the speed at throttle 0; below MaxSpeed.

@@ -124,7 +124,7 @@ TEST(MovingPartTest, GoesToItsFarPoseAboveTheShipsThresholdAndBackBelowIt) {
     engine::GameObject* shipObject = engine::GameObject::Create("Ship");
     auto* ship = shipObject->AddComponent<SpaceshipController>();
     ship->data = std::make_shared<TankData>();
-    ship->SetMaxSpeedPure(100);
+    ship->SetMaxSpeedPure(200);  // a ship's speed ratio is 2
     ASSERT_FLOAT_EQ(ship->MaxSpeed(), 100);
     auto pose = [&](const char* name, Vector3 at) {
         engine::GameObject* object = engine::GameObject::Create(name);

@@ -70,6 +70,7 @@
 #include "game/battle/stats/BattleStatisticsManager.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/aiming/AimingHooks.h"
+#include "game/battle/vehicles/air/FlightController.h"
 #include "game/battle/vehicles/ground/CarController.h"
 #include "game/battle/vehicles/ground/TankControllerBQ.h"
 #include "game/battle/vehicles/ship/ShipController.h"
@@ -157,6 +158,7 @@
 #include "game/hud/buttons/IEPanel.h"
 #include "game/hud/buttons/Module_ConsumableButtons.h"
 #include "game/hud/buttons/SwitchGear.h"
+#include "game/hud/buttons/ThrottleLevel.h"
 #include "game/hud/gunsights/Module_TurretRotationIndicator.h"
 #include "game/hud/markers/DroneIndicator.h"
 #include "game/hud/markers/TankIndicator.h"
@@ -1214,6 +1216,11 @@ void ConnectFlightOutOfMap() {
     VehicleLinks::statTableOnScreen = &StatTable::OnScreen;
 }
 
+// A flying vehicle flies at the speed its player's throttle slider asks.
+void ConnectFlightThrottle() {
+    FlightController::throttleValue = &ThrottleLevel::Value;
+}
+
 // The animal title's vehicle: its notices on the top panel, the indicator of a vehicle hidden in cover, and
 // the decorative stick that mirrors its movement.
 void ConnectAnimalVehicle() {
@@ -1284,6 +1291,7 @@ void ConnectHooks() {
     ConnectCar();
     ConnectStaticGunSight();
     ConnectFlightOutOfMap();
+    ConnectFlightThrottle();
 }
 
 }  // namespace deepreign

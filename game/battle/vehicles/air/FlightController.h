@@ -11,6 +11,7 @@
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/air/TurnBackData.h"
 #include "game/core/bus/fwd.h"
+#include "game/core/tools/Hook.h"
 
 // The base of every flying battle vehicle: a throttle-driven speed between a minimum and the vehicle's
 // maximum, steering from the input actions or the device's tilt, a machine gun limited by its heat rather
@@ -30,6 +31,9 @@ public:
     static constexpr int EVENT_PRIORITY = 3;
 
     FlightController();
+
+    // The HUD throttle of the local player, 0..1: the speed the owner's copy is asked to fly at.
+    static inline core::Hook<float()> throttleValue{"FlightController::throttleValue"};
 
     // Editor-set: the hull inside the vehicle, which banks and gives the flight direction.
     engine::Ref<engine::Transform> shipTransform;

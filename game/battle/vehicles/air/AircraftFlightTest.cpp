@@ -26,6 +26,8 @@
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/base/InstantiationData.h"
 #include "game/battle/base/TankData.h"
+#include "game/battle/vehicles/air/AircraftAnimationController.h"
+#include "game/battle/vehicles/air/MovingParts.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/GameData.h"
@@ -315,6 +317,59 @@ TEST_F(AircraftFlightTest, TheMuzzleIsSearchedForAgainUntilTheTemplateHasOne) {
     EXPECT_EQ(plane->IndicatorPoint(), nullptr);
     EXPECT_EQ(plane->ShotPoint(), plane->transform()) << "without the WWII aircraft's point";
     EXPECT_EQ(plane->IndicatorDeltaOffset(), Vector3(0, 5, 0));
+}
+
+// An aileron on the sideways steering and a propeller under the aircraft, animated by its controller.
+struct Animated {
+    Aileron* aileron = nullptr;
+    Propeller* propeller = nullptr;
+};
+Animated Animate(AircraftController& aircraft) {
+    Animated parts;
+    parts.aileron = engine::GameObject::Create("Aileron", aircraft.transform())->AddComponent<Aileron>();
+    parts.propeller =
+        engine::GameObject::Create("Propeller", aircraft.transform())->AddComponent<Propeller>();
+    aircraft.animationController = aircraft.gameObject()->AddComponent<AircraftAnimationController>();
+    return parts;
+}
+
+TEST_F(AircraftFlightTest, ThePropellersTurnWithTheSpeedAndOnlyTheOwnAircraftDeflectsAndShakes) {
+    const Animated own = Animate(*plane);
+    plane->minSpeed = 0;
+    throttle = 0;
+    t.Tick(2);
+    Quaternion before = own.propeller->transform()->localRotation();
+    t.Tick();
+    EXPECT_EQ(own.propeller->transform()->localRotation(), before) << "the throttle asks for no speed";
+    throttle = 1;
+    hands.SetAxis("Turn Left/Right", 1);
+    t.Tick();
+    before = own.propeller->transform()->localRotation();
+    t.Tick();
+    EXPECT_NEAR(Quaternion::Angle(before, own.propeller->transform()->localRotation()), 200 * 0.8F, 0.05F)
+        << "the asked speed, not the flown one";
+    EXPECT_NEAR(own.aileron->storedTurningValue, 1 - std::pow(1 - 0.125F, 2.0F), 1e-3F)
+        << "smoothed over two steps";
+    const float shake = plane->Body()->localPosition().magnitude();
+    EXPECT_GT(shake, 0);
+    EXPECT_LE(shake, plane->CurrentSpeed() * 0.000125F + 1e-6F);
+
+    AircraftController* copy = Spawn("Copy", 2001);
+    const Animated other = Animate(*copy);
+    battle::testing::StreamInPlay(*copy);
+    t.Tick();
+    copy->correctVelocity = Vector3(0, 0, 50);
+    copy->currentSpeed = 50;
+    before = other.propeller->transform()->localRotation();
+    t.Tick();
+    EXPECT_NEAR(Quaternion::Angle(before, other.propeller->transform()->localRotation()), 50 * 0.8F, 0.05F)
+        << "a copy's own estimate";
+    EXPECT_EQ(other.aileron->storedTurningValue, 0);
+    EXPECT_EQ(copy->Body()->localPosition(), Vector3::zero());
+
+    plane->SetIsAvailable(false);
+    t.Tick();
+    EXPECT_EQ(plane->Body()->localPosition(), Vector3::zero()) << "an aircraft out of play rests";
 }
 
 }  // namespace

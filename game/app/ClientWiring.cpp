@@ -1216,6 +1216,11 @@ void ConnectFlightOutOfMap() {
     VehicleLinks::statTableOnScreen = &StatTable::OnScreen;
 }
 
+// A flying vehicle flies at the speed its player's throttle slider asks.
+void ConnectFlightThrottle() {
+    FlightController::throttleValue = &ThrottleLevel::Value;
+}
+
 // The animal title's vehicle: its notices on the top panel, the indicator of a vehicle hidden in cover, and
 // the decorative stick that mirrors its movement.
 void ConnectAnimalVehicle() {
@@ -1260,11 +1265,6 @@ void ConnectAnimalBattleTutorial() {
         if (engine::Transform* hint = tutorial != nullptr ? tutorial->StickRightTap() : nullptr)
             hint->SetPosition(position);
     };
-}
-
-// The space ship flies at the speed the battle screen's throttle asks.
-void ConnectFlightThrottle() {
-    FlightController::throttleValue = &ThrottleLevel::Value;
 }
 
 void ConnectHooks() {

@@ -11,6 +11,7 @@
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/air/TurnBackData.h"
 #include "game/core/bus/fwd.h"
+#include "game/core/tools/Hook.h"
 
 // The base of every flying battle vehicle: a throttle-driven speed between a minimum and the vehicle's
 // maximum, steering from the input actions or the device's tilt, a machine gun limited by its heat rather

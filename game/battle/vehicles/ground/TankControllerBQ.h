@@ -151,7 +151,7 @@ public:
     bool PrimaryFire() override;
     bool FinalPrimaryFire();
     void StartBurst() override;
-    void DrawShoot();
+    void DrawShoot() override;
     void OnStartBurstFire(EventInfo_U& info);
     // The title's rockets leave from the rocket cannon when the animal has one; other items from the
     // cannon end.

@@ -62,6 +62,7 @@
 #include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/effects/CrashableVehicleBase.h"
 #include "game/battle/effects/CrashableVehicleSinking.h"
+#include "game/battle/effects/VehicleEffectsControllerCDL.h"
 #include "game/battle/matchmaking/MatchMaker.h"
 #include "game/battle/props/HoverLanceTestSwitcher.h"
 #include "game/battle/props/InactivityObserver.h"
@@ -70,6 +71,7 @@
 #include "game/battle/stats/BattleStatisticsManager.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/aiming/AimingHooks.h"
+#include "game/battle/vehicles/air/AircraftController.h"
 #include "game/battle/vehicles/air/FlightController.h"
 #include "game/battle/vehicles/ground/CarController.h"
 #include "game/battle/vehicles/ground/TankControllerBQ.h"
@@ -1219,6 +1221,11 @@ void ConnectFlightOutOfMap() {
 // A flying vehicle flies at the speed its player's throttle slider asks.
 void ConnectFlightThrottle() {
     FlightController::throttleValue = &ThrottleLevel::Value;
+    // The warplane's effects controller is a component of its template.
+    AircraftController::updateEffects = [](AircraftController& aircraft, float accelerationValue) {
+        if (auto* effects = aircraft.GetComponent<VehicleEffectsControllerCDL>())
+            effects->UpdateEffects(accelerationValue);
+    };
 }
 
 // The animal title's vehicle: its notices on the top panel, the indicator of a vehicle hidden in cover, and

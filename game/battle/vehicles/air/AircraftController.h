@@ -18,6 +18,11 @@ class AircraftController : public FlightController {
 public:
     static constexpr float STABILIZATION_INPUT_THRESHOLD = 0.01F;
     static constexpr float SPEED_RATIO = 2;
+
+    // The warplane's speed and sound-barrier effects, once a frame on the player's own aircraft with its
+    // acceleration direction; unconnected, the aircraft shows none.
+    static inline core::Hook<void(AircraftController&, float)> updateEffects{
+        "AircraftController::updateEffects"};
     static constexpr float ODOMETER_RATIO = 0.04F;
     // Velocity change per second that a contact pushes the aircraft off along its normal.
     static constexpr float COLLISION_PUSH = 200;

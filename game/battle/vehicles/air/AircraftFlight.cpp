@@ -54,6 +54,10 @@ void AircraftController::Update() {
     }
     if (!NearZero(accelerationDirection))
         MarkActivity("Acceleration change");
+    if (!IsAvailable())
+        return;
+    if (IsMain())
+        updateEffects(*this, accelerationDirection);
     if (IsMine()) {
         if (IsRequireSecondaryFire())
             UseSecondaryWeapon(GunShellInfo::ShellType::Missile_SACLOS);

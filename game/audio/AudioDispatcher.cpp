@@ -18,6 +18,7 @@
 #include "game/audio/AudioPlayer3d.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/text/StringFormat.h"
+#include "game/core/tools/MiscTools.h"
 #include "game/data/GameData.h"
 #include "game/ui/Settings.h"
 
@@ -483,6 +484,14 @@ engine::AudioSource* AudioDispatcher::PlayClipAtPosition(engine::AudioClip* clip
     if (clip == nullptr)
         return nullptr;
     return PlayClipAtPosition(clip, Settings::SoundVolume(), Channel::Master, position, parent, false);
+}
+
+engine::AudioSource* AudioDispatcher::PlayRandomClipAtPosition(
+    const std::vector<engine::Ref<engine::AudioClip>>& clips, engine::Vector3 position) {
+    if (clips.empty())
+        return nullptr;
+    const int index = MiscTools::presentationRandom->Next(0, static_cast<int>(clips.size()));
+    return PlayClipAtPosition(clips[static_cast<std::size_t>(index)].get(), position);
 }
 
 engine::AudioSource* AudioDispatcher::PlayClipAtPosition(engine::AudioClip* clip, engine::Vector3 position,

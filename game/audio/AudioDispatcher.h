@@ -85,6 +85,10 @@ public:
     // Once, at the sound setting's volume, on the Master channel.
     static engine::AudioSource* PlayClipAtPosition(engine::AudioClip* clip, engine::Vector3 position,
                                                    engine::Transform* parent = nullptr);
+    // One of the clips, picked by the presentation generator (a sound never shifts what the battle decides),
+    // as the one above; none for no clips.
+    static engine::AudioSource* PlayRandomClipAtPosition(
+        const std::vector<engine::Ref<engine::AudioClip>>& clips, engine::Vector3 position);
     // At the parent's position, following it, at the sound setting's volume times `volume`; none without a
     // parent.
     static engine::AudioSource* PlayClipAtPosition(engine::AudioClip* clip, float volume, Channel channel,

@@ -666,10 +666,7 @@ void CarController::PlayAtCar(engine::AudioClip* clip) const {
 }
 
 void CarController::PlayRandomAtCar(const std::vector<engine::Ref<engine::AudioClip>>& clips) const {
-    if (clips.empty())
-        return;
-    const int index = MiscTools::presentationRandom.live().Next(0, static_cast<int>(clips.size()));
-    PlayAtCar(clips[static_cast<std::size_t>(index)].get());
+    AudioDispatcher::PlayRandomClipAtPosition(clips, transform()->position());
 }
 
 void CarController::Subscribe() {

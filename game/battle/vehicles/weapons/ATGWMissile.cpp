@@ -12,7 +12,6 @@
 #include "game/audio/AudioDispatcher.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/weapons/GuidedItems.h"
-#include "game/core/collections/CollectionExtensions.h"
 #include "game/effects/EffectPoolDispatcher.h"
 
 ENGINE_REGISTER_COMPONENT(ATGWMissile, "ATGWMissile");
@@ -21,11 +20,6 @@ namespace {
 
 // Zones of the map and of props are triggers: nothing a missile strikes.
 constexpr auto SOLIDS = engine::QueryTriggerInteraction::Ignore;
-
-void PlayRandom(const std::vector<engine::Ref<engine::AudioClip>>& clips, engine::Vector3 position) {
-    if (!clips.empty())
-        AudioDispatcher::PlayClipAtPosition(CollectionExtensions::GetRandomItem(clips).get(), position);
-}
 
 }  // namespace
 
@@ -42,7 +36,7 @@ void ATGWMissile::OnInstantiate(double timestamp) {
     engine::Transform* self = transform();
     EffectPoolDispatcher::GetFromPool(shotEffect.get(), self->position(), self->rotation(),
                                       shotPoint.get() != nullptr, shotPoint.get());
-    PlayRandom(shotSounds, self->position());
+    AudioDispatcher::PlayRandomClipAtPosition(shotSounds, self->position());
     AnnounceShot();
 }
 
@@ -113,7 +107,7 @@ void ATGWMissile::PlayExplosionEffects() {
         EffectPoolDispatcher::GetFromPool(defaultExplosionEffect.get(), hit.point, facing);
     else
         EffectPoolDispatcher::GetFromPool(defaultExplosionEffect.get(), self->position(), self->rotation());
-    PlayRandom(explosionSounds, self->position());
+    AudioDispatcher::PlayRandomClipAtPosition(explosionSounds, self->position());
 }
 
 void ATGWMissile::Fields(engine::FieldVisitor& f) {

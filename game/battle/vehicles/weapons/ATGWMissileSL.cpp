@@ -18,7 +18,6 @@
 #include "game/battle/vehicles/weapons/GuidedItems.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
-#include "game/core/collections/CollectionExtensions.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/ConsumableInfo.h"
 #include "game/effects/EffectPoolDispatcher.h"
@@ -29,11 +28,6 @@ namespace {
 
 constexpr int DRAW_VALUES = 100;
 constexpr float DRAW_STEP = 0.01F;
-
-void PlayRandom(const std::vector<engine::Ref<engine::AudioClip>>& clips, engine::Vector3 position) {
-    if (!clips.empty())
-        AudioDispatcher::PlayClipAtPosition(CollectionExtensions::GetRandomItem(clips).get(), position);
-}
 
 }  // namespace
 
@@ -50,7 +44,7 @@ void ATGWMissileSL::OnInstantiate(double timestamp) {
     engine::Transform* self = transform();
     EffectPoolDispatcher::GetFromPool(shotEffect.get(), self->position(), self->rotation(),
                                       shotPoint.get() != nullptr, shotPoint.get());
-    PlayRandom(shotSounds, self->position());
+    AudioDispatcher::PlayRandomClipAtPosition(shotSounds, self->position());
     AnnounceShot();
     if (const VehicleController* aimed = target.get()) {
         targetPlayerId = aimed->PlayerId();
@@ -185,7 +179,7 @@ void ATGWMissileSL::EndLaunchedNotice() {
 void ATGWMissileSL::PlayExplosionEffects() {
     engine::Transform* self = transform();
     EffectPoolDispatcher::GetFromPool(defaultExplosionEffect.get(), self->position(), self->rotation());
-    PlayRandom(explosionSounds, self->position());
+    AudioDispatcher::PlayRandomClipAtPosition(explosionSounds, self->position());
 }
 
 void ATGWMissileSL::OnDestroy() {

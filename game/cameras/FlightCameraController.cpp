@@ -28,6 +28,13 @@ bool IsMyPlayer(int playerId) {
     return playerId == BattleController::MyPlayerId();
 }
 
+// A hit this client told itself, or one from the client that runs its attacker; the vehicles log a forged
+// one.
+bool ToldByItsAttacker(const ShellHitDispatcher::ShellHit& hit) {
+    const int sender = Dispatcher::Sender();
+    return Dispatcher::IsThisClient(sender) || ShellHitDispatcher::RunsAttacker(sender, hit.attackerId);
+}
+
 }  // namespace
 
 FlightCameraController* FlightCameraController::FlightCamInstance() {
@@ -168,7 +175,8 @@ void FlightCameraController::OnTargetAimed(EventInfo_IIB& info) {
 void FlightCameraController::OnShellHit(EventInfo_U& info) {
     const std::optional<ShellHitDispatcher::ShellHit> hit = ShellHitDispatcher::DecodeHit(info);
     const VehicleController* mine = myVehicle.get();
-    if (!hit || mine == nullptr || !IsMyPlayer(hit->victimId) || !mine->IsAvailable())
+    if (!hit || !ToldByItsAttacker(*hit) || mine == nullptr || !IsMyPlayer(hit->victimId) ||
+        !mine->IsAvailable())
         return;
     const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
     if (vehicles == nullptr)
@@ -211,7 +219,7 @@ void FlightCameraController::SwitchOffShaking() {
 
 void FlightCameraController::OnTankTakesDamage(EventInfo_U& info) {
     const std::optional<ShellHitDispatcher::ShellHit> hit = ShellHitDispatcher::DecodeHit(info);
-    if (hit && IsMyPlayer(hit->victimId) && !noiseIsOnScreen)
+    if (hit && ToldByItsAttacker(*hit) && IsMyPlayer(hit->victimId) && !noiseIsOnScreen)
         screenNoiseRoutine = StartCoroutine(ScreenNoiseAppearing());
 }
 

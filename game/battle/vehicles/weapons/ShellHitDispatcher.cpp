@@ -127,6 +127,8 @@ EventInfo_U ShellHitDispatcher::ToPayload(const ShellHit& hit) {
 }
 
 std::optional<ShellHitDispatcher::ShellHit> ShellHitDispatcher::DecodeHit(const EventInfo_U& payload) {
+    if (payload.objects.size() != SHELL_HIT_ITEMS && payload.objects.size() != SHELL_HIT_ITEMS - 1)
+        return std::nullopt;
     const auto victimId = IntAt(payload, 0);
     const auto damage = IntAt(payload, 1);
     const auto attackerId = IntAt(payload, 2);

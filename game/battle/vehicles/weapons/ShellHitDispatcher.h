@@ -52,7 +52,7 @@ public:
 
     static EventInfo_U ToPayload(const ShellHit& hit);
     // The items of a hit record of six or seven items (TankTakesDamage shares ShellHit's), the shot id -1
-    // in one of six; none when an item is of another type. The reader checks the count first.
+    // in one of six; none for another count or an item of another type.
     static std::optional<ShellHit> DecodeHit(const EventInfo_U& payload);
     // Whether room sender `senderId` runs the attacker: the attacker itself, or the master for a bot.
     static bool RunsAttacker(int senderId, std::int32_t attackerId);

@@ -194,6 +194,10 @@ TEST_F(ShellHitDispatcherTest, APayloadIsReadOnlyWhenWhole) {
         EXPECT_EQ(hit.has_value(), c.read);
         EXPECT_EQ(log.Count(engine::LogType::Warning), warnings + (c.read ? 0 : 1));
     }
+    Array five = shorter;
+    five.pop_back();
+    EXPECT_FALSE(ShellHitDispatcher::DecodeHit(EventInfo_U(five))) << "decoded without reading past the end";
+    EXPECT_FALSE(ShellHitDispatcher::DecodeHit(EventInfo_U(longer)));
     const auto hit = ShellHitDispatcher::ReadShellHit(EventInfo_U(whole), 2);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->damage, 50);

@@ -22,6 +22,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/rooms/RoomServer.h"
 #include "engine/roomviews/NetworkView.h"
+#include "engine/scene/Document.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
@@ -333,6 +334,35 @@ TEST_F(HelicopterFlightUnderRotorQuarrel, TheRotorSpinsWithTheSpeedAndTheHelicop
     t.TickSeconds(2);
     EXPECT_GT(heli->transform()->position().x, at.x + 1) << "it slides along it";
     EXPECT_LT(heli->transform()->position().z, 29);
+}
+
+// The content's helicopters name the controller, its rotor animation and the rotors by their fields.
+TEST(HelicopterTemplateTest, ATemplateSetsTheTuningAndTheRotorsThatTheAnimationSpins) {
+    engine::testing::TestEngine t{STEP};
+    const auto helicopter = engine::Template::Parse("Heli", R"({"name": "Heli",
+        "components": [
+          {"type": "HelicopterController", "fields": {"xSpeedRatio": 0.9, "minDistanceToObstacle": 15,
+            "animationController": "Heli", "targetPoint": "Heli/Target", "rocketLaunchPoints": ["Heli/Left", "Heli/Right"]}},
+          {"type": "HelicopterAnimationController", "fields": {"rotors": ["Heli/Main", "Heli/Tail"]}}],
+        "children": [
+          {"name": "Main", "components": [{"type": "Rotor", "fields": {"turnOver": 1}}]},
+          {"name": "Tail", "components": [{"type": "Rotor", "fields": {"spinRatio": 2, "inverseSpinning": true}}]},
+          {"name": "Target", "position": [0, 1, 0]}, {"name": "Left"}, {"name": "Right"}]})");
+    ASSERT_TRUE(helicopter);
+    engine::GameObject* object = engine::Instantiate(helicopter.get());
+    auto* controller = object->GetComponent<HelicopterController>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_FLOAT_EQ(controller->xSpeedRatio, 0.9F);
+    EXPECT_FLOAT_EQ(controller->minDistanceToObstacle, 15);
+    EXPECT_FLOAT_EQ(controller->zSpeedRatio, 0.7F) << "unset tuning keeps its default";
+    EXPECT_EQ(controller->rocketLaunchPoints.size(), 2u);
+    EXPECT_EQ(controller->TargetPoint(), Vector3(0, 1, 0));
+    HelicopterAnimationController* animation = controller->animationController.get();
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(animation->helicopterController.get(), controller);
+    ASSERT_EQ(animation->rotors.size(), 2u);
+    EXPECT_TRUE(animation->rotors[1]->inverseSpinning);
+    EXPECT_FLOAT_EQ(animation->rotors[1]->spinRatio, 2);
 }
 
 }  // namespace

@@ -146,6 +146,8 @@ protected:
 
 TEST_F(HelicopterFlightUnderRotorQuarrel, WithoutInputTheAxesStayStillAndTheHelicopterHoldsTheMeshHeight) {
     EXPECT_NEAR(heli->transform()->position().y, navY, 0.01F) << "the spawn puts it at the flying height";
+    EXPECT_EQ(heli->layerMask, engine::LayerMask::GetMask({"Terrain", "OutOfMap"}));
+    EXPECT_NE(heli->GetWeapon(GunShellInfo::ShellType::Missile_ATGW), nullptr) << "the super weapon's missile";
     heli->transform()->SetPosition(Vector3(5, navY + 10, 5));
     t.TickSeconds(1);
     EXPECT_NEAR(heli->transform()->position().y, navY + 10 * std::pow(1 - STEP, 50.0F), 0.1F)

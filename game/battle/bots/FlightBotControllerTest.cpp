@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Content.h"
 #include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -19,14 +20,23 @@
 #include "game/battle/base/BattleValues.h"
 #include "game/battle/base/InstantiationData.h"
 #include "game/battle/base/TankData.h"
+#include "game/battle/bots/BotBehaviour.h"
 #include "game/battle/bots/BotSettings.h"
 #include "game/battle/bots/DummyFlightBotAIs.h"
+#include "game/battle/bots/HelicopterBotController.h"
 #include "game/battle/bots/SpaceshipBotController.h"
 #include "game/battle/vehicles/weapons/ItemRoomTestSupport.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/bus/VehicleEffect.h"
+#include "game/core/json/Json.h"
+#include "game/core/json/JsonPrefs.h"
 #include "game/core/tasks/CoroutineController.h"
+#include "game/core/tools/HookSwap.h"
+#include "game/data/GameData.h"
+#include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
+#include "game/data/VehicleInfo.h"
 #include "game/tutorials/core/BattleTutorial.h"
 
 namespace {
@@ -42,7 +52,7 @@ constexpr float PLAYABLE_HALF = 900;
 // The bot as the room's bot spawn makes it on the current client, its record on its view: a flying body with
 // its hull, no gravity, a minimum speed of 0 and a brisk acceleration.
 template <class Bot>
-void InstantiateFlyingBot(Vector3 at) {
+void InstantiateFlyingBot(Vector3 at, int vehicleId) {
     auto* object = GameObject::Create("FlyingBot");
     object->SetActive(false);
     auto* view = object->AddComponent<engine::rooms::NetworkView>();
@@ -62,7 +72,7 @@ void InstantiateFlyingBot(Vector3 at) {
     record->takenDamageRatio = 1;
     view->SetInstantiationData(engine::rooms::Array{
         engine::rooms::Value::Custom(TankData::TYPE_CODE, *record),
-        static_cast<std::int32_t>(BotBehaviours::Target), 1e12, std::int32_t{0}, std::int32_t{1}});
+        static_cast<std::int32_t>(BotBehaviours::Target), 1e12, std::int32_t{0}, std::int32_t{vehicleId}});
     view->SetViewID(BOT_VIEW);
     engine::rooms::MessageInfo info;
     info.View = view;
@@ -93,6 +103,7 @@ template <class Bot>
 class FlyingBotAcrossClients : public battle::testing::TwoClientsWithShips {
 protected:
     const Vector3 at{0, 150, 0};
+    int vehicleId = 1;
 
     void SetUp() override {
         scene = [] { AddMapBoxes(); };
@@ -104,7 +115,7 @@ protected:
         for (std::size_t i = 0; i < 2; ++i)
             clients.As(i, [&] {
                 GameObject::Create("BotSettings")->AddComponent<BotSettings>();
-                InstantiateFlyingBot<Bot>(at);
+                InstantiateFlyingBot<Bot>(at, vehicleId);
             });
         ASSERT_TRUE(TickSeconds(battle::testing::SPAWN_SECONDS));
         clients.As(0, [&] { Flyer(0)->MakeRespawn(at, Quaternion::identity(), true); });
@@ -114,7 +125,8 @@ protected:
         ASSERT_NE(Brain(1), nullptr) << log.Text();
     }
     Bot* Flyer(std::size_t i) { return dynamic_cast<Bot*>(Vehicle(i, BOT_ID)); }
-    AircraftBotAI* Brain(std::size_t i) { return dynamic_cast<AircraftBotAI*>(Flyer(i)->BotAI()); }
+    BotAI* Brain(std::size_t i) { return Flyer(i)->BotAI(); }
+    AircraftBotAI* Plane(std::size_t i) { return dynamic_cast<AircraftBotAI*>(Brain(i)); }
     bool Started(std::size_t i) {
         const CoroutineController* aiming = Brain(i)->Controller(BotAI::RoutineSlot::Aiming);
         return aiming != nullptr && aiming->state() == CoroutineState::Running;
@@ -122,11 +134,12 @@ protected:
     // The brain of client i steers no more; the test holds its outputs at zero and its throttle shut.
     void HoldStill(std::size_t i) {
         clients.As(i, [&] {
-            AircraftBotAI* brain = Brain(i);
+            BotAI* brain = Brain(i);
             brain->StopBotAICoroutines();
             brain->botXAxisControl = 0;
             brain->botYAxisControl = 0;
-            brain->botThrottleLevelInputAxis = 0;
+            if (AircraftBotAI* plane = Plane(i))
+                plane->botThrottleLevelInputAxis = 0;
             Flyer(i)->currentSpeed = 0;
         });
     }
@@ -160,18 +173,18 @@ using AircraftBotAcrossClientsTest = FlyingBotAcrossClients<AircraftBotControlle
 using SpaceshipBotAcrossClientsTest = FlyingBotAcrossClients<SpaceshipBotController>;
 
 TEST_F(AircraftBotAcrossClientsTest, TheMasterFliesAFullBrainAndTheOtherCopyHoldsADummyAndFollowsItsSpeed) {
-    EXPECT_EQ(dynamic_cast<DummyAircraftBotAi*>(Brain(0)), nullptr);
+    EXPECT_EQ(dynamic_cast<DummyAircraftBotAi*>(Plane(0)), nullptr);
     EXPECT_TRUE(Started(0));
-    EXPECT_NE(dynamic_cast<DummyAircraftBotAi*>(Brain(1)), nullptr);
+    EXPECT_NE(dynamic_cast<DummyAircraftBotAi*>(Plane(1)), nullptr);
     EXPECT_EQ(Brain(1)->Controller(BotAI::RoutineSlot::Aiming), nullptr) << "never started";
 
     HoldStill(0);
-    clients.As(0, [&] { Brain(0)->botThrottleLevelInputAxis = 1; });
+    clients.As(0, [&] { Plane(0)->botThrottleLevelInputAxis = 1; });
     const float top = clients.As(0, [&] { return Flyer(0)->MaxSpeed(); });
     ASSERT_TRUE(clients.TickUntil(
         [&] { return clients.As(1, [&] { return Flyer(1)->currentSpeed > top * 0.9F; }); }, 300))
         << "Bob's copy takes up the master's speed";
-    clients.As(0, [&] { Brain(0)->botThrottleLevelInputAxis = 0; });
+    clients.As(0, [&] { Plane(0)->botThrottleLevelInputAxis = 0; });
     ASSERT_TRUE(TickSeconds(0.3));
     clients.As(1, [&] {
         EXPECT_LT(Flyer(1)->currentSpeed, top * 0.9F);
@@ -243,7 +256,7 @@ TEST_F(AircraftBotAcrossClientsTest, OnlyABotOutsideThePlayableBoxFlyingAwayFrom
 
 TEST_F(AircraftBotAcrossClientsTest, ANewMasterMakesAFullBrainAndTurnsTheBotBackItselfWhileTheOldOneStops) {
     ASSERT_NO_FATAL_FAILURE(HandOverToBob());
-    EXPECT_EQ(dynamic_cast<DummyAircraftBotAi*>(Brain(1)), nullptr) << "the dummy is replaced";
+    EXPECT_EQ(dynamic_cast<DummyAircraftBotAi*>(Plane(1)), nullptr) << "the dummy is replaced";
     EXPECT_TRUE(Started(1));
     EXPECT_FALSE(Started(0)) << "Ann no longer runs the bot";
     HoldStill(1);
@@ -272,10 +285,10 @@ TEST_F(AircraftBotAcrossClientsTest, ALethalHitOnTheBotIsToldAsItsKillCreditingI
 }
 
 TEST_F(SpaceshipBotAcrossClientsTest, TheMasterFliesAFullBrainAndSendsTheShipOutsideTheBoxToTheCentre) {
-    EXPECT_EQ(dynamic_cast<DummySpaceshipBotAI*>(Brain(0)), nullptr);
+    EXPECT_EQ(dynamic_cast<DummySpaceshipBotAI*>(Plane(0)), nullptr);
     EXPECT_NE(dynamic_cast<SpaceshipBotAI*>(Brain(0)), nullptr);
     EXPECT_TRUE(Started(0));
-    EXPECT_NE(dynamic_cast<DummySpaceshipBotAI*>(Brain(1)), nullptr);
+    EXPECT_NE(dynamic_cast<DummySpaceshipBotAI*>(Plane(1)), nullptr);
 
     HoldStill(0);
     const Vector3 elsewhere(300, 150, 300);
@@ -290,12 +303,148 @@ TEST_F(SpaceshipBotAcrossClientsTest, TheMasterFliesAFullBrainAndSendsTheShipOut
     EXPECT_NEAR(AngleToCentre(0), 180, 1) << "a ship is not turned, it is sent";
 
     clients.As(0, [&] {
-        Brain(0)->botThrottleLevelInputAxis = 1;
+        Plane(0)->botThrottleLevelInputAxis = 1;
         Flyer(0)->SetIsAvailable(false);
     });
     const float before = clients.As(0, [&] { return Flyer(0)->currentSpeed; });
     ASSERT_TRUE(TickSeconds(0.5));
     EXPECT_EQ(clients.As(0, [&] { return Flyer(0)->currentSpeed; }), before) << "out of play, nothing runs";
+}
+
+// The server's options: the catalogue a bot's record is reset from.
+void LoadOptions() {
+    std::string text;
+    ASSERT_TRUE(engine::Content::ReadFile("server/options.json", text));
+    auto reply = std::make_shared<core::JsonNode>(core::JsonNode::object());
+    std::string error;
+    ASSERT_TRUE(core::ParseJson(text, (*reply)["options"], error)) << error;
+    JsonPrefs prefs{std::shared_ptr<const core::JsonNode>(reply)};
+    prefs.BeginGroup("options");
+    core::HookSwap rules(GameDataOptions::setMatchmakerRules, [](const core::JsonNode*) {});
+    core::HookSwap pages(GameDataOptions::disableDynamicPage, [](std::string_view) {});
+    ASSERT_TRUE(GameData::LoadServerOptions(prefs));
+}
+
+// The bot helicopter of catalogue vehicle 6 in a deathmatch; the master's brain is held still by the test.
+class HelicopterBotAcrossClientsUnderRotorQuarrel : public FlyingBotAcrossClients<HelicopterBotController> {
+protected:
+    void SetUp() override {
+        vehicleId = 6;
+        catalogue = [] {
+            LoadOptions();
+            GameData::SetMode(GameData::GameMode::Deathmatch);
+        };
+        ASSERT_NO_FATAL_FAILURE(FlyingBotAcrossClients::SetUp());
+        HoldStill(0);
+    }
+    HelicopterBotAI* Rotor(std::size_t i) { return dynamic_cast<HelicopterBotAI*>(Brain(i)); }
+};
+
+TEST_F(HelicopterBotAcrossClientsUnderRotorQuarrel, ATargetBotHoldsItsGunOnAHumanUntilItHasThemAimed) {
+    EXPECT_NE(Rotor(0), nullptr);
+    EXPECT_NE(Rotor(1), nullptr);
+    EXPECT_EQ(dynamic_cast<DummyHelicopterBotAI*>(Rotor(1)), nullptr) << "a full brain on every client";
+    EXPECT_EQ(Rotor(1)->Controller(BotAI::RoutineSlot::Aiming), nullptr) << "never started there";
+    clients.As(0, [&] {
+        HelicopterBotController* bot = Flyer(0);
+        HelicopterBotAI* brain = Rotor(0);
+        VehicleController* ann = Vehicle(0, 1);
+        brain->botFireButtonPressed = true;
+        brain->SetTarget(ann);
+        if (AimingController* aiming = bot->GetAimingController())
+            aiming->SetTarget(ann);
+        else
+            bot->SetTarget(ann);
+        ASSERT_EQ(bot->Target(), ann);
+        struct Case {
+            BotBehaviour* personality;
+            bool prefersHumans;
+            bool primary;
+            bool secondary;
+        };
+        for (const Case& c : {Case{brain->TargetBehaviour(), false, false, false},
+                              Case{brain->TargetBehaviour(), true, true, true},
+                              Case{brain->FighterBehaviour(), false, true, true}}) {
+            brain->SetBotBehaviour(c.personality);
+            c.personality->HumanTargetPreference = c.prefersHumans;
+            EXPECT_EQ(bot->IsRequirePrimaryFire(), c.primary) << c.prefersHumans;
+            EXPECT_EQ(bot->IsRequireSecondaryFire(), c.secondary) << c.prefersHumans;
+        }
+        brain->botFireButtonPressed = false;
+        EXPECT_FALSE(bot->IsRequirePrimaryFire());
+        EXPECT_FALSE(bot->IsRequireSecondaryFire());
+    });
+}
+
+TEST_F(HelicopterBotAcrossClientsUnderRotorQuarrel,
+       AMasterSwitchDuringTheCrashEndsItWithTheLastAttackersKill) {
+    std::vector<std::pair<int, int>> kills;
+    clients.As(1, [&] {
+        Dispatcher::Subscribe<EventId::TankKilled>(Dispatcher::Handler<EventId::TankKilled>(
+            [&](EventInfo_III& info) { kills.emplace_back(info.int1, info.int2); }));
+    });
+    clients.As(0, [&] {
+        HelicopterBotController* bot = Flyer(0);
+        HelicopterBotAI* brain = Rotor(0);
+        brain->botXAxisControl = 0.5F;
+        brain->botYAxisControl = 0.5F;
+        brain->botXAxisAltControl = 0.5F;
+        brain->botYAxisAltControl = 0.5F;
+        bot->consumables.consumablesDic = {{41, 1}};
+        bot->lastAttackerId = 2;
+        bot->SetIsCrashing(true);
+    });
+    ASSERT_TRUE(clients.Tick());
+    clients.As(0, [&] {
+        HelicopterBotAI* brain = Rotor(0);
+        EXPECT_TRUE(Flyer(0)->IsCrashing());
+        EXPECT_EQ(brain->XAxisControl(), 0);
+        EXPECT_EQ(brain->YAxisControl(), 0);
+        EXPECT_EQ(brain->YAxisAltControl(), 0);
+        EXPECT_EQ(brain->XAxisAltControl(), 0.5F) << "the strafe is kept";
+        Flyer(0)->consumables.TryToUseConsumable();
+        EXPECT_FALSE(Flyer(0)->consumables.consumablesCooling) << "no attempt while it falls";
+    });
+    ASSERT_NO_FATAL_FAILURE(HandOverToBob());
+    ASSERT_TRUE(TickSeconds(0.2));
+    EXPECT_EQ(kills, (std::vector<std::pair<int, int>>{{BOT_ID, 2}})) << "one kill, from the old master";
+    EXPECT_FALSE(clients.As(0, [&] { return Flyer(0)->isCrashing; }));
+}
+
+TEST_F(HelicopterBotAcrossClientsUnderRotorQuarrel,
+       ABotTakenOverStartsFromItsCatalogueValuesWithoutItsEffects) {
+    using Type = VehicleEffect::ParameterType;
+    using Mod = VehicleEffect::ModifierType;
+    const auto info = clients.As(1, [&] { return GameData::vehicleInfos->at(6); });
+    float speed = 0;
+    float damage = 0;
+    for (const auto& [parameter, value] : info.baseParams) {
+        speed = parameter == VehicleInfo::VehicleParameter::Speed ? value : speed;
+        damage = parameter == VehicleInfo::VehicleParameter::Damage ? value : damage;
+    }
+    const int attack = clients.As(0, [&] { return Flyer(0)->Attack(); });
+    clients.As(0, [&] {
+        Flyer(0)->ApplyEffect(VehicleEffect(7, Type::Attack, Mod::Sum, 50, 30, 0,
+                                            BonusItem::BonusType::Attack, IECellIcons::IEIcon::None, 0));
+    });
+    ASSERT_TRUE(
+        clients.TickUntil([&] { return clients.As(1, [&] { return Flyer(1)->Effects().size() == 1; }); }, 30))
+        << log.Text();
+    EXPECT_EQ(clients.As(0, [&] { return Flyer(0)->Attack(); }), attack + 50)
+        << "a pick-up's effect acts as a consumable's";
+    clients.As(1, [&] {
+        Flyer(1)->data->takenDamageRatio = 0.5F;
+        Flyer(1)->data->speed = 1;
+    });
+    ASSERT_NO_FATAL_FAILURE(HandOverToBob());
+    EXPECT_TRUE(Started(1));
+    clients.As(1, [&] {
+        HelicopterBotController* copy = Flyer(1);
+        EXPECT_TRUE(copy->Effects().empty());
+        EXPECT_FLOAT_EQ(copy->data->takenDamageRatio, 1);
+        EXPECT_FLOAT_EQ(copy->data->speed, speed);
+        EXPECT_EQ(copy->data->attack, static_cast<int>(damage));
+    });
 }
 
 }  // namespace

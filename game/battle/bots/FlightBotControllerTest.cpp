@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/assets/Content.h"
@@ -15,6 +16,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/roomviews/NetworkView.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/Map.h"
 #include "game/battle/base/BattleValues.h"
@@ -445,6 +447,22 @@ TEST_F(HelicopterBotAcrossClientsUnderRotorQuarrel,
         EXPECT_FLOAT_EQ(copy->data->speed, speed);
         EXPECT_EQ(copy->data->attack, static_cast<int>(damage));
     });
+}
+
+// The bot templates of the flying titles name their controllers.
+TEST(FlyingBotControllersTest, TemplatesNameEachControllerByItsOwnName) {
+    struct Case {
+        const char* name;
+        std::type_index type;
+    };
+    for (const Case& c : {Case{"AircraftBotController", typeid(AircraftBotController)},
+                          Case{"SpaceshipBotController", typeid(SpaceshipBotController)},
+                          Case{"HelicopterBotController", typeid(HelicopterBotController)}}) {
+        EXPECT_NE(engine::ComponentRegistry::Find(c.name), nullptr) << c.name;
+        const engine::ComponentRegistry::Entry* entry = engine::ComponentRegistry::Find(c.type);
+        ASSERT_NE(entry, nullptr) << c.name;
+        EXPECT_EQ(entry->name, c.name);
+    }
 }
 
 }  // namespace

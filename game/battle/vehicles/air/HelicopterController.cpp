@@ -13,6 +13,7 @@
 #include "game/battle/base/VehicleControls.h"
 #include "game/battle/vehicles/air/FlightParts.h"
 #include "game/battle/vehicles/air/HelicopterAnimationController.h"
+#include "game/battle/vehicles/air/HelicopterParts.h"
 #include "game/battle/vehicles/air/HelicopterStream.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -35,42 +36,33 @@ private:
     HelicopterController& helicopter;
 };
 
-// The handlers come first, then the flight base's spawn; after it the weapon sounds, the shaking, the
-// obstacle layers, the aim limits, the owner's flying height and the super-weapon missile.
-class HelicopterSpawn : public FlightSpawn {
-public:
-    explicit HelicopterSpawn(HelicopterController& helicopter)
-        : FlightSpawn(helicopter), helicopter(helicopter) {}
+HelicopterSpawn::HelicopterSpawn(HelicopterController& helicopter)
+    : FlightSpawn(helicopter), helicopter(helicopter) {}
 
-    void ApplyAvailability() override {
-        FlightSpawn::ApplyAvailability();
-        helicopter.OnAvailabilityApplied();
+void HelicopterSpawn::ApplyAvailability() {
+    FlightSpawn::ApplyAvailability();
+    helicopter.OnAvailabilityApplied();
+}
+
+engine::Routine HelicopterSpawn::Routine() {
+    helicopter.Subscribe(true);
+    co_yield FlightSpawn::Routine();
+    if (helicopter.IsDestroyed() || helicopter.gameObject() == nullptr)
+        co_return;
+    helicopter.qualityLevel = engine::QualitySettings::GetQualityLevel();
+    helicopter.InitWeaponSounds();
+    helicopter.StartCoroutine(helicopter.Shaking());
+    helicopter.layerMask = MiscTools::GetLayerMask({"Terrain", "OutOfMap"});
+    helicopter.InitAiming();
+    if (helicopter.IsMine()) {
+        engine::Transform* own = helicopter.transform();
+        engine::Vector3 position = own->position();
+        position.y = helicopter.GetClosestNavmeshY();
+        own->SetPosition(position);
     }
-
-protected:
-    engine::Routine Routine() override {
-        helicopter.Subscribe(true);
-        co_yield FlightSpawn::Routine();
-        if (helicopter.IsDestroyed() || helicopter.gameObject() == nullptr)
-            co_return;
-        helicopter.qualityLevel = engine::QualitySettings::GetQualityLevel();
-        helicopter.InitWeaponSounds();
-        helicopter.StartCoroutine(helicopter.Shaking());
-        helicopter.layerMask = MiscTools::GetLayerMask({"Terrain", "OutOfMap"});
-        helicopter.InitAiming();
-        if (helicopter.IsMine()) {
-            engine::Transform* own = helicopter.transform();
-            engine::Vector3 position = own->position();
-            position.y = helicopter.GetClosestNavmeshY();
-            own->SetPosition(position);
-        }
-        helicopter.weapons.insert_or_assign(GunShellInfo::ShellType::Missile_ATGW,
-                                            Weapon(helicopter, GunShellInfo::ShellType::Missile_ATGW));
-    }
-
-private:
-    HelicopterController& helicopter;
-};
+    helicopter.weapons.insert_or_assign(GunShellInfo::ShellType::Missile_ATGW,
+                                        Weapon(helicopter, GunShellInfo::ShellType::Missile_ATGW));
+}
 
 HelicopterController::HelicopterController() {
     UsePart(std::make_unique<Weapons>(*this));

@@ -12,6 +12,7 @@
 #include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/bots/BotEffects.h"
 #include "game/battle/bots/FlightBotParts.h"
+#include "game/battle/vehicles/air/HelicopterParts.h"
 #include "game/battle/vehicles/weapons/ShieldItem.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -31,8 +32,27 @@ float BaseParameter(const VehicleInfo& info, VehicleInfo::VehicleParameter param
 
 }  // namespace
 
+// After the helicopter's spawn, which puts the owner's copy at its flying height: the bot's brain and
+// loadout.
+class HelicopterBotController::Spawn final : public HelicopterSpawn {
+public:
+    explicit Spawn(HelicopterBotController& bot) : HelicopterSpawn(bot), bot(bot) {}
+
+protected:
+    engine::Routine Routine() override {
+        co_yield HelicopterSpawn::Routine();
+        if (bot.IsDestroyed() || bot.gameObject() == nullptr)
+            co_return;
+        bot.JoinBattle();
+    }
+
+private:
+    HelicopterBotController& bot;
+};
+
 HelicopterBotController::HelicopterBotController() {
     UsePart(std::make_unique<ConsumableBotEffects>(*this));
+    UsePart(std::make_unique<Spawn>(*this));
 }
 
 void HelicopterBotController::JoinBattle() {
@@ -75,13 +95,6 @@ void HelicopterBotController::OnDestroy() {
 }
 
 void HelicopterBotController::Update() {
-    // The helicopter's whole spawn first: it puts the owner's copy at its flying height.
-    if (!joined) {
-        if (!FlightBotParts::SpawnEnded(*this))
-            return;
-        joined = true;
-        JoinBattle();
-    }
     if (PhotonView() == nullptr || !helicopterBotAI)
         return;
     if (IsMine())

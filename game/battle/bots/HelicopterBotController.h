@@ -16,7 +16,8 @@ class BattleConsumable;
 // Target bot, and a master switch during its crash ends the crash with its kill.
 class HelicopterBotController final : public HelicopterController {
 public:
-    // Its effects are a bot's, each made a consumable's (ConsumableBotEffects).
+    // Its effects are a bot's, each made a consumable's (ConsumableBotEffects), and its spawn ends with the
+    // bot's brain and loadout.
     HelicopterBotController();
 
     TankBotConsumables consumables{*this};
@@ -52,10 +53,11 @@ public:
     void DestroyShieldEffect();
 
 private:
+    class Spawn;
+
     // A crash cut short by a master switch: the kill goes to the last attacker.
     void EndCrashWithKill();
 
     std::unique_ptr<HelicopterBotAI> helicopterBotAI;
-    bool joined = false;
     bool hearsDamage = false;
 };

@@ -413,6 +413,31 @@ TEST_F(HelicopterBotAcrossClientsUnderRotorQuarrel,
     EXPECT_FALSE(clients.As(0, [&] { return Flyer(0)->isCrashing; }));
 }
 
+// A master gone mid-crash leaves the fall unfinished: the new master ends it with the bot's kill.
+TEST_F(HelicopterBotAcrossClientsUnderRotorQuarrel,
+       AMasterGoneDuringTheCrashLeavesTheNewMasterToEndItWithAKill) {
+    std::vector<int> killed;
+    clients.As(1, [&] {
+        Dispatcher::Subscribe<EventId::TankKilled>(Dispatcher::Handler<EventId::TankKilled>(
+            [&](EventInfo_III& info) { killed.push_back(info.int1); }));
+    });
+    clients.As(0, [&] {
+        Flyer(0)->SetArmor(0);
+        Flyer(0)->SetArmor();
+        Flyer(0)->SetIsCrashing(true);
+    });
+    ASSERT_TRUE(clients.TickUntil([&] { return clients.As(1, [&] { return Flyer(1)->IsCrashing(); }); }, 30))
+        << "Bob's copy falls at no hit points";
+    clients.As(0, [&] { Room(0).LeaveRoom(); });
+    ASSERT_TRUE(clients.TickUntil([&] { return clients.As(1, [&] { return Room(1).IsMasterClient(); }); }));
+    ASSERT_TRUE(TickSeconds(0.2));
+    EXPECT_EQ(killed, (std::vector<int>{BOT_ID}));
+    clients.As(1, [&] {
+        EXPECT_FALSE(Flyer(1)->IsCrashing()) << "the crash is over";
+        EXPECT_TRUE(Started(1));
+    });
+}
+
 TEST_F(HelicopterBotAcrossClientsUnderRotorQuarrel,
        ABotTakenOverStartsFromItsCatalogueValuesWithoutItsEffects) {
     using Type = VehicleEffect::ParameterType;

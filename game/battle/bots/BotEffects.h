@@ -9,3 +9,12 @@ public:
 
     void EffectItself(const VehicleEffect& effect, bool inverted) override;
 };
+
+// A bot whose every effect is made a consumable's, with a fresh id and start, so that the bots' filter lets
+// it act.
+class ConsumableBotEffects final : public BotEffects {
+public:
+    using BotEffects::BotEffects;
+
+    void ApplyEffect(const VehicleEffect& effect) override;
+};

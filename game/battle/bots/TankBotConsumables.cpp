@@ -19,7 +19,7 @@ float Uniform(float from, float to) {
 
 }  // namespace
 
-bool TankBotConsumables::TakeLoadout() {
+bool TankBotConsumables::TakeLoadout(const std::function<void(const std::map<int, int>&)>& init) {
     const std::vector<HV::Bots::BotBehaviourType>& loadouts = HV::Bots::BotBehaviourType::Records();
     const auto personality =
         static_cast<std::size_t>(std::clamp(static_cast<int>(TankBotParts::Personality(vehicle)), 0, 2));
@@ -27,7 +27,11 @@ bool TankBotConsumables::TakeLoadout() {
     if (taken) {
         botBehaviourType = loadouts[personality];
         consumablesDic = botBehaviourType.GetRandomConsumables();
-        vehicle.InitConsumables(std::map<int, int>(consumablesDic.begin(), consumablesDic.end()));
+        const std::map<int, int> counts(consumablesDic.begin(), consumablesDic.end());
+        if (init)
+            init(counts);
+        else
+            vehicle.InitConsumables(counts);
     }
     if (ProfileInfo::IsBattleTutorial())
         consumablesCooling = true;
@@ -55,7 +59,7 @@ engine::Routine TankBotConsumables::DelayedSuperWeapon(std::int32_t consumableId
 }
 
 void TankBotConsumables::TryToUseConsumable() {
-    if (consumablesCooling || !vehicle.IsAvailable())
+    if (consumablesCooling || !vehicle.IsAvailable() || vehicle.IsCrashing())
         return;
     std::vector<BattleConsumable*> ready;
     for (const auto& [id, uses] : consumablesDic)
@@ -90,6 +94,6 @@ void TankBotConsumables::TryToUseConsumable() {
 
 void TankBotConsumables::TryToUseSuperWeapon(BattleConsumable& weapon) {
     const BotAI* brain = vehicle.BotAI();
-    if (vehicle.IsAvailable() && !(brain != nullptr && brain->BotTargetAimed()))
+    if (vehicle.IsAvailable() && !vehicle.IsCrashing() && !(brain != nullptr && brain->BotTargetAimed()))
         weapon.Use();
 }

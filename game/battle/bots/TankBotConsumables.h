@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 
 #include "engine/routine/Routine.h"
@@ -9,9 +10,10 @@
 class BattleConsumable;
 class VehicleController;
 
-// A bot tank's consumables, alike in every title whose bot tanks take them: the personality's loadout, an
-// attempt a moment after each hit, the loadout's period of cooling after each attempt, and a super weapon
-// fired a little later unless the brain's target is already aimed at. The brain is the vehicle's.
+// A bot's consumables, alike in every title whose bot tanks and helicopters take them: the personality's
+// loadout, an attempt a moment after each hit, the loadout's period of cooling after each attempt, and a
+// super weapon fired a little later unless the brain's target is already aimed at. Nothing is used while the
+// vehicle crashes. The brain is the vehicle's.
 class TankBotConsumables {
 public:
     static constexpr float MIN_CONSUMABLE_DELAY = 1;
@@ -27,9 +29,10 @@ public:
     bool consumablesCooling = false;
     HV::Bots::BotBehaviourType botBehaviourType;
 
-    // The loadout of the bot's personality, given to the vehicle; false, with none taken, for a personality
-    // without one. The battle tutorial's bot starts cooling.
-    bool TakeLoadout();
+    // The loadout of the bot's personality, given to the vehicle (through `init` when its kind sets up more
+    // than the slots); false, with none taken, for a personality without one. The battle tutorial's bot
+    // starts cooling.
+    bool TakeLoadout(const std::function<void(const std::map<int, int>&)>& init = {});
     // An attempt after a random delay.
     void AttemptLater();
     void TryToUseConsumable();

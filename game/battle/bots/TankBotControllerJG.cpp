@@ -9,27 +9,13 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/bots/BotEffects.h"
-#include "game/battle/rules/BonusItem.h"
 #include "game/battle/vehicles/weapons/ShieldItem.h"
-#include "game/core/bus/VehicleEffect.h"
 #include "game/data/GameData.h"
 #include "game/data/VehicleInfo.h"
 
 ENGINE_REGISTER_COMPONENT(TankBotControllerJG, "TankBotControllerJG");
 
 namespace {
-
-// Every effect this bot takes is made a consumable's, so that the bots' filter lets it act.
-class BotEffectsJG final : public BotEffects {
-public:
-    using BotEffects::BotEffects;
-
-    void ApplyEffect(const VehicleEffect& effect) override {
-        BotEffects::ApplyEffect(VehicleEffect(0, effect.Type(), effect.ModType(), effect.ModValue(),
-                                              effect.Duration(), 0, BonusItem::BonusType::Consumable,
-                                              effect.Icon(), effect.ConsumableId()));
-    }
-};
 
 bool OnTerrain(const engine::Collision& collision) {
     return collision.gameObject != nullptr &&
@@ -46,7 +32,7 @@ float BaseParameter(const VehicleInfo& info, VehicleInfo::VehicleParameter param
 }  // namespace
 
 TankBotControllerJG::TankBotControllerJG() {
-    UsePart(std::make_unique<BotEffectsJG>(*this));
+    UsePart(std::make_unique<ConsumableBotEffects>(*this));
 }
 
 void TankBotControllerJG::OnCollisionEnter(const engine::Collision& collision) {

@@ -190,7 +190,7 @@ void DropBrain(VehicleController& vehicle, std::unique_ptr<TankBotAI>& slot) {
     ReplaceBrain(vehicle, slot, nullptr);
 }
 
-void HearDamage(const VehicleController& vehicle, TankBotAI* brain, EventInfo_U& info) {
+void HearDamage(const VehicleController& vehicle, BotAI* brain, EventInfo_U& info) {
     const bool mine =
         !info.objects.empty() && info.objects[0].IsInt() && info.objects[0].AsInt() == vehicle.PlayerId();
     if (mine && brain != nullptr)

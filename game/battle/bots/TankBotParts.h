@@ -68,6 +68,6 @@ void DropBrain(VehicleController& vehicle, std::unique_ptr<TankBotAI>& slot);
 // The brain of the bot's owner hears of the damage that this bot took; subscribed at this priority, after the
 // vehicle's own intake, which writes the damage after its ratio into the payload.
 inline constexpr int DAMAGE_PRIORITY = 3;
-void HearDamage(const VehicleController& vehicle, TankBotAI* brain, EventInfo_U& info);
+void HearDamage(const VehicleController& vehicle, BotAI* brain, EventInfo_U& info);
 
 }  // namespace TankBotParts

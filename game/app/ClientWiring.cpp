@@ -30,6 +30,7 @@
 #include "engine/sdk/AndroidBridge.h"
 #include "engine/sdk/LanguageCodes.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/TiledSprite.h"
 #include "engine/ui/UIItem.h"
 #include "engine/ui/Widget.h"
 
@@ -160,6 +161,7 @@
 #include "game/hud/buttons/FireButtonBase.h"
 #include "game/hud/buttons/IEPanel.h"
 #include "game/hud/buttons/Module_ConsumableButtons.h"
+#include "game/hud/buttons/SuperWeaponSwitch.h"
 #include "game/hud/buttons/SwitchGear.h"
 #include "game/hud/buttons/ThrottleLevel.h"
 #include "game/hud/gunsights/Module_TurretRotationIndicator.h"
@@ -207,6 +209,7 @@
 #include "game/ui/MessageBox.h"
 #include "game/ui/PanelBtnsSwitcher.h"
 #include "game/ui/PanelSwitch.h"
+#include "game/ui/ProgressBar.h"
 #include "game/ui/Settings.h"
 #include "game/ui/WaitingIndicator.h"
 
@@ -1230,9 +1233,26 @@ void ConnectFlightThrottle() {
     };
 }
 
-// A helicopter aims as far as its radar sees, times its own ratio.
-void ConnectHelicopter() {
-    HelicopterController::radarVisibleDistance = &RadarController::MaxVisibleDistance;
+// The flying vehicles aim as far as the battle's radar sees; the warplane shows its lock on the gunsight's
+// bar, the HUD's fire-button switch tells which lock runs, and the super-weapon layer's button how long the
+// super weapon's takes.
+void ConnectAircraftGuidance() {
+    VehicleLinks::radarVisibleDistance = &RadarController::MaxVisibleDistance;
+    VehicleLinks::isSuperWeaponUse = [] {
+        const FireButtonSwitcherToSuperWeapon* switcher = FireButtonSwitcherToSuperWeapon::Instance();
+        return switcher != nullptr && switcher->IsSuperWeaponUse();
+    };
+    VehicleLinks::superWeaponButtonInfo = []() -> const ConsumableInfo* {
+        const SuperWeaponLayerSL* layer = SuperWeaponLayerSL::Instance();
+        const BattleConsumableButton* button = layer != nullptr ? layer->SuperWeaponButton() : nullptr;
+        return button != nullptr ? button->Info() : nullptr;
+    };
+    VehicleLinks::setLockProgress = [](float progress) {
+        const BattleGUI* hud = BattleGUI::Instance();
+        IGunSight* sight = hud != nullptr ? hud->GunSight() : nullptr;
+        if (IProgressBar* bar = sight != nullptr ? sight->TargetLockedProgressBar() : nullptr)
+            bar->SetPercentage(progress);
+    };
 }
 
 // The animal title's vehicle: its notices on the top panel, the indicator of a vehicle hidden in cover, and
@@ -1306,7 +1326,7 @@ void ConnectHooks() {
     ConnectStaticGunSight();
     ConnectFlightOutOfMap();
     ConnectFlightThrottle();
-    ConnectHelicopter();
+    ConnectAircraftGuidance();
 }
 
 }  // namespace deepreign

@@ -10,6 +10,7 @@
 #include "game/core/tools/Hook.h"
 #include "game/ui/Settings.h"
 
+class ConsumableInfo;
 class VehicleController;
 
 // What a battle vehicle's spawn and death ask of the subsystems built after it: the battle screen's
@@ -86,4 +87,14 @@ public:
     // The body of the indicator over the vehicle (its name, bar and marks) shown or hidden with the vehicle.
     static inline core::Hook<void(int playerId, bool shown)> setIndicatorBodyShown{
         "VehicleLinks::setIndicatorBodyShown"};
+
+    // The warplane's guidance. It aims as far as the battle's radar sees (0 without a radar); the HUD's
+    // fire-button switch may show the super weapon in place of the missiles; the super-weapon layer's button
+    // shows the consumable whose capture time the super weapon's lock takes (none without the layer or a
+    // consumable); the gunsight's lock-on bar shows the player's lock, 0..1 (nothing without a bar).
+    static inline core::Hook<float()> radarVisibleDistance{"VehicleLinks::radarVisibleDistance"};
+    static inline core::Hook<bool()> isSuperWeaponUse{"VehicleLinks::isSuperWeaponUse"};
+    static inline core::Hook<const ConsumableInfo*()> superWeaponButtonInfo{
+        "VehicleLinks::superWeaponButtonInfo"};
+    static inline core::Hook<void(float progress)> setLockProgress{"VehicleLinks::setLockProgress"};
 };

@@ -151,6 +151,9 @@ void VehicleController::ResetMasks(bool) {
         (LayerMask::GetMask({Layer::ENEMY, Layer::FRIEND, Layer::PLAYER}) | BotPlaces::BotsCommonMask()) &
         ~ownBit;
     hitExceptSelfLayer = battleHitMask & ~ownBit;
+    // The warplanes and helicopters capture their targets themselves.
+    if (GameData::IsGame(Game::CloudDuelist | Game::SkyLancer | Game::RotorQuarrel | Game::HoverLance))
+        return;
     AimingController::Setup setup{ShotPoint(), ForCam(), LookPoint(), hitMask, enemyLayerMask};
     if (GameData::IsGame(Game::GrimHammer))
         SetAimingController(std::make_unique<AimingControllerGH>(*this, std::move(setup)));

@@ -18,22 +18,19 @@
 
 ENGINE_REGISTER_COMPONENT(AircraftController, "AircraftController");
 
-namespace {
-
-constexpr float NEAR_ONE = 0.000001F;
-
-bool Complete(float progress) {
-    return std::fabs(progress - 1) < NEAR_ONE;
-}
-
-}  // namespace
-
 class AircraftController::Spawn : public FlightSpawn {
 public:
     explicit Spawn(AircraftController& aircraft) : FlightSpawn(aircraft), aircraft(aircraft) {}
 
+    void ApplyAvailability() override {
+        FlightSpawn::ApplyAvailability();
+        if (!aircraft.IsAvailable())
+            aircraft.RestartGuidance();
+    }
+
 protected:
     engine::Routine Routine() override {
+        aircraft.SubscribeGuidance(true);
         co_yield FlightSpawn::Routine();
         if (aircraft.IsDestroyed() || aircraft.gameObject() == nullptr)
             co_return;
@@ -70,24 +67,6 @@ engine::Transform* AircraftController::IndicatorPoint() const {
 
 int AircraftController::QualityLevel() const {
     return IsMine() ? engine::QualitySettings::GetQualityLevel() : 1;
-}
-
-bool AircraftController::IsRequireSecondaryFire() {
-    return Complete(MissileAimProgress) && FireButtonPressed() && !isWindowOnScreen();
-}
-
-bool AircraftController::IsRequireSuperWeaponFire() {
-    return Complete(SuperWeaponAimProgress) && FireButtonPressed() && !isWindowOnScreen();
-}
-
-void AircraftController::UseSecondaryWeapon(GunShellInfo::ShellType shellType) {
-    const VehicleController* target = Target();
-    if (!data || target == nullptr)
-        return;
-    MarkActivity("Use secondary weapon");
-    EventInfo_IIIV info(data->playerId, static_cast<int>(shellType), target->PlayerId(),
-                        AimPointLocalToTarget());
-    Dispatcher::Send<EventId::SecondaryWeaponUsed>(info, Dispatcher::EventTargetType::ToAll);
 }
 
 bool AircraftController::IsTurningBack() const {

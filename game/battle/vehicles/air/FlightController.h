@@ -142,9 +142,10 @@ protected:
     // teardown takes back what was subscribed.
     void Subscribe(bool on);
     void SubscribeQuality(bool on);
+    // The sender of the event on this vehicle is its owner (the master for a bot); warns of `what` otherwise.
+    bool FromOwner(const char* what) const;
 
 private:
-    bool FromOwner(const char* what) const;
     // None outside a battle.
     static std::optional<engine::Vector3> MapCenterPos();
     bool subscribed = false;

@@ -11,6 +11,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "game/battle/base/VehicleControls.h"
+#include "game/battle/base/VehicleLinks.h"
 #include "game/battle/vehicles/air/FlightParts.h"
 #include "game/battle/vehicles/air/HelicopterAnimationController.h"
 #include "game/battle/vehicles/air/HelicopterParts.h"
@@ -110,7 +111,7 @@ engine::Vector3 HelicopterController::AimPointLocalToTarget() const {
 }
 
 float HelicopterController::MaxAimDistance() const {
-    return radarVisibleDistance() * AIM_DISTANCE_RATIO;
+    return VehicleLinks::radarVisibleDistance() * AIM_DISTANCE_RATIO;
 }
 
 bool HelicopterController::FireButtonPressed() {

@@ -50,10 +50,6 @@ public:
     // How high above the helicopter its indicator floats.
     static constexpr float INDICATOR_HEIGHT = 5;
 
-    // The radar's greatest visible distance, which the aim distance grows from; unconnected, there is no
-    // radar and nothing is within aim.
-    static inline core::Hook<float()> radarVisibleDistance{"HelicopterController::radarVisibleDistance"};
-
     HelicopterController();
 
     // Editor-set: where the indicator hangs (else the child "IndicatorPoint", found on first use), the flare

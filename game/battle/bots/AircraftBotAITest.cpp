@@ -19,6 +19,7 @@
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/Map.h"
 #include "game/battle/base/TankData.h"
+#include "game/battle/base/VehicleLinks.h"
 #include "game/battle/bots/BotSettings.h"
 #include "game/battle/vehicles/air/AircraftController.h"
 #include "game/battle/vehicles/air/SpaceshipController.h"
@@ -34,6 +35,7 @@ using engine::Vector3;
 
 constexpr float STEP = 0.02F;
 constexpr float WARNING_HALF = 800;
+constexpr float RADAR_DISTANCE = 1000;
 
 // The master alone in its room, over a map whose warning box reaches 800 from the centre on every side, a
 // bot warplane (or space ship) 150 up at the centre flying north, its brain a Target bot's that this test
@@ -46,6 +48,9 @@ protected:
         ASSERT_TRUE(battle::testing::StartBattleInRoom(t, container, server, device, controller));
         GameData::gameModes = {GameData::GameMode::Deathmatch, GameData::GameMode::Team};
         GameData::SetMode(GameData::GameMode::Deathmatch);
+        // The warplane aims as far as the battle's radar sees.
+        savedRadar = VehicleLinks::radarVisibleDistance.Get();
+        VehicleLinks::radarVisibleDistance = [] { return RADAR_DISTANCE; };
         settings = GameObject::Create("BotSettings")->AddComponent<BotSettings>();
         settings->clearWaypointSqrDistance = 100;
         auto* box = GameObject::Create(Map::OUT_OF_MAP_WARNING_TAG);
@@ -60,6 +65,7 @@ protected:
     }
     void TearDown() override {
         brain.reset();
+        VehicleLinks::radarVisibleDistance = savedRadar;
         battle::testing::PastTheTutorial();
         Dispatcher::ResetForTests();
         device.reset();
@@ -99,6 +105,7 @@ protected:
     std::unique_ptr<battle::testing::RoomDevice> device;
     BattleController* controller = nullptr;
     BotSettings* settings = nullptr;
+    core::Hook<float()>::Function savedRadar;
     VehicleController* target = nullptr;
     VehicleController* own = nullptr;
     std::unique_ptr<AircraftBotAI> brain;

@@ -14,6 +14,8 @@
 class AircraftBotController final : public AircraftController {
 public:
     static constexpr float STABILIZATION_INPUT_THRESHOLD = 0.2F;
+    // A bot's missile lock fills three times slower than a player's.
+    static constexpr float MISSILE_AIMING_DURATION_MULTIPLIER = 3.0F;
 
     // Its effects are a bot's (BotEffects).
     AircraftBotController();
@@ -26,6 +28,9 @@ public:
     bool IsRequirePrimaryFire() override;
     float ThrottleLevelInputAxis() override;
     float StabilizationInputThreshold() const override { return STABILIZATION_INPUT_THRESHOLD; }
+    float MissileAimingDuration() const override {
+        return AircraftController::MissileAimingDuration() * MISSILE_AIMING_DURATION_MULTIPLIER;
+    }
     // Replaces the aircraft's frame step: the brain and the speed on the owner, the replay elsewhere.
     void Update() override;
     void OnDestroy() override;

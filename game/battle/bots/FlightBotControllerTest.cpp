@@ -179,6 +179,10 @@ TEST_F(AircraftBotAcrossClientsTest, TheMasterFliesAFullBrainAndTheOtherCopyHold
     EXPECT_TRUE(Started(0));
     EXPECT_NE(dynamic_cast<DummyAircraftBotAi*>(Plane(1)), nullptr);
     EXPECT_EQ(Brain(1)->Controller(BotAI::RoutineSlot::Aiming), nullptr) << "never started";
+    clients.As(0, [&] {
+        EXPECT_FLOAT_EQ(Flyer(0)->MissileAimingDuration(), BattleValues::MissileAimingDuration() * 3)
+            << "a bot locks on three times slower than a player";
+    });
 
     HoldStill(0);
     clients.As(0, [&] { Plane(0)->botThrottleLevelInputAxis = 1; });

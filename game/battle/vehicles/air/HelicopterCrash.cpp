@@ -27,6 +27,9 @@ void HelicopterController::SetIsCrashing(bool value) {
         EventInfo_I crashing(PlayerId());
         Dispatcher::Send<EventId::VehicleCrashing>(crashing, Dispatcher::EventTargetType::ToAll);
     }
+    // The player's own screen stops its missile alarm as the fall begins.
+    if (began && IsMain())
+        Dispatcher::Send<EventId::MyVehicleCrashing>();
 }
 
 void HelicopterController::OnVehicleCrashing(EventInfo_I& info) {

@@ -53,7 +53,9 @@ struct CrashEvents {
     std::vector<int> crashing;
     std::vector<EventInfo_IIV> shotDown;
     std::vector<EventInfo_III> killed;
+    int ownCrashes = 0;
     void OnCrashing(EventInfo_I& info) { crashing.push_back(info.int1); }
+    void OnOwnCrash(EventInfo_SimpleEvent&) { ++ownCrashes; }
     void OnShotDown(EventInfo_IIV& info) { shotDown.push_back(info); }
     void OnKilled(EventInfo_III& info) { killed.push_back(info); }
 };
@@ -85,6 +87,7 @@ protected:
         Dispatcher::Subscribe<EventId::HelicopterKilled>(
             engine::MakeDelegate(&events, &CrashEvents::OnShotDown));
         Dispatcher::Subscribe<EventId::TankKilled>(engine::MakeDelegate(&events, &CrashEvents::OnKilled));
+        Dispatcher::Subscribe<EventId::MyVehicleCrashing>(engine::MakeDelegate(&events, &CrashEvents::OnOwnCrash));
         heli = Spawn("Heli", 1001, Vector3(0, 60, 0));
         ASSERT_TRUE(heli->IsInitialized() && heli->IsAvailable()) << log.Text();
         ASSERT_TRUE(heli->IsMine());
@@ -234,6 +237,7 @@ TEST_F(HelicopterFlightUnderRotorQuarrel, TheLastHitMakesItFallSpinningAndItsFir
     heli->SetIsCrashing(true);
     heli->SetIsCrashing(true);
     EXPECT_EQ(events.crashing, (std::vector<int>{1}));
+    EXPECT_EQ(events.ownCrashes, 1) << "the player's own screen hears of its fall once";
     ASSERT_EQ(events.shotDown.size(), 1u);
     EXPECT_EQ(events.shotDown[0].int1, 1);
     EXPECT_EQ(events.shotDown[0].int2, 7);

@@ -657,6 +657,8 @@ private:
     double kickBotAt = 0;
 
 protected:
+    // The spawn tells a bot by its record; a vehicle placed without one (a scripted stand-in) says it.
+    void SetIsBot(bool value) { isBot = value; }
     // The vehicle kinds set the burst as their bursts start and stop.
     void SetBurst(bool value) { burst = value; }
     // The shot point set on the vehicle; none unless set.

@@ -646,9 +646,6 @@ private:
     std::optional<float> templateMass;
     VehicleBrain* botAI = nullptr;
 
-    // True when the room time passed the limit and the battle ended.
-    bool InactivityEnded();
-
     bool m_isInitialized = false;
     float inactivityTime = 0;
     bool burst = false;
@@ -659,6 +656,9 @@ private:
 protected:
     // The spawn tells a bot by its record; a vehicle placed without one (a scripted stand-in) says it.
     void SetIsBot(bool value) { isBot = value; }
+    // On the local player's own vehicle, once a frame: true when the inactivity passed the limit and the
+    // battle ended.
+    bool InactivityEnded();
     // The vehicle kinds set the burst as their bursts start and stop.
     void SetBurst(bool value) { burst = value; }
     // The shot point set on the vehicle; none unless set.

@@ -119,13 +119,18 @@ protected:
     public:
         engine::Ref<BonusItem::BonusItem> bonus;
         void Set(float angle, float distance, int shots, int kills, Part* part, engine::Transform* pointer) {
-            this->goalAngleMoveLesson = angle;
+            if constexpr (requires(Tutorial & flight) { flight.GoalAngleMoveLesson(); })
+                this->goalAngleMoveLesson = angle;
             this->goalDistanceMoveLesson = distance;
             this->goalShoots = shots;
             this->goalBotKills = kills;
             this->battleTutorial_PC_Part = part;
             this->arrow = pointer;
         }
+        void SetUpDownGoal(float goal) requires requires(Tutorial& helicopter) {
+            helicopter.GoalDistanceUpDownLesson();
+        }
+        { this->goalDistanceUpDownLesson = goal; }
         engine::Routine GetClosestBonus() override {
             while (true) {
                 this->closestBonus = bonus;

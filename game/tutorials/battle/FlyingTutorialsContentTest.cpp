@@ -19,6 +19,7 @@
 #include "game/tutorials/battle/BattleTutorialAircrafts.h"
 #include "game/tutorials/battle/BattleTutorialAircraftsSL.h"
 #include "game/tutorials/battle/BattleTutorialArrowController.h"
+#include "game/tutorials/battle/BattleTutorialHelicopters.h"
 #include "game/tutorials/battle/BattleTutorialSpaceships.h"
 
 namespace {
@@ -110,6 +111,26 @@ TEST(FlyingTutorialTemplateUnderOrbitLynx, CarriesTheSpaceShipLessonsAndTheFligh
     EXPECT_EQ(tutorial.Find<BattleTutorialArrowController>(), nullptr) << "no aircraft pointer in space";
     t.Tick();
     EXPECT_EQ(part->Flights(), lessons);
+    EXPECT_EQ(log.Errors(), 0) << log.Text();
+}
+
+TEST(FlyingTutorialTemplateUnderRotorQuarrel, CarriesTheHelicopterLessonsAndTheirKeyboardPart) {
+    engine::testing::TestEngine t;
+    engine::testing::LogCapture log;
+    for (const char* folder : {"rotorquarrel", "hoverlance"}) {
+        SCOPED_TRACE(folder);
+        FlyingTutorialTemplate tutorial(folder);
+        auto* lessons = tutorial.Find<BattleTutorialHelicopters>();
+        ASSERT_NE(lessons, nullptr);
+        EXPECT_GT(lessons->GoalDistanceUpDownLesson(), 0);
+        EXPECT_EQ(lessons->GoalFlare(), 1);
+        auto* part = tutorial.Find<BattleTutorialHelicopters_PC>();
+        ASSERT_NE(part, nullptr);
+        t.Tick();
+        EXPECT_EQ(part->Helicopters(), lessons);
+        engine::Object::Destroy(tutorial.copy);
+        t.Tick();
+    }
     EXPECT_EQ(log.Errors(), 0) << log.Text();
 }
 

@@ -72,6 +72,8 @@ engine::Routine BattleTutorialAircrafts::FireLesson() {
     co_yield engine::WaitForSeconds(AFTER_GOAL_SECONDS);
     Groups::SetActiveSpriteGroups(Groups::ThrottleLevelSprites(), true);
     Groups::SetActiveSpriteGroups(Groups::MoveJoystickSprites(), true);
+    // The sticks hidden for the missile come back with the controls, or the pilot has no stick to steer by.
+    Flights::SetSticksVisible(true);
     Flights::SetSticksOn(true);
     Flights::SetThrottleOn(true);
     AircraftLessons::SendBothBack(lesson);

@@ -219,6 +219,8 @@ engine::Routine BattleTutorialAircraftsSL::WarmTrapLesson() {
     Groups::SetActiveSpriteGroups(Groups::ThrottleLevelSprites(), true);
     Groups::SetActiveSpriteGroups(Groups::MoveJoystickSprites(), true);
     Groups::SetActiveSpriteGroups(Groups::GunSightCircleSprites(), true);
+    // The sticks hidden for the missile come back with the controls, or the pilot has no stick to steer by.
+    Flights::SetSticksVisible(true);
     Flights::SetSticksOn(true);
     Flights::SetThrottleOn(true);
     isNotFireLessonInAircrafts = true;

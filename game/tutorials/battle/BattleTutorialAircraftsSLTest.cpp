@@ -126,6 +126,7 @@ TEST_F(BattleTutorialAircraftsSLUnderSkyLancer, ATouchPilotFliesEveryLessonAndGe
     ASSERT_TRUE(t.TickUntil([&] { return Current() == Lesson::killEnemies; }, 600));
     EXPECT_EQ(mine->look->localPosition(), Vector3(0, 2, 30)) << "the camera back where it looked";
     EXPECT_TRUE(moveStick->IsOn() && Shown(GUIControlSpriteGroups::ThrottleLevelSprites()));
+    EXPECT_TRUE(moveStick->Visible()) << "the sticks hidden for the missile are back";
 
     ASSERT_NO_FATAL_FAILURE(ExpectTheBotsInALineAhead());
     ASSERT_NO_FATAL_FAILURE(KillThemAll());

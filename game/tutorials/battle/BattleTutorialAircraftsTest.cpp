@@ -80,6 +80,7 @@ TEST_F(BattleTutorialAircraftsUnderCloudDuelist, ATouchPilotFliesEveryLessonAndT
     startForward = mine->transform()->forward();
     t.TickSeconds(1.1);
     EXPECT_EQ(mine->data->attack, 0) << "the gun is disarmed";
+    EXPECT_FALSE(moveStick->Visible());
     EXPECT_FALSE(moveStick->IsOn());
     EXPECT_FALSE(Shown(GUIControlSpriteGroups::MoveJoystickSprites()));
     EXPECT_TRUE(Shown(GUIControlSpriteGroups::PrimaryFireBtnSprites()));
@@ -95,6 +96,7 @@ TEST_F(BattleTutorialAircraftsUnderCloudDuelist, ATouchPilotFliesEveryLessonAndT
     t.TickSeconds(0.2);
     EXPECT_EQ(witness.accomplished.back(), Lesson::fire);
     EXPECT_TRUE(moveStick->IsOn() && aimStick->IsOn()) << "the controls come back";
+    EXPECT_TRUE(moveStick->Visible()) << "the sticks with them";
     EXPECT_TRUE(Shown(GUIControlSpriteGroups::ThrottleLevelSprites()));
     EXPECT_TRUE(log.Contains("No spawn point to respawn vehicle 1")) << "the player goes back to its team";
 

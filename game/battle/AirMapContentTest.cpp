@@ -161,9 +161,19 @@ protected:
 TEST_P(AirMapContentTest, TheMapIsListedAndItsTitlesOptionsNameItsVehiclesAndFlyingWeapons) {
     const Json patch = Read(Content() / "server" / "titles" / (engine::EnumName(GetParam().title) + ".json"));
     ASSERT_TRUE(patch.contains("Maps"));
-    ASSERT_EQ(patch["Maps"].size(), 1U);
+    // The space ship's training battle has a map of its own, never offered for a battle.
+    const bool space = GetParam().kind == Kind::Spaceship;
+    ASSERT_EQ(patch["Maps"].size(), space ? 2U : 1U);
     EXPECT_EQ(engine::EnumName(static_cast<MapId>(patch["Maps"][0]["mapId"].get<int>())), GetParam().scene);
     EXPECT_TRUE(patch["Maps"][0]["isEnabled"].get<bool>());
+    EXPECT_EQ(patch["Maps"][0]["tutorMap"].get<bool>(), !space);
+    if (space) {
+        EXPECT_EQ(engine::EnumName(static_cast<MapId>(patch["Maps"][1]["mapId"].get<int>())), "scnb_ol_tutorial");
+        EXPECT_FALSE(patch["Maps"][1]["isEnabled"].get<bool>());
+        EXPECT_TRUE(patch["Maps"][1]["tutorMap"].get<bool>());
+        EXPECT_TRUE(std::filesystem::exists(Content() / "bundles" / "Android" / "orbitlynx" / "scnb_ol_tutorial" /
+                                            "scnb_ol_tutorial.scene.json"));
+    }
     EXPECT_EQ(patch["BotSettings"].value("isBotsEnabled", true), GetParam().kind != Kind::Spaceship)
         << "the space ship's battles are players only";
     EXPECT_EQ(patch["GameData"]["normDamageRatio"].get<float>(), 1);

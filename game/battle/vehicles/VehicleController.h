@@ -654,6 +654,8 @@ private:
     double kickBotAt = 0;
 
 protected:
+    // The spawn tells a bot by its record; a vehicle placed without one (a scripted stand-in) says it.
+    void SetIsBot(bool value) { isBot = value; }
     // On the local player's own vehicle, once a frame: true when the inactivity passed the limit and the
     // battle ended.
     bool InactivityEnded();

@@ -6,6 +6,7 @@
 #include "engine/base/Debug.h"
 #include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
@@ -16,10 +17,12 @@
 #include "game/battle/BattleController.h"
 #include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/vehicles/VehicleController.h"
+#include "game/battle/vehicles/air/FlightController.h"
 #include "game/battle/rules/BonusDispatcher.h"
 #include "game/battle/rules/BonusItem.h"
 #include "game/battle/stats/BattleStatisticsManager.h"
 #include "game/cameras/BattleCamera.h"
+#include "game/cameras/FlightCameraController.h"
 #include "game/controls/input/JoystickController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -327,6 +330,17 @@ void BattleTutorial::SetUpArrow() {
     pointer->SetLocalRotation(engine::Quaternion::identity());
 }
 
+void BattleTutorial::SetUpArrowOnFlightCamera() {
+    engine::Transform* pointer = arrow.get();
+    FlightCameraController* rig = FlightCameraController::FlightCamInstance();
+    engine::Camera* camera = rig ? rig->GetComponentInChildren<engine::Camera>(true) : nullptr;
+    if (!pointer || !camera)
+        return;
+    pointer->SetParent(camera->transform(), false);
+    pointer->SetLocalPosition(ArrowPosition());
+    pointer->SetLocalRotation(engine::Quaternion::identity());
+}
+
 void BattleTutorial::SetArrowActive(bool active) {
     if (engine::Transform* pointer = arrow.get(); pointer && pointer->gameObject()->activeSelf() != active)
         pointer->gameObject()->SetActive(active);
@@ -526,14 +540,22 @@ engine::Routine BattleTutorial::FireLesson() {
 }
 
 engine::Routine BattleTutorial::KillEnemiesLesson() {
-    for (int32_t i = 0; i < GoalBotKills(); ++i) {
-        if (BotDispatcher* bots = BotDispatcher::Instance())
-            bots->StartCoroutine(BotDispatcher::CreateBotForCurrentProject());
-        co_yield nullptr;
-    }
+    co_yield CreateBots(GoalBotKills());
     enemyFindingRoutine = StartCoroutine(GetClosestEnemy());
     SetCurrentBattleLesson(BattleLessons::killEnemies);
     co_yield ShowTutorMessage(KeyKillEnemies(), VOICE_KILL_ENEMIES_LESSON);
+    co_yield ChaseEnemies();
+}
+
+engine::Routine BattleTutorial::CreateBots(int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+        if (BotDispatcher* bots = BotDispatcher::Instance())
+            bots->StartCoroutine(BotDispatcher::createBot());
+        co_yield nullptr;
+    }
+}
+
+engine::Routine BattleTutorial::ChaseEnemies() {
     SetUpArrow();
     // With every enemy sunk the search finds no target; the lesson must still see that it is done.
     while (!allBotsDead) {

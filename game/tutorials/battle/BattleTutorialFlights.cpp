@@ -25,21 +25,17 @@ namespace {
 using Lessons = BattleTutorial::BattleLessons;
 using Groups = GUIControlSpriteGroups;
 
-void SetThrottleOn(bool on) {
-    if (const BattleGUI* gui = BattleGUI::Instance())
-        if (ThrottleLevel* throttle = gui->ThrottleLevel())
-            throttle->SetIsOn(on);
-}
-
 void SetGroupAlpha(Groups::Sprites* sprites, float alpha) {
     if (sprites)
         MiscTools::SetSpritesAlpha(*sprites, alpha);
 }
 
-void TurnFirstStickOn() {
-    if (JoystickManager* sticks = JoystickManager::Instance(); sticks && !sticks->joysticks.empty())
-        if (JoystickController* first = sticks->joysticks.front().get())
-            first->SetIsOn(true);
+template <class Change>
+void ForEachStick(Change change) {
+    if (JoystickManager* sticks = JoystickManager::Instance())
+        for (JoystickController* stick : sticks->joysticks)
+            if (stick)
+                change(*stick);
 }
 
 int32_t Voice(VoiceEventKey key) {
@@ -47,6 +43,36 @@ int32_t Voice(VoiceEventKey key) {
 }
 
 }  // namespace
+
+void BattleTutorialFlights::SetThrottleOn(bool on) {
+    if (const BattleGUI* gui = BattleGUI::Instance())
+        if (ThrottleLevel* throttle = gui->ThrottleLevel())
+            throttle->SetIsOn(on);
+}
+
+void BattleTutorialFlights::ResetThrottle() {
+    if (const BattleGUI* gui = BattleGUI::Instance())
+        if (ThrottleLevel* throttle = gui->ThrottleLevel())
+            throttle->ResetThrottle();
+}
+
+void BattleTutorialFlights::TurnFirstStickOn() {
+    if (JoystickManager* sticks = JoystickManager::Instance(); sticks && !sticks->joysticks.empty())
+        if (JoystickController* first = sticks->joysticks.front().get())
+            first->SetIsOn(true);
+}
+
+void BattleTutorialFlights::SetSticksOn(bool on) {
+    ForEachStick([on](JoystickController& stick) { stick.SetIsOn(on); });
+}
+
+void BattleTutorialFlights::SetSticksVisible(bool visible) {
+    ForEachStick([visible](JoystickController& stick) { stick.SetVisible(visible); });
+}
+
+void BattleTutorialFlights::SetSticksFloating(bool floating) {
+    ForEachStick([floating](JoystickController& stick) { stick.SetIsFloatingJoystick(floating); });
+}
 
 void BattleTutorialFlights::Fields(engine::FieldVisitor& f) {
     BattleTutorial::Fields(f);
@@ -157,7 +183,7 @@ engine::Routine BattleTutorialFlights_PC::MoveLesson() {
     co_yield tutorial->ShowTutorMessage(KEY_MOVE, Voice(VoiceEventKey::FlightMoveLessonButtons));
     SetBtnsSprite(spr.get(), "arrowBtns");
     SetBtnsSprite(sprAlt.get(), "AD_Btns");
-    TurnFirstStickOn();
+    BattleTutorialFlights::TurnFirstStickOn();
     co_yield tutorial->CheckIfMoveLessonIsDone();
     co_yield HideTutorMessage();
 }
@@ -167,7 +193,7 @@ engine::Routine BattleTutorialFlights_PC::ThrottleLesson() {
     if (!tutorial)
         co_return;
     tutorial->SetCurrentBattleLesson(Lessons::throttle);
-    SetThrottleOn(true);
+    BattleTutorialFlights::SetThrottleOn(true);
     co_yield tutorial->ShowTutorMessage(KEY_THROTTLE, Voice(VoiceEventKey::ThrottleLessonButtons));
     SetBtnsSprite(sprAlt.get(), "WS_Btns");
     co_yield tutorial->CheckIfThrottleLessonIsDone();

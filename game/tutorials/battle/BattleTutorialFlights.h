@@ -33,6 +33,14 @@ public:
     float GoalAngleMoveLesson() const { return goalAngleMoveLesson; }
     void Fields(engine::FieldVisitor& f) override;
 
+    // The controls the flight lessons switch, each nothing when the battle screen lacks it.
+    static void SetThrottleOn(bool on);
+    static void ResetThrottle();
+    static void TurnFirstStickOn();
+    static void SetSticksOn(bool on);
+    static void SetSticksVisible(bool visible);
+    static void SetSticksFloating(bool floating);
+
 protected:
     float goalAngleMoveLesson = 0;
 };

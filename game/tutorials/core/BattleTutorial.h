@@ -120,6 +120,9 @@ public:
     BattleTutorial_PC_Part* PC_Part() const;
     BonusItem::BonusItem* ClosestBonus() const;
     bool BonusLessonIsDone() const { return bonusLessonIsDone; }
+    // While false, showing the score table leaves the lesson's panel, skip button and hint on screen.
+    bool IsNotFireLessonInAircrafts() const { return isNotFireLessonInAircrafts; }
+    void SetIsNotFireLessonInAircrafts(bool value) { isNotFireLessonInAircrafts = value; }
 
     // The text keys and the reminder's voice key of the title's messages.
     virtual std::string KeyGreetings() const { return "tutorialMessage_5"; }
@@ -191,6 +194,12 @@ protected:
     // Done once the own vehicle's turret stands `goalDegrees` from where it stood at the call; ends without
     // a word when there is no own vehicle or turret.
     engine::Routine WaitUntilTurretTurned(float goalDegrees);
+    // Asks for `count` bots, a frame apart, without waiting for them to come.
+    engine::Routine CreateBots(int32_t count);
+    // The kill lesson once its message is up: the arrow points at the nearest enemy until every bot is dead.
+    engine::Routine ChaseEnemies();
+    // The arrow under the flight rig's camera instead of the battle camera.
+    void SetUpArrowOnFlightCamera();
 
     float goalDistanceMoveLesson = 0;
     int32_t goalShoots = 0;

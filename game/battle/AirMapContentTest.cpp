@@ -164,8 +164,12 @@ TEST_P(AirMapContentTest, TheMapIsListedAndItsTitlesOptionsNameItsVehiclesAndFly
     ASSERT_EQ(patch["Maps"].size(), 1U);
     EXPECT_EQ(engine::EnumName(static_cast<MapId>(patch["Maps"][0]["mapId"].get<int>())), GetParam().scene);
     EXPECT_TRUE(patch["Maps"][0]["isEnabled"].get<bool>());
-    EXPECT_EQ(patch["BotSettings"].value("isBotsEnabled", true), GetParam().kind != Kind::Spaceship)
-        << "the space ship's battles are players only";
+    // A bot needs its kind's bot controller; the space ship's battles are players only.
+    const char* botController =
+        GetParam().kind == Kind::Aircraft ? "AircraftBotController" : "HelicopterBotController";
+    EXPECT_EQ(patch["BotSettings"].value("isBotsEnabled", true),
+              GetParam().kind != Kind::Spaceship && engine::ComponentRegistry::Find(botController) != nullptr)
+        << botController;
     EXPECT_EQ(patch["GameData"]["normDamageRatio"].get<float>(), 1);
     EXPECT_GE(patch["GameData"]["maxPlayers"].get<int>(), 16) << "eight a team";
     ASSERT_GE(patch["TanksData"]["tanks"].size(), 2U);

@@ -72,6 +72,7 @@
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/aiming/AimingHooks.h"
 #include "game/battle/vehicles/air/AircraftController.h"
+#include "game/battle/vehicles/air/HelicopterController.h"
 #include "game/battle/vehicles/air/FlightController.h"
 #include "game/battle/vehicles/ground/CarController.h"
 #include "game/battle/vehicles/ground/TankControllerBQ.h"
@@ -163,6 +164,7 @@
 #include "game/hud/buttons/ThrottleLevel.h"
 #include "game/hud/gunsights/Module_TurretRotationIndicator.h"
 #include "game/hud/markers/DroneIndicator.h"
+#include "game/hud/markers/RadarController.h"
 #include "game/hud/markers/TankIndicator.h"
 #include "game/hud/markers/TankIndicatorBQ.h"
 #include "game/hud/panels/BattleChatCommands.h"
@@ -1228,6 +1230,11 @@ void ConnectFlightThrottle() {
     };
 }
 
+// A helicopter aims as far as its radar sees, times its own ratio.
+void ConnectHelicopter() {
+    HelicopterController::radarVisibleDistance = &RadarController::MaxVisibleDistance;
+}
+
 // The animal title's vehicle: its notices on the top panel, the indicator of a vehicle hidden in cover, and
 // the decorative stick that mirrors its movement.
 void ConnectAnimalVehicle() {
@@ -1299,6 +1306,7 @@ void ConnectHooks() {
     ConnectStaticGunSight();
     ConnectFlightOutOfMap();
     ConnectFlightThrottle();
+    ConnectHelicopter();
 }
 
 }  // namespace deepreign

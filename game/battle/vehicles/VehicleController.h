@@ -646,9 +646,6 @@ private:
     std::optional<float> templateMass;
     VehicleBrain* botAI = nullptr;
 
-    // True when the room time passed the limit and the battle ended.
-    bool InactivityEnded();
-
     bool m_isInitialized = false;
     float inactivityTime = 0;
     bool burst = false;
@@ -657,6 +654,9 @@ private:
     double kickBotAt = 0;
 
 protected:
+    // On the local player's own vehicle, once a frame: true when the inactivity passed the limit and the
+    // battle ended.
+    bool InactivityEnded();
     // The vehicle kinds set the burst as their bursts start and stop.
     void SetBurst(bool value) { burst = value; }
     // The shot point set on the vehicle; none unless set.

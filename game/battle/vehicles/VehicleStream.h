@@ -83,6 +83,7 @@ protected:
     }
     static constexpr double MIN_STATE_GAP = 0.0001;
     static void LogStateInconsistent();
+    const std::array<State, BUFFERED_STATES>& BufferedStates() const { return m_BufferedState; }
 
     VehicleController& vehicle;
     int m_TimestampCount = 0;

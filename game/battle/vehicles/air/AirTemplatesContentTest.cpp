@@ -29,14 +29,18 @@
 #include "game/battle/effects/VehicleEffectsControllerCDL.h"
 #include "game/battle/vehicles/air/AircraftAnimationController.h"
 #include "game/battle/vehicles/air/AircraftController.h"
+#include "game/battle/vehicles/air/HelicopterAnimationController.h"
+#include "game/battle/vehicles/air/HelicopterController.h"
 #include "game/battle/vehicles/air/SoundControllerSpaceship.h"
 #include "game/battle/vehicles/air/SpaceshipController.h"
 #include "game/battle/vehicles/weapons/ATGWMissileSL.h"
+#include "game/battle/vehicles/weapons/FlareRegular.h"
 #include "game/battle/vehicles/weapons/FlareSL.h"
 #include "game/battle/vehicles/weapons/GunShellInfo.h"
 #include "game/battle/vehicles/weapons/Landmine.h"
 #include "game/battle/vehicles/weapons/SACLOSMissile.h"
 #include "game/battle/vehicles/weapons/Shell.h"
+#include "game/battle/vehicles/weapons/ShellHL.h"
 #include "game/battle/vehicles/weapons/WarmTrap_Unit.h"
 #include "game/core/json/Json.h"
 #include "game/data/GameData.h"
@@ -125,7 +129,8 @@ protected:
 
     // A flying vehicle's common parts: its body, its colliders on the vehicle layer outside the hull that
     // banks, the points the code finds by name, a speed range and a gun.
-    void ExpectFlyingVehicle(engine::GameObject* vehicle, FlightController* flight, const VehicleInfo& info) {
+    void ExpectFlyingVehicle(engine::GameObject* vehicle, FlightController* flight, const VehicleInfo& info,
+                             bool throttled = true) {
         const std::string name = vehicle->name();
         EXPECT_NE(vehicle->GetComponent<engine::rooms::NetworkView>(), nullptr) << name;
         auto* body = vehicle->GetComponent<engine::Rigidbody>();
@@ -145,10 +150,13 @@ protected:
         }
         EXPECT_NE(vehicle->transform()->Find("IndicatorPoint"), nullptr) << name;
         EXPECT_NE(vehicle->transform()->Find("CannonEnd"), nullptr) << name;
-        EXPECT_GT(flight->minSpeed, 0) << name;
-        EXPECT_LT(flight->minSpeed, BaseSpeed(info) / flight->SpeedRatioLegacy())
-            << name << ": the slowest flight below the fastest";
-        EXPECT_EQ(flight->shootEffectPoints.size(), 2U) << name;
+        if (throttled) {
+            EXPECT_GT(flight->minSpeed, 0) << name;
+            EXPECT_LT(flight->minSpeed, BaseSpeed(info) / flight->SpeedRatioLegacy())
+                << name << ": the slowest flight below the fastest";
+            EXPECT_EQ(flight->shootEffectPoints.size(), 2U) << name;
+        }
+        EXPECT_FALSE(flight->shootEffectPoints.empty()) << name;
         for (const auto& point : flight->shootEffectPoints)
             EXPECT_NE(point.get(), nullptr) << name;
         EXPECT_NE(flight->shotPrefab.get(), nullptr) << name;
@@ -191,6 +199,41 @@ protected:
         return shell;
     }
 
+    // A helicopter's rotors, its flare and missile points and the point others aim at; its pooled gun
+    // shell, missiles and flare.
+    void ExpectHelicopters(bool gunship) {
+        for (const VehicleInfo& info : Vehicles()) {
+            engine::GameObject* vehicle = Copy("vehicles", info.PrefabNameBattle());
+            ASSERT_NE(vehicle, nullptr) << info.PrefabNameBattle();
+            auto* helicopter = vehicle->GetComponent<HelicopterController>();
+            ASSERT_NE(helicopter, nullptr) << vehicle->name();
+            ExpectFlyingVehicle(vehicle, helicopter, info, false);
+            HelicopterAnimationController* animation = helicopter->animationController.get();
+            ASSERT_NE(animation, nullptr);
+            EXPECT_EQ(animation->rotors.size(), 2U);
+            EXPECT_NE(helicopter->flareLaunchPoint.get(), nullptr);
+            EXPECT_NE(helicopter->targetPoint.get(), nullptr);
+            EXPECT_EQ(helicopter->rocketLaunchPoints.size(), 2U);
+            EXPECT_NE(helicopter->fireEffect.get(), nullptr);
+            EXPECT_NE(helicopter->smokeEffect.get(), nullptr);
+            if (BotControllerBuilt(info.PrefabNameBot(), "HelicopterBotController")) {
+                EXPECT_NE(Copy("vehicles", info.PrefabNameBot())->GetComponent<HelicopterController>(),
+                          nullptr);
+            }
+        }
+        if (gunship) {
+            EXPECT_NE(ShellOf<ShellHL>(ShellType::Usual), nullptr);
+        } else {
+            EXPECT_NE(ShellOf<Shell>(ShellType::Usual), nullptr);
+        }
+        EXPECT_NE(ShellOf<SACLOSMissileRQ>(ShellType::Missile_SACLOS), nullptr);
+        EXPECT_NE(ShellOf<SACLOSMissileRQ>(ShellType::Missile_ATGW), nullptr);
+        FlareRegular* flare = ShellOf<FlareRegular>(ShellType::Flare);
+        ASSERT_NE(flare, nullptr);
+        EXPECT_NE(flare->GetComponent<engine::Collider>(), nullptr)
+            << "the missiles' spheres meet the flare itself";
+    }
+
     // Each consumable that spawns a battle item finds its template among the vehicles.
     std::vector<engine::GameObject*> ConsumableItems() {
         std::vector<engine::GameObject*> items;
@@ -214,6 +257,8 @@ void ExpectFlare(engine::GameObject* item) {
 class AirTemplatesUnderCloudDuelist : public AirTemplates {};
 class AirTemplatesUnderSkyLancer : public AirTemplates {};
 class AirTemplatesUnderOrbitLynx : public AirTemplates {};
+class AirTemplatesUnderRotorQuarrel : public AirTemplates {};
+class AirTemplatesUnderHoverLance : public AirTemplates {};
 
 TEST_F(AirTemplatesUnderCloudDuelist, EachJetFliesWithItsGunMissilesEffectsAndWreck) {
     ExpectAircraft(false);
@@ -284,6 +329,14 @@ TEST_F(AirTemplatesUnderOrbitLynx, TheGunShellCarriesTheTitlesPrefixAndTheMineIs
     ASSERT_EQ(items.size(), 1U);
     ASSERT_NE(items[0], nullptr);
     EXPECT_NE(items[0]->GetComponent<Landmine>(), nullptr);
+}
+
+TEST_F(AirTemplatesUnderRotorQuarrel, EachHelicopterHoversWithItsRotorsMissilesFlaresAndShells) {
+    ExpectHelicopters(false);
+}
+
+TEST_F(AirTemplatesUnderHoverLance, EachGunshipHoversWithItsRotorsAndFiresItsOwnShell) {
+    ExpectHelicopters(true);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "engine/scene/Document.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
+#include "game/battle/effects/CrashTransformVehicle.h"
 #include "game/battle/effects/CrashableVehicleAircraft.h"
 #include "game/battle/effects/CrashableVehicleSpaceship.h"
 #include "game/battle/effects/VehicleEffectsControllerCDL.h"
@@ -179,6 +180,8 @@ protected:
             ASSERT_NE(wreck, nullptr) << plane->name();
             EXPECT_NE(wreck->animation.get(), nullptr);
             EXPECT_NE(wreck->explosionPrefab.get(), nullptr);
+            EXPECT_NE(plane->GetComponentInChildren<CrashTransformVehicle>(true), nullptr)
+                << plane->name() << ": without a wreck the crash never ends and the player never respawns";
             EXPECT_EQ(plane->GetComponent<VehicleEffectsControllerCDL>() != nullptr, !wwii) << plane->name();
             if (BotControllerBuilt(info.PrefabNameBot(), "AircraftBotController")) {
                 EXPECT_NE(Copy("vehicles", info.PrefabNameBot())->GetComponent<AircraftController>(),

@@ -15,6 +15,7 @@
 #include "game/battle/Map.h"
 #include "game/battle/base/VehicleControls.h"
 #include "game/battle/vehicles/VehicleController.h"
+#include "game/battle/vehicles/air/FlightController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/ConsumableInfo.h"
@@ -97,7 +98,9 @@ void AirDriver::Drive(PilotHands& hands, const AirSight& sight) {
     const std::optional<engine::Vector3> target = goHome ? sight.mapCentre : sight.enemy;
     const Bearing bearing = target ? BearingOf(sight, *target) : Bearing{};
     hands.SetAxis(TURN, Proportion(bearing.turn, FULL_TURN_DEGREES));
-    hands.SetAxis(CLIMB, Proportion(bearing.climb, FULL_TURN_DEGREES));
+    // The warplane's and the ship's stick pushed forward dives: a climb pulls it back.
+    const float climb = Proportion(bearing.climb, FULL_TURN_DEGREES);
+    hands.SetAxis(CLIMB, kind_ == AirHandsKind::Helicopter ? climb : -climb);
     const bool enemyAhead = sight.enemy && !goHome;
     if (kind_ == AirHandsKind::Helicopter) {
         const float forward = !target                          ? 0.0F
@@ -113,16 +116,26 @@ void AirDriver::Drive(PilotHands& hands, const AirSight& sight) {
     }
     const float throttle =
         !enemyAhead ? CRUISE_THROTTLE
-                    : std::clamp(SLOW_THROTTLE + (1 - SLOW_THROTTLE) * (bearing.distance - NEAR_RANGE) /
-                                                     (FAR_RANGE - NEAR_RANGE),
-                                 SLOW_THROTTLE, 1.0F);
-    hands.SetAxis(THROTTLE, throttle);
+        : std::abs(bearing.turn) > TIGHT_TURN_DEGREES
+            ? SLOW_THROTTLE
+            : std::clamp(SLOW_THROTTLE +
+                             (1 - SLOW_THROTTLE) * (bearing.distance - NEAR_RANGE) / (FAR_RANGE - NEAR_RANGE),
+                         SLOW_THROTTLE, 1.0F);
+    // A lever on the screen is moved by the accelerator, up or down, towards the throttle wanted.
+    hands.SetAxis(THROTTLE, sight.throttle
+                                ? std::clamp((throttle - *sight.throttle) * LEVER_GAIN, -1.0F, 1.0F)
+                                : throttle);
+    const float off = std::max(std::abs(bearing.turn), std::abs(bearing.climb));
+    const bool gunOnTarget = enemyAhead && off <= GUN_DEGREES && bearing.distance <= GUN_RANGE;
     if (kind_ == AirHandsKind::Spaceship) {
-        const float off = std::max(std::abs(bearing.turn), std::abs(bearing.climb));
-        Hold(hands, FIRE, enemyAhead && off <= GUN_DEGREES && bearing.distance <= GUN_RANGE);
+        Hold(hands, FIRE, gunOnTarget);
         return;
     }
-    Tap(hands, FIRE, enemyAhead && sight.missileLocked);
+    // The warplane's gun fires while held; its locked missile goes on a press.
+    if (gunOnTarget)
+        Hold(hands, FIRE, true);
+    else
+        Tap(hands, FIRE, enemyAhead && sight.missileLocked);
     Tap(hands, TURN_AROUND, goHome);
     Tap(hands, sight.flareAction, sight.missileAtMe);
 }
@@ -225,6 +238,8 @@ void AirPilot::Update() {
     sight.mapCentre = Map::MapCenterPos();
     if (const engine::Collider* warning = Map::OutOfMapWarningCol())
         sight.outsideWarningBox = !warning->bounds().Contains(sight.position);
+    if (FlightController::throttleValue)
+        sight.throttle = FlightController::throttleValue();
     sight.missileLocked = locked_;
     sight.missileAtMe = incoming_ > 0 || threat_;
     sight.flareAction = FlareAction();

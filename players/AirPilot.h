@@ -34,14 +34,16 @@ struct AirSight {
     bool missileLocked = false;
     // A guided missile flies at the player: launched at it (warplanes) or a threat (helicopters).
     bool missileAtMe = false;
+    // The throttle lever's position 0..1 when the battle screen has one: the accelerator then moves it.
+    std::optional<float> throttle;
     // The consumable action of the first flare of the row.
     std::string_view flareAction = CONSUMABLE_ACTIONS[0];
 };
 
 // The player's decisions on a flying vehicle's controls: it flies at the nearest enemy (to the map's centre
-// once outside the warning box heading out, with the warplane's turn-around), fires its missile once locked,
-// the ship its guns while the enemy is ahead, the helicopter its gun while aimed, and drops a flare at a
-// missile coming for it.
+// once outside the warning box heading out, with the warplane's turn-around), slows for a tight turn, fires
+// its missile once locked, the guns of the ship and the warplane while the enemy is ahead, the helicopter its
+// gun while aimed, and drops a flare at a missile coming for it.
 class AirDriver {
 public:
     // Full turn (and full climb) for an error of this many degrees; less in proportion.
@@ -52,7 +54,11 @@ public:
     static constexpr float NEAR_RANGE = 200;
     static constexpr float SLOW_THROTTLE = 0.25F;
     static constexpr float CRUISE_THROTTLE = 0.6F;
-    // The ship's guns fire with the enemy this far off the nose and this near.
+    // An enemy further off the nose than this is turned to slowly, on the tightest circle.
+    static constexpr float TIGHT_TURN_DEGREES = 60;
+    // The accelerator's push on the lever per unit of throttle still to go.
+    static constexpr float LEVER_GAIN = 4;
+    // The guns of the ship and the warplanes fire with the enemy this far off the nose and this near.
     static constexpr float GUN_DEGREES = 20;
     static constexpr float GUN_RANGE = 600;
     // The helicopter closes to HOVER_RANGE, backs off within BACK_RANGE, and fires its gun with the enemy

@@ -51,11 +51,12 @@ TEST(AirDriverTest, TurnsAndClimbsTowardsTheEnemyAndOpensTheThrottleByItsDistanc
         float climb;
         float throttle;
     };
+    // The stick pulled back (-1) climbs; an enemy far off the nose is turned to slowly.
     for (const Case& c : {Case{"ahead", Vector3(0, 0, 500), 0, 0, 0.625F},
-                          Case{"to the right", Vector3(500, 0, 0), 1, 0, 0.625F},
+                          Case{"to the right", Vector3(500, 0, 0), 1, 0, AirDriver::SLOW_THROTTLE},
                           Case{"a little left", Vector3(-87.5F, 0, 1000), -0.1667F, 0, 1},
-                          Case{"above", Vector3(0, 300, 300), 0, 1, 0.5303F},
-                          Case{"below ahead", Vector3(0, -100, 1000), 0, -0.1903F, 1},
+                          Case{"above", Vector3(0, 300, 300), 0, -1, 0.5303F},
+                          Case{"below ahead", Vector3(0, -100, 1000), 0, 0.1903F, 1},
                           Case{"dead astern", Vector3(0, 0, -150), 1, 0, 0.25F},
                           Case{"none", std::nullopt, 0, 0, AirDriver::CRUISE_THROTTLE}}) {
         for (const AirHandsKind kind : {AirHandsKind::Aircraft, AirHandsKind::Spaceship}) {
@@ -78,19 +79,19 @@ TEST(AirDriverTest, ReadsTheEnemysBearingInTheVehiclesOwnFrame) {
     AirSight sight = Level(Vector3(300, 0, 300));
     sight.up = Vector3(1, 0, 0);
     driver.Drive(hands, sight);
-    EXPECT_NEAR(hands.Axis("Turn Up/Down"), 1, 1e-3F) << "a pull on the stick";
+    EXPECT_NEAR(hands.Axis("Turn Up/Down"), -1, 1e-3F) << "a pull on the stick";
     EXPECT_NEAR(hands.Axis("Turn Left/Right"), 0, 1e-3F);
 }
 
 // The warplane taps its fire button while its missile is locked on (a press and a release on the next
-// frame), and its flare's consumable at a missile launched at it; the ship holds its guns with the enemy
-// ahead and in range.
+// frame), and its flare's consumable at a missile launched at it; the ship and the warplane hold their guns
+// with the enemy ahead and in range.
 TEST(AirDriverTest, WarplanesLaunchOnceLockedAndFlareAtAMissileTheShipHoldsItsGuns) {
     AirDriver plane(AirHandsKind::Aircraft);
     FakeHands hands;
-    AirSight sight = Level(Vector3(0, 0, 600));
+    AirSight sight = Level(Vector3(0, 0, 900));
     plane.Drive(hands, sight);
-    EXPECT_FALSE(hands.GetButton("Fire Primary")) << "not locked yet";
+    EXPECT_FALSE(hands.GetButton("Fire Primary")) << "not locked yet, out of the gun's range";
     sight.missileLocked = true;
     plane.Drive(hands, sight);
     EXPECT_TRUE(hands.GetButton("Fire Primary"));
@@ -114,11 +115,30 @@ TEST(AirDriverTest, WarplanesLaunchOnceLockedAndFlareAtAMissileTheShipHoldsItsGu
          {Case{"ahead", Vector3(0, 0, 300), true}, Case{"15 degrees up", Vector3(0, 80, 300), true},
           Case{"40 degrees right", Vector3(250, 0, 300), false},
           Case{"out of range", Vector3(0, 0, 900), false}}) {
-        AirDriver ship(AirHandsKind::Spaceship);
-        FakeHands shipHands;
-        ship.Drive(shipHands, Level(c.enemy));
-        ship.Drive(shipHands, Level(c.enemy));
-        EXPECT_EQ(shipHands.GetButton("Fire Primary"), c.fires) << c.where << ": held, not tapped";
+        for (const AirHandsKind kind : {AirHandsKind::Spaceship, AirHandsKind::Aircraft}) {
+            AirDriver gunner(kind);
+            FakeHands gunnerHands;
+            gunner.Drive(gunnerHands, Level(c.enemy));
+            gunner.Drive(gunnerHands, Level(c.enemy));
+            EXPECT_EQ(gunnerHands.GetButton("Fire Primary"), c.fires) << c.where << ": held, not tapped";
+        }
+    }
+}
+
+// With a throttle lever on the screen the accelerator moves the lever: up while it is below the throttle
+// wanted, down while above, and not at all once there.
+TEST(AirDriverTest, TheAcceleratorMovesTheScreensLeverTowardsTheThrottleWanted) {
+    struct Case {
+        float lever;
+        float accelerator;
+    };
+    for (const Case& c : {Case{0, 1}, Case{0.5F, 0.5F}, Case{0.625F, 0}, Case{0.75F, -0.5F}, Case{1, -1}}) {
+        AirDriver driver(AirHandsKind::Aircraft);
+        FakeHands hands;
+        AirSight sight = Level(Vector3(0, 0, 500));
+        sight.throttle = c.lever;
+        driver.Drive(hands, sight);
+        EXPECT_NEAR(hands.Axis("Accelerator"), c.accelerator, 1e-3F) << c.lever;
     }
 }
 
@@ -144,7 +164,9 @@ TEST(AirDriverTest, TurnsAroundOnlyOutsideTheWarningBoxHeadingOut) {
         EXPECT_EQ(hands.GetButton("Turn Around"), c.turnsAround);
         EXPECT_NEAR(hands.Axis("Turn Left/Right"), 1, 1e-3F)
             << "the centre behind, or the enemy to the right";
-        EXPECT_EQ(hands.Axis("Accelerator"), c.turnsAround ? AirDriver::CRUISE_THROTTLE : 1);
+        EXPECT_EQ(hands.Axis("Accelerator"),
+                  c.turnsAround ? AirDriver::CRUISE_THROTTLE : AirDriver::SLOW_THROTTLE)
+            << "the enemy to the right is turned to slowly";
     }
 }
 
@@ -199,7 +221,8 @@ TEST(AirDriverTest, BringsAPlaneRoundOntoTheEnemy) {
             break;
         driver.Drive(hands, sight);
         const float yaw = hands.Axis("Turn Left/Right") * 60 * kStep;
-        const float pitch = -hands.Axis("Turn Up/Down") * 60 * kStep;
+        // A positive axis pitches the nose down, as the warplane's torque about its own x axis does.
+        const float pitch = hands.Axis("Turn Up/Down") * 60 * kStep;
         attitude = attitude * engine::Quaternion::Euler(pitch, yaw, 0);
         sight.position += sight.forward * (100 * kStep);
     }

@@ -174,8 +174,12 @@ TEST_P(AirMapContentTest, TheMapIsListedAndItsTitlesOptionsNameItsVehiclesAndFly
         EXPECT_TRUE(std::filesystem::exists(Content() / "bundles" / "Android" / "orbitlynx" / "scnb_ol_tutorial" /
                                             "scnb_ol_tutorial.scene.json"));
     }
-    EXPECT_EQ(patch["BotSettings"].value("isBotsEnabled", true), GetParam().kind != Kind::Spaceship)
-        << "the space ship's battles are players only";
+    // A bot needs its kind's bot controller; the space ship's battles are players only.
+    const char* botController =
+        GetParam().kind == Kind::Aircraft ? "AircraftBotController" : "HelicopterBotController";
+    EXPECT_EQ(patch["BotSettings"].value("isBotsEnabled", true),
+              GetParam().kind != Kind::Spaceship && engine::ComponentRegistry::Find(botController) != nullptr)
+        << botController;
     EXPECT_EQ(patch["GameData"]["normDamageRatio"].get<float>(), 1);
     EXPECT_GE(patch["GameData"]["maxPlayers"].get<int>(), 16) << "eight a team";
     ASSERT_GE(patch["TanksData"]["tanks"].size(), 2U);

@@ -189,11 +189,13 @@ engine::Vector3 ReadVector(const core::JsonNode& fields, const char* name) {
 }
 
 // The vehicle kinds whose templates carry the base's fields.
-constexpr std::array<std::string_view, 16> VEHICLE_KINDS{
-    "VehicleController",   "ShipController",      "ShipBotController",   "TankControllerVM",
-    "TankBotControllerVM", "TankControllerGH",    "TankBotControllerGH", "TankControllerNR",
-    "TankBotControllerNR", "TankControllerJG",    "TankBotControllerJG", "TankControllerCV",
-    "TankBotControllerCV", "CarController",       "TankControllerBQ",    "TankBotControllerBQ"};
+constexpr std::array<std::string_view, 22> VEHICLE_KINDS{
+    "VehicleController",   "ShipController",        "ShipBotController",    "TankControllerVM",
+    "TankBotControllerVM", "TankControllerGH",      "TankBotControllerGH",  "TankControllerNR",
+    "TankBotControllerNR", "TankControllerJG",      "TankBotControllerJG",  "TankControllerCV",
+    "TankBotControllerCV", "CarController",         "TankControllerBQ",     "TankBotControllerBQ",
+    "AircraftController",  "AircraftBotController", "HelicopterController", "HelicopterBotController",
+    "SpaceshipController", "SpaceshipBotController"};
 
 // The body bounds of a template whose root carries a vehicle component; none for any other template.
 std::optional<engine::Bounds> VehicleBodyOf(const engine::Template& vehicleTemplate) {

@@ -11,7 +11,9 @@
 
 #include "engine/assets/Content.h"
 #include "engine/base/EnumNames.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/testing/TempFolder.h"
+#include "game/data/GameData.h"
 #include "game/data/MapId.h"
 #include "tools/battlesim/BattleSim.h"
 #include "tools/gameserver/OptionsPatch.h"
@@ -176,10 +178,10 @@ TEST(BattleSimOptionsTest, TitleIsATitlesNameWithALandMapOrASeaAndChoosesTheMap)
          "'scnb_dr_map_01' (see --help)\n"},
         {{"--map", "scnb_vm_1"},
          "--map takes a map in the bundles of DeepReign (bundles/Android/deepreign/)"},
-        {{"--title", "SkyLancer"},
+        {{"--title", "RotorQuarrel"},
          "battlesim: --title takes a title whose battles play (DeepReign, CinderVale, NovaRidge, JollyGrove, "
-         "Velmora, GrimHammer, BeastQuarrels, RumbleDash), not 'SkyLancer', whose vehicles are not in the "
-         "content yet (see --help)\n"},
+         "Velmora, GrimHammer, BeastQuarrels, RumbleDash, CloudDuelist, SkyLancer, OrbitLynx), not "
+         "'RotorQuarrel', whose vehicles are not in the content yet (see --help)\n"},
         {{"--title", "Atlantis"},
          "battlesim: --title takes a title's name (" + names + "), not 'Atlantis' (see --help)\n"},
         {{"--title", "Cars"}, "--title takes a title's name"},
@@ -209,19 +211,13 @@ TEST(BattleSimOptionsTest, EachTitleHasItsMapWithItsSpawnPointsAndItsServersOpti
         int points;
         bool plays;
     } titles[] = {
-        {Game::DeepReign, "scnb_dr_map_01", 8, true},
-        {Game::CinderVale, "Battle_PowerPlant", 16, true},
-        {Game::NovaRidge, "scnb_mars", 16, true},
-        {Game::JollyGrove, "scnb_farm", 16, true},
-        {Game::Velmora, "scnb_vm_1", 16, true},
-        {Game::GrimHammer, "scnb_gh_arizona", 16, true},
-        {Game::BeastQuarrels, "scnb_bq_01", 16, true},
-        {Game::RumbleDash, "scnb_rd_arena", 16, true},
-        {Game::CloudDuelist, "scnb_cd_island", 16, false},
-        {Game::SkyLancer, "scnb_sl_coast", 16, false},
-        {Game::RotorQuarrel, "scnb_rq_1", 16, false},
-        {Game::HoverLance, "scnb_hl_1", 16, false},
-        {Game::OrbitLynx, "scnb_ol_aurora", 16, false},
+        {Game::DeepReign, "scnb_dr_map_01", 8, true},     {Game::CinderVale, "Battle_PowerPlant", 16, true},
+        {Game::NovaRidge, "scnb_mars", 16, true},         {Game::JollyGrove, "scnb_farm", 16, true},
+        {Game::Velmora, "scnb_vm_1", 16, true},           {Game::GrimHammer, "scnb_gh_arizona", 16, true},
+        {Game::BeastQuarrels, "scnb_bq_01", 16, true},    {Game::RumbleDash, "scnb_rd_arena", 16, true},
+        {Game::CloudDuelist, "scnb_cd_island", 16, true}, {Game::SkyLancer, "scnb_sl_coast", 16, true},
+        {Game::RotorQuarrel, "scnb_rq_1", 16, false},     {Game::HoverLance, "scnb_hl_1", 16, false},
+        {Game::OrbitLynx, "scnb_ol_aurora", 16, true},
     };
     for (const auto& t : titles) {
         const std::string title = engine::EnumName(t.title);
@@ -248,8 +244,14 @@ TEST(BattleSimOptionsTest, EachTitleHasItsMapWithItsSpawnPointsAndItsServersOpti
         if (t.title != Game::DeepReign) {
             EXPECT_EQ(document["Maps"].size(), 1U) << title << ": the land map alone, none of the sea's";
         }
-        EXPECT_EQ(document["BotSettings"]["isBotsEnabled"],
-                  t.title != Game::RumbleDash && t.title != Game::OrbitLynx)
+        // A flying title's bots wait for their kind's bot controller.
+        const char* botController = GameData::IsGame(t.title, Game::RotorQuarrel | Game::HoverLance)
+                                        ? "HelicopterBotController"
+                                    : GameData::IsGame(t.title, Game::Aircrafts) ? "AircraftBotController"
+                                                                                 : nullptr;
+        EXPECT_EQ(document["BotSettings"].value("isBotsEnabled", true),
+                  t.title != Game::RumbleDash && t.title != Game::OrbitLynx &&
+                      (botController == nullptr || engine::ComponentRegistry::Find(botController) != nullptr))
             << title << ": the car title has no bots, the space ship's battles are players only";
         // Every other title leaves its vehicles their own speed and odometer ratios.
         const bool ownRatios = t.title != Game::DeepReign;
@@ -258,7 +260,8 @@ TEST(BattleSimOptionsTest, EachTitleHasItsMapWithItsSpawnPointsAndItsServersOpti
                   nlohmann::ordered_json::parse(naval)["GameData"].size())
             << title << ": what the patch does not name stays";
     }
-    EXPECT_FALSE(battlesim::BattlesOf(Game::SkyLancer)->plays) << "its vehicles are not in the content yet";
+    EXPECT_FALSE(battlesim::BattlesOf(Game::RotorQuarrel)->plays)
+        << "its vehicles are not in the content yet";
     EXPECT_EQ(battlesim::SpawnPoints(Game::Velmora, "scnb_dr_map_01"), 0)
         << "a map of another title's bundles";
 }

@@ -24,7 +24,7 @@ constexpr long kMostPlayers = 10;
 
 // The titles with a land map, a sea or a sky, each with the map played when none is named. The naval
 // title's battles play, and those of the ground titles whose vehicles are in the content (the car title's
-// players only: it has no bots); the flying titles' maps are there before their vehicles.
+// players only: it has no bots), and of the flying titles whose vehicles are in the content.
 constexpr std::array<TitleBattles, 13> titleBattles{{
     {Game::DeepReign, "scnb_dr_map_01", true},
     {Game::CinderVale, "Battle_PowerPlant", true},
@@ -34,11 +34,11 @@ constexpr std::array<TitleBattles, 13> titleBattles{{
     {Game::GrimHammer, "scnb_gh_arizona", true},
     {Game::BeastQuarrels, "scnb_bq_01", true},
     {Game::RumbleDash, "scnb_rd_arena", true},
-    {Game::CloudDuelist, "scnb_cd_island", false},
-    {Game::SkyLancer, "scnb_sl_coast", false},
+    {Game::CloudDuelist, "scnb_cd_island", true},
+    {Game::SkyLancer, "scnb_sl_coast", true},
     {Game::RotorQuarrel, "scnb_rq_1", false},
     {Game::HoverLance, "scnb_hl_1", false},
-    {Game::OrbitLynx, "scnb_ol_aurora", false},
+    {Game::OrbitLynx, "scnb_ol_aurora", true},
 }};
 
 // The folder of the title's bundles, named as the client names it: the title's interface name in lower case.

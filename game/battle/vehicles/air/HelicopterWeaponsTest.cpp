@@ -46,9 +46,10 @@ using engine::rooms::Array;
 constexpr float STEP = 0.02F;
 constexpr float HEIGHT = 150;
 
-// Shells that stay where they are launched, so that a test sees where each left from.
+// Shells that stay near where they are launched (a copy adds its last known speed), so that a test sees
+// where each left from and counts them out of the pool.
 constexpr char RESTING_SHELL[] =
-    R"({"components": [{"type": "Shell", "fields": {"speed": 0, "maxDistance": 1}}]})";
+    R"({"components": [{"type": "Shell", "fields": {"speed": 0, "maxDistance": 100000}}]})";
 constexpr char MISSILE[] = R"({"components": [{"type": "SACLOSMissileRQ", "fields": {"speed": 0}}]})";
 
 // Fills the client's pool of a shell template with idle shells; the helicopter titles' shells are not in the
@@ -78,7 +79,7 @@ std::size_t Idle(const char* name) {
 }
 
 // A helicopter of the view's owner facing +z, spawned as the battle spawns one: a gun point, two missile
-// points and a flare point under its body, and a hull of 6 x 3 x 10 m.
+// points and a flare point under its body, and a hull of 6 x 3 x 10 m that its gun fires from outside.
 HelicopterController* SpawnHelicopter(const std::string& name, int viewId, Vector3 at, int team) {
     auto* object = engine::GameObject::Create(name);
     object->SetActive(false);
@@ -95,7 +96,7 @@ HelicopterController* SpawnHelicopter(const std::string& name, int viewId, Vecto
         return made;
     };
     point("ShotPoint", Vector3(0, 0, 5));
-    helicopter->shootEffectPoints.emplace_back(point("Gun", Vector3(0, -1, 5)));
+    helicopter->shootEffectPoints.emplace_back(point("Gun", Vector3(0, -1, 7)));
     helicopter->rocketLaunchPoints.emplace_back(point("RocketLeft", Vector3(-2, -1, 2)));
     helicopter->rocketLaunchPoints.emplace_back(point("RocketRight", Vector3(2, -1, 2)));
     helicopter->flareLaunchPoint = point("Flares", Vector3(0, -1, -4));
@@ -455,6 +456,76 @@ TEST_F(HelicopterWeaponsUnderRotorQuarrel, FireAndSmokeShowAndDarkenWithTheDamag
     EventInfo_II half(1, 450);
     Dispatcher::Send<EventId::TankHealthChanged>(half);
     EXPECT_FLOAT_EQ(flames->startColor().g, 0.235F) << "halfway to the fire's final colour";
+}
+
+// Ann's client (the master), Bob's and Cal's on one in-process room server, each player with a helicopter
+// of its own, in a row 40 m apart; every client makes every helicopter, as the battle's spawn does. Only
+// Ann's gun fires.
+class HelicopterShotsAcrossClientsUnderRotorQuarrel : public TwoClientsWithShips {
+protected:
+    static constexpr std::size_t CLIENTS = 3;
+    std::array<std::vector<std::unique_ptr<engine::Template>>, CLIENTS> templates;
+    std::array<int, CLIENTS> told{};
+    core::Hook<VehicleControls*()>::Function savedControls;
+    core::Hook<float()>::Function savedRadar;
+    ScriptedControls hands;
+
+    void SetUp() override {
+        savedBodykit = ShieldItem::bodykitShowShield.Get();
+        ShieldItem::bodykitShowShield = [](VehicleController&, bool, float) { return false; };
+        savedControls = VehicleController::controls.Get();
+        VehicleController::controls = [this] { return &hands; };
+        savedRadar = HelicopterController::radarVisibleDistance.Get();
+        HelicopterController::radarVisibleDistance = [] { return 100.0F; };
+        ASSERT_NO_FATAL_FAILURE(StartClients(CLIENTS));
+        ASSERT_NO_FATAL_FAILURE(CreateRoom());
+        ASSERT_TRUE(Join(1));
+        ASSERT_TRUE(Join(2));
+        for (std::size_t i = 0; i < CLIENTS; ++i)
+            clients.As(i, [&] {
+                StockAll(templates[i]);
+                for (int player = 1; player <= static_cast<int>(CLIENTS); ++player)
+                    SpawnHelicopter("Player" + std::to_string(player), player * 1000 + 1,
+                                    Vector3(40.0F * static_cast<float>(player), HEIGHT, 0),
+                                    player == 1 ? 0 : 1);
+                Dispatcher::Subscribe<EventId::StartBurstAimedFire>(
+                    Dispatcher::Handler<EventId::StartBurstAimedFire>([this, i](EventInfo_III& info) {
+                        if (info.int1 == 1)
+                            ++told[i];
+                    }));
+            });
+        ASSERT_TRUE(AllInPlay(static_cast<int>(CLIENTS)));
+        for (std::size_t i = 0; i < CLIENTS; ++i)
+            clients.As(i, [&] {
+                VehicleController* own = Vehicle(i, static_cast<int>(i) + 1);
+                devices[i].controller->SetMainVehicle(own);
+                own->SetPrimaryFireIsOn(i == 0);
+            });
+    }
+    void TearDown() override {
+        TwoClientsWithShips::TearDown();
+        VehicleController::controls = savedControls;
+        HelicopterController::radarVisibleDistance = savedRadar;
+    }
+    int ShotsOn(std::size_t i) {
+        return clients.As(i, [&] { return 40 - static_cast<int>(Idle("Shell_1")); });
+    }
+};
+
+TEST_F(HelicopterShotsAcrossClientsUnderRotorQuarrel,
+       EveryCopyFiresExactlyTheShotsItsOwnerToldOfOneEventEach) {
+    hands.Press("Fire Primary");
+    TickSeconds(1);
+    hands.Release("Fire Primary");
+    TickSeconds(1);
+    const int fired = ShotsOn(0);
+    EXPECT_GE(fired, 8) << "ten a second at the gun's rate";
+    EXPECT_LE(fired, 12);
+    EXPECT_EQ(told, (std::array<int, CLIENTS>{fired, fired, fired})) << "one announcement per shot";
+    EXPECT_EQ(ShotsOn(1), fired);
+    EXPECT_EQ(ShotsOn(2), fired);
+    TickSeconds(0.5);
+    EXPECT_EQ(ShotsOn(1), fired) << "a copy fires nothing after its owner stopped";
 }
 
 }  // namespace

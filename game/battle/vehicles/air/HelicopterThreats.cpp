@@ -113,6 +113,9 @@ void HelicopterController::OnShellStateChanged(EventInfo_BIIII& info) {
 }
 
 void HelicopterController::OnMissileThreat(EventInfo_B& info) {
+    // The notice is of the local player's helicopter: a bot this client runs keeps quiet.
+    if (!IsMain())
+        return;
     engine::AudioSource* warning = rocketThreatAudio.get();
     if (warning == nullptr)
         return;
@@ -132,6 +135,9 @@ void HelicopterController::OnFlareLaunched(EventInfo_SimpleEvent& /*info*/) {
 
 void HelicopterController::ClearThreats() {
     threats.clear();
+    // Another helicopter's respawn says nothing of the missiles on the local player's.
+    if (!IsMain())
+        return;
     SendFlareLaunchRequired(false);
     SendMissileThreat(false);
 }

@@ -376,6 +376,17 @@ TEST_F(HelicopterWeaponsUnderRotorQuarrel, TheFirstMissileOnTheHelicopterIsAThre
     EXPECT_EQ(mine->threats.at(226), 2) << "the shooter";
     Dispatcher::Send<EventId::FlareLaunched>();
     EXPECT_TRUE(mine->threats.empty()) << "the flare drew everything off";
+
+    Clear();
+    MissileState(true, 227);
+    HelicopterController* bob =
+        dynamic_cast<HelicopterController*>(BattleController::AllVehicles()->at(2).get());
+    bob->Respawn(Vector3(0, HEIGHT, 300), Quaternion::identity(), true);
+    EXPECT_EQ(Flags(threatNotices), std::vector<bool>{true}) << "another helicopter's respawn";
+    EXPECT_TRUE(mine->rocketThreatAudio->isPlaying());
+    mine->Respawn(Vector3(0, HEIGHT, 0), Quaternion::identity(), true);
+    EXPECT_EQ(Flags(threatNotices), (std::vector<bool>{true, false})) << "the own respawn ends every threat";
+    EXPECT_TRUE(mine->threats.empty());
 }
 
 TEST_F(HelicopterWeaponsUnderRotorQuarrel, CaptureTakesTheNearestHelicopterInTheConeAndTheLaterOneOnATie) {

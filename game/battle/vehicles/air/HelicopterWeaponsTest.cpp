@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/base/InstantiationData.h"
 #include "game/battle/base/TankData.h"
+#include "game/battle/vehicles/VehicleWeapons.h"
 #include "game/battle/vehicles/air/HelicopterController.h"
 #include "game/battle/vehicles/weapons/GuidedItemTestSupport.h"
 #include "game/battle/vehicles/weapons/ItemRoomTestSupport.h"
@@ -33,6 +36,7 @@
 #include "game/battle/vehicles/weapons/ShellPoolManager.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 
 namespace {
@@ -148,6 +152,7 @@ protected:
         VehicleController::controls = savedControls;
         HelicopterController::radarVisibleDistance = savedRadar;
         ProfileInfo::isAutoShooting = false;
+        GameData::consumableInfos.live().reset();
         Dispatcher::ResetForTests();
         device.reset();
     }
@@ -330,6 +335,37 @@ TEST_F(HelicopterWeaponsUnderRotorQuarrel, OnlyTheOwnerOfAHelicopterLaunchesFrom
     EXPECT_EQ(missile->ID(), 221);
     EXPECT_EQ(missile->CreationTimestamp, now);
     EXPECT_EQ(missile->Owner(), bob);
+}
+
+TEST_F(HelicopterWeaponsUnderRotorQuarrel, ShellConsumablesLaunchTheirShellAndTellWhenTheyHaveReloaded) {
+    AddToCatalogue(Consumable(8, "None", false, R"("prefabName": "Shell_Flare")"));
+    AddToCatalogue(Consumable(20, "Enemy", true, R"("prefabName": "Shell_Missile_ATGW")"));
+    AddToCatalogue(Consumable(21, "None", false, R"("prefabName": "Shell_SACLOSMissile")"));
+    std::vector<EventInfo_I> reloads;
+    Record<EventId::WeaponReloaded>(reloads);
+    mine->WeaponsPart().InitConsumables({{8, 2}, {20, 1}, {21, 1}});
+    EXPECT_FLOAT_EQ(mine->missileATGWROF, 6) << "once per ten-second reload of the super weapon";
+    EXPECT_FLOAT_EQ(mine->GetROF(Type::Missile_ATGW), 6);
+    EXPECT_THROW(mine->GetROF(Type::Landmine), std::out_of_range);
+    EXPECT_EQ(mine->InvokeOnUpdate.size(), 2u) << "no watch for a template that names no shell kind";
+    t.Tick();
+    const auto flareReloads = [&] {
+        return std::count_if(reloads.begin(), reloads.end(), [](const EventInfo_I& info) {
+            return info.int1 == static_cast<int>(Type::Flare);
+        });
+    };
+    EXPECT_EQ(flareReloads(), 1) << "ready from the start";
+    t.Tick(3);
+    EXPECT_EQ(flareReloads(), 1) << "told once";
+
+    EventInfo_II used(1, 20);
+    Dispatcher::Send<EventId::ConsumableUsed>(used);
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0][1].AsInt(), static_cast<int>(Type::Missile_SACLOS))
+        << "the super weapon flies as a missile";
+    EXPECT_EQ(launches[0][3].AsInt(), 20);
+    FromActor(2, EventId::ConsumableUsed, std::make_shared<EventInfo_II>(1, 8));
+    EXPECT_EQ(launches.size(), 1u) << "another actor does not spend Ann's consumables";
 }
 
 TEST_F(HelicopterWeaponsUnderRotorQuarrel, MissileIdsJoinThePlayerTheKindAndTheCountAndStayWithinAnInt) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/EnumNames.h"
 #include "engine/input/InputMapping.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -15,11 +16,14 @@
 #include "game/audio/GameSoundData.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/vehicles/VehicleController.h"
+#include "game/battle/vehicles/air/HelicopterController.h"
 #include "game/battle/vehicles/weapons/BattleConsumable.h"
+#include "game/battle/vehicles/weapons/ShellPoolManager.h"
 #include "game/controls/input/Input.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tasks/CoroutineHelper.h"
+#include "game/data/ConsumableInfo.h"
 #include "game/data/ProfileInfo.h"
 #include "game/hud/HudPeers.h"
 #include "game/ui/ProgressBar.h"
@@ -27,11 +31,13 @@
 ENGINE_REGISTER_COMPONENT(FireButtonCDL, "FireButtonCDL");
 ENGINE_REGISTER_COMPONENT(FireButtonSL, "FireButtonSL");
 ENGINE_REGISTER_COMPONENT(FireButtonRQL, "FireButtonRQL");
+ENGINE_REGISTER_COMPONENT(FireButtonAutoShootingRQL, "FireButtonAutoShootingRQL");
 ENGINE_REGISTER_COMPONENT(AutoShootingSwitcherHL, "AutoShootingSwitcherHL");
 
 namespace {
 
 constexpr int EVENT_PRIORITY = 3;
+constexpr std::string_view SHELL_PREFIX = "Shell_";
 
 void SetShown(engine::Component* part, bool shown) {
     if (part != nullptr)
@@ -260,6 +266,147 @@ void FireButtonRQL::Fields(engine::FieldVisitor& f) {
     f("normalColor", normalColor);
     f("inactiveColor", inactiveColor);
     f("alertColor", alertColor);
+}
+
+void FireButtonAutoShootingRQL::Awake() {
+    FireButtonBase::Awake();
+    if (AutoShootingSwitcherHL* toggle = autoShooting.get())
+        toggle->OnAutoShootingSwitched.Add(
+            engine::MakeDelegate(this, &FireButtonAutoShootingRQL::SetAutoShooting));
+    using B = FireButtonAutoShootingRQL;
+    Dispatcher::Subscribe<EventId::SecondaryWeaponUsedHL, &B::OnSecondaryWeaponUsed>(this, EVENT_PRIORITY);
+    Dispatcher::Subscribe<EventId::ConsumableUsed, &B::OnConsumableUsed>(this, EVENT_PRIORITY);
+    Dispatcher::Subscribe<EventId::SACLOSLaunchRequired, &B::OnSACLOSLaunchRequired>(this,
+                                                                                     EVENT_PRIORITY + 1);
+    Dispatcher::Subscribe<EventId::MainTankAppeared, &B::OnMainTankAppeared>(this, EVENT_PRIORITY);
+}
+
+void FireButtonAutoShootingRQL::OnDestroy() {
+    FireButtonBase::OnDestroy();
+    if (AutoShootingSwitcherHL* toggle = autoShooting.get())
+        toggle->OnAutoShootingSwitched.Remove(
+            engine::MakeDelegate(this, &FireButtonAutoShootingRQL::SetAutoShooting));
+    using B = FireButtonAutoShootingRQL;
+    Dispatcher::Unsubscribe<EventId::SecondaryWeaponUsedHL, &B::OnSecondaryWeaponUsed>(this);
+    Dispatcher::Unsubscribe<EventId::ConsumableUsed, &B::OnConsumableUsed>(this);
+    Dispatcher::Unsubscribe<EventId::SACLOSLaunchRequired, &B::OnSACLOSLaunchRequired>(this);
+    Dispatcher::Unsubscribe<EventId::MainTankAppeared, &B::OnMainTankAppeared>(this);
+    StopBlink(blinkingRoutine);
+}
+
+HelicopterController* FireButtonAutoShootingRQL::MyVehicle() const {
+    return myVehicle.get();
+}
+
+void FireButtonAutoShootingRQL::OnMainTankAppeared(EventInfo_SimpleEvent& /*info*/) {
+    myVehicle = dynamic_cast<HelicopterController*>(BattleController::MyVehicle());
+    ShowAndColour(false, true);
+    const HelicopterController* mine = myVehicle.get();
+    const ConsumableInfo* superWeapon = mine != nullptr ? mine->SuperWeaponInfo() : nullptr;
+    if (superWeapon == nullptr || sprMissile.get() == nullptr)
+        return;
+    if (const ConsumableInfo* definition = ConsumableInfo::GetInfo(superWeapon->id))
+        sprMissile->SetSprite(definition->GetIcon(true));
+}
+
+void FireButtonAutoShootingRQL::PaintShown(engine::Color color) {
+    for (engine::ui::Sprite* sprite : {sprMissile.get(), sprMachineGun.get()})
+        if (sprite != nullptr && sprite->gameObject()->activeSelf())
+            Paint(sprite, color);
+    Paint(sprBg.get(), color);
+}
+
+void FireButtonAutoShootingRQL::ShowAndColour(bool missile, bool machineGun) {
+    const bool automatic = ProfileInfo::isAutoShooting;
+    SetShown(sprMachineGun.get(), machineGun && !automatic);
+    SetShown(sprMissile.get(), automatic || missile);
+    PaintShown(automatic ? inactiveColor : normalColor);
+}
+
+void FireButtonAutoShootingRQL::SetAutoShooting() {
+    ShowAndColour(launchRequired, !launchRequired);
+}
+
+void FireButtonAutoShootingRQL::Update() {
+    HelicopterController* mine = myVehicle.get();
+    engine::ui::Label* timer = lblTimer.get();
+    if (mine == nullptr || timer == nullptr)
+        return;
+    const bool ready = mine->IsMissileReady();
+    SetShown(timer, !ready);
+    if (ready)
+        return;
+    float left = 0;
+    if (mine->SuperWeaponInfo() != nullptr) {
+        if (const BattleConsumable* super = mine->SuperWeaponBC())
+            left = super->TimeLeftToReload();
+    } else if (Weapon* weapon = WeaponOf(mine, GunShellInfo::ShellType::Missile_SACLOS)) {
+        left = weapon->ReloadRemainingSeconds();
+    }
+    timer->SetText(std::to_string(FireButtonRQL::TimerSeconds(left)));
+}
+
+void FireButtonAutoShootingRQL::OnInputSourceUpdate() {
+    if (engine::CustomController* touch = Halvo::Input::TouchController())
+        touch->SetButtonValue(static_cast<int>(GunShellInfo::ShellType::Usual), IsPressed());
+}
+
+void FireButtonAutoShootingRQL::StopAndShowGun() {
+    StopBlink(blinkingRoutine);
+    ShowAndColour(false, true);
+}
+
+void FireButtonAutoShootingRQL::OnSACLOSLaunchRequired(EventInfo_B& info) {
+    launchRequired = info.bool1;
+    StopAndShowGun();
+    if (launchRequired)
+        blinkingRoutine = CoroutineHelper::Play(Blink());
+}
+
+void FireButtonAutoShootingRQL::OnSecondaryWeaponUsed(EventInfo_U& info) {
+    const std::optional<int32_t> player = hud::IntItem(info, 0);
+    const std::optional<int32_t> kind = hud::IntItem(info, 1);
+    if (player && kind && *player == BattleController::MyPlayerId() && IsGuidedMissile(*kind))
+        StopAndShowGun();
+}
+
+void FireButtonAutoShootingRQL::OnConsumableUsed(EventInfo_II& info) {
+    if (info.int1 != BattleController::MyPlayerId())
+        return;
+    const ConsumableInfo* definition = ConsumableInfo::GetInfo(info.int2);
+    if (definition == nullptr || definition->prefabName.empty() ||
+        !ShellPoolManager::ContainsShell(definition->prefabName) ||
+        !definition->prefabName.starts_with(SHELL_PREFIX))
+        return;
+    const auto kind = engine::EnumParse<GunShellInfo::ShellType>(
+        std::string_view(definition->prefabName).substr(SHELL_PREFIX.size()));
+    if (kind && IsGuidedMissile(static_cast<int>(*kind)))
+        StopAndShowGun();
+}
+
+engine::Routine FireButtonAutoShootingRQL::Blink() {
+    const engine::Ref<FireButtonAutoShootingRQL> self(this);
+    if (FireButtonAutoShootingRQL* button = self.get())
+        button->ShowAndColour(true, false);
+    while (FireButtonAutoShootingRQL* button = self.get()) {
+        button->PaintShown(button->inactiveColor);
+        co_yield engine::WaitForSeconds(BLINKING_FREQUENCY);
+        if (FireButtonAutoShootingRQL* still = self.get())
+            still->PaintShown(still->alertColor);
+        co_yield engine::WaitForSeconds(BLINKING_FREQUENCY);
+    }
+}
+
+void FireButtonAutoShootingRQL::Fields(engine::FieldVisitor& f) {
+    FireButtonBase::Fields(f);
+    f("lblTimer", lblTimer);
+    f("sprMissile", sprMissile);
+    f("sprMachineGun", sprMachineGun);
+    f("sprBg", sprBg);
+    f("normalColor", normalColor);
+    f("inactiveColor", inactiveColor);
+    f("alertColor", alertColor);
+    f("autoShooting", autoShooting);
 }
 
 void AutoShootingSwitcherHL::Awake() {

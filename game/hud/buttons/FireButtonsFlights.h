@@ -9,6 +9,9 @@
 #include "game/hud/buttons/BattleConsumableButton.h"
 #include "game/hud/buttons/FireButtonBase.h"
 
+class AutoShootingSwitcherHL;
+class EventInfo_U;
+class HelicopterController;
 class ProgressBar;
 class Weapon;
 
@@ -98,6 +101,52 @@ private:
     engine::Routine Blink();
 
     engine::Coroutine blinkingRoutine;
+};
+
+// The gunship title's: as the helicopter title's, for a gun that may shoot by itself. The press drives the
+// gun only; the missile sprite (the super weapon's icon when one was taken) shows while a launch is wanted or
+// the gun shoots by itself.
+class FireButtonAutoShootingRQL : public FireButtonBase {
+public:
+    static constexpr float BLINKING_FREQUENCY = 0.1F;
+
+    engine::Ref<engine::ui::Label> lblTimer;
+    engine::Ref<engine::ui::Sprite> sprMissile;
+    engine::Ref<engine::ui::Sprite> sprMachineGun;
+    engine::Ref<engine::ui::Sprite> sprBg;
+    engine::Color normalColor = engine::Color::white();
+    engine::Color inactiveColor = engine::Color::white();
+    engine::Color alertColor = engine::Color::white();
+    engine::Ref<AutoShootingSwitcherHL> autoShooting;
+    bool launchRequired = false;
+
+    HelicopterController* MyVehicle() const;
+    // The switch changed.
+    void SetAutoShooting();
+    void OnSACLOSLaunchRequired(EventInfo_B& info);
+    void OnSecondaryWeaponUsed(EventInfo_U& info);
+    void OnConsumableUsed(EventInfo_II& info);
+    void OnMainTankAppeared(EventInfo_SimpleEvent& info);
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+    void Fields(engine::FieldVisitor& f) override;
+
+protected:
+    void OnInputSourceUpdate() override;
+    void FireButton_Down() override {}
+    void FireButton_Up() override {}
+
+private:
+    // With automatic shooting on, only the missile shows, in the inactive colour.
+    void ShowAndColour(bool missile, bool machineGun);
+    void PaintShown(engine::Color color);
+    void StopAndShowGun();
+    engine::Routine Blink();
+
+    engine::Coroutine blinkingRoutine;
+    engine::Ref<HelicopterController> myVehicle;
 };
 
 // The gunship title's switch of automatic shooting; the flag is the profile's, for the running program.

@@ -182,6 +182,8 @@ public:
     bool PrimaryFire() override;
     // Target capture of other helicopters for the gunsight.
     void Aiming() override;
+    // The base's masks without its aiming controller: the helicopter captures its targets itself.
+    void ResetMasks(bool onlyForThis) override;
     // Shots per minute: the flares' for the gun and flares, the vehicle's for the guided missile, the super
     // weapon's for its missile; other kinds are refused (std::out_of_range).
     float GetROF(GunShellInfo::ShellType shellType) const;

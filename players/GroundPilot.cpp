@@ -230,13 +230,17 @@ bool GroundDriver::BackingOff(const GroundSight& sight, bool onItsWay) {
     meanBefore_ = stuck ? std::nullopt : std::optional(mean);
     if (!stuck)
         return false;
+    const bool again = trap_ && Flat(*trap_, mean) < TRAP_DISTANCE;
+    trapped_ = again ? std::min(trapped_ + 1, MOST_BACK_TRIES) : 1;
+    trap_ = mean;
     backing_ = true;
-    backUntil_ = sight.time + BACK_SECONDS;
-    backLongest_ = sight.time + LONGEST_BACK_SECONDS;
+    const float back = BACK_SECONDS * static_cast<float>(trapped_);
+    backUntil_ = sight.time + back;
+    backLongest_ = sight.time + std::max(LONGEST_BACK_SECONDS, back);
     backYaw_ = Yaw(sight.forward);
-    // Reversing, the nose swings round towards the way on; with the way ahead, backing off the same way each
-    // time would bring the vehicle back to the same spot.
-    if (error && std::abs(*error) > AHEAD_DEGREES)
+    // Reversing, the nose swings round towards the way on; with the way ahead, or in the same trap again,
+    // backing off the same way as before would bring the vehicle back to the same spot.
+    if (!again && error && std::abs(*error) > AHEAD_DEGREES)
         backSteer_ = *error * reverseTurn_ > 0 ? 1.0F : -1.0F;
     else
         backSteer_ = -backSteer_;

@@ -94,6 +94,11 @@ public:
     // short of turning round ahead of an obstacle would else drive back onto it.
     static constexpr float AHEAD_DEGREES = 30;
     static constexpr float LONGEST_BACK_SECONDS = 4;
+    // Stuck again within TRAP_DISTANCE of where it last was, it is in the same trap (a wall's corner that its
+    // way hugs): it backs off the other way than last time, and for as many BACK_SECONDS as it has been stuck
+    // there, up to MOST_BACK_TRIES of them, so that it comes out farther each time.
+    static constexpr float TRAP_DISTANCE = 6;
+    static constexpr int MOST_BACK_TRIES = 3;
     static constexpr float SENSED_TURN_DEGREES = 5;
     // Steering beyond half would drive the car off at full throttle, and below about a third it does not
     // turn: it turns on the spot within these.
@@ -149,6 +154,8 @@ private:
     float backLongest_ = 0;
     float backYaw_ = 0;
     float backSteer_ = -1;
+    std::optional<engine::Vector3> trap_;
+    int trapped_ = 0;
     // A tracked body turns reversing as its steering; the car's wheels turn it the other way.
     float reverseTurn_;
 };

@@ -444,6 +444,49 @@ TEST(GroundPilotTest, AVehicleGoingNowhereOnItsWayBacksOffTurningAndTriesAgain) 
     }
 }
 
+// Stuck again and again in the same trap (a wall's corner its way hugs), a vehicle backs off longer each
+// time, up to its most, the other way each time; stuck somewhere else, it starts over.
+TEST(GroundPilotTest, AVehicleStuckAgainInTheSameTrapBacksOffLongerEachTime) {
+    constexpr float kFrame = 0.1F;
+    GroundDriver driver(GroundHandsKind::Tank);
+    FakeHands hands;
+    GroundSight sight;
+    sight.enemy = engine::Vector3(0, 0, 200);
+    sight.waypoint = engine::Vector3(0, 0, 20);
+    // The seconds and the steering of the next back-off from `at`, which the vehicle never leaves.
+    const auto backOff = [&](float& time, engine::Vector3 at) {
+        sight.position = at;
+        sight.enemy = at + engine::Vector3(0, 0, 200);
+        sight.waypoint = at + engine::Vector3(0, 0, 20);
+        for (; hands.Axis("Move Forward/Backward") >= 0; time += kFrame) {
+            sight.time = time;
+            driver.Drive(hands, sight);
+        }
+        const float steer = hands.Axis("Turn Left/Right");
+        const float from = time;
+        for (; hands.Axis("Move Forward/Backward") < 0; time += kFrame) {
+            sight.time = time;
+            driver.Drive(hands, sight);
+        }
+        return std::pair(time - from, steer);
+    };
+    float time = 0;
+    const engine::Vector3 trap(5, 0, 5);
+    std::vector<float> seconds;
+    std::vector<float> steers;
+    for (int i = 0; i < 4; ++i) {
+        const auto [lasted, steer] = backOff(time, trap + engine::Vector3(i * 0.5F, 0, 0));
+        seconds.push_back(lasted);
+        steers.push_back(steer);
+    }
+    const float b = GroundDriver::BACK_SECONDS;
+    for (std::size_t i = 0; i < seconds.size(); ++i)
+        EXPECT_NEAR(seconds[i], b * static_cast<float>(std::min<std::size_t>(i + 1, 3)), 2 * kFrame) << i;
+    for (std::size_t i = 1; i < steers.size(); ++i)
+        EXPECT_EQ(steers[i], -steers[i - 1]) << "the other way each time: " << i;
+    EXPECT_NEAR(backOff(time, trap + engine::Vector3(50, 0, 0)).first, b, 2 * kFrame) << "a new trap";
+}
+
 // A vehicle that drives on inside the usual range (a car whose gun finds no aim, a tank whose gun turned onto
 // the enemy misses it, the animal on its way to its short reach) and goes nowhere there backs off too.
 TEST(GroundPilotTest, AVehicleClosingInWithinTheUsualRangeBacksOffWhenStuck) {

@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,6 +15,40 @@ namespace {
 
 bool IsMouseButton(int button) {
     return button >= 0 && button < InputState::mouseButtons;
+}
+
+struct VirtualButton {
+    std::string_view name;
+    KeyCode key;
+    // -1 for none.
+    int mouseButton;
+};
+
+constexpr std::array<VirtualButton, 2> VIRTUAL_BUTTONS{{
+    {"Fire1", KeyCode::LeftControl, 0},
+    {"Brake", KeyCode::Space, -1},
+}};
+
+const VirtualButton* FindVirtualButton(std::string_view name) {
+    for (const VirtualButton& button : VIRTUAL_BUTTONS)
+        if (button.name == name)
+            return &button;
+    Debug::LogError("Input Button " + std::string(name) + " is not setup.");
+    return nullptr;
+}
+
+// Held during this frame, and during the frame before it.
+std::pair<bool, bool> HeldNowAndBefore(const VirtualButton& button) {
+    const bool keyNow = Keyboard::GetKey(button.key);
+    const bool keyBefore = (keyNow && !Keyboard::GetKeyDown(button.key)) || Keyboard::GetKeyUp(button.key);
+    bool mouseNow = false;
+    bool mouseBefore = false;
+    if (IsMouseButton(button.mouseButton)) {
+        const InputState& state = InputState::Current();
+        mouseNow = state.mouseHeld[static_cast<size_t>(button.mouseButton)];
+        mouseBefore = state.mouseWasHeld[static_cast<size_t>(button.mouseButton)];
+    }
+    return {keyNow || mouseNow, keyBefore || mouseBefore};
 }
 
 }  // namespace
@@ -129,6 +164,27 @@ Vector3 Input::acceleration() {
 
 void Input::SetAcceleration(Vector3 acceleration) {
     InputState::Current().pendingAcceleration = acceleration;
+}
+
+bool Input::GetButton(std::string_view buttonName) {
+    const VirtualButton* button = FindVirtualButton(buttonName);
+    return button != nullptr && HeldNowAndBefore(*button).first;
+}
+
+bool Input::GetButtonDown(std::string_view buttonName) {
+    const VirtualButton* button = FindVirtualButton(buttonName);
+    if (button == nullptr)
+        return false;
+    const auto [now, before] = HeldNowAndBefore(*button);
+    return now && !before;
+}
+
+bool Input::GetButtonUp(std::string_view buttonName) {
+    const VirtualButton* button = FindVirtualButton(buttonName);
+    if (button == nullptr)
+        return false;
+    const auto [now, before] = HeldNowAndBefore(*button);
+    return !now && before;
 }
 
 }  // namespace engine

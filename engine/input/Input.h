@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/EnumNames.h"
@@ -59,6 +60,13 @@ public:
     // back); a device lying flat on its back reads (0, 0, -1) until something is injected.
     static Vector3 acceleration();
     static void SetAcceleration(Vector3 acceleration);
+
+    // The named virtual buttons of the input settings, each held while any of its keys or its mouse button
+    // is: "Fire1" (left control, left mouse button) and "Brake" (space). A name the settings lack is an
+    // error, logged, and never held.
+    static bool GetButton(std::string_view buttonName);
+    static bool GetButtonDown(std::string_view buttonName);
+    static bool GetButtonUp(std::string_view buttonName);
 };
 
 }  // namespace engine

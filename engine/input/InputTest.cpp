@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/loop/Keyboard.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Script.h"
 #include "engine/testing/LogCapture.h"
@@ -81,6 +82,47 @@ TEST(InputTest, AMouseButtonIsDownInTheFrameAfterItsPressHeldUntilItsReleaseAndU
     Input::PressMouseButton(7);
     engine.Tick();
     EXPECT_FALSE(Input::GetMouseButton(7));
+}
+
+// A virtual button is one button whichever of its keys and mouse button hold it: it goes down when the first
+// of them is pressed and up when the last is let go.
+TEST(InputTest, AVirtualButtonIsHeldWhileAnyOfItsKeysOrItsMouseButtonIs) {
+    testing::TestEngine engine;
+    engine.Tick();
+    struct Frame {
+        void (*act)();
+        bool held;
+        bool down;
+        bool up;
+    };
+    const Frame frames[] = {
+        {[] { Keyboard::Press(KeyCode::LeftControl); }, true, true, false},
+        {[] {}, true, false, false},
+        {[] { Input::PressMouseButton(0); }, true, false, false},
+        {[] { Keyboard::Release(KeyCode::LeftControl); }, true, false, false},
+        {[] { Input::ReleaseMouseButton(0); }, false, false, true},
+        {[] {}, false, false, false},
+        {[] { Input::PressMouseButton(0); }, true, true, false},
+        {[] { Input::ReleaseMouseButton(0); }, false, false, true},
+    };
+    int number = 0;
+    for (const Frame& frame : frames) {
+        frame.act();
+        engine.Tick();
+        EXPECT_EQ(Input::GetButton("Fire1"), frame.held) << "frame " << number;
+        EXPECT_EQ(Input::GetButtonDown("Fire1"), frame.down) << "frame " << number;
+        EXPECT_EQ(Input::GetButtonUp("Fire1"), frame.up) << "frame " << number;
+        EXPECT_FALSE(Input::GetButton("Brake")) << "frame " << number;
+        ++number;
+    }
+    Keyboard::Press(KeyCode::Space);
+    engine.Tick();
+    EXPECT_TRUE(Input::GetButtonDown("Brake"));
+    EXPECT_FALSE(Input::GetButton("Fire1"));
+
+    testing::LogCapture log;
+    EXPECT_FALSE(Input::GetButton("Jump"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "Input Button Jump is not setup."));
 }
 
 }  // namespace

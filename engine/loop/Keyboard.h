@@ -67,6 +67,7 @@ enum class KeyCode : int {
     RightArrow = 275,
     LeftArrow = 276,
     LeftShift = 304,
+    LeftControl = 306,
 };
 
 constexpr auto EnumNameTable(KeyCode) {
@@ -102,7 +103,7 @@ constexpr auto EnumNameTable(KeyCode) {
         {KeypadMinus, "KeypadMinus"}, {KeypadPlus, "KeypadPlus"},
         {UpArrow, "UpArrow"},         {DownArrow, "DownArrow"},
         {RightArrow, "RightArrow"},   {LeftArrow, "LeftArrow"},
-        {LeftShift, "LeftShift"},
+        {LeftShift, "LeftShift"},     {LeftControl, "LeftControl"},
     });
 }
 

@@ -175,6 +175,43 @@ Json ParseObject(const std::string& text) {
     return Json::parse(text, nullptr, false);
 }
 
+// The seats a battle's bots take names for, each with the country its flag shows.
+constexpr std::array<std::pair<const char*, const char*>, 4> botSeats{
+    {{"Marlin", "DE"}, {"Skipjack", "FR"}, {"Barracuda", "IT"}, {"Wahoo", "ES"}}};
+
+// The bots' names of the battle start reply. A title whose translations name its bots (a tank, a beast)
+// numbers them as its client numbers its own; the naval title keeps its fish.
+Json BotNamesFor(const Json& optionsDocument, const std::filesystem::path& translations) {
+    std::string word;
+    const auto localization = optionsDocument.find("ClientLocalization");
+    if (localization != optionsDocument.end() && localization->is_object()) {
+        const auto current = localization->find("current");
+        // A stamp is a folder's name, never a path.
+        const auto isStamp = [](const std::string& text) {
+            return !text.empty() && text.size() <= 64 && std::all_of(text.begin(), text.end(), [](char c) {
+                return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+            });
+        };
+        if (current != localization->end() && current->is_string() && isStamp(current->get<std::string>())) {
+            std::ifstream in(translations / current->get<std::string>() / "client.en.json", std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            const Json texts = in ? ParseObject(text.str()) : Json();
+            const auto name = texts.is_object() ? texts.find("tutorialBotName") : texts.end();
+            if (name != texts.end() && name->is_string())
+                word = name->get<std::string>();
+        }
+    }
+    Json names = Json::array();
+    for (std::size_t seat = 0; seat < botSeats.size(); ++seat) {
+        const auto& [fish, country] = botSeats[seat];
+        names.push_back(
+            Json{{"name", word.empty() ? std::string(fish) : word + " " + std::to_string(seat + 1)},
+                 {"countryCode", country}});
+    }
+    return names;
+}
+
 // Printable ASCII, so that it can be stored and logged as it is.
 bool IsDeviceId(std::string_view device) {
     return device.size() <= maxDeviceIdBytes &&
@@ -292,6 +329,7 @@ struct GameServer::State {
     Database database;
     ProfileStore store{database};
     Json optionsDocument;
+    Json botNames;
     Fault fault;
     std::vector<Json> pendingChanges;
     std::vector<ReceivedRequest> received;
@@ -460,6 +498,7 @@ struct GameServer::State {
             return false;
         }
         battles.SetIncome(BattleIncome::From(optionsDocument));
+        botNames = BotNamesFor(optionsDocument, options.optionsFile.parent_path() / "translations");
         return true;
     }
 
@@ -2542,11 +2581,7 @@ struct GameServer::State {
                 {"speedupBonusChance", 5},
                 {"landmineBonusChance", 0},
                 {"missileBonusChance", 0}}}}},
-            {"bots",
-             {{"names", Json::array({Json{{"name", "Marlin"}, {"countryCode", "DE"}},
-                                     Json{{"name", "Skipjack"}, {"countryCode", "FR"}},
-                                     Json{{"name", "Barracuda"}, {"countryCode", "IT"}},
-                                     Json{{"name", "Wahoo"}, {"countryCode", "ES"}}})}}},
+            {"bots", {{"names", botNames}}},
             {"profileChanges", std::move(fuel.changes)},
         };
     }

@@ -366,6 +366,37 @@ TEST_F(GameServerTest, OptionsDocumentTakesTheTitlesPatch) {
     }
 }
 
+// A battle's bots bear the word the title's translations give its bots, numbered as the client numbers its
+// own; a title whose texts name no bot (the naval one) keeps its fish, and so does one whose stamp is a path.
+TEST_F(GameServerTest, BotsAreNamedAsTheTitlesTranslationsNameThem) {
+    std::filesystem::create_directories(folder.path() / "translations" / "land");
+    std::ofstream(folder.path() / "translations" / "land" / "client.en.json")
+        << R"({"tutorialBotName": "Tank"})";
+    std::ofstream(folder.path() / "translations" / "client.en.json") << R"({"tutorialBotName": "Escaped"})";
+    const auto namesWith = [&](const char* localization) {
+        std::ofstream(folder.path() / "options.json") << localization;
+        server.reset();
+        server = std::make_unique<GameServer>(Options());
+        std::string error;
+        EXPECT_TRUE(server->Start(error)) << error;
+        EXPECT_EQ(Post("/options/load", {{"device", "dev-a"}}).json.value("status", 0), 1);
+        const Json start =
+            Post("/battle/start", {{"timestamp", "1"}, {"json", "{}"}, {"device", "dev-a"}}).json;
+        std::vector<std::string> names;
+        for (const Json& bot : start["bots"]["names"]) {
+            EXPECT_EQ(bot["countryCode"].get<std::string>().size(), 2u) << bot.dump();
+            names.push_back(bot["name"].get<std::string>());
+        }
+        return names;
+    };
+    const std::vector<std::string> fish{"Marlin", "Skipjack", "Barracuda", "Wahoo"};
+    EXPECT_EQ(namesWith(R"({"ClientLocalization": {"current": "land"}})"),
+              (std::vector<std::string>{"Tank 1", "Tank 2", "Tank 3", "Tank 4"}));
+    EXPECT_EQ(namesWith(R"({"ClientLocalization": {"current": "20261201"}})"), fish) << "no such texts";
+    EXPECT_EQ(namesWith(R"({"ClientLocalization": {"current": "."}})"), fish) << "a path, not a stamp";
+    EXPECT_EQ(namesWith("{}"), fish);
+}
+
 TEST_F(GameServerTest, RequestsNotSignedForTheirBodyAreAnsweredUnsignedAndReachNoHandler) {
     // A fault would sign whatever it plays: it must wait for a genuine request.
     Fault body;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/input/Input.h"
 #include "engine/loop/Time.h"
 #include "game/controls/input/Input.h"
 
@@ -98,4 +99,12 @@ bool InputFacadeControls::GetButtonUp(std::string_view action) const {
 
 float InputFacadeControls::GetAxis(std::string_view action) const {
     return Halvo::Input::GetAxis(action);
+}
+
+bool InputFacadeControls::GetEngineButton(std::string_view button) const {
+    return engine::Input::GetButton(button);
+}
+
+bool InputFacadeControls::GetEngineButtonDown(std::string_view button) const {
+    return engine::Input::GetButtonDown(button);
 }

@@ -35,6 +35,10 @@ public:
     virtual bool GetButtonUp(std::string_view action) const = 0;
     // The action's axis, -1..1.
     virtual float GetAxis(std::string_view action) const = 0;
+    // The engine's own named button (not an action of the input mapping) is held, or was pressed in this
+    // frame; hands that stand in for a person press it by its name as they press an action.
+    virtual bool GetEngineButton(std::string_view button) const { return GetButton(button); }
+    virtual bool GetEngineButtonDown(std::string_view button) const { return GetButtonDown(button); }
 
 private:
     static inline std::atomic<uint64_t> made_{0};
@@ -84,4 +88,6 @@ public:
     bool GetButtonDown(std::string_view action) const override;
     bool GetButtonUp(std::string_view action) const override;
     float GetAxis(std::string_view action) const override;
+    bool GetEngineButton(std::string_view button) const override;
+    bool GetEngineButtonDown(std::string_view button) const override;
 };

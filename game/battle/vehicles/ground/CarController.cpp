@@ -186,7 +186,7 @@ engine::Transform* CarController::CameraEndPoint() {
 
 bool CarController::FireButtonPressed() {
     if (const VehicleControls* input = controls()) {
-        if (continuousFire ? input->GetButton("Fire1") : input->GetButtonDown("Fire1"))
+        if (continuousFire ? input->GetEngineButton("Fire1") : input->GetEngineButtonDown("Fire1"))
             return true;
     }
     return isFireButtonPressed && isFireButtonPressed(GunShellInfo::ShellType::Usual);
@@ -209,7 +209,7 @@ void CarController::OnTargetAimed(EventInfo_IIB& info) {
 
 bool CarController::BrakeButtonPressed() {
     const VehicleControls* input = controls();
-    if (input != nullptr && input->GetButton("Brake"))
+    if (input != nullptr && input->GetEngineButton("Brake"))
         return true;
     return isHandBrakePressed && isHandBrakePressed();
 }

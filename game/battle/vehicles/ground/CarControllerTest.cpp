@@ -12,6 +12,7 @@
 
 #include "engine/assets/ProjectLayers.h"
 #include "engine/di/Container.h"
+#include "engine/loop/Keyboard.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
@@ -375,6 +376,29 @@ TEST_F(CarControllerUnderRumbleDash, AHeldFireButtonFiresTheRocketsOnlyAsTheyRel
     t.TickSeconds(reload * 1.5F);
     EXPECT_EQ(counting.rockets.size(), 2U) << "none without the button";
     EXPECT_TRUE(rockets.IsReloaded());
+}
+
+// A person's keys reach the car through the engine's named buttons: left control fires a rocket, space holds
+// the brake, as the screen's buttons do.
+TEST_F(CarControllerUnderRumbleDash, APersonsKeysFireTheRocketsAndHoldTheBrake) {
+    Spawn(0, true);
+    InputFacadeControls facade;
+    VehicleController::controls = [&facade] { return &facade; };
+    auto& counting = static_cast<CountingCar&>(*car);
+    t.Tick();
+    EXPECT_TRUE(counting.rockets.empty());
+    EXPECT_FALSE(car->isBrakeButtonPressed);
+    engine::Keyboard::Press(engine::KeyCode::LeftControl);
+    engine::Keyboard::Press(engine::KeyCode::Space);
+    t.Tick();
+    engine::Keyboard::Release(engine::KeyCode::LeftControl);
+    t.Tick();
+    EXPECT_EQ(counting.rockets.size(), 1U);
+    EXPECT_TRUE(car->isBrakeButtonPressed);
+    engine::Keyboard::Release(engine::KeyCode::Space);
+    t.Tick();
+    EXPECT_FALSE(car->isBrakeButtonPressed);
+    VehicleController::controls = [this] { return &hands; };
 }
 
 TEST_F(CarControllerUnderRumbleDash, WithoutMuzzlesOrLaunchPointsNothingIsFiredAndTheTemplateIsBlamed) {

@@ -7,11 +7,14 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/battle/base/VehicleLinks.h"
 #include "game/battle/vehicles/ground/TankControllerBQ.h"
+#include "game/battle/vehicles/ground/Wheel.h"
 
 namespace {
 
 constexpr float STILL = 0.01F;
 constexpr float PRESSED_DOWN = -1;
+// The height of its up of a body that lies on its side.
+constexpr float LYING = 0.1F;
 
 }  // namespace
 
@@ -34,6 +37,40 @@ engine::Vector2 TankControllerBQ::GetAxisByTarget(engine::Vector3 position) cons
     return {offset.x, offset.z};
 }
 
+// The body lies along the ground under its legs, so that its head looks and spits along the slope it stands
+// on, but no contact ever tilts it: a box sliding over the terrain's triangles catches on their edges and
+// would roll over. It leans at most MAX_TILT, and by at most TILT_STEP a physics step, so a crest or a leg
+// over a hole does not jerk it.
+engine::Quaternion TankControllerBQ::GroundPose(float yaw) const {
+    engine::Vector3 ground;
+    int touching = 0;
+    for (const engine::Ref<Wheel>& ref : wheels) {
+        engine::Vector3 point;
+        engine::Vector3 normal;
+        if (const Wheel* leg = ref.get(); leg != nullptr && leg->TryGetGroundTouchHit(point, normal)) {
+            ground = ground + normal;
+            ++touching;
+        }
+    }
+    const engine::Transform* self = transform();
+    const engine::Quaternion tilt = engine::Quaternion::FromToRotation(engine::Vector3::up(), self->up());
+    engine::Quaternion wanted = tilt;
+    if (touching > 0 && ground.sqrMagnitude() > 0)
+        wanted = engine::Quaternion::RotateTowards(
+            engine::Quaternion::identity(), engine::Quaternion::FromToRotation(engine::Vector3::up(), ground),
+            MAX_TILT);
+    const engine::Vector3 up =
+        engine::Quaternion::RotateTowards(tilt, wanted, TILT_STEP) * engine::Vector3::up();
+    // Forward in the ground's plane, right above the heading, so that the body's yaw is the heading itself; a
+    // body found lying on its side rights itself first.
+    const float radians = yaw * engine::Mathf::Deg2Rad;
+    const engine::Vector3 heading(std::sin(radians), 0, std::cos(radians));
+    if (up.y < LYING)
+        return engine::Quaternion::LookRotation(heading, engine::Vector3::up());
+    const engine::Vector3 forward(heading.x, -(heading.x * up.x + heading.z * up.z) / up.y, heading.z);
+    return engine::Quaternion::LookRotation(forward, up);
+}
+
 // The body turns to the stick's direction first and runs only once it faces it; it never climbs off the
 // ground, rolls or pitches by the physics.
 void TankControllerBQ::MovePlayer() {
@@ -41,19 +78,20 @@ void TankControllerBQ::MovePlayer() {
     if (!IsMine() || !IsAvailable() || body == nullptr)
         return;
     body->SetCenterOfMass(CenterOfMassTuning());
+    body->SetFreezeRotation(true);
     const float angle = CalculateAngle(VehicleAxis(), IsMain(), powerMoving, true);
     SetEngineNoise(powerMoving);
     if (powerMoving > 0)
         MarkActivity("MovePlayer");
     engine::Transform* self = transform();
+    float yaw = self->eulerAngles().y;
     if (IsOnGround()) {
         if (powerMoving != 0)
             vehicleAngle = angle;
-        const float delta = engine::Mathf::DeltaAngle(self->eulerAngles().y, vehicleAngle);
-        if (!(std::fabs(delta) < MinDeltaAngleToRot())) {
-            const float turn = std::clamp(delta, -RotationSpeed(), RotationSpeed());
-            body->MoveRotation(engine::Quaternion::AngleAxis(turn, engine::Vector3::up()) * self->rotation());
-        }
+        const float delta = engine::Mathf::DeltaAngle(yaw, vehicleAngle);
+        if (!(std::fabs(delta) < MinDeltaAngleToRot()))
+            yaw += std::clamp(delta, -RotationSpeed(), RotationSpeed());
+        body->MoveRotation(GroundPose(yaw));
         if (std::fabs(delta) < AngleToMove()) {
             engine::Vector3 local = LocalVelocity();
             local.x = 0;

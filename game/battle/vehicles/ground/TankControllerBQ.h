@@ -126,6 +126,11 @@ public:
     void Update() override;
     void OnDestroy() override;
     void MovePlayer() override;
+    // Degrees from upright the body leans at most, and its lean's change a physics step at most.
+    static constexpr float MAX_TILT = 45;
+    static constexpr float TILT_STEP = 3;
+    // The body's rotation with the heading `yaw`, leaning towards the ground its legs stand on.
+    engine::Quaternion GroundPose(float yaw) const;
     void AnimateClone();
     void Respawn(engine::Vector3 position, engine::Quaternion rotation, bool restoreLife) override;
     // The bot start: the brain's handlers, delayed start and routines, and no heavier body than the

@@ -238,6 +238,47 @@ TEST_F(TankControllerBQUnderBeastQuarrels, AStickBehindTurnsTheBodyFirstAndRunsO
     EXPECT_NEAR(ForwardSpeed(), 5, 0.1F);
 }
 
+// Up a slope the body leans along it, so its head looks along the ground, and keeps its heading; run into a
+// face too steep to climb, it stands upright against it: no contact tilts it.
+TEST_F(TankControllerBQUnderBeastQuarrels, TheBodyLeansAlongTheGroundItRunsOnAndAWallDoesNotTipIt) {
+    struct Case {
+        float slope;
+        float lean;
+        bool climbs;
+    };
+    for (const Case c : {Case{20, 20, true}, Case{70, 0, false}}) {
+        auto* ramp = engine::GameObject::Create("Ramp");
+        ramp->SetLayer(engine::LayerMask::NameToLayer("Terrain"));
+        const engine::Quaternion tilt = engine::Quaternion::Euler(-c.slope, 0, 0);
+        const Vector3 foot = tank->transform()->position() + Vector3(0, 0, 4);
+        ramp->transform()->SetRotation(tilt);
+        ramp->transform()->SetPosition(foot + tilt * Vector3(0, -0.5F, 20));
+        ramp->AddComponent<engine::BoxCollider>()->SetSize(Vector3(20, 1, 40));
+        hands.SetAxis("Move Forward/Backward", 1);
+        float steepest = 0;
+        float lean = 0;
+        const float startHeight = tank->transform()->position().y;
+        for (int frame = 0; frame < 200; ++frame) {
+            t.Tick();
+            lean = Vector3::Angle(tank->transform()->up(), Vector3::up());
+            steepest = std::max(steepest, lean);
+            ASSERT_NEAR(engine::Mathf::DeltaAngle(Yaw(tank->transform()), 0), 0, 0.01F) << "frame " << frame;
+        }
+        EXPECT_LE(steepest, c.lean + 0.01F) << c.slope;
+        EXPECT_NEAR(lean, c.lean, 0.5F) << c.slope;
+        const float rise = tank->transform()->position().y - startHeight;
+        if (c.climbs) {
+            EXPECT_GT(rise, 3) << "it runs up the slope";
+        } else {
+            EXPECT_LT(rise, 1) << "it stands at the foot of the face";
+        }
+        hands.SetAxis("Move Forward/Backward", 0);
+        engine::Object::DestroyImmediate(ramp);
+        tank->transform()->SetPositionAndRotation(Vector3(0, 0, 0), engine::Quaternion::identity());
+        t.Tick(5);
+    }
+}
+
 TEST_F(TankControllerBQUnderBeastQuarrels, TheStickIsReadInScreenDirectionsTurnedByTheCamerasYaw) {
     camera->SetEulerAngles(Vector3(0, 90, 0));
     hands.SetAxis("Move Forward/Backward", 1);

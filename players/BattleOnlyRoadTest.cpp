@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/base/EnumNames.h"
@@ -45,8 +46,13 @@ void WaitsInTheTitlesHangarAndEntersItsLandMap(const std::string& hangar) {
     EXPECT_TRUE(log.Contains("The player waits in the hangar '" + hangar + "' for its battle."))
         << log.Text();
     EXPECT_EQ(deepreign::testing::UnexpectedErrors(log), 0) << log.Text();
-    ASSERT_EQ(GameData::allMapsDic->size(), 1U) << "the title's options offer its land map alone";
-    const MapId map = GameData::allMapsDic->begin()->first;
+    // The space ship's training map is listed beside its battles' map, but never offered for a battle.
+    std::vector<MapId> offered;
+    for (const auto& [id, info] : GameData::allMapsDic)
+        if (info.isEnabled)
+            offered.push_back(id);
+    ASSERT_EQ(offered.size(), 1U) << "the title's options offer its own map alone";
+    const MapId map = offered.front();
 
     deepreign::testing::CreatingMatchMaker matchMaker;
     deepreign::testing::EnterBattle(map, matchMaker);

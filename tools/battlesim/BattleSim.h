@@ -81,13 +81,11 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// The battles the tool knows of a title: the map played when none is named, and whether they play yet (a
-// title's battles play once the content holds its vehicles and the code drives them). None for a title
-// without a land map.
+// The battles the tool knows of a title: the map played when none is named. None for a title without a
+// map of its own.
 struct TitleBattles {
     Game title;
     std::string_view map;
-    bool plays = false;
 };
 std::optional<TitleBattles> BattlesOf(Game title);
 // The points of the map's deathmatch spawn registry, in the title's bundles; 0 when the title has no such

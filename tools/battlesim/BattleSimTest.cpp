@@ -139,8 +139,7 @@ TEST(BattleSimOptionsTest, ReadsEachOptionAndRefusesWhatItCannotTake) {
     }
 }
 
-// A title's battles are played on its maps; a title whose vehicles are not in the content yet is refused up
-// front, once its map and players have been judged.
+// A title's battles are played on its maps, each judged up front with its players.
 TEST(BattleSimOptionsTest, TitleIsATitlesNameWithALandMapOrASeaAndChoosesTheMap) {
     std::ostringstream out;
     for (const std::vector<std::string>& args :
@@ -178,10 +177,6 @@ TEST(BattleSimOptionsTest, TitleIsATitlesNameWithALandMapOrASeaAndChoosesTheMap)
          "'scnb_dr_map_01' (see --help)\n"},
         {{"--map", "scnb_vm_1"},
          "--map takes a map in the bundles of DeepReign (bundles/Android/deepreign/)"},
-        {{"--title", "RotorQuarrel"},
-         "battlesim: --title takes a title whose battles play (DeepReign, CinderVale, NovaRidge, JollyGrove, "
-         "Velmora, GrimHammer, BeastQuarrels, RumbleDash, CloudDuelist, SkyLancer, OrbitLynx), not "
-         "'RotorQuarrel', whose vehicles are not in the content yet (see --help)\n"},
         {{"--title", "Atlantis"},
          "battlesim: --title takes a title's name (" + names + "), not 'Atlantis' (see --help)\n"},
         {{"--title", "Cars"}, "--title takes a title's name"},
@@ -209,22 +204,20 @@ TEST(BattleSimOptionsTest, EachTitleHasItsMapWithItsSpawnPointsAndItsServersOpti
         Game title;
         std::string map;
         int points;
-        bool plays;
     } titles[] = {
-        {Game::DeepReign, "scnb_dr_map_01", 8, true},     {Game::CinderVale, "Battle_PowerPlant", 16, true},
-        {Game::NovaRidge, "scnb_mars", 16, true},         {Game::JollyGrove, "scnb_farm", 16, true},
-        {Game::Velmora, "scnb_vm_1", 16, true},           {Game::GrimHammer, "scnb_gh_arizona", 16, true},
-        {Game::BeastQuarrels, "scnb_bq_01", 16, true},    {Game::RumbleDash, "scnb_rd_arena", 16, true},
-        {Game::CloudDuelist, "scnb_cd_island", 16, true}, {Game::SkyLancer, "scnb_sl_coast", 16, true},
-        {Game::RotorQuarrel, "scnb_rq_1", 16, false},     {Game::HoverLance, "scnb_hl_1", 16, false},
-        {Game::OrbitLynx, "scnb_ol_aurora", 16, true},
+        {Game::DeepReign, "scnb_dr_map_01", 8},     {Game::CinderVale, "Battle_PowerPlant", 16},
+        {Game::NovaRidge, "scnb_mars", 16},         {Game::JollyGrove, "scnb_farm", 16},
+        {Game::Velmora, "scnb_vm_1", 16},           {Game::GrimHammer, "scnb_gh_arizona", 16},
+        {Game::BeastQuarrels, "scnb_bq_01", 16},    {Game::RumbleDash, "scnb_rd_arena", 16},
+        {Game::CloudDuelist, "scnb_cd_island", 16}, {Game::SkyLancer, "scnb_sl_coast", 16},
+        {Game::RotorQuarrel, "scnb_rq_1", 16},     {Game::HoverLance, "scnb_hl_1", 16},
+        {Game::OrbitLynx, "scnb_ol_aurora", 16},
     };
     for (const auto& t : titles) {
         const std::string title = engine::EnumName(t.title);
         const std::optional<battlesim::TitleBattles> battles = battlesim::BattlesOf(t.title);
         ASSERT_TRUE(battles) << title;
         EXPECT_EQ(battles->map, t.map) << title;
-        EXPECT_EQ(battles->plays, t.plays) << title;
         EXPECT_EQ(battlesim::SpawnPoints(t.title, t.map), t.points) << title;
 
         std::string options = naval;
@@ -241,8 +234,10 @@ TEST(BattleSimOptionsTest, EachTitleHasItsMapWithItsSpawnPointsAndItsServersOpti
             return m.value("mapId", -1) == static_cast<int>(*map) && m.value("isEnabled", false);
         });
         EXPECT_NE(offered, document["Maps"].end()) << title << " offers " << document["Maps"].dump();
+        // The space ship's training battle has a map of its own beside its battles' one.
         if (t.title != Game::DeepReign) {
-            EXPECT_EQ(document["Maps"].size(), 1U) << title << ": the land map alone, none of the sea's";
+            EXPECT_EQ(document["Maps"].size(), t.title == Game::OrbitLynx ? 2U : 1U)
+                << title << ": the title's own map alone, none of the sea's";
         }
         // A flying title's bots wait for their kind's bot controller.
         const char* botController = GameData::IsGame(t.title, Game::RotorQuarrel | Game::HoverLance)
@@ -260,8 +255,6 @@ TEST(BattleSimOptionsTest, EachTitleHasItsMapWithItsSpawnPointsAndItsServersOpti
                   nlohmann::ordered_json::parse(naval)["GameData"].size())
             << title << ": what the patch does not name stays";
     }
-    EXPECT_FALSE(battlesim::BattlesOf(Game::RotorQuarrel)->plays)
-        << "its vehicles are not in the content yet";
     EXPECT_EQ(battlesim::SpawnPoints(Game::Velmora, "scnb_dr_map_01"), 0)
         << "a map of another title's bundles";
 }

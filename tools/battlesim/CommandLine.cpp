@@ -22,23 +22,21 @@ namespace {
 constexpr double kMostSeconds = 3600;
 constexpr long kMostPlayers = 10;
 
-// The titles with a land map, a sea or a sky, each with the map played when none is named. The naval
-// title's battles play, and those of the ground titles whose vehicles are in the content (the car title's
-// players only: it has no bots), and of the flying titles whose vehicles are in the content.
+// The titles with a land map, a sea or a sky, each with the map played when none is named.
 constexpr std::array<TitleBattles, 13> titleBattles{{
-    {Game::DeepReign, "scnb_dr_map_01", true},
-    {Game::CinderVale, "Battle_PowerPlant", true},
-    {Game::NovaRidge, "scnb_mars", true},
-    {Game::JollyGrove, "scnb_farm", true},
-    {Game::Velmora, "scnb_vm_1", true},
-    {Game::GrimHammer, "scnb_gh_arizona", true},
-    {Game::BeastQuarrels, "scnb_bq_01", true},
-    {Game::RumbleDash, "scnb_rd_arena", true},
-    {Game::CloudDuelist, "scnb_cd_island", true},
-    {Game::SkyLancer, "scnb_sl_coast", true},
-    {Game::RotorQuarrel, "scnb_rq_1", false},
-    {Game::HoverLance, "scnb_hl_1", false},
-    {Game::OrbitLynx, "scnb_ol_aurora", true},
+    {Game::DeepReign, "scnb_dr_map_01"},
+    {Game::CinderVale, "Battle_PowerPlant"},
+    {Game::NovaRidge, "scnb_mars"},
+    {Game::JollyGrove, "scnb_farm"},
+    {Game::Velmora, "scnb_vm_1"},
+    {Game::GrimHammer, "scnb_gh_arizona"},
+    {Game::BeastQuarrels, "scnb_bq_01"},
+    {Game::RumbleDash, "scnb_rd_arena"},
+    {Game::CloudDuelist, "scnb_cd_island"},
+    {Game::SkyLancer, "scnb_sl_coast"},
+    {Game::RotorQuarrel, "scnb_rq_1"},
+    {Game::HoverLance, "scnb_hl_1"},
+    {Game::OrbitLynx, "scnb_ol_aurora"},
 }};
 
 // The folder of the title's bundles, named as the client names it: the title's interface name in lower case.
@@ -160,16 +158,6 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, SimOptions
     if (const int points = SpawnPoints(options.title, options.map); options.players > points) {
         err << "battlesim: --players takes at most " << points << " on " << options.map
             << ", one per spawn point of the map, not '" << options.players << "' (see --help)\n";
-        return 2;
-    }
-    if (!battles->plays) {
-        std::string named;
-        for (const TitleBattles& b : titleBattles)
-            if (b.plays)
-                named += (named.empty() ? "" : ", ") + engine::EnumName(b.title);
-        err << "battlesim: --title takes a title whose battles play (" << named << "), not '"
-            << engine::EnumName(options.title)
-            << "', whose vehicles are not in the content yet (see --help)\n";
         return 2;
     }
     return std::nullopt;

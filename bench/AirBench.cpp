@@ -35,10 +35,10 @@ constexpr float kFixedStep = 0.02F;
 constexpr int kPlayers = 7;
 constexpr int kAircraft = 16;
 // Frames for the aircraft to come in, close on each other and launch before the frames are measured; the
-// settling ends early once missiles fly.
+// settling ends once a missile flies (a lock takes seconds, so few fly at once).
 constexpr int kMostSpawnFrames = 3600;
 constexpr int kMostSettleFrames = 5400;
-constexpr int kMissilesInFlight = 2;
+constexpr int kMissilesInFlight = 1;
 constexpr const char* kMap = "scnb_cd_island";
 // The coast map's ground, as its scene's terrain collider names it.
 constexpr const char* kTerrainModel = "Common/Maps/Air01/Terrain";

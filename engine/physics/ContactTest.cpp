@@ -167,6 +167,37 @@ TEST(ContactTest, ATriggerHearsABodyJustWithinItsShapeAndNotOneJustOutside) {
     }
 }
 
+// A turned capsule trigger, as long as a map's bounds, holds a box wholly within it along its whole
+// segment, one over its rim, and not one just past its end.
+TEST(ContactTest, ATurnedCapsuleTriggerHoldsABoxWithinItAlongItsLengthAndNotOnePastItsEnd) {
+    struct Case {
+        const char* what;
+        Vector3 at;
+        bool heard;
+    };
+    // Radius 2, height 20 along x: the segment runs to 8 and the end cap to 10.
+    for (const Case& c : {Case{"within, near the end of the segment", Vector3(7.5F, 0.5F, 0), true},
+                          Case{"within, at the middle", Vector3(0, -1, 0.5F), true},
+                          Case{"over the rim", Vector3(0, 2.3F, 0), true},
+                          Case{"just past the end cap", Vector3(10.55F, 0, 0), false}}) {
+        SCOPED_TRACE(c.what);
+        testing::TestEngine t(0.02);
+        GameObject* zone = GameObject::Create("Zone");
+        zone->transform()->SetRotation(Quaternion::Euler(0, 0, 90));
+        auto* capsule = zone->AddComponent<CapsuleCollider>();
+        capsule->SetRadius(2);
+        capsule->SetHeight(20);
+        capsule->SetIsTrigger(true);
+        GameObject* body = GameObject::Create("Body");
+        body->transform()->SetPosition(c.at);
+        body->AddComponent<BoxCollider>()->SetSize(Vector3(1, 1, 1));
+        body->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        auto* listener = body->AddComponent<Listener>();
+        t.Tick(3);
+        EXPECT_EQ(!listener->heard.empty() && listener->heard.front() == "trigger enter Zone", c.heard);
+    }
+}
+
 // A box that lies wholly within a turned trigger box, or wholly around one, is held by it until it leaves,
 // whichever of the two is the larger.
 TEST(ContactTest, ATriggerBoxHoldsABoxWithinItOrAroundItUntilItLeaves) {

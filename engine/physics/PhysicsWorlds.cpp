@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
@@ -137,6 +138,28 @@ bool BallMeetsBox(const btVector3& centre, btScalar radius, const btVector3& ext
     return (local - nearest).length2() <= radius * radius;
 }
 
+// Whether a box lies wholly inside a capsule: every corner within the radius of the capsule's segment. A
+// map's bounds are often one large capsule about every body in play, whose overlaps are asked each step.
+bool BoxInsideCapsule(const btVector3& extent, const btTransform& box, const btCapsuleShape& capsule,
+                      const btTransform& at) {
+    const int up = capsule.getUpAxis();
+    btVector3 half(0, 0, 0);
+    half[up] = capsule.getHalfHeight();
+    const btVector3 from = at * -half;
+    const btVector3 along = at * half - from;
+    const btScalar length2 = along.length2();
+    const btScalar radius2 = capsule.getRadius() * capsule.getRadius();
+    for (int corner = 0; corner < 8; ++corner) {
+        const btVector3 local((corner & 1) ? extent.x() : -extent.x(), (corner & 2) ? extent.y() : -extent.y(),
+                              (corner & 4) ? extent.z() : -extent.z());
+        const btVector3 point = box * local;
+        const btScalar t = length2 > 0 ? std::clamp((point - from).dot(along) / length2, btScalar(0), btScalar(1)) : 0;
+        if ((point - (from + along * t)).length2() > radius2)
+            return false;
+    }
+    return true;
+}
+
 class Closest final : public btDiscreteCollisionDetectorInterface::Result {
 public:
     void setShapeIdentifiersA(int, int) override {}
@@ -167,6 +190,14 @@ bool LeavesOverlap(const btCollisionShape& a, const btTransform& at, const btCol
     if (ka == BOX_SHAPE_PROXYTYPE && kb == SPHERE_SHAPE_PROXYTYPE)
         return BallMeetsBox(bt.getOrigin(), static_cast<const btSphereShape&>(b).getRadius(),
                             static_cast<const btBoxShape&>(a).getHalfExtentsWithMargin(), at);
+    if (ka == BOX_SHAPE_PROXYTYPE && kb == CAPSULE_SHAPE_PROXYTYPE &&
+        BoxInsideCapsule(static_cast<const btBoxShape&>(a).getHalfExtentsWithMargin(), at,
+                         static_cast<const btCapsuleShape&>(b), bt))
+        return true;
+    if (ka == CAPSULE_SHAPE_PROXYTYPE && kb == BOX_SHAPE_PROXYTYPE &&
+        BoxInsideCapsule(static_cast<const btBoxShape&>(b).getHalfExtentsWithMargin(), bt,
+                         static_cast<const btCapsuleShape&>(a), at))
+        return true;
     btVoronoiSimplexSolver simplex;
     btGjkEpaPenetrationDepthSolver depth;
     btGjkPairDetector detector(static_cast<const btConvexShape*>(&a), static_cast<const btConvexShape*>(&b), &simplex,

@@ -517,8 +517,9 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
     const int scene = transform.gameObject()->scene()->handle();
     // A collider that only moves within its body (a tank's body swaying on its suspension) moves its leaf:
     // the body keeps its place in the world and its contacts, which a shape built anew would drop.
-    const bool formKept = key == entry.shapeKey && entry.gathering == entry.colliders;
-    const bool placesKept = places == entry.shapePlaces;
+    // An unchanged body built no key this time: `key` and `places` are then an earlier body's.
+    const bool formKept = !unchanged && key == entry.shapeKey && entry.gathering == entry.colliders;
+    const bool placesKept = !unchanged && places == entry.shapePlaces;
     const bool relocate =
         !unchanged && formKept && !placesKept && entry.shape != nullptr && entry.shape->isCompound();
     const bool reshape = !unchanged && !relocate && !(formKept && placesKept);

@@ -6,6 +6,7 @@
 #include "engine/base/Debug.h"
 #include "engine/loop/EngineScenes.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/HierarchyClock.h"
 #include "engine/object/Script.h"
 #include "engine/object/Transform.h"
 
@@ -388,6 +389,7 @@ void Engine::QueueDestroy(Object* object, float delay) {
         if (delay <= 0) {
             c->destroyQueued_ = true;
             c->gameObject()->ForgetFound();
+            HierarchyClock::Tick();
         }
     }
     destroyQueue_.push_back({object->Id(), time_.time + std::max(0.0f, delay)});
@@ -475,6 +477,7 @@ void Engine::DestroyNow(Object* object) {
         std::unique_ptr<Component> doomed = std::move(*it);
         list.erase(it);
         owner->ForgetFound();
+        HierarchyClock::Tick();
     }
 }
 

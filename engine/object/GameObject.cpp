@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Debug.h"
+#include "engine/object/HierarchyClock.h"
 #include "engine/object/ObjectWorld.h"
 #include "engine/object/Scene.h"
 #include "engine/object/Transform.h"
@@ -65,10 +66,12 @@ GameObject::GameObject(std::string name, Scene* scene) : Object(std::move(name))
 }
 
 GameObject::~GameObject() {
+    HierarchyClock::Tick();
     // Children first, then components, so nothing sees a half-destroyed parent.
     children_.clear();
     while (components_.size() > 1) components_.pop_back();
     components_.clear();
+    HierarchyClock::Tick();
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
@@ -177,6 +180,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, uint8_t scri
     }
     components_.push_back(std::move(component));
     ForgetFound();
+    HierarchyClock::Tick();
     if (wake && activeInHierarchy_) WakeComponent(raw);
     return raw;
 }
@@ -197,6 +201,7 @@ std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child) {
 void GameObject::AdoptChild(std::unique_ptr<GameObject> child, int index) {
     child->SetSceneRecursive(scene_);
     child->transform_->SetParentPointer(transform_);
+    HierarchyClock::Tick();
     if (index < 0 || index >= static_cast<int>(children_.size())) {
         children_.push_back(std::move(child));
     } else {

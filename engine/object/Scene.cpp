@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/object/GameObject.h"
+#include "engine/object/HierarchyClock.h"
 #include "engine/object/Transform.h"
 
 namespace engine {
@@ -21,6 +22,7 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 void Scene::AdoptRoot(std::unique_ptr<GameObject> object, int index) {
     object->SetSceneRecursive(this);
     object->transform()->SetParentPointer(nullptr);
+    HierarchyClock::Tick();
     if (index < 0 || index >= static_cast<int>(roots_.size())) {
         roots_.push_back(std::move(object));
     } else {

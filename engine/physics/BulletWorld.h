@@ -293,7 +293,11 @@ struct PhysicsWorlds::Impl {
         const Collider* collider;
         const Component* key;
         BodyEntry* entry;
+        Rigidbody* rigidbody;
     };
+    // The hierarchy clock's count when `found` was made: while it stands, each collider's Rigidbody is the
+    // one found then.
+    std::uint64_t foundAt = 0;
     std::vector<Found> found;
     std::vector<Found> finding;
     uint64_t syncs = 0;

@@ -153,6 +153,41 @@ TEST_F(CompoundBodyTest, TheBodyIsBuiltAgainWhenAChildComesGoesTurnsOffOrMoves) 
     EXPECT_EQ(PhysicsWorlds::Of(t.engine()).BodyCount(), 3);
 }
 
+// The world keeps each collider's Rigidbody from step to step: a change above the collider (its ancestor
+// moved under another Rigidbody, one added or destroyed between them) must still move it to its new body.
+TEST_F(CompoundBodyTest, AColliderJoinsTheBodyItsAncestorsNowGiveIt) {
+    const int crits = 1 << kCrit;
+    const Vector3 above(0, 20, 3);
+    Rigidbody* found = nullptr;
+    EXPECT_EQ(Down(above, crits, &found), crit);
+    EXPECT_EQ(found, body);
+
+    GameObject* other = GameObject::Create("Other");
+    Rigidbody* otherBody = other->AddComponent<Rigidbody>();
+    otherBody->SetIsKinematic(true);
+    other->transform()->SetPosition(Vector3(0, 5, 0));
+    cols->SetParent(other->transform());
+    t.Tick(1);
+    EXPECT_EQ(Down(above, crits, &found), crit);
+    EXPECT_EQ(found, otherBody) << "moved with its ancestor";
+
+    Rigidbody* between = cols->gameObject()->AddComponent<Rigidbody>();
+    between->SetIsKinematic(true);
+    t.Tick(1);
+    EXPECT_EQ(Down(above, crits, &found), crit);
+    EXPECT_EQ(found, between) << "the nearer Rigidbody above it";
+
+    Object::Destroy(between);
+    t.Tick(1);
+    EXPECT_EQ(Down(above, crits, &found), crit);
+    EXPECT_EQ(found, otherBody) << "back in the body above once the nearer one is gone";
+
+    Object::Destroy(other->GetComponent<Rigidbody>());
+    t.Tick(1);
+    EXPECT_EQ(Down(above, crits, &found), crit);
+    EXPECT_EQ(found, nullptr) << "fixed in the world with no Rigidbody above it";
+}
+
 // A body already built is built again when an object between a child collider and the Rigidbody moves,
 // turns or grows, and not only when the child itself does.
 TEST_F(CompoundBodyTest, TheBodyIsBuiltAgainWhenAnObjectBetweenAChildAndItsRigidbodyMovesTurnsOrGrows) {

@@ -23,6 +23,7 @@
 #include "engine/base/Debug.h"
 #include "engine/loop/EngineScenes.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/HierarchyClock.h"
 #include "engine/object/Scene.h"
 #include "engine/object/Script.h"
 #include "engine/object/Transform.h"
@@ -548,8 +549,9 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
     const int scene = transform.gameObject()->scene()->handle();
     // A collider that only moves within its body (a tank's body swaying on its suspension) moves its leaf:
     // the body keeps its place in the world and its contacts, which a shape built anew would drop.
-    const bool formKept = key == entry.shapeKey && entry.gathering == entry.colliders;
-    const bool placesKept = places == entry.shapePlaces;
+    // An unchanged body built no key this time: `key` and `places` are then an earlier body's.
+    const bool formKept = !unchanged && key == entry.shapeKey && entry.gathering == entry.colliders;
+    const bool placesKept = !unchanged && places == entry.shapePlaces;
     const bool relocate =
         !unchanged && formKept && !placesKept && entry.shape != nullptr && entry.shape->isCompound();
     const bool reshape = !unchanged && !relocate && !(formKept && placesKept);
@@ -630,18 +632,19 @@ void Gather(PhysicsWorlds& worlds, PhysicsWorlds::Impl& impl, bool stepNext) {
     std::vector<PhysicsWorlds::Impl::Found>& found = impl.found;
     std::vector<PhysicsWorlds::Impl::Found>& finding = impl.finding;
     finding.clear();
+    const std::uint64_t hierarchyNow = HierarchyClock::Now();
+    const bool hierarchyKept = impl.foundAt == hierarchyNow;
     for (Collider* collider : impl.colliders) {
         if (!Active(*collider))
             continue;
-        Rigidbody* rigidbody = collider->attachedRigidbody();
+        const std::size_t at = finding.size();
+        const bool same = at < found.size() && found[at].collider == collider;
+        Rigidbody* rigidbody = same && hierarchyKept ? found[at].rigidbody : collider->attachedRigidbody();
         const bool alone =
             rigidbody == nullptr || collider->isTrigger() || As<MeshCollider>(collider) != nullptr;
         const Component* key = alone ? static_cast<const Component*>(collider) : rigidbody;
         // Every body the last sync found is still there: only a sync lets one go.
-        const std::size_t at = finding.size();
-        BodyEntry* entry = at < found.size() && found[at].collider == collider && found[at].key == key
-                               ? found[at].entry
-                               : nullptr;
+        BodyEntry* entry = same && found[at].key == key ? found[at].entry : nullptr;
         if (entry == nullptr) {
             BodyEntry*& known = impl.byKey[key];
             if (known == nullptr) {
@@ -652,7 +655,7 @@ void Gather(PhysicsWorlds& worlds, PhysicsWorlds::Impl& impl, bool stepNext) {
             }
             entry = known;
         }
-        finding.push_back({collider, key, entry});
+        finding.push_back({collider, key, entry, rigidbody});
         if (entry->gatheredIn != sync) {
             entry->gatheredIn = sync;
             entry->gathering.clear();
@@ -694,6 +697,7 @@ void Gather(PhysicsWorlds& worlds, PhysicsWorlds::Impl& impl, bool stepNext) {
         return true;
     });
     found.swap(finding);
+    impl.foundAt = hierarchyNow;
 }
 
 // Bullet damps by (1 - d) to the power of the step; drag takes drag * step off the speed each step.

@@ -20,13 +20,12 @@ public:
 
     void Mark(Renderer& renderer, RenderKind kind) {
         const int objectId = renderer.gameObject()->GetInstanceID();
-        auto [found, added] = marked_.try_emplace(renderer.GetInstanceID());
-        Marked& m = found->second;
+        auto [found, added] = at_.try_emplace(renderer.GetInstanceID(), marked_.size());
         if (added) {
-            m.renderer = &renderer;
-            m.objectId = objectId;
+            marked_.push_back({&renderer, nullptr, renderer.GetInstanceID(), objectId});
             byObject_[objectId].push_back(renderer.GetInstanceID());
         }
+        Marked& m = marked_[found->second];
         m.particles = renderer.gameObject()->GetComponent<ParticleSystem>();
         m.kind = kind;
     }
@@ -38,7 +37,7 @@ public:
         if (renderers == byObject_.end())
             return;
         for (int id : renderers->second)
-            if (Marked& m = marked_.at(id); !m.particles)
+            if (Marked& m = marked_[at_.at(id)]; !m.particles)
                 m.particles = &particles;
     }
     void CountDraw(RenderKind kind) {
@@ -54,23 +53,24 @@ private:
         Ref<Renderer> renderer;
         // The renderer's own particle system, kept so that counting needs no search.
         Ref<ParticleSystem> particles;
+        int rendererId = 0;
         int objectId = 0;
         RenderKind kind = RenderKind::Effect;
     };
 
     void Count() {
-        std::erase_if(marked_, [this](const auto& entry) {
-            if (entry.second.renderer)
-                return false;
-            Forget(entry.first, entry.second.objectId);
-            return true;
-        });
-        for (const auto& [id, m] : marked_) {
-            const Renderer& renderer = *m.renderer;
-            if (!renderer.enabled() || !renderer.gameObject()->activeInHierarchy())
+        for (size_t i = 0; i < marked_.size();) {
+            Marked& m = marked_[i];
+            const Renderer* renderer = m.renderer.get();
+            if (!renderer) {
+                Drop(i);
+                continue;
+            }
+            ++i;
+            if (!renderer->enabled() || !renderer->gameObject()->activeInHierarchy())
                 continue;
             // A pooled effect that finished stays in place, but its particles are gone: nothing is drawn.
-            if (m.particles && !m.particles->IsAlive())
+            if (const ParticleSystem* particles = m.particles.get(); particles && !particles->IsAlive())
                 continue;
             const auto kind = static_cast<size_t>(m.kind);
             ++current_.drawn[kind];
@@ -78,6 +78,17 @@ private:
         }
         last_ = current_;
         current_ = RenderCounts();
+    }
+
+    // The counts are sums, so the last entry may take the dropped one's place.
+    void Drop(size_t i) {
+        Forget(marked_[i].rendererId, marked_[i].objectId);
+        at_.erase(marked_[i].rendererId);
+        if (i + 1 != marked_.size()) {
+            marked_[i] = marked_.back();
+            at_[marked_[i].rendererId] = i;
+        }
+        marked_.pop_back();
     }
 
     void Forget(int rendererId, int objectId) {
@@ -89,8 +100,9 @@ private:
             byObject_.erase(renderers);
     }
 
-    // By the renderer's instance id.
-    std::unordered_map<int, Marked> marked_;
+    // In one array, walked at every frame; `at_` finds a renderer's entry by its instance id.
+    std::vector<Marked> marked_;
+    std::unordered_map<int, size_t> at_;
     // The marked renderers' ids by their object's instance id.
     std::unordered_map<int, std::vector<int>> byObject_;
     RenderCounts current_;

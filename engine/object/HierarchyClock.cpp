@@ -1,0 +1,21 @@
+#include "engine/object/HierarchyClock.h"
+
+#include <atomic>
+
+namespace engine {
+namespace {
+
+// From 1, so that a look never made reads as made at another count.
+std::atomic<std::uint64_t> hierarchyCount{1};
+
+}  // namespace
+
+std::uint64_t HierarchyClock::Now() {
+    return hierarchyCount.load(std::memory_order_relaxed);
+}
+
+void HierarchyClock::Tick() {
+    hierarchyCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace engine

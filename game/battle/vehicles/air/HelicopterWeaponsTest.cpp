@@ -28,6 +28,7 @@
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/base/InstantiationData.h"
 #include "game/battle/base/TankData.h"
+#include "game/battle/base/VehicleLinks.h"
 #include "game/battle/vehicles/VehicleWeapons.h"
 #include "game/battle/vehicles/air/HelicopterController.h"
 #include "game/battle/vehicles/weapons/GuidedItemTestSupport.h"
@@ -131,8 +132,8 @@ protected:
         StockAll(templates);
         savedControls = VehicleController::controls.Get();
         VehicleController::controls = [this] { return &hands; };
-        savedRadar = HelicopterController::radarVisibleDistance.Get();
-        HelicopterController::radarVisibleDistance = [] { return 100.0F; };
+        savedRadar = VehicleLinks::radarVisibleDistance.Get();
+        VehicleLinks::radarVisibleDistance = [] { return 100.0F; };
         ProfileInfo::isAutoShooting = false;
         Record<EventId::StartBurstAimedFire>(starts);
         Record<EventId::StopBurstAimedFire>(stops);
@@ -150,7 +151,7 @@ protected:
     }
     void TearDown() override {
         VehicleController::controls = savedControls;
-        HelicopterController::radarVisibleDistance = savedRadar;
+        VehicleLinks::radarVisibleDistance = savedRadar;
         ProfileInfo::isAutoShooting = false;
         GameData::consumableInfos.live().reset();
         Dispatcher::ResetForTests();
@@ -522,8 +523,8 @@ protected:
         ShieldItem::bodykitShowShield = [](VehicleController&, bool, float) { return false; };
         savedControls = VehicleController::controls.Get();
         VehicleController::controls = [this] { return &hands; };
-        savedRadar = HelicopterController::radarVisibleDistance.Get();
-        HelicopterController::radarVisibleDistance = [] { return 100.0F; };
+        savedRadar = VehicleLinks::radarVisibleDistance.Get();
+        VehicleLinks::radarVisibleDistance = [] { return 100.0F; };
         ASSERT_NO_FATAL_FAILURE(StartClients(CLIENTS));
         ASSERT_NO_FATAL_FAILURE(CreateRoom());
         ASSERT_TRUE(Join(1));
@@ -552,7 +553,7 @@ protected:
     void TearDown() override {
         TwoClientsWithShips::TearDown();
         VehicleController::controls = savedControls;
-        HelicopterController::radarVisibleDistance = savedRadar;
+        VehicleLinks::radarVisibleDistance = savedRadar;
     }
     int ShotsOn(std::size_t i) {
         return clients.As(i, [&] { return 40 - static_cast<int>(Idle("Shell_1")); });

@@ -140,10 +140,10 @@ constexpr std::initializer_list<const char*> GROUND_SAME_NAMED{
     "Double Tap",       "Center Turret",    "Use Consumable 1",  "Use Consumable 2",
     "Use Consumable 3", "Use Super Weapon", "Consumable Attack", "Aim Consumable Attack"};
 
-// The aircraft's missile buttons and the ship's flare button launch with its fire action; the aircraft
-// turns about. The helicopter fires its missile on a double tap when the player wants it.
-constexpr std::initializer_list<const char*> FLIGHT_SAME_NAMED{
-    "Turn Around", "Use Consumable 1", "Use Consumable 2", "Use Consumable 3", "Use Super Weapon"};
+// A flying vehicle's consumable buttons; the helicopter fires its missile on a double tap too, when the
+// player wants it so.
+constexpr std::initializer_list<const char*> FLIGHT_SAME_NAMED{"Use Consumable 1", "Use Consumable 2",
+                                                               "Use Consumable 3", "Use Super Weapon"};
 constexpr std::initializer_list<const char*> HELICOPTER_SAME_NAMED{"Double Tap", "Use Consumable 1",
                                                                    "Use Consumable 2", "Use Consumable 3"};
 
@@ -153,7 +153,8 @@ bool IsFlying(InputCategory category) {
 }
 
 // A flying vehicle has one stick: it turns and pitches a plane or a space ship, and turns and drives a
-// helicopter on; its fire buttons are the ones of its shell types.
+// helicopter on. A plane launches its aimed missile, from its missile button too, with its fire action; only
+// the plane turns about.
 void BindFlyingTouch(const std::function<void(const char*, ControllerElementType, const char*)>& bind,
                      InputCategory category) {
     constexpr ControllerElementType axis = ControllerElementType::Axis;
@@ -167,6 +168,8 @@ void BindFlyingTouch(const std::function<void(const char*, ControllerElementType
         bind("Launch Rocket", button, "Missile_SACLOS");
     else
         bind("Fire Primary", button, "Missile_SACLOS");
+    if (category == InputCategory::Aircraft)
+        bind("Turn Around", button, "Turn Around");
     for (const char* same : helicopter ? HELICOPTER_SAME_NAMED : FLIGHT_SAME_NAMED)
         bind(same, button, same);
 }

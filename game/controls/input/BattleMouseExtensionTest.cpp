@@ -67,9 +67,9 @@ TEST_F(BattleMouseExtensionTest, TheBattleSceneSwitchesTheShipMapsLeftClickOffIn
 TEST_F(BattleMouseExtensionTest, OtherTitlesAndCategoriesWithoutAMouseMapLeaveTheBindingsAlone) {
     auto* object = GameObject::Create("BattleMouseExtension");
     auto* extension = object->AddComponent<BattleMouseExtension>();
-    extension->category = InputCategory::Helicopter;
+    extension->category = InputCategory::Default;
     extension->Apply(Game::DeepReign);
-    EXPECT_EQ(extension->controllerMap, nullptr) << "no mouse map in Helicopter";
+    EXPECT_EQ(extension->controllerMap, nullptr) << "no mouse map in Default";
     extension->category = InputCategory::Ship;
     for (Game title : {Game::CinderVale, Game::SkyLancer, Game::GrimHammer}) {
         extension->Apply(title);

@@ -1,5 +1,6 @@
 #include "game/controls/input/InputConfiguration.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -139,6 +140,40 @@ constexpr std::initializer_list<const char*> GROUND_SAME_NAMED{
     "Double Tap",       "Center Turret",    "Use Consumable 1",  "Use Consumable 2",
     "Use Consumable 3", "Use Super Weapon", "Consumable Attack", "Aim Consumable Attack"};
 
+// A flying vehicle's consumable buttons; the helicopter fires its missile on a double tap too, when the
+// player wants it so.
+constexpr std::initializer_list<const char*> FLIGHT_SAME_NAMED{"Use Consumable 1", "Use Consumable 2",
+                                                               "Use Consumable 3", "Use Super Weapon"};
+constexpr std::initializer_list<const char*> HELICOPTER_SAME_NAMED{"Double Tap", "Use Consumable 1",
+                                                                   "Use Consumable 2", "Use Consumable 3"};
+
+bool IsFlying(InputCategory category) {
+    return category == InputCategory::Aircraft || category == InputCategory::SpaceShip ||
+           category == InputCategory::Helicopter;
+}
+
+// A flying vehicle has one stick: it turns and pitches a plane or a space ship, and turns and drives a
+// helicopter on. A plane launches its aimed missile, from its missile button too, with its fire action; only
+// the plane turns about.
+void BindFlyingTouch(const std::function<void(const char*, ControllerElementType, const char*)>& bind,
+                     InputCategory category) {
+    constexpr ControllerElementType axis = ControllerElementType::Axis;
+    constexpr ControllerElementType button = ControllerElementType::Button;
+    const bool helicopter = category == InputCategory::Helicopter;
+    bind("Turn Left/Right", axis, "Horizontal");
+    bind(helicopter ? "Move Forward/Backward" : "Turn Up/Down", axis, "Vertical");
+    bind("Fire Primary", button, "Usual");
+    bind("Launch Flare", button, "Flare");
+    if (helicopter)
+        bind("Launch Rocket", button, "Missile_SACLOS");
+    else
+        bind("Fire Primary", button, "Missile_SACLOS");
+    if (category == InputCategory::Aircraft)
+        bind("Turn Around", button, "Turn Around");
+    for (const char* same : helicopter ? HELICOPTER_SAME_NAMED : FLIGHT_SAME_NAMED)
+        bind(same, button, same);
+}
+
 ControllerMap TouchMap(const std::vector<InputAction>& actions, const engine::CustomController& touch,
                        InputCategory category) {
     ControllerMap map;
@@ -152,6 +187,10 @@ ControllerMap TouchMap(const std::vector<InputAction>& actions, const engine::Cu
         made.elementIndex =
             type == ControllerElementType::Axis ? touch.GetAxisIndex(element) : touch.GetButtonIndex(element);
     };
+    if (IsFlying(category)) {
+        BindFlyingTouch(bind, category);
+        return map;
+    }
     constexpr ControllerElementType axis = ControllerElementType::Axis;
     constexpr ControllerElementType button = ControllerElementType::Button;
     bind("Turret Rotation", axis, "Screen Axis X");
@@ -211,6 +250,54 @@ ControllerMap TankKeyboardMap(const std::vector<InputAction>& actions, InputCate
                         {"Use Super Weapon", positive, KeyCode::Alpha4},
                         {"Center Turret", positive, KeyCode::C},
                         {"Zoom", positive, KeyCode::LeftShift}});
+}
+
+// A plane's and a space ship's keys: the arrows steer and pitch (A and D steer too), W and S open and close
+// the throttle, as the flight tutorials' key pictures show them; R turns the plane about and levels the
+// ship's wings.
+ControllerMap FlightKeyboardMap(const std::vector<InputAction>& actions, InputCategory category) {
+    ControllerMap map = KeyboardMap(actions, category, false,
+                                    {{"Turn Left/Right", positive, KeyCode::RightArrow},
+                                     {"Turn Left/Right", positive, KeyCode::D},
+                                     {"Turn Left/Right", negative, KeyCode::LeftArrow},
+                                     {"Turn Left/Right", negative, KeyCode::A},
+                                     {"Turn Up/Down", positive, KeyCode::UpArrow},
+                                     {"Turn Up/Down", negative, KeyCode::DownArrow},
+                                     {"Accelerator", positive, KeyCode::W},
+                                     {"Accelerator", negative, KeyCode::S},
+                                     {"Fire Primary", positive, KeyCode::Space},
+                                     {"Use Consumable 1", positive, KeyCode::Alpha1},
+                                     {"Use Consumable 2", positive, KeyCode::Alpha2},
+                                     {"Use Consumable 3", positive, KeyCode::Alpha3},
+                                     {"Use Super Weapon", positive, KeyCode::Alpha4}});
+    map.CreateElementMap(
+        ActionId(actions, category == InputCategory::Aircraft ? "Turn Around" : "Stabilization"), positive,
+        KeyCode::R);
+    return map;
+}
+
+// A helicopter's keys: W A S D or the arrows fly it on and turn it, as its tutorial's key pictures show
+// them; Q and E slide it sideways, R and F lift and lower it, and G drops flares (three quick presses
+// unless a missile homes on it).
+ControllerMap HelicopterKeyboardMap(const std::vector<InputAction>& actions) {
+    return KeyboardMap(actions, InputCategory::Helicopter, false,
+                       {{"Move Forward/Backward", positive, KeyCode::W},
+                        {"Move Forward/Backward", positive, KeyCode::UpArrow},
+                        {"Move Forward/Backward", negative, KeyCode::S},
+                        {"Move Forward/Backward", negative, KeyCode::DownArrow},
+                        {"Turn Left/Right", positive, KeyCode::D},
+                        {"Turn Left/Right", positive, KeyCode::RightArrow},
+                        {"Turn Left/Right", negative, KeyCode::A},
+                        {"Turn Left/Right", negative, KeyCode::LeftArrow},
+                        {"Strafe Left/Right", positive, KeyCode::E},
+                        {"Strafe Left/Right", negative, KeyCode::Q},
+                        {"Turn Up/Down", positive, KeyCode::R},
+                        {"Turn Up/Down", negative, KeyCode::F},
+                        {"Fire Primary", positive, KeyCode::Space},
+                        {"Launch Flare", positive, KeyCode::G},
+                        {"Use Consumable 1", positive, KeyCode::Alpha1},
+                        {"Use Consumable 2", positive, KeyCode::Alpha2},
+                        {"Use Consumable 3", positive, KeyCode::Alpha3}});
 }
 
 }  // namespace
@@ -291,6 +378,16 @@ engine::InputConfiguration InputConfiguration::Title() {
         player.defaultMaps.push_back(MouseMap(actions, tank, {"Fire Primary", "Zoom"}));
         player.defaultMaps.push_back(TouchMap(actions, player.customControllers.front(), tank));
     }
+    // The flying titles: planes, space ships and helicopters.
+    for (const InputCategory flight : {InputCategory::Aircraft, InputCategory::SpaceShip}) {
+        player.defaultMaps.push_back(FlightKeyboardMap(actions, flight));
+        player.defaultMaps.push_back(MouseMap(actions, flight));
+        player.defaultMaps.push_back(TouchMap(actions, player.customControllers.front(), flight));
+    }
+    player.defaultMaps.push_back(HelicopterKeyboardMap(actions));
+    player.defaultMaps.push_back(MouseMap(actions, InputCategory::Helicopter));
+    player.defaultMaps.push_back(
+        TouchMap(actions, player.customControllers.front(), InputCategory::Helicopter));
     configuration.players.push_back(std::move(player));
     return configuration;
 }

@@ -35,8 +35,9 @@ constexpr auto EnumNameTable(InputCategory) {
 // The game's input vocabulary as the input mapping holds it: every action game code reads, the touch
 // controller (tagged "touchController") with every element the on-screen controls write, and the default
 // maps: the "Default" category's keyboard and gamepad maps, on from the start, and the naval title's
-// keyboard, mouse and touch maps in "Ship", the animal title's in "TankTopDown" and the tank titles' in "Tank"
-// and "GrimHammer", off until the input facade switches the title's category on.
+// keyboard, mouse and touch maps in "Ship", the animal title's in "TankTopDown", the tank titles' in "Tank"
+// and "GrimHammer" and the flying titles' in "Aircraft", "Space Ship" and "Helicopter", off until the input
+// facade switches the title's category on.
 // Action and element ids are stored with the player's maps: an id once given keeps its action.
 class InputConfiguration {
 public:

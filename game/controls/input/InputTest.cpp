@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/input/InputMapping.h"
@@ -231,6 +232,140 @@ TEST(HalvoInputTest, TheTankTitlesKeysMouseAndSticksDriveTheTanksActions) {
         EXPECT_TRUE(Halvo::Input::GetButtonDown("Use Consumable 2"));
         EXPECT_FALSE(Halvo::Input::GetButton("Upshift")) << "a tank has no gears";
         EXPECT_FALSE(Halvo::Input::GetButton("Launch Flare"));
+    }
+}
+
+// The flying titles' categories have their own maps, the mouse map on. Each case is what one key or one
+// touch element does in its category, and what it must not reach there.
+TEST(HalvoInputTest, TheFlyingTitlesKeysMouseAndStickReachTheActionsTheirVehiclesRead) {
+    struct Key {
+        KeyCode key;
+        const char* action;
+        float value;  // an axis value; 0 for a button, which must go down
+    };
+    struct Touch {
+        const char* element;
+        bool axis;
+        const char* action;
+    };
+    struct Case {
+        Interface title;
+        InputCategory category;
+        std::vector<Key> keys;
+        std::vector<Touch> touches;
+        std::vector<const char*> unreached;  // by any key pressed above nor by the stick
+    };
+    const std::vector<Case> cases{
+        {Interface::CloudDuelist,
+         InputCategory::Aircraft,
+         {{KeyCode::LeftArrow, "Turn Left/Right", -1},
+          {KeyCode::D, "Turn Left/Right", 1},
+          {KeyCode::UpArrow, "Turn Up/Down", 1},
+          {KeyCode::DownArrow, "Turn Up/Down", -1},
+          {KeyCode::W, "Accelerator", 1},
+          {KeyCode::S, "Accelerator", -1},
+          {KeyCode::Space, "Fire Primary", 0},
+          {KeyCode::R, "Turn Around", 0},
+          {KeyCode::Alpha2, "Use Consumable 2", 0},
+          {KeyCode::Alpha4, "Use Super Weapon", 0}},
+         {{"Horizontal", true, "Turn Left/Right"},
+          {"Vertical", true, "Turn Up/Down"},
+          {"Missile_SACLOS", false, "Fire Primary"},
+          {"Flare", false, "Launch Flare"},
+          {"Turn Around", false, "Turn Around"},
+          {"Use Consumable 3", false, "Use Consumable 3"}},
+         {"Move Forward/Backward", "Turret Rotation", "Zoom", "Stabilization"}},
+        {Interface::OrbitLynx,
+         InputCategory::SpaceShip,
+         {{KeyCode::A, "Turn Left/Right", -1},
+          {KeyCode::UpArrow, "Turn Up/Down", 1},
+          {KeyCode::S, "Accelerator", -1},
+          {KeyCode::Space, "Fire Primary", 0},
+          {KeyCode::R, "Stabilization", 1},
+          {KeyCode::Alpha1, "Use Consumable 1", 0}},
+         {{"Horizontal", true, "Turn Left/Right"},
+          {"Vertical", true, "Turn Up/Down"},
+          {"Usual", false, "Fire Primary"},
+          {"Use Super Weapon", false, "Use Super Weapon"}},
+         {"Turn Around", "Move Forward/Backward", "Turret Rotation"}},
+        {Interface::RotorQuarrel,
+         InputCategory::Helicopter,
+         {{KeyCode::W, "Move Forward/Backward", 1},
+          {KeyCode::DownArrow, "Move Forward/Backward", -1},
+          {KeyCode::A, "Turn Left/Right", -1},
+          {KeyCode::RightArrow, "Turn Left/Right", 1},
+          {KeyCode::Q, "Strafe Left/Right", -1},
+          {KeyCode::E, "Strafe Left/Right", 1},
+          {KeyCode::R, "Turn Up/Down", 1},
+          {KeyCode::F, "Turn Up/Down", -1},
+          {KeyCode::Space, "Fire Primary", 0},
+          {KeyCode::G, "Launch Flare", 0},
+          {KeyCode::Alpha3, "Use Consumable 3", 0}},
+         {{"Horizontal", true, "Turn Left/Right"},
+          {"Vertical", true, "Move Forward/Backward"},
+          {"Usual", false, "Fire Primary"},
+          {"Missile_SACLOS", false, "Launch Rocket"},
+          {"Flare", false, "Launch Flare"},
+          {"Double Tap", false, "Double Tap"}},
+         {"Accelerator", "Turn Around", "Use Super Weapon", "Turret Rotation"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(engine::EnumName(c.title));
+        const int category = static_cast<int>(c.category);
+        engine::testing::TestEngine engine;
+        engine::CustomController* touch = Halvo::Input::TouchController();
+        ASSERT_NE(touch, nullptr);
+        for (const ControllerType type : {ControllerType::Keyboard, ControllerType::Custom})
+            for (const int id : {InputMapping::keyboardId, InputConfiguration::touchControllerId})
+                if (engine::ControllerMap* naval = Map(type, id, ship))
+                    naval->enabled = false;
+        Halvo::Input::UpdateMapsStatus(c.title);
+        for (const auto& [type, id] :
+             {std::pair{ControllerType::Keyboard, InputMapping::keyboardId},
+              std::pair{ControllerType::Mouse, InputMapping::mouseId},
+              std::pair{ControllerType::Custom, InputConfiguration::touchControllerId}}) {
+            ASSERT_NE(Map(type, id, category), nullptr) << engine::EnumName(type);
+            EXPECT_TRUE(Map(type, id, category)->enabled) << engine::EnumName(type);
+        }
+
+        for (const Key& key : c.keys) {
+            SCOPED_TRACE(key.action);
+            Keyboard::Press(key.key);
+            engine.Tick();
+            if (key.value == 0)
+                EXPECT_TRUE(Halvo::Input::GetButtonDown(key.action));
+            else
+                EXPECT_FLOAT_EQ(Halvo::Input::GetAxis(key.action), key.value);
+            for (const char* other : c.unreached)
+                EXPECT_FALSE(Halvo::Input::GetButton(other) || Halvo::Input::GetAxis(other) != 0) << other;
+            Keyboard::Release(key.key);
+            engine.Tick();
+        }
+        engine::Input::PressMouseButton(0);
+        engine.Tick();
+        EXPECT_TRUE(Halvo::Input::GetButtonDown("Fire Primary")) << "the mouse's first button fires";
+        engine::Input::ReleaseMouseButton(0);
+        engine.Tick();
+
+        for (const Touch& element : c.touches) {
+            SCOPED_TRACE(element.element);
+            if (element.axis)
+                ASSERT_TRUE(touch->SetAxisValue(element.element, -0.5F));
+            else
+                ASSERT_TRUE(touch->SetButtonValue(element.element, true));
+            engine.Tick();
+            if (element.axis)
+                EXPECT_FLOAT_EQ(Halvo::Input::GetAxis(element.action), -0.5F);
+            else
+                EXPECT_TRUE(Halvo::Input::GetButtonDown(element.action));
+            for (const char* other : c.unreached)
+                EXPECT_FALSE(Halvo::Input::GetButton(other) || Halvo::Input::GetAxis(other) != 0) << other;
+            if (element.axis)
+                touch->SetAxisValue(element.element, 0);
+            else
+                touch->SetButtonValue(element.element, false);
+            engine.Tick();
+        }
     }
 }
 

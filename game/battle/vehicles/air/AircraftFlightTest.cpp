@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/assets/ProjectLayers.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/di/Container.h"
+#include "engine/loop/Keyboard.h"
 #include "engine/loop/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/object/GameObject.h"
@@ -26,12 +28,15 @@
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/base/InstantiationData.h"
 #include "game/battle/base/TankData.h"
+#include "game/battle/base/VehicleControls.h"
 #include "game/battle/vehicles/air/AircraftAnimationController.h"
 #include "game/battle/vehicles/air/MovingParts.h"
+#include "game/controls/input/Input.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/GameData.h"
 #include "game/data/NonConsumableInfo.h"
+#include "game/data/Titles.h"
 #include "game/ui/Settings.h"
 
 namespace {
@@ -370,6 +375,39 @@ TEST_F(AircraftFlightTest, ThePropellersTurnWithTheSpeedAndOnlyTheOwnAircraftDef
     plane->SetIsAvailable(false);
     t.Tick();
     EXPECT_EQ(plane->Body()->localPosition(), Vector3::zero()) << "an aircraft out of play rests";
+}
+
+// A person at the keyboard flies through the input facade and the title's keys: the right arrow turns the
+// aircraft right, the up arrow dips its nose as the stick pushed up does, and R turns it about.
+TEST_F(AircraftFlightTest, APersonsRightArrowTurnsTheAircraftRightUpArrowDipsItsNoseAndRTurnsItAbout) {
+    InputFacadeControls facade;
+    VehicleController::controls = [&facade] { return &facade; };
+    Halvo::Input::GetButton("Fire Primary");  // the facade's set-up, with this process's title
+    Halvo::Input::UpdateMapsStatus(Interface::CloudDuelist);
+    const auto heading = [this] { return plane->transform()->eulerAngles(); };
+    t.TickSeconds(0.5F);
+    const Vector3 level = heading();
+    engine::Keyboard::Press(engine::KeyCode::RightArrow);
+    t.TickSeconds(0.5F);
+    engine::Keyboard::Release(engine::KeyCode::RightArrow);
+    const float turned = engine::Mathf::DeltaAngle(level.y, heading().y);
+    EXPECT_GT(turned, 5) << "a right turn";
+    EXPECT_LT(std::fabs(engine::Mathf::DeltaAngle(level.x, heading().x)), 1) << "no pitch";
+    t.TickSeconds(2);
+
+    engine::Keyboard::Press(engine::KeyCode::UpArrow);
+    t.TickSeconds(0.5F);
+    engine::Keyboard::Release(engine::KeyCode::UpArrow);
+    EXPECT_LT(plane->transform()->forward().y, -0.2F) << "the nose dips, as with the stick pushed up";
+    t.TickSeconds(2);
+
+    plane->turnBackData.Wait();
+    told.clear();
+    engine::Keyboard::Press(engine::KeyCode::R);
+    t.Tick();
+    engine::Keyboard::Release(engine::KeyCode::R);
+    t.Tick(3);
+    EXPECT_EQ(told, std::vector<bool>{true}) << "the manoeuvre started";
 }
 
 }  // namespace

@@ -164,7 +164,8 @@ TEST_F(AircraftBotAITest, WithATargetTheDestinationFollowsAnAimPointBehindItThat
     const Vector3 offset = bot->targetPositionOffset;
     EXPECT_NEAR(offset.magnitude(), AircraftBotAI::AIM_POINT_DISTANCE, 0.01F);
     EXPECT_LE(offset.z, 0) << "on the target's rear side";
-    for (const Vector3 at : {Vector3(0, 150, 400), Vector3(-100, 200, 300)}) {
+    // Far enough inside the box that the aim point, wherever its random offset points, stays inside.
+    for (const Vector3 at : {Vector3(0, 400, 400), Vector3(-100, 450, 300)}) {
         target->transform()->SetPosition(at);
         bot->Move(true);
         EXPECT_LT((bot->positionToMove - (at + offset)).magnitude(), 0.01F);

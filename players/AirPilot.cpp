@@ -21,6 +21,7 @@
 #include "game/data/ConsumableInfo.h"
 #include "game/data/GameData.h"
 #include "game/hud/buttons/BattleConsumableButton.h"
+#include "game/tutorials/core/BattleTutorial.h"
 #include "players/HeadlessPlayer.h"
 #include "players/ShipPilot.h"
 
@@ -95,27 +96,32 @@ AirHandsKind AirHandsOfTitle() {
 void AirDriver::Drive(PilotHands& hands, const AirSight& sight) {
     const bool headingOut = engine::Vector3::Dot(sight.forward, sight.mapCentre - sight.position) < 0;
     const bool goHome = sight.outsideWarningBox && headingOut;
-    const std::optional<engine::Vector3> target = goHome ? sight.mapCentre : sight.enemy;
+    const std::optional<engine::Vector3> target = goHome        ? sight.mapCentre
+                                                  : sight.enemy ? sight.enemy
+                                                                : sight.goal;
     const Bearing bearing = target ? BearingOf(sight, *target) : Bearing{};
     hands.SetAxis(TURN, Proportion(bearing.turn, FULL_TURN_DEGREES));
     // The warplane's and the ship's stick pushed forward dives: a climb pulls it back.
     const float climb = Proportion(bearing.climb, FULL_TURN_DEGREES);
     hands.SetAxis(CLIMB, kind_ == AirHandsKind::Helicopter ? climb : -climb);
     const bool enemyAhead = sight.enemy && !goHome;
+    // A goal is flown through, not stood off from.
+    const bool toGoal = !sight.enemy && sight.goal && !goHome;
     if (kind_ == AirHandsKind::Helicopter) {
         const float forward = !target                          ? 0.0F
-                              : goHome                         ? 1.0F
+                              : goHome || toGoal               ? 1.0F
                               : bearing.distance > HOVER_RANGE ? 1.0F
                               : bearing.distance < BACK_RANGE  ? -0.5F
                                                                : 0.0F;
         hands.SetAxis(FORWARD, forward);
         Hold(hands, FIRE,
-             enemyAhead && (sight.missileLocked || std::abs(bearing.turn) <= HELICOPTER_AIM_DEGREES));
+             sight.fireAtWill ||
+                 (enemyAhead && (sight.missileLocked || std::abs(bearing.turn) <= HELICOPTER_AIM_DEGREES)));
         Tap(hands, FLARE, sight.missileAtMe);
         return;
     }
     const float throttle =
-        !enemyAhead ? CRUISE_THROTTLE
+        !enemyAhead && !toGoal ? CRUISE_THROTTLE
         : std::abs(bearing.turn) > TIGHT_TURN_DEGREES
             ? SLOW_THROTTLE
             : std::clamp(SLOW_THROTTLE +
@@ -128,11 +134,11 @@ void AirDriver::Drive(PilotHands& hands, const AirSight& sight) {
     const float off = std::max(std::abs(bearing.turn), std::abs(bearing.climb));
     const bool gunOnTarget = enemyAhead && off <= GUN_DEGREES && bearing.distance <= GUN_RANGE;
     if (kind_ == AirHandsKind::Spaceship) {
-        Hold(hands, FIRE, gunOnTarget);
+        Hold(hands, FIRE, gunOnTarget || sight.fireAtWill);
         return;
     }
     // The warplane's gun fires while held; its locked missile goes on a press.
-    if (gunOnTarget)
+    if (gunOnTarget && !(sight.missileFirst && sight.missileLocked))
         Hold(hands, FIRE, true);
     else
         Tap(hands, FIRE, enemyAhead && sight.missileLocked);
@@ -243,8 +249,27 @@ void AirPilot::Update() {
     sight.missileLocked = locked_;
     sight.missileAtMe = incoming_ > 0 || threat_;
     sight.flareAction = FlareAction();
+    TakeLesson(sight, *vehicle);
     driver_->Drive(hands, sight);
     hands.Step();
+}
+
+void AirPilot::TakeLesson(AirSight& sight, const VehicleController& vehicle) {
+    const BattleTutorial* tutorial = BattleTutorial::Instance();
+    if (!tutorial) {
+        bonus_.reset();
+        return;
+    }
+    const BattleTutorial::BattleLessons lesson = tutorial->CurrentBattleLesson();
+    sight.missileFirst = true;
+    sight.fireAtWill = lesson == BattleTutorial::BattleLessons::fire && !sight.enemy;
+    if (lesson == BattleTutorial::BattleLessons::pickUpBonus) {
+        bonus_ = ChosenBonus(sight.position, bonus_);
+        sight.goal = bonus_;
+    } else if (lesson == BattleTutorial::BattleLessons::move) {
+        const engine::Transform* body = vehicle.transform();
+        sight.goal = sight.position + body->right() * MOVE_LESSON_TURN_RADIUS;
+    }
 }
 
 void AirPilot::OnDisable() {

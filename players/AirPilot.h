@@ -12,6 +12,7 @@ class EventInfo;
 class EventInfo_B;
 class EventInfo_IB;
 enum class EventId : int32_t;
+class VehicleController;
 
 namespace deepreign {
 
@@ -38,12 +39,20 @@ struct AirSight {
     std::optional<float> throttle;
     // The consumable action of the first flare of the row.
     std::string_view flareAction = CONSUMABLE_ACTIONS[0];
+    // Where to fly with no enemy on the map: in the training battle the bonus lesson's pick-up, or in the
+    // move lesson a point abeam, which keeps the vehicle turning.
+    std::optional<engine::Vector3> goal;
+    // The training battle's fire lesson with no enemy about: the gun fires all the same.
+    bool fireAtWill = false;
+    // The training battle's lessons count missiles launched: a locked missile goes on a press even while the
+    // gun bears on the enemy.
+    bool missileFirst = false;
 };
 
-// The player's decisions on a flying vehicle's controls: it flies at the nearest enemy (to the map's centre
-// once outside the warning box heading out, with the warplane's turn-around), slows for a tight turn, fires
-// its missile once locked, the guns of the ship and the warplane while the enemy is ahead, the helicopter its
-// gun while aimed, and drops a flare at a missile coming for it.
+// The player's decisions on a flying vehicle's controls: it flies at the nearest enemy, or with none at its
+// goal (to the map's centre once outside the warning box heading out, with the warplane's turn-around), slows
+// for a tight turn, fires its missile once locked, the guns of the ship and the warplane while the enemy is
+// ahead, the helicopter its gun while aimed, and drops a flare at a missile coming for it.
 class AirDriver {
 public:
     // Full turn (and full climb) for an error of this many degrees; less in proportion.
@@ -85,6 +94,9 @@ private:
 // with the own missile's lock and the missiles coming for it heard from the battle's events.
 class AirPilot : public engine::Script {
 public:
+    // The move lesson's point abeam, this far to the right.
+    static constexpr float MOVE_LESSON_TURN_RADIUS = 500;
+
     void OnEnable() override;
     void Update() override;
     void OnDisable() override;
@@ -92,6 +104,8 @@ public:
 
 private:
     PilotHands& Hands();
+    // What the training battle's lesson now asks of the sight; nothing outside it.
+    void TakeLesson(AirSight& sight, const VehicleController& vehicle);
     void Listen(bool on);
     void OnSACLOSAimed(EventInfo_IB& info);
     // The event's declared payload is empty; a missile's names its victim and whether it starts or ends.
@@ -105,6 +119,8 @@ private:
     // Missiles launched at the own vehicle and not yet ended; a helicopter's threat.
     int incoming_ = 0;
     bool threat_ = false;
+    // The bonus lesson's pick-up, kept while it stays.
+    std::optional<engine::Vector3> bonus_;
 };
 
 }  // namespace deepreign

@@ -204,6 +204,80 @@ TEST(AirDriverTest, TheHelicopterHoversInRangeFiresWhileAimedAndFlaresAtAThreat)
     EXPECT_FALSE(hands.GetButton("Use Consumable 1"));
 }
 
+// In the training battle with no enemy the vehicle flies through its goal (the bonus lesson's pick-up, the
+// move lesson's point abeam): the helicopter at full forward however near, the warplane and the ship on the
+// throttle they chase an enemy with; an enemy on the map comes before the goal.
+TEST(AirDriverTest, WithNoEnemyEveryKindFliesThroughItsGoal) {
+    struct Case {
+        const char* where;
+        std::optional<Vector3> enemy;
+        Vector3 goal;
+        float turn;
+        float forward;
+        float throttle;
+    };
+    for (const Case& c :
+         {Case{"far ahead", std::nullopt, Vector3(0, 0, 1000), 0, 1, 1},
+          Case{"near ahead", std::nullopt, Vector3(0, 0, 50), 0, 1, AirDriver::SLOW_THROTTLE},
+          Case{"abeam", std::nullopt, Vector3(500, 0, 0), 1, 1, AirDriver::SLOW_THROTTLE},
+          Case{"enemy first", Vector3(-500, 0, 0), Vector3(500, 0, 0), -1, 1, AirDriver::SLOW_THROTTLE}}) {
+        for (const AirHandsKind kind :
+             {AirHandsKind::Aircraft, AirHandsKind::Spaceship, AirHandsKind::Helicopter}) {
+            SCOPED_TRACE(c.where);
+            AirDriver driver(kind);
+            FakeHands hands;
+            AirSight sight = Level(c.enemy);
+            sight.goal = c.goal;
+            driver.Drive(hands, sight);
+            EXPECT_NEAR(hands.Axis("Turn Left/Right"), c.turn, 1e-3F);
+            if (kind == AirHandsKind::Helicopter && !c.enemy) {
+                EXPECT_EQ(hands.Axis("Move Forward/Backward"), c.forward);
+            } else if (kind != AirHandsKind::Helicopter) {
+                EXPECT_NEAR(hands.Axis("Accelerator"), c.throttle, 1e-3F);
+            }
+        }
+    }
+}
+
+// The fire lesson with nothing to shoot at: the ship and the helicopter hold their guns all the same; the
+// warplane, whose gun fires by itself at what it aims at, is taught its missile instead.
+TEST(AirDriverTest, TheFireLessonsFreeFireHoldsTheGunsOfTheShipAndTheHelicopter) {
+    for (const AirHandsKind kind :
+         {AirHandsKind::Aircraft, AirHandsKind::Spaceship, AirHandsKind::Helicopter}) {
+        AirDriver driver(kind);
+        FakeHands hands;
+        AirSight sight = Level(std::nullopt);
+        driver.Drive(hands, sight);
+        EXPECT_FALSE(hands.GetButton("Fire Primary"));
+        sight.fireAtWill = true;
+        driver.Drive(hands, sight);
+        driver.Drive(hands, sight);
+        EXPECT_EQ(hands.GetButton("Fire Primary"), kind != AirHandsKind::Aircraft);
+    }
+}
+
+// A warplane whose gun bears on the enemy holds its fire button, and a missile that locks on meanwhile would
+// wait for the button's release: where missiles count (the training battle) the lock lets go of the button
+// and presses it again.
+TEST(AirDriverTest, AMissileThatCountsIsLaunchedWhileTheGunBears) {
+    for (const bool missileFirst : {false, true}) {
+        SCOPED_TRACE(missileFirst);
+        AirDriver driver(AirHandsKind::Aircraft);
+        FakeHands hands;
+        AirSight sight = Level(Vector3(0, 0, 300));
+        sight.missileFirst = missileFirst;
+        driver.Drive(hands, sight);
+        EXPECT_TRUE(hands.GetButton("Fire Primary")) << "the gun bears";
+        sight.missileLocked = true;
+        std::string presses;
+        for (int frame = 0; frame < 4; ++frame) {
+            driver.Drive(hands, sight);
+            presses += hands.GetButton("Fire Primary") ? '1' : '0';
+        }
+        EXPECT_EQ(presses, missileFirst ? "0101" : "1111");
+    }
+}
+
 // Flown by a plane that turns and climbs at 60 degrees a second at full axis, the driver brings the nose
 // round from dead astern onto an enemy a kilometre away and above within a few seconds.
 TEST(AirDriverTest, BringsAPlaneRoundOntoTheEnemy) {

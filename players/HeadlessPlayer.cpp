@@ -124,6 +124,7 @@
 #include "game/ui/ProgressBar.h"
 #include "game/ui/Indicator.h"
 #include "game/ui/WaitingIndicator.h"
+#include "players/AirPilot.h"
 #include "players/AwardRoad.h"
 #include "players/BattleCounts.h"
 #include "players/HudLayoutEditing.h"
@@ -581,6 +582,15 @@ MapSelectorBase* ChooseMapCard(const std::string& mapName) {
     Road.Log("The player chooses the map '" + CardMapName(*chosen) + "' (" + CardTitle(*chosen) +
              "): " + shown);
     return chosen;
+}
+
+// The hands of the title's vehicle kind: the ground vehicles', the flying ones', else the ship's.
+engine::Script* AddPilot(engine::GameObject& holder) {
+    if (GameData::IsGame(Game::Tanks | Game::Cars))
+        return holder.AddComponent<GroundPilot>();
+    if (GameData::IsGame(Game::Aircrafts | Game::RotorQuarrel | Game::HoverLance | Game::OrbitLynx))
+        return holder.AddComponent<AirPilot>();
+    return holder.AddComponent<ShipPilot>();
 }
 
 }  // namespace
@@ -3196,9 +3206,7 @@ engine::Routine HeadlessPlayer::InBattle() {
         StepFailed("--answer-help-call");
         co_return;
     }
-    const engine::Ref<engine::Script> pilot =
-        GameData::IsGame(Game::Tanks | Game::Cars) ? static_cast<engine::Script*>(gameObject()->AddComponent<GroundPilot>())
-                                                   : gameObject()->AddComponent<ShipPilot>();
+    const engine::Ref<engine::Script> pilot = AddPilot(*gameObject());
     if (PlayerScript::Current().helpCall && !training_ && !helpCallSent_) {
         co_yield CallForHelp();
         if (StepFailed("--help-call"))

@@ -6,6 +6,7 @@
 #include "engine/base/Debug.h"
 #include "engine/object/LayerMask.h"
 #include "engine/object/Transform.h"
+#include "engine/navigation/NavMeshObstacle.h"
 #include "engine/physics/Physics.h"
 #include "engine/rooms/RoomClient.h"
 #include "game/battle/base/BattleRegistry.h"
@@ -493,4 +494,46 @@ const BotSettings& BotAI::Settings() {
 
 float BotAI::Draw(int from, int to) {
     return static_cast<float>(MiscTools::random->Next(from, to));
+}
+
+engine::Routine BotAI::KeepingAPath(const engine::NavMeshPath& path, float crowdRadius) {
+    const float delay = Settings().pathUpdateDelays.RandWithinRange();
+    while (VehicleController* vehicle = ThisVehicle()) {
+        const bool crowded = !engine::Physics::OverlapSphere(vehicle->transform()->position(), crowdRadius,
+                                                             vehicle->OthersLayerMask())
+                                  .empty();
+        if (crowded || path.corners().empty()) {
+            engine::NavMeshObstacle* obstacle = vehicle->SelfObstacle();
+            const bool carving = obstacle != nullptr && obstacle->enabled();
+            if (carving)
+                obstacle->SetEnabled(false);
+            for (int frame = 0; frame < OBSTACLE_OFF_FRAMES; ++frame)
+                co_yield nullptr;
+            FindPath();
+            for (int frame = 0; frame < OBSTACLE_OFF_FRAMES; ++frame)
+                co_yield nullptr;
+            // A bot gone out of play meanwhile keeps its obstacle off.
+            VehicleController* again = ThisVehicle();
+            if (carving && again != nullptr && again->IsAvailable())
+                if (engine::NavMeshObstacle* own = again->SelfObstacle())
+                    own->SetEnabled(true);
+        }
+        co_yield engine::WaitForSeconds(delay);
+    }
+}
+
+engine::Routine BotAI::WatchingForStuck() {
+    co_yield nullptr;
+    while (VehicleController* vehicle = ThisVehicle()) {
+        const engine::Vector3 position = vehicle->transform()->position();
+        const engine::Quaternion rotation = vehicle->transform()->rotation();
+        co_yield engine::WaitForSeconds(stuckTime);
+        vehicle = ThisVehicle();
+        if (vehicle == nullptr)
+            co_return;
+        const engine::Transform* now = vehicle->transform();
+        if ((now->position() - position).sqrMagnitude() < Settings().stuckVelocitySqrMagnitude &&
+            engine::Quaternion::Angle(rotation, now->rotation()) < Settings().stuckAngle)
+            SetState(StuckState(), CurrentState() != StuckState());
+    }
 }

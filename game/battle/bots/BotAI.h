@@ -8,6 +8,7 @@
 #include "engine/base/Event.h"
 #include "engine/base/Object.h"
 #include "engine/math/Vector.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/routine/Routine.h"
 #include "game/battle/base/InstantiationData.h"
 #include "game/battle/vehicles/VehicleBrain.h"
@@ -188,6 +189,14 @@ public:
     virtual void FindPositionToMove() = 0;
 
 protected:
+    // Frames the own obstacle stays off before and after a replanning query.
+    static constexpr int OBSTACLE_OFF_FRAMES = 2;
+    // The path-keeping routine of the kinds that follow the navigation mesh: a bot crowded by others or
+    // without a path looks for one, its own cut in the mesh lifted meanwhile (it would hold its start).
+    engine::Routine KeepingAPath(const engine::NavMeshPath& path, float crowdRadius);
+    // The stuck check those kinds share: a bot that has neither moved nor turned enough in `stuckTime`
+    // seconds is stuck.
+    engine::Routine WatchingForStuck();
     // The target without the change notification.
     void StoreTarget(VehicleController* value) { target = value; }
     void SetStopSqrDistanceToOtherVehicles(float value) { stopSqrDistanceToOtherVehicles = value; }

@@ -25,8 +25,6 @@ public:
     static constexpr float CLIMB_GAIN = 0.1F;
     static constexpr float FACING_TOLERANCE = 0.1F;
     static constexpr float AIM_POINT_DISTANCE = 250;
-    // Frames the own obstacle stays off before and after a replanning query.
-    static constexpr int OBSTACLE_OFF_FRAMES = 2;
 
     explicit HelicopterBotAI(VehicleController& vehicle);
 

@@ -200,46 +200,11 @@ bool TankBotAI::RotateToWaypoint() {
 }
 
 engine::Routine TankBotAI::PathUpdating() {
-    const float delay = Settings().pathUpdateDelays.RandWithinRange();
-    while (VehicleController* vehicle = ThisVehicle()) {
-        const bool crowded = !engine::Physics::OverlapSphere(vehicle->transform()->position(), CROWD_RADIUS,
-                                                             vehicle->OthersLayerMask())
-                                  .empty();
-        if (crowded || Path.corners().empty()) {
-            // The tank's own cut in the mesh would hold its start.
-            engine::NavMeshObstacle* obstacle = vehicle->SelfObstacle();
-            const bool carving = obstacle != nullptr && obstacle->enabled();
-            if (carving)
-                obstacle->SetEnabled(false);
-            for (int frame = 0; frame < OBSTACLE_OFF_FRAMES; ++frame)
-                co_yield nullptr;
-            FindPath();
-            for (int frame = 0; frame < OBSTACLE_OFF_FRAMES; ++frame)
-                co_yield nullptr;
-            // A tank gone out of play meanwhile keeps its obstacle off.
-            VehicleController* again = ThisVehicle();
-            if (carving && again != nullptr && again->IsAvailable())
-                if (engine::NavMeshObstacle* own = again->SelfObstacle())
-                    own->SetEnabled(true);
-        }
-        co_yield engine::WaitForSeconds(delay);
-    }
+    return KeepingAPath(Path, CROWD_RADIUS);
 }
 
 engine::Routine TankBotAI::CheckingIfStuck() {
-    co_yield nullptr;
-    while (VehicleController* vehicle = ThisVehicle()) {
-        const Vector3 position = vehicle->transform()->position();
-        const engine::Quaternion rotation = vehicle->transform()->rotation();
-        co_yield engine::WaitForSeconds(stuckTime);
-        vehicle = ThisVehicle();
-        if (vehicle == nullptr)
-            co_return;
-        const engine::Transform* now = vehicle->transform();
-        if ((now->position() - position).sqrMagnitude() < Settings().stuckVelocitySqrMagnitude &&
-            engine::Quaternion::Angle(rotation, now->rotation()) < Settings().stuckAngle)
-            SetState(StuckState(), CurrentState() != StuckState());
-    }
+    return WatchingForStuck();
 }
 
 engine::Routine TankBotAI::FindingPosition() {

@@ -24,8 +24,6 @@ public:
     static constexpr float CROWD_RADIUS = 10;
     static constexpr float FACING_TOLERANCE = 0.1F;
     static constexpr int FIRE_HOLD_FRAMES = 2;
-    // Frames the own obstacle stays off before and after a replanning query.
-    static constexpr int OBSTACLE_OFF_FRAMES = 2;
 
     explicit TankBotAI(VehicleController& vehicle);
 

@@ -471,13 +471,20 @@ private:
                      << Seconds(battle->TimeInBattlePhoton()) << " s\n";
             return;
         }
-        // Every client tells of every kill; the first client's account is the one printed.
+        // Every client tells of every kill; the first client's account is the one printed. A helicopter is
+        // shot down as it starts to fall.
         constexpr std::string_view killMark = " killed by ";
-        const std::size_t at = line.find(killMark);
+        constexpr std::string_view shotDownMark = " shot down by ";
+        std::size_t at = line.find(killMark);
+        std::size_t markSize = killMark.size();
+        if (at == std::string::npos) {
+            at = line.find(shotDownMark);
+            markSize = shotDownMark.size();
+        }
         if (*client != 0 || at == std::string::npos)
             return;
         const std::optional<int> victim = VehicleNumber(std::string_view(line).substr(0, at));
-        const std::optional<int> killer = VehicleNumber(std::string_view(line).substr(at + killMark.size()));
+        const std::optional<int> killer = VehicleNumber(std::string_view(line).substr(at + markSize));
         const BattleController* battle = BattleController::Instance();
         if (!victim || !killer || !battle)
             return;

@@ -198,33 +198,18 @@ engine::Routine AircraftBotAI::Fire() {
     co_return;
 }
 
-engine::Routine AircraftBotAI::Flying() {
-    while (ThisVehicle() != nullptr) {
-        Move(true);
-        co_yield nullptr;
-    }
-}
-
 engine::Routine AircraftBotAI::NormalStateUpdating() {
-    return Flying();
+    return MovingForward();
 }
 
 engine::Routine AircraftBotAI::OneShotStateUpdating() {
-    return Flying();
+    return MovingForward();
 }
 
 engine::Routine AircraftBotAI::TakingBonusStateUpdating() {
-    return Flying();
+    return MovingForward();
 }
 
 engine::Routine AircraftBotAI::RevengeStateUpdating() {
-    co_yield engine::WaitForSeconds(Settings().revengeDelays.RandWithinRange());
-    const float duration = Settings().revengeTimes.RandWithinRange();
-    for (float elapsed = 0; elapsed < duration;) {
-        elapsed += engine::Time::deltaTime();
-        Move(true);
-        co_yield nullptr;
-    }
-    SetTarget(nullptr);
-    SetState(NormalState(), false);
+    return RevengingForward();
 }

@@ -65,7 +65,6 @@ public:
     void FindPositionToMove() override;
 
 private:
-    engine::Routine Flying();
 
     engine::Ref<AircraftController> thisAircraft;
 };

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/base/Debug.h"
+#include "engine/loop/Time.h"
 #include "engine/object/LayerMask.h"
 #include "engine/object/Transform.h"
 #include "engine/navigation/NavMeshObstacle.h"
@@ -536,4 +537,23 @@ engine::Routine BotAI::WatchingForStuck() {
             engine::Quaternion::Angle(rotation, now->rotation()) < Settings().stuckAngle)
             SetState(StuckState(), CurrentState() != StuckState());
     }
+}
+
+engine::Routine BotAI::MovingForward() {
+    while (ThisVehicle() != nullptr) {
+        Move(true);
+        co_yield nullptr;
+    }
+}
+
+engine::Routine BotAI::RevengingForward() {
+    co_yield engine::WaitForSeconds(Settings().revengeDelays.RandWithinRange());
+    const float duration = Settings().revengeTimes.RandWithinRange();
+    for (float elapsed = 0; elapsed < duration;) {
+        elapsed += engine::Time::deltaTime();
+        Move(true);
+        co_yield nullptr;
+    }
+    SetTarget(nullptr);
+    SetState(NormalState(), false);
 }

@@ -197,6 +197,10 @@ protected:
     // The stuck check those kinds share: a bot that has neither moved nor turned enough in `stuckTime`
     // seconds is stuck.
     engine::Routine WatchingForStuck();
+    // The state bodies of the kinds whose frame is one forward move: moving on while the vehicle is there,
+    // and a revenge that chases for its drawn time, then forgets its target.
+    engine::Routine MovingForward();
+    engine::Routine RevengingForward();
     // The target without the change notification.
     void StoreTarget(VehicleController* value) { target = value; }
     void SetStopSqrDistanceToOtherVehicles(float value) { stopSqrDistanceToOtherVehicles = value; }

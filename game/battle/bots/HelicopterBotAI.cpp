@@ -286,35 +286,20 @@ engine::Routine HelicopterBotAI::Fire() {
     co_return;
 }
 
-engine::Routine HelicopterBotAI::Flying() {
-    while (ThisVehicle() != nullptr) {
-        Move(true);
-        co_yield nullptr;
-    }
-}
-
 engine::Routine HelicopterBotAI::NormalStateUpdating() {
-    return Flying();
+    return MovingForward();
 }
 
 engine::Routine HelicopterBotAI::OneShotStateUpdating() {
-    return Flying();
+    return MovingForward();
 }
 
 engine::Routine HelicopterBotAI::TakingBonusStateUpdating() {
-    return Flying();
+    return MovingForward();
 }
 
 engine::Routine HelicopterBotAI::RevengeStateUpdating() {
-    co_yield engine::WaitForSeconds(Settings().revengeDelays.RandWithinRange());
-    const float duration = Settings().revengeTimes.RandWithinRange();
-    for (float elapsed = 0; elapsed < duration;) {
-        elapsed += engine::Time::deltaTime();
-        Move(true);
-        co_yield nullptr;
-    }
-    SetTarget(nullptr);
-    SetState(NormalState(), false);
+    return RevengingForward();
 }
 
 engine::Routine HelicopterBotAI::StopStateUpdating() {

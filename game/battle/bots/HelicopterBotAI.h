@@ -73,7 +73,6 @@ public:
 
 private:
     bool Crashing() const;
-    engine::Routine Flying();
 
     engine::Ref<HelicopterController> thisHelicopter;
 };

@@ -2,7 +2,6 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -135,20 +134,7 @@ Battle& Once(int players, int ships) {
 void BattleFrame(benchmark::State& state) {
     const int players = static_cast<int>(state.range(0));
     Battle& battle = Once(players, static_cast<int>(state.range(1)));
-    if (!battle.failure.empty()) {
-        state.SkipWithError(battle.failure.c_str());
-        return;
-    }
-    for (auto _ : state) {
-        const auto from = std::chrono::steady_clock::now();
-        if (!battle.battle.Frame()) {
-            state.SkipWithError(battle.battle.Failure().c_str());
-            return;
-        }
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count() / players);
-    }
-    state.counters["ships"] = bench::VehiclesInRoom(battle.battle);
+    bench::TimeClientFrames(state, battle.battle, battle.failure, players, "ships");
 }
 
 // The reference: the battle's hulls as bodies of a bare Bullet world, each a box about its centre of mass

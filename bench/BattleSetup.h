@@ -1,5 +1,8 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
+#include <chrono>
 #include <string>
 
 #include "game/battle/BattleController.h"
@@ -31,6 +34,26 @@ inline std::string FillAndSettle(battlesim::SteppedBattle& battle, int vehicles,
     for (int i = 0; i < settleFrames && battle.Failure().empty(); ++i)
         battle.Frame();
     return battle.Failure();
+}
+
+// Times the battle's frames, each as one client's: a frame of every client of the battle over the number
+// of clients. The state is told the battle's failure, if any, and the vehicles in its room (named `kind`).
+inline void TimeClientFrames(benchmark::State& state, battlesim::SteppedBattle& battle, const std::string& failure,
+                             int players, const std::string& kind) {
+    if (!failure.empty()) {
+        state.SkipWithError(failure.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        const auto from = std::chrono::steady_clock::now();
+        if (!battle.Frame()) {
+            state.SkipWithError(battle.Failure().c_str());
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count() /
+                               players);
+    }
+    state.counters[kind] = VehiclesInRoom(battle);
 }
 
 }  // namespace bench

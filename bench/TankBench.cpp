@@ -2,7 +2,6 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include <chrono>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -123,20 +122,7 @@ Battle& Once() {
 // One frame of one client: a frame of every client of the battle, over the number of clients.
 void TankFrame(benchmark::State& state) {
     Battle& battle = Once();
-    if (!battle.failure.empty()) {
-        state.SkipWithError(battle.failure.c_str());
-        return;
-    }
-    for (auto _ : state) {
-        const auto from = std::chrono::steady_clock::now();
-        if (!battle.battle.Frame()) {
-            state.SkipWithError(battle.battle.Failure().c_str());
-            return;
-        }
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count() / kPlayers);
-    }
-    state.counters["tanks"] = bench::VehiclesInRoom(battle.battle);
+    bench::TimeClientFrames(state, battle.battle, battle.failure, kPlayers, "tanks");
 }
 
 btVector3 ToBullet(engine::Vector3 v) {

@@ -90,6 +90,11 @@ enum class VoiceEventKey : int32_t {
     MissedShotMachineGun = 80,
     GoodShotMachineGun = 81,
 };
+// The number a voice line is asked for by, as a tutor message carries it.
+constexpr int32_t VoiceNumber(VoiceEventKey key) {
+    return static_cast<int32_t>(key);
+}
+
 constexpr auto EnumNameTable(VoiceEventKey) {
     using enum VoiceEventKey;
     return std::to_array<engine::EnumEntry<VoiceEventKey>>({

@@ -24,10 +24,6 @@ using Flights = BattleTutorialFlights;
 constexpr float STICKS_HIDDEN_SECONDS = 1;
 constexpr float AFTER_GOAL_SECONDS = 3;
 
-int32_t Voice(VoiceEventKey key) {
-    return static_cast<int32_t>(key);
-}
-
 // The warplane lessons take the gun away for the rest of the battle: the missile is what they teach.
 void DisarmTheGun() {
     if (VehicleController* mine = BattleController::MyVehicle(); mine && mine->data)
@@ -57,7 +53,7 @@ engine::Routine BattleTutorialAircrafts::Lessons() {
 engine::Routine BattleTutorialAircrafts::FireLesson() {
     isNotFireLessonInAircrafts = false;
     SetCurrentBattleLesson(Lessons::fire);
-    co_yield ShowTutorMessage(KeyFire(), Voice(VoiceEventKey::AircraftMissileLessonTouch));
+    co_yield ShowTutorMessage(KeyFire(), VoiceNumber(VoiceEventKey::AircraftMissileLessonTouch));
     DisarmTheGun();
     Flights::SetSticksVisible(false);
     co_yield engine::WaitForSeconds(STICKS_HIDDEN_SECONDS);
@@ -86,7 +82,7 @@ engine::Routine BattleTutorialAircrafts::KillEnemiesLesson() {
     co_yield CreateBots(GoalBotKills() - 1);
     enemyFindingRoutine = StartCoroutine(GetClosestEnemy());
     SetCurrentBattleLesson(Lessons::killEnemies);
-    co_yield ShowTutorMessage(KeyKillEnemies(), Voice(VoiceEventKey::KillEnemiesLesson));
+    co_yield ShowTutorMessage(KeyKillEnemies(), VoiceNumber(VoiceEventKey::KillEnemiesLesson));
     Groups::SetActiveSpriteGroups(Groups::PrimaryFireBtnSprites(), true);
     Groups::SetActiveSpriteGroups(Groups::GunSightCircleSprites(), true);
     if (VehicleController* mine = BattleController::MyVehicle())
@@ -119,7 +115,7 @@ engine::Routine BattleTutorialAircrafts_PC::MoveLesson() {
     if (!tutorial)
         co_return;
     tutorial->SetCurrentBattleLesson(Lessons::move);
-    co_yield tutorial->ShowTutorMessage(KEY_MOVE, Voice(VoiceEventKey::FlightMoveLessonButtons));
+    co_yield tutorial->ShowTutorMessage(KEY_MOVE, VoiceNumber(VoiceEventKey::FlightMoveLessonButtons));
     SetBtnsSprite(spr.get(), "arrowBtns");
     Flights::TurnFirstStickOn();
     co_yield tutorial->CheckIfMoveLessonIsDone();
@@ -132,7 +128,7 @@ engine::Routine BattleTutorialAircrafts_PC::ThrottleLesson() {
         co_return;
     tutorial->SetCurrentBattleLesson(Lessons::throttle);
     Flights::SetThrottleOn(true);
-    co_yield tutorial->ShowTutorMessage(KEY_THROTTLE, Voice(VoiceEventKey::ThrottleLessonButtons));
+    co_yield tutorial->ShowTutorMessage(KEY_THROTTLE, VoiceNumber(VoiceEventKey::ThrottleLessonButtons));
     Groups::SetActiveSpriteGroups(Groups::ThrottleLevelSprites(), true);
     tutorial->InitBlinkingRoutines(Groups::ThrottleLevelSprites(), BattleTutorial::BlinkingMode::hard);
     SetBtnsSprite(sprAlt.get(), "wsBtns");
@@ -145,7 +141,7 @@ engine::Routine BattleTutorialAircrafts_PC::FireLesson() {
     if (!tutorial)
         co_return;
     tutorial->SetCurrentBattleLesson(Lessons::fire);
-    co_yield tutorial->ShowTutorMessage(KeyFire(), Voice(VoiceEventKey::AircraftMissileLessonButtons));
+    co_yield tutorial->ShowTutorMessage(KeyFire(), VoiceNumber(VoiceEventKey::AircraftMissileLessonButtons));
     SetBtnsSprite(sprAlt.get(), "spaceBtn");
     DisarmTheGun();
     if (VehicleController* mine = BattleController::MyVehicle())

@@ -39,10 +39,6 @@ constexpr float KILL_LESSON_BOT_MAX_SPEED = 0.1F;
 constexpr int32_t KILL_LESSON_BOTS = 2;
 constexpr int32_t NO_VOICE = -1;
 
-int32_t Voice(VoiceEventKey key) {
-    return static_cast<int32_t>(key);
-}
-
 void PointAt(engine::GameObject* (BattleTutorialArrowController::*wrapper)() const) {
     if (BattleTutorialArrowController* arrows = BattleTutorialArrowController::Instance())
         arrows->SetActiveArrow((arrows->*wrapper)(), true);
@@ -118,7 +114,7 @@ engine::Routine BattleTutorialAircraftsSL::GreetingsCommanderSL() {
 engine::Routine BattleTutorialAircraftsSL::MoveLesson() {
     SetCurrentBattleLesson(Lessons::move);
     Flights::SetThrottleOn(false);
-    co_yield ShowTutorMessage(KeyMove(), Voice(VoiceEventKey::FlightMoveLessonJoystick));
+    co_yield ShowTutorMessage(KeyMove(), VoiceNumber(VoiceEventKey::FlightMoveLessonJoystick));
     Groups::SetActiveSpriteGroups(Groups::MoveJoystickSprites(), true);
     PointAt(&BattleTutorialArrowController::MoveLessonPoitnerWrapper);
     InitBlinkingRoutines(Groups::MoveJoystickSprites(), BlinkingMode::hard);
@@ -131,7 +127,7 @@ engine::Routine BattleTutorialAircraftsSL::MoveLesson() {
 engine::Routine BattleTutorialAircraftsSL::ThrottleLesson() {
     SetCurrentBattleLesson(Lessons::throttle);
     Flights::SetThrottleOn(true);
-    co_yield ShowTutorMessage(KeyThrottle(), Voice(VoiceEventKey::ThrottleLessonTouch));
+    co_yield ShowTutorMessage(KeyThrottle(), VoiceNumber(VoiceEventKey::ThrottleLessonTouch));
     Groups::SetActiveSpriteGroups(Groups::ThrottleLevelSprites(), true);
     PointAt(&BattleTutorialArrowController::ThrottleLessonWrapper);
     InitBlinkingRoutines(Groups::ThrottleLevelSprites(), BlinkingMode::hard);
@@ -164,7 +160,7 @@ engine::Routine BattleTutorialAircraftsSL::FireLesson() {
     Groups::SetActiveSpriteGroups(Groups::MoveJoystickSprites(), false);
     Flights::SetSticksOn(false);
     co_yield engine::WaitForSeconds(CONTROLS_OFF_STEP_SECONDS);
-    co_yield ShowTutorMessage(KeyFire(), Voice(VoiceEventKey::AircraftMissileLessonTouch));
+    co_yield ShowTutorMessage(KeyFire(), VoiceNumber(VoiceEventKey::AircraftMissileLessonTouch));
     AircraftLessons::MissileLesson lesson;
     co_yield AircraftLessons::MeetTheBot(&lesson, BEHIND_THE_BOT);
     co_yield engine::WaitForSeconds(AircraftLessons::MissileCaptureTime());
@@ -244,7 +240,7 @@ engine::Routine BattleTutorialAircraftsSL::KillEnemiesLesson() {
         }
     enemyFindingRoutine = StartCoroutine(GetClosestEnemy());
     SetCurrentBattleLesson(Lessons::killEnemies);
-    co_yield ShowTutorMessage(KeyKillEnemies(), Voice(VoiceEventKey::KillEnemiesLesson));
+    co_yield ShowTutorMessage(KeyKillEnemies(), VoiceNumber(VoiceEventKey::KillEnemiesLesson));
     co_yield ChaseEnemies();
 }
 
@@ -283,7 +279,7 @@ engine::Routine BattleTutorialAircraftsSL_PC::MoveLesson() {
         co_return;
     tutorial->SetIsNotFireLessonInAircrafts(false);
     tutorial->SetCurrentBattleLesson(Lessons::move);
-    co_yield tutorial->ShowTutorMessage(KEY_MOVE, Voice(VoiceEventKey::FlightMoveLessonButtons));
+    co_yield tutorial->ShowTutorMessage(KEY_MOVE, VoiceNumber(VoiceEventKey::FlightMoveLessonButtons));
     SetBtnsSprite(spr.get(), "arrowBtns");
     Flights::SetSticksOn(false);
     co_yield engine::WaitForSeconds(STICKS_OFF_SECONDS);
@@ -301,7 +297,7 @@ engine::Routine BattleTutorialAircraftsSL_PC::ThrottleLesson() {
     tutorial->SetIsNotFireLessonInAircrafts(false);
     tutorial->SetCurrentBattleLesson(Lessons::throttle);
     Flights::SetThrottleOn(true);
-    co_yield tutorial->ShowTutorMessage(KEY_THROTTLE, Voice(VoiceEventKey::ThrottleLessonButtons));
+    co_yield tutorial->ShowTutorMessage(KEY_THROTTLE, VoiceNumber(VoiceEventKey::ThrottleLessonButtons));
     Groups::SetActiveSpriteGroups(Groups::ThrottleLevelSprites(), true);
     tutorial->InitBlinkingRoutines(Groups::ThrottleLevelSprites(), BattleTutorial::BlinkingMode::hard);
     SetBtnsSprite(sprAlt.get(), "wsBtns");
@@ -316,7 +312,7 @@ engine::Routine BattleTutorialAircraftsSL_PC::FireLesson() {
     if (!tutorial)
         co_return;
     tutorial->SetCurrentBattleLesson(Lessons::fire);
-    co_yield tutorial->ShowTutorMessage(KeyFire(), Voice(VoiceEventKey::AircraftMissileLessonButtons));
+    co_yield tutorial->ShowTutorMessage(KeyFire(), VoiceNumber(VoiceEventKey::AircraftMissileLessonButtons));
     SetBtnsSprite(sprAlt.get(), "spaceBtn");
     tutorial->SetIsNotFireLessonInAircrafts(false);
     const int32_t attack = TakeTheControls();

@@ -38,10 +38,6 @@ void ForEachStick(Change change) {
                 change(*stick);
 }
 
-int32_t Voice(VoiceEventKey key) {
-    return static_cast<int32_t>(key);
-}
-
 }  // namespace
 
 void BattleTutorialFlights::SetThrottleOn(bool on) {
@@ -98,7 +94,7 @@ engine::Routine BattleTutorialFlights::Lessons() {
 engine::Routine BattleTutorialFlights::MoveLesson() {
     SetCurrentBattleLesson(Lessons::move);
     SetThrottleOn(false);
-    co_yield ShowTutorMessage(KeyMove(), Voice(VoiceEventKey::FlightMoveLessonJoystick));
+    co_yield ShowTutorMessage(KeyMove(), VoiceNumber(VoiceEventKey::FlightMoveLessonJoystick));
     Groups::SetActiveSpriteGroups(Groups::MoveJoystickSprites(), true);
     InitBlinkingRoutines(Groups::MoveJoystickSprites(), BlinkingMode::hard);
     TurnFirstStickOn();
@@ -128,7 +124,7 @@ engine::Routine BattleTutorialFlights::CheckIfMoveLessonIsDone() {
 engine::Routine BattleTutorialFlights::ThrottleLesson() {
     SetCurrentBattleLesson(Lessons::throttle);
     SetThrottleOn(true);
-    co_yield ShowTutorMessage(KeyThrottle(), Voice(VoiceEventKey::ThrottleLessonTouch));
+    co_yield ShowTutorMessage(KeyThrottle(), VoiceNumber(VoiceEventKey::ThrottleLessonTouch));
     Groups::SetActiveSpriteGroups(Groups::ThrottleLevelSprites(), true);
     InitBlinkingRoutines(Groups::ThrottleLevelSprites(), BlinkingMode::hard);
     co_yield CheckIfThrottleLessonIsDone();
@@ -180,7 +176,7 @@ engine::Routine BattleTutorialFlights_PC::MoveLesson() {
     if (!tutorial)
         co_return;
     tutorial->SetCurrentBattleLesson(Lessons::move);
-    co_yield tutorial->ShowTutorMessage(KEY_MOVE, Voice(VoiceEventKey::FlightMoveLessonButtons));
+    co_yield tutorial->ShowTutorMessage(KEY_MOVE, VoiceNumber(VoiceEventKey::FlightMoveLessonButtons));
     SetBtnsSprite(spr.get(), "arrowBtns");
     SetBtnsSprite(sprAlt.get(), "AD_Btns");
     BattleTutorialFlights::TurnFirstStickOn();
@@ -194,7 +190,7 @@ engine::Routine BattleTutorialFlights_PC::ThrottleLesson() {
         co_return;
     tutorial->SetCurrentBattleLesson(Lessons::throttle);
     BattleTutorialFlights::SetThrottleOn(true);
-    co_yield tutorial->ShowTutorMessage(KEY_THROTTLE, Voice(VoiceEventKey::ThrottleLessonButtons));
+    co_yield tutorial->ShowTutorMessage(KEY_THROTTLE, VoiceNumber(VoiceEventKey::ThrottleLessonButtons));
     SetBtnsSprite(sprAlt.get(), "WS_Btns");
     co_yield tutorial->CheckIfThrottleLessonIsDone();
     co_yield HideTutorMessage();
@@ -205,7 +201,7 @@ engine::Routine BattleTutorialFlights_PC::FireLesson() {
     if (!tutorial)
         co_return;
     tutorial->SetCurrentBattleLesson(Lessons::fire);
-    co_yield tutorial->ShowTutorMessage(KeyFire(), Voice(VoiceEventKey::FireLessonJoystick));
+    co_yield tutorial->ShowTutorMessage(KeyFire(), VoiceNumber(VoiceEventKey::FireLessonJoystick));
     SetBtnsSprite(sprAlt.get(), "spaceBtn");
     Groups::SetActiveSpriteGroups(Groups::PrimaryFireBtnSprites(), true);
     tutorial->InitBlinkingRoutines(Groups::PrimaryFireBtnSprites(), BattleTutorial::BlinkingMode::hard);

@@ -27,10 +27,6 @@ namespace {
 using Lessons = BattleTutorial::BattleLessons;
 using Groups = GUIControlSpriteGroups;
 
-int32_t Voice(VoiceEventKey key) {
-    return static_cast<int32_t>(key);
-}
-
 void TurnStickOn(std::size_t index) {
     if (JoystickManager* sticks = JoystickManager::Instance(); sticks && sticks->joysticks.size() > index)
         if (JoystickController* stick = sticks->joysticks[index].get())
@@ -40,7 +36,7 @@ void TurnStickOn(std::size_t index) {
 }  // namespace
 
 int32_t BattleTutorialHelicopters::KeyVoiceReminder() const {
-    return Voice(VoiceEventKey::HelicopterHealthbarLesson);
+    return VoiceNumber(VoiceEventKey::HelicopterHealthbarLesson);
 }
 
 HelicopterController* BattleTutorialHelicopters::Helicopter() const {
@@ -76,7 +72,7 @@ engine::Routine BattleTutorialHelicopters::Lessons() {
 
 engine::Routine BattleTutorialHelicopters::MoveLesson() {
     SetCurrentBattleLesson(Lessons::move);
-    co_yield ShowTutorMessage(KeyMove(), Voice(VoiceEventKey::HelicopterMoveLessonJoystick));
+    co_yield ShowTutorMessage(KeyMove(), VoiceNumber(VoiceEventKey::HelicopterMoveLessonJoystick));
     Groups::SetActiveSpriteGroups(Groups::MoveJoystickSprites(), true);
     InitBlinkingRoutines(Groups::MoveJoystickSprites(), BlinkingMode::hard);
     TurnStickOn(0);
@@ -90,7 +86,7 @@ void BattleTutorialHelicopters::SetUpArrow() {
 
 engine::Routine BattleTutorialHelicopters::UpDownLesson() {
     SetCurrentBattleLesson(Lessons::upDown);
-    co_yield ShowTutorMessage(KeyUpDown(), Voice(VoiceEventKey::HelicopterUpDownLessonJoystick));
+    co_yield ShowTutorMessage(KeyUpDown(), VoiceNumber(VoiceEventKey::HelicopterUpDownLessonJoystick));
     Groups::SetActiveSpriteGroups(Groups::UpDownJoystickSprites(), true);
     InitBlinkingRoutines(Groups::UpDownJoystickSprites(), BlinkingMode::hard);
     TurnStickOn(1);
@@ -122,7 +118,7 @@ engine::Routine BattleTutorialHelicopters::CheckIfUpDownLessonIsDone() {
 
 engine::Routine BattleTutorialHelicopters::UsingDefenceLesson() {
     SetCurrentBattleLesson(Lessons::useDefense);
-    co_yield ShowTutorMessage(KeyUseDefense(), Voice(VoiceEventKey::UsingDefenceLessonJoystick));
+    co_yield ShowTutorMessage(KeyUseDefense(), VoiceNumber(VoiceEventKey::UsingDefenceLessonJoystick));
     Groups::SetActiveSpriteGroups(Groups::SecondaryFireBntSprites(), true);
     InitBlinkingRoutines(Groups::SecondaryFireBntSprites(), BlinkingMode::hard);
     if (VehicleController* mine = BattleController::MyVehicle())
@@ -162,7 +158,7 @@ engine::Routine BattleTutorialHelicopters_PC::MoveLesson() {
         co_return;
     tutorial->SetCurrentBattleLesson(Lessons::move);
     co_yield tutorial->ShowTutorMessage(tutorial->KeyMove(),
-                                        Voice(VoiceEventKey::HelicopterMoveLessonButtons));
+                                        VoiceNumber(VoiceEventKey::HelicopterMoveLessonButtons));
     Groups::SetActiveSpriteGroups(Groups::MoveJoystickSprites(), true);
     SetBtnsSprite(spr.get(), "wasdBtns");
     SetBtnsSprite(sprAlt.get(), "arrowBtns");
@@ -177,7 +173,7 @@ engine::Routine BattleTutorialHelicopters_PC::FireLesson() {
     if (!tutorial)
         co_return;
     tutorial->SetCurrentBattleLesson(Lessons::fire);
-    co_yield tutorial->ShowTutorMessage(KeyFire(), Voice(VoiceEventKey::FireLessonButtons));
+    co_yield tutorial->ShowTutorMessage(KeyFire(), VoiceNumber(VoiceEventKey::FireLessonButtons));
     SetBtnsSprite(spr.get(), "spaceBtn");
     if (VehicleController* mine = BattleController::MyVehicle())
         mine->SetPrimaryFireIsOn(true);

@@ -95,6 +95,7 @@
 #include "game/controls/input/BattleMouseExtension.h"
 #include "game/controls/input/HandBrakeButton.h"
 #include "game/controls/input/JoystickController.h"
+#include "game/core/bus/EventInfo.h"
 #include "game/core/bus/VehicleEffect.h"
 #include "game/core/debug/AnalyticsErrorParameters.h"
 #include "game/core/debug/AnalyticsEventParameters.h"
@@ -789,6 +790,10 @@ void ConnectAbsentSubsystems() {
             return false;
         const auto usual = mine->weapons.find(GunShellInfo::ShellType::Usual);
         return usual != mine->weapons.end() && usual->second.IsReloaded() && !usual->second.IsOverheat();
+    };
+    VoiceDispatcher::isKillTold = [](int32_t victimId, int32_t attackerId, int sender) {
+        return VehicleController::AcceptedKillVictim(EventInfo_III(victimId, attackerId, 0), sender, false) !=
+               nullptr;
     };
     // This title's hangar never asks for the shadow plane beyond the lower graphics levels.
     ShadowPlane::hangarAsksShadowPlane = [] { return false; };

@@ -3,9 +3,11 @@
 #include <array>
 #include <utility>
 
+#include "engine/base/Debug.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game/audio/VoiceManager.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/text/StringFormat.h"
 #include "game/data/GameData.h"
 #include "game/ui/Settings.h"
 
@@ -34,6 +36,17 @@ void Say(VoiceEventKey key) {
 
 bool IsMe(int32_t playerId) {
     return playerId == VoiceDispatcher::myPlayerId();
+}
+
+// A peer may not make the player hear a kill that the battle does not count.
+bool IsKillTold(const char* event, int32_t victimId, int32_t attackerId) {
+    const int sender = Dispatcher::Sender();
+    if (VoiceDispatcher::isKillTold(victimId, attackerId, sender))
+        return true;
+    engine::Debug::LogWarning(
+        core::Format("[VoiceDispatcher] Dropped {0} of vehicle {1} from actor {2}, who does not own it.",
+                     event, victimId, sender));
+    return false;
 }
 
 // A payload item that is a 32-bit integer; none for a missing item or one of another type.
@@ -137,7 +150,7 @@ void VoiceDispatcher::OnTankTakeDamageNeedVoice(EventInfo_SimpleEvent&) {
 }
 
 void VoiceDispatcher::OnHelicopterKilled(EventInfo_IIV& info) {
-    if (IsMe(info.int2))
+    if (IsMe(info.int2) && IsKillTold("HelicopterKilled", info.int1, info.int2))
         Say(VoiceEventKey::EnemyKilled);
 }
 
@@ -199,9 +212,13 @@ void VoiceDispatcher::OnWeaponOverheated(EventInfo_I&) {
 }
 
 void VoiceDispatcher::OnTankKilled(EventInfo_III& info) {
-    if (IsMe(info.int1) && GameData::IsGame(OWN_DEATH_TITLES))
+    const bool ownDeath = IsMe(info.int1) && GameData::IsGame(OWN_DEATH_TITLES);
+    const bool ownKill = info.int1 != info.int2 && IsMe(info.int2);
+    if ((!ownDeath && !ownKill) || !IsKillTold("TankKilled", info.int1, info.int2))
+        return;
+    if (ownDeath)
         Say(VoiceEventKey::MyTankDestroyed);
-    if (info.int1 != info.int2 && IsMe(info.int2))
+    if (ownKill)
         Say(VoiceEventKey::EnemyKilled);
 }
 

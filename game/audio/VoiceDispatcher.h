@@ -22,6 +22,10 @@ public:
     static inline core::Hook<int32_t()> myPlayerId{"VoiceDispatcher::myPlayerId"};
     // Whether the local player's usual gun is reloaded and not overheated.
     static inline core::Hook<bool()> isMyGunReady{"VoiceDispatcher::isMyGunReady"};
+    // Whether the battle takes a kill of `victimId` by `attackerId` that actor `sender` tells of: only
+    // this client or the victim's owner (the master for a bot) may.
+    static inline core::Hook<bool(int32_t victimId, int32_t attackerId, int sender)> isKillTold{
+        "VoiceDispatcher::isKillTold"};
 
     static bool IsInitialized() { return m_isInitialized; }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/object/Transform.h"
 #include "engine/rooms/Value.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "game/audio/AudioDispatcher.h"
 #include "game/audio/GameSoundData.h"
@@ -34,6 +36,8 @@ using engine::rooms::Value;
 constexpr int32_t ME = 7;
 constexpr int32_t OTHER = 8;
 constexpr int32_t THIRD = 9;
+// The actors that own the players' vehicles in the room.
+const std::map<int32_t, int> OWNERS{{ME, 1}, {OTHER, 2}, {THIRD, 3}};
 
 // A battle scene whose sound data has no voice group, so every line is heard at its own volume through the
 // camera's fallback; every key has a short line named after it and the player is 7.
@@ -95,6 +99,12 @@ protected:
     core::HookSwap<decltype(VoiceDispatcher::myPlayerId)> me{VoiceDispatcher::myPlayerId, [] { return ME; }};
     core::HookSwap<decltype(VoiceDispatcher::isMyGunReady)> gun{VoiceDispatcher::isMyGunReady,
                                                                 [this] { return gunReady; }};
+    // As the battle takes a kill: from this client (a local send) or the victim's owner.
+    core::HookSwap<decltype(VoiceDispatcher::isKillTold)> killTold{
+        VoiceDispatcher::isKillTold, [](int32_t victim, int32_t, int sender) {
+            const auto owner = OWNERS.find(victim);
+            return sender == 0 || (owner != OWNERS.end() && owner->second == sender);
+        }};
     VoiceDispatcher* dispatcher = nullptr;
 };
 
@@ -111,6 +121,17 @@ std::function<void()> SendingU(Array items) {
     return [items] {
         EventInfo_U info(items);
         Dispatcher::Send<id>(info);
+    };
+}
+
+// The event as the room delivers it from `actor`, whom the server names as its sender.
+template <EventId id, class... Args>
+std::function<void()> FromActor(int actor, Args... args) {
+    return [=] {
+        Dispatcher::PhotonEventAdapter adapter{static_cast<int32_t>(id),
+                                               std::make_shared<EventInfoOf<id>>(args...)};
+        Dispatcher::OnPhotonEvent(Dispatcher::DISPATCHER_EVENT_CODE,
+                                  Value::Custom(Dispatcher::ADAPTER_TYPE_CODE, adapter), actor);
     };
 }
 
@@ -188,6 +209,49 @@ TEST_F(VoiceDispatcherTest, OneSalvoPraisesTheFirstShipItHitsAndThatShipAgainBut
     EXPECT_EQ(hit(THIRD, 5), "-");
     EXPECT_EQ(hit(OTHER, 5), "GoodShot");
     EXPECT_EQ(hit(THIRD, 6), "GoodShot");
+}
+
+TEST_F(VoiceDispatcherTest, AKillIsHeardOnlyWhenTheVictimsOwnerTellsOfIt) {
+    engine::testing::LogCapture log;
+    struct Case {
+        const char* name;
+        std::function<void()> send;
+        bool heard;
+    };
+    const std::vector<Case> cases{
+        {"sunk, told by its owner", FromActor<EventId::TankKilled>(2, OTHER, ME, 0), true},
+        {"sunk, told by a third actor", FromActor<EventId::TankKilled>(3, OTHER, ME, 0), false},
+        {"shot down, told by its owner",
+         FromActor<EventId::HelicopterKilled>(2, OTHER, ME, engine::Vector3(1, 2, 3)), true},
+        {"shot down, told by a third actor",
+         FromActor<EventId::HelicopterKilled>(3, OTHER, ME, engine::Vector3(1, 2, 3)), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        const std::optional<Heard> heard = After(c.send);
+        EXPECT_EQ(heard ? heard->clip : "-", c.heard ? "EnemyKilled" : "-");
+        EXPECT_EQ(log.Contains(engine::LogType::Warning, "[VoiceDispatcher] Dropped "), !c.heard);
+    }
+    log.Clear();
+    EXPECT_FALSE(After(FromActor<EventId::TankKilled>(3, OTHER, THIRD, 0)));
+    EXPECT_FALSE(log.Contains(engine::LogType::Warning, "[VoiceDispatcher]"))
+        << "a kill the player would not hear is the battle's to judge";
+}
+
+// A tank title, whose player hears its own vehicle's end.
+class VoiceDispatcherTestUnderVelmora : public VoiceDispatcherTest {};
+
+TEST_F(VoiceDispatcherTestUnderVelmora, ThePlayersOwnEndIsHeardOnlyFromThisClient) {
+    engine::testing::LogCapture log;
+    const std::optional<Heard> own = After(Sending<EventId::TankKilled>(ME, OTHER, 0));
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->clip, "MyTankDestroyed");
+    EXPECT_FALSE(After(FromActor<EventId::TankKilled>(2, ME, OTHER, 0)))
+        << "the killer's client does not own the victim";
+    EXPECT_TRUE(
+        log.Contains(engine::LogType::Warning,
+                     "[VoiceDispatcher] Dropped TankKilled of vehicle 7 from actor 2, who does not own it."));
 }
 
 TEST_F(VoiceDispatcherTest, ADestroyedDispatcherHearsNothing) {

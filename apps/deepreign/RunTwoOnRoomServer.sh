@@ -40,7 +40,17 @@
 # "A again: REGEX", player A then runs once more alone on the same data folder, with the same arguments and a
 # short battle: its log must match every "A again: REGEX" and no "A again rejects: REGEX", and "A again sees:
 # RULE" is a rule over that run's pictures. The same holds for B.
+#   RunTwoOnRoomServer.sh --title TITLE MODE...
+# Before any of the above, --title runs both programs as that title (else the naval one), on the map the
+# hangar's selection offers the title's player in place of the naval map.
 set -uo pipefail
+title=()
+map=(--map scnb_dr_map_01)
+if [ "${1:-}" = "--title" ]; then
+  title=(--title "$2")
+  [ "$2" = DeepReign ] || map=()
+  shift 2
+fi
 vanish=0
 stall=0
 fight=0
@@ -152,13 +162,13 @@ run() {
   if [ "$folder" = A ]; then does=("${does_A[@]}"); else does=("${does_B[@]}"); fi
   if [ "$fight" -eq 1 ] || [ "$items" -eq 1 ] || [ -n "$checker" ]; then pictures=(--screenshots "$data/$1/shots"); fi
   exec timeout $(($2 + 90)) "$program" --content "$content" --data "$data/$folder" --seconds $(($2 + 60)) \
-    --map scnb_dr_map_01 --battle-seconds "$2" --room-server "127.0.0.1:$room_port" "${pictures[@]}" "${server[@]}" \
+    "${title[@]}" "${map[@]}" --battle-seconds "$2" --room-server "127.0.0.1:$room_port" "${pictures[@]}" "${server[@]}" \
     "${does[@]}" --log-file "$data/$1.log" >"$data/$1.console" 2>&1
 }
 checked="A B"
 await_ship() {
   for _ in $(seq 600); do
-    grep -q "The player's ship Vehicle_[0-9]* is in the battle" "$data/$1.log" 2>/dev/null && return 0
+    grep -Eq "The player's (ship|vehicle) Vehicle_[0-9]* is in the battle" "$data/$1.log" 2>/dev/null && return 0
     sleep 0.1
   done
   return 1
@@ -404,7 +414,8 @@ if [ "$items" -eq 1 ]; then
 fi
 # The name a player's log gives its own ship in the battle.
 own_ship() {
-  grep -oE "The player's ship Vehicle_[0-9]+ is in the battle" "$data/$1.log" | head -n 1 | grep -oE 'Vehicle_[0-9]+'
+  grep -oE "The player's (ship|vehicle) Vehicle_[0-9]+ is in the battle" "$data/$1.log" | head -n 1 |
+    grep -oE 'Vehicle_[0-9]+'
 }
 expects=()
 for expect in "$@"; do

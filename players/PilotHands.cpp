@@ -8,12 +8,14 @@
 
 #include "engine/app/Screen.h"
 #include "engine/base/ClientState.h"
+#include "engine/input/InputMapping.h"
 #include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/UIItem.h"
 #include "engine/ui/UpDownButton.h"
 #include "game/battle/base/VehicleControls.h"
 #include "game/battle/vehicles/weapons/GunShellInfo.h"
+#include "game/controls/input/Input.h"
 #include "game/controls/input/JoystickController.h"
 #include "game/controls/input/ZoomButton.h"
 #include "game/hud/BattleGUI.h"
@@ -217,6 +219,88 @@ void ScreenHands::Step() {
     }
     swipeAt_ = next;
     fingers->Touch(SWIPE_FINGER, swipeAt_);
+}
+
+bool KeyHands::Available() {
+    return BattleGUI::Instance() != nullptr && !BattleGUI::IsTargetPlatformForShowingJoysticks();
+}
+
+engine::KeyCode KeyHands::KeyOf(std::string_view action, bool negative) {
+    engine::InputPlayer* player = Halvo::Input::InputPlayer();
+    const engine::InputAction* known = engine::InputMapping::GetAction(action);
+    if (player == nullptr || known == nullptr)
+        return engine::KeyCode::None;
+    const engine::AxisContribution pole =
+        negative ? engine::AxisContribution::Negative : engine::AxisContribution::Positive;
+    for (const engine::ControllerMap* map :
+         player->GetMaps(engine::ControllerType::Keyboard, engine::InputMapping::keyboardId)) {
+        if (!map->enabled)
+            continue;
+        for (const engine::ActionElementMap& element : map->ElementMapsWithAction(known->id, pole))
+            if (element.enabled && element.keyCode != engine::KeyCode::None)
+                return element.keyCode;
+    }
+    return engine::KeyCode::None;
+}
+
+// Keys still down when the hands go would stay held for whoever plays next.
+KeyHands::~KeyHands() {
+    for (auto& [action, key] : buttons_)
+        Hold(key, engine::KeyCode::None);
+    for (auto& [name, axis] : axes_)
+        Hold(axis.held, engine::KeyCode::None);
+}
+
+void KeyHands::Hold(engine::KeyCode& held, engine::KeyCode key) {
+    if (held == key)
+        return;
+    if (held != engine::KeyCode::None)
+        engine::Keyboard::Release(held);
+    if (key != engine::KeyCode::None)
+        engine::Keyboard::Press(key);
+    held = key;
+}
+
+void KeyHands::Press(std::string_view action) {
+    const engine::KeyCode key = KeyOf(action);
+    if (key == engine::KeyCode::None)
+        return;
+    auto found = buttons_.find(action);
+    if (found == buttons_.end())
+        found = buttons_.emplace(std::string(action), engine::KeyCode::None).first;
+    Hold(found->second, key);
+}
+
+void KeyHands::Release(std::string_view action) {
+    if (const auto found = buttons_.find(action); found != buttons_.end())
+        Hold(found->second, engine::KeyCode::None);
+}
+
+bool KeyHands::GetButton(std::string_view action) const {
+    const auto found = buttons_.find(action);
+    return found != buttons_.end() && found->second != engine::KeyCode::None;
+}
+
+void KeyHands::SetAxis(std::string_view axis, float value) {
+    auto found = axes_.find(axis);
+    if (found == axes_.end())
+        found = axes_.emplace(std::string(axis), Axis{}).first;
+    found->second.value = std::clamp(value, -1.0F, 1.0F);
+}
+
+void KeyHands::Step() {
+    for (auto& [name, axis] : axes_) {
+        if (axis.value == 0) {
+            axis.owed = 0;
+            Hold(axis.held, engine::KeyCode::None);
+            continue;
+        }
+        axis.owed += std::abs(axis.value);
+        const bool press = axis.owed >= 1;
+        if (press)
+            axis.owed -= 1;
+        Hold(axis.held, press ? KeyOf(name, axis.value < 0) : engine::KeyCode::None);
+    }
 }
 
 }  // namespace deepreign

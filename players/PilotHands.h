@@ -1,8 +1,11 @@
 #pragma once
 
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "engine/base/Object.h"
+#include "engine/loop/Keyboard.h"
 #include "engine/math/Vector.h"
 #include "players/Fingers.h"
 
@@ -72,6 +75,36 @@ private:
     float yaw_ = 0;
     float pitch_ = 0;
     engine::Vector2 swipeAt_;
+};
+
+// Fingers on a desktop's keyboard, where the battle screen shows no touch sticks: each action's key is the
+// one the vehicle's keyboard map binds to it (a key the player remapped included). An axis held at a value
+// holds its pole's key for that share of the frames, so that keys aim as finely as a thumb on a stick.
+class KeyHands final : public PilotHands {
+public:
+    // The battle screen is shown without touch sticks.
+    static bool Available();
+    // The key the player's keyboard map binds to the action's pole; none when it binds none.
+    static engine::KeyCode KeyOf(std::string_view action, bool negative = false);
+
+    ~KeyHands() override;
+    void Press(std::string_view action) override;
+    void Release(std::string_view action) override;
+    bool GetButton(std::string_view action) const override;
+    void SetAxis(std::string_view axis, float value) override;
+    void Step() override;
+
+private:
+    struct Axis {
+        float value = 0;
+        // The share of a key press owed to the value and not yet given.
+        float owed = 0;
+        engine::KeyCode held = engine::KeyCode::None;
+    };
+    void Hold(engine::KeyCode& held, engine::KeyCode key);
+
+    std::map<std::string, engine::KeyCode, std::less<>> buttons_;
+    std::map<std::string, Axis, std::less<>> axes_;
 };
 
 }  // namespace deepreign

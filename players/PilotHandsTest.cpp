@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/InputMapping.h"
+#include "engine/loop/Keyboard.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/testing/TestEngine.h"
+#include "game/controls/input/Input.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/hud/buttons/BattleConsumableButton.h"
 #include "game/hud/buttons/Module_ConsumableButtons.h"
 
 namespace {
+
+using engine::Keyboard;
+using engine::KeyCode;
 
 // A consumable row under the HUD's root, with one button in the first slot of either layout.
 class ConsumableRowTest : public ::testing::Test {
@@ -56,6 +62,73 @@ TEST_F(ConsumableRowTest, TheButtonsFollowTheRowThroughHidingAndReplacement) {
     EXPECT_EQ(First(), third);
     engine::Object::Destroy(hud);
     EXPECT_EQ(First(), nullptr) << "nor does a row whose parent goes";
+}
+
+// The naval keyboard map: W shifts up, Q and E turn the turret; the keys reach the actions through it.
+TEST(KeyHandsTest, AnActionHoldsItsMappedKeyAndAnAxisItsPolesKeyForItsShareOfTheFrames) {
+    engine::testing::TestEngine t;
+    deepreign::KeyHands hands;
+    hands.Press("Upshift");
+    t.Tick();
+    EXPECT_TRUE(Keyboard::GetKey(KeyCode::W));
+    EXPECT_TRUE(Halvo::Input::GetButton("Upshift"));
+    EXPECT_TRUE(hands.GetButton("Upshift"));
+    hands.Release("Upshift");
+    t.Tick();
+    EXPECT_FALSE(Keyboard::GetKey(KeyCode::W));
+    EXPECT_FALSE(hands.GetButton("Upshift"));
+
+    hands.SetAxis("Turret Rotation", -0.5F);
+    int heldFrames = 0;
+    for (int frame = 0; frame < 8; ++frame) {
+        hands.Step();
+        t.Tick();
+        heldFrames += Keyboard::GetKey(KeyCode::Q) ? 1 : 0;
+        EXPECT_FALSE(Keyboard::GetKey(KeyCode::E));
+    }
+    EXPECT_EQ(heldFrames, 4) << "half the frames for half the axis";
+    hands.SetAxis("Turret Rotation", 3);
+    for (int frame = 0; frame < 3; ++frame) {
+        hands.Step();
+        t.Tick();
+        EXPECT_TRUE(Keyboard::GetKey(KeyCode::E)) << "a full axis holds the key on";
+    }
+    hands.SetAxis("Turret Rotation", 0);
+    hands.Step();
+    t.Tick();
+    EXPECT_FALSE(Keyboard::AnyKey());
+
+    hands.Press("No Such Action");
+    EXPECT_FALSE(hands.GetButton("No Such Action")) << "an action no key is bound to presses nothing";
+}
+
+TEST(KeyHandsTest, AKeyThePlayerRemappedIsTheOnePressedAndKeysAreLetGoWithTheHands) {
+    engine::testing::TestEngine t;
+    engine::InputPlayer* player = Halvo::Input::InputPlayer();
+    ASSERT_NE(player, nullptr);
+    const engine::InputAction* upshift = engine::InputMapping::GetAction("Upshift");
+    ASSERT_NE(upshift, nullptr);
+    bool remapped = false;
+    for (engine::ControllerMap* map :
+         player->GetMaps(engine::ControllerType::Keyboard, engine::InputMapping::keyboardId))
+        for (engine::ActionElementMap element : map->ElementMapsWithAction(upshift->id)) {
+            element.keyCode = KeyCode::Alpha9;
+            remapped = map->ReplaceElementMap(element) || remapped;
+        }
+    ASSERT_TRUE(remapped);
+    {
+        deepreign::KeyHands hands;
+        hands.Press("Upshift");
+        t.Tick();
+        EXPECT_TRUE(Keyboard::GetKey(KeyCode::Alpha9));
+        EXPECT_FALSE(Keyboard::GetKey(KeyCode::W));
+        hands.SetAxis("Turret Rotation Y", 1);
+        hands.Step();
+        t.Tick();
+        EXPECT_TRUE(Keyboard::GetKey(KeyCode::R));
+    }
+    t.Tick();
+    EXPECT_FALSE(Keyboard::AnyKey()) << "no key stays down for whoever plays next";
 }
 
 }  // namespace

@@ -162,6 +162,12 @@ void ShipPilot::QuickChat(const VehicleController* enemy) {
 
 // The battle screen's buttons when it shows them, as a person plays; else the controls straight.
 PilotHands& ShipPilot::Hands() {
+    // The touch sticks are there without touch too, moved off the screen, where no finger reaches them.
+    if (KeyHands::Available()) {
+        if (!keys_)
+            keys_.emplace();
+        return *keys_;
+    }
     if (ScreenHands::Available()) {
         if (!screen_) {
             Fingers* fingers = GetComponent<Fingers>();
@@ -194,7 +200,8 @@ void ShipPilot::ReportSighting(const VehicleController& ship, const VehicleContr
 // Lets go of every control, as a player does whose ship is gone.
 void ShipPilot::OnDisable() {
     for (PilotHands* hands : {static_cast<PilotHands*>(screen_ ? &*screen_ : nullptr),
-                              static_cast<PilotHands*>(scripted_ ? &*scripted_ : nullptr)}) {
+                              static_cast<PilotHands*>(scripted_ ? &*scripted_ : nullptr),
+                              static_cast<PilotHands*>(keys_ ? &*keys_ : nullptr)}) {
         if (hands == nullptr)
             continue;
         for (const char* action : {UPSHIFT, LEFT, RIGHT, FIRE, ZOOM})

@@ -189,6 +189,7 @@ private:
     bool saidToTeam_ = false;
     std::optional<ScreenHands> screen_;
     std::optional<ScriptedHands> scripted_;
+    std::optional<KeyHands> keys_;
 };
 
 // The nearest available ship that is not the given one's friend; null when there is none.

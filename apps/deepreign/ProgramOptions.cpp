@@ -519,6 +519,10 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
                  client.analyticsLog = text;
                  return true;
              });
+    app.add_flag_callback(
+        "--no-touch", [&client] { client.touchScreen = false; },
+        "play on a device whose screen takes no touches, at its keyboard and mouse: the battle\n"
+        "screen shows no touch sticks, and the training battle teaches the keys");
     cli::Add(app, "--sound-wav", "FILE",
              "write what the listener hears to FILE, a 16-bit stereo WAV file at 22,050 Hz,\n"
              "mixed frame by frame on the game's clock",

@@ -72,7 +72,8 @@ TEST(ProgramOptions, ReadsEveryOption) {
                                  "--edit-hud",
                                  "Fire",
                                  "--battle-seconds",
-                                 "4.5"});
+                                 "4.5",
+                                 "--no-touch"});
     ASSERT_FALSE(parsed.exit) << parsed.err;
     EXPECT_EQ(parsed.out + parsed.err, "");
     const ProgramOptions& options = parsed.options;
@@ -89,6 +90,7 @@ TEST(ProgramOptions, ReadsEveryOption) {
     EXPECT_EQ(client.transferLimits.timeoutSeconds, 45);
     EXPECT_EQ(client.transferLimits.connectTimeoutSeconds, 5);
     EXPECT_EQ(client.screenshots, "/tmp/shots");
+    EXPECT_FALSE(client.touchScreen);
     const PlayerScript& script = client.script;
     EXPECT_EQ(script.region, "Europe");
     EXPECT_TRUE(script.answerYes);
@@ -119,6 +121,7 @@ TEST(ProgramOptions, DefaultsLeaveTheClientItsOwnLimitsAndAskForNothing) {
               engine::web::WebRequest::defaultConnectTimeoutSeconds);
     EXPECT_TRUE(options.client.screenshots.empty()) << "no pictures unless asked for";
     EXPECT_TRUE(options.client.soundLog.empty()) << "no sound log unless asked for";
+    EXPECT_TRUE(options.client.touchScreen) << "a phone's screen";
     const PlayerScript& script = options.client.script;
     EXPECT_FALSE(script.answerYes);
     EXPECT_TRUE(script.acceptEula);

@@ -121,7 +121,9 @@ const std::vector<Touch>& Input::touches() {
 }
 
 void Input::InjectTouch(Touch touch) {
-    InputState::Current().pendingTouches.push_back(touch);
+    InputState& state = InputState::Current();
+    if (state.touchSupported)
+        state.pendingTouches.push_back(touch);
 }
 
 bool Input::GetMouseButton(int button) {
@@ -164,6 +166,14 @@ Vector3 Input::acceleration() {
 
 void Input::SetAcceleration(Vector3 acceleration) {
     InputState::Current().pendingAcceleration = acceleration;
+}
+
+bool Input::touchSupported() {
+    return InputState::Current().touchSupported;
+}
+
+void Input::SetTouchSupported(bool supported) {
+    InputState::Current().touchSupported = supported;
 }
 
 bool Input::GetButton(std::string_view buttonName) {

@@ -60,6 +60,10 @@ public:
     // back); a device lying flat on its back reads (0, 0, -1) until something is injected.
     static Vector3 acceleration();
     static void SetAcceleration(Vector3 acceleration);
+    // Whether the device's screen takes touches: a phone's does (the default); on a desktop, played at its
+    // keyboard and mouse, a touch injected is never seen.
+    static bool touchSupported();
+    static void SetTouchSupported(bool supported);
 
     // The named virtual buttons of the input settings, each held while any of its keys or its mouse button
     // is: "Fire1" (left control, left mouse button) and "Brake" (space). A name the settings lack is an

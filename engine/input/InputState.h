@@ -33,6 +33,7 @@ public:
     Vector2 pendingMouse;
     Vector3 acceleration{0, 0, -1};
     Vector3 pendingAcceleration{0, 0, -1};
+    bool touchSupported = true;
 
     InputConfiguration configuration;
     bool configured = false;

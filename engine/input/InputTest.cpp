@@ -60,6 +60,23 @@ TEST(InputTest, ATiltHoldsFromTheFrameAfterItIsSetAndEachEngineHasItsOwn) {
     EXPECT_EQ(Input::acceleration(), Vector3(0, 0, -1));
 }
 
+TEST(InputTest, EachEnginesDeviceTellsWhetherItsScreenTakesTouches) {
+    testing::TestEngine phone;
+    testing::TestEngine desktop;
+    desktop.engine().MakeCurrent();
+    EXPECT_TRUE(Input::touchSupported()) << "the headless device is a phone";
+    Input::SetTouchSupported(false);
+    EXPECT_FALSE(Input::touchSupported());
+    Input::InjectTouch({0, Vector2(10, 20)});
+    desktop.Tick();
+    EXPECT_EQ(Input::touchCount(), 0) << "a screen that takes no touches";
+    phone.engine().MakeCurrent();
+    EXPECT_TRUE(Input::touchSupported());
+    Input::InjectTouch({0, Vector2(10, 20)});
+    phone.Tick();
+    EXPECT_EQ(Input::touchCount(), 1);
+}
+
 TEST(InputTest, AMouseButtonIsDownInTheFrameAfterItsPressHeldUntilItsReleaseAndUpInTheFrameAfter) {
     testing::TestEngine engine;
     engine.Tick();

@@ -43,6 +43,8 @@ struct ClientOptions {
     std::string analyticsLog;
     // The WAV file that gets what the listener hears; none when empty.
     std::string soundWav;
+    // Whether the device's screen takes touches; without, the player plays at a keyboard and mouse.
+    bool touchScreen = true;
     PlayerScript script;
 };
 

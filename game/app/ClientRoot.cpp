@@ -15,6 +15,7 @@
 #include "engine/base/Debug.h"
 #include "engine/base/EnumNames.h"
 #include "engine/draw/ScreenCapture.h"
+#include "engine/input/Input.h"
 #include "engine/loop/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/rooms/RoomClient.h"
@@ -74,6 +75,7 @@ bool ClientRoot::Start(std::string& error) {
         options_.script.answerYes ? MessageBox::Answer::Yes : MessageBox::Answer::No;
     MessageBox::duplicateToConsole = options_.messagesToLog;
     engine::web::WebRequest::SetDefaultLimits(options_.transferLimits);
+    engine::Input::SetTouchSupported(options_.touchScreen);
     std::string soundLogError;
     if (!options_.soundLog.empty() && !engine::AudioRecord::WriteTo(options_.soundLog, soundLogError)) {
         error = "the sound log '" + options_.soundLog + "' cannot be written: " + soundLogError;

@@ -20,6 +20,7 @@
 #include "engine/base/Debug.h"
 #include "engine/base/EnumNames.h"
 #include "engine/di/Context.h"
+#include "engine/input/Input.h"
 #include "engine/loop/Time.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/object/Transform.h"
@@ -761,7 +762,11 @@ void ConnectAbsentSubsystems() {
     // No map carries particles for the battle camera.
     BattleCamera::cameraParticles = [] { return std::optional<std::vector<engine::GameObject*>>(); };
     // Until the input facade reports touch support, a phone or tablet has it; this build is no web player.
-    BattleGUI::touchSupported = &engine::Application::isMobilePlatform;
+    // A phone whose screen takes touches; a desktop platform, or a device played at a keyboard and mouse,
+    // shows no touch sticks.
+    BattleGUI::touchSupported = [] {
+        return engine::Application::isMobilePlatform() && engine::Input::touchSupported();
+    };
     BattleGUI::isWebPlatform = [] { return false; };
     // The body kit on a battle ship's model draws its look from the battle record.
     VehicleLinks::bodykitVehicleId = &ModelLook::SetBattleVehicleId;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,12 +15,9 @@
 #include "game/battle/vehicles/weapons/GunShellInfo.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
-#include "game/core/tools/HookSwap.h"
 #include "game/data/ProfileInfo.h"
 #include "game/hangar/HangarController.h"
-#include "game/hud/BattleGUI.h"
 #include "game/tutorials/core/BattleTutorial.h"
-#include "game/tutorials/hangar/TutorialsController.h"
 
 namespace {
 
@@ -106,16 +102,9 @@ void PlayTheTrainingBattleUntil(bool touch, const std::function<bool()>& reached
     clients.RunOnFrameClock();
     deepreign::ClientOptions options;
     options.script.goToBattle = true;
+    // A device whose screen takes no touches, played at its keyboard and mouse.
+    options.touchScreen = touch;
     clients.Add(options, [&] { witness.Subscribe(); });
-    // A device that reports no touch, as a desktop's keyboard and mouse play; the hook is connected with the
-    // project's installer, which makes the tutorials' controller, before the tutorials take the player in.
-    std::optional<core::HookSwap<decltype(BattleGUI::touchSupported)>> desktop;
-    if (!touch) {
-        ASSERT_TRUE(clients.Clients().TickUntil([] { return TutorialsController::Instance() != nullptr; },
-                                                kTrainingFrames))
-            << log.Text();
-        desktop.emplace(BattleGUI::touchSupported, [] { return false; });
-    }
     ASSERT_TRUE(clients.Clients().TickUntil(
         [&] { return reached() || engine::Application::IsQuitRequested(); }, kTrainingFrames))
         << log.Text();
@@ -216,6 +205,23 @@ TEST(TrainingBattleTest, WithoutTouchSticksTheKeyboardLessonsRunInstead) {
     EXPECT_TRUE(witness.Heard(Lesson::move, 55)) << "the keyboard sequence's move keys line";
     EXPECT_FALSE(witness.Heard(Lesson::move, 54)) << "the touch sequence's move stick line";
     EXPECT_NE(log.Text().find("The tutor says: Sail with W and S"), std::string::npos) << log.Text();
+}
+
+// At a keyboard the player presses the keys the lessons name (the gears, the helm, the turret's keys, the fire
+// key and the super weapon's), with no finger on the screen, and each keyboard lesson is done in its turn.
+TEST(TrainingBattleTest, AtTheKeyboardThePlayerDoesEveryKeyboardLessonInTurn) {
+    LogCapture log;
+    deepreign::testing::TestClients clients({}, true);
+    Witness witness;
+    const auto superWeaponDone = [&] {
+        return std::find(witness.accomplished.begin(), witness.accomplished.end(), Lesson::useSuperWeapon) !=
+               witness.accomplished.end();
+    };
+    ASSERT_NO_FATAL_FAILURE(PlayTheTrainingBattleUntil(false, superWeaponDone, witness, log, clients));
+    const std::vector<Lesson> order = NavalOrder();
+    EXPECT_EQ(Names(witness.accomplished), Names({order.begin(), order.end() - 1}));
+    EXPECT_TRUE(witness.Heard(Lesson::fire, 22)) << "the keyboard sequence's fire keys line";
+    EXPECT_FALSE(log.Contains("skips the training")) << log.Text();
 }
 
 }  // namespace

@@ -43,9 +43,9 @@ bool IsKillTold(const char* event, int32_t victimId, int32_t attackerId) {
     const int sender = Dispatcher::Sender();
     if (VoiceDispatcher::isKillTold(victimId, attackerId, sender))
         return true;
-    engine::Debug::LogWarning(
-        core::Format("[VoiceDispatcher] Dropped {0} of vehicle {1} from actor {2}, who does not own it.",
-                     event, victimId, sender));
+    engine::Debug::LogWarning(core::Format(
+        "[VoiceDispatcher] Dropped {0} of vehicle {1} from actor {2}, which the battle does not take.", event,
+        victimId, sender));
     return false;
 }
 

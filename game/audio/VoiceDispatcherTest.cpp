@@ -249,9 +249,9 @@ TEST_F(VoiceDispatcherTestUnderVelmora, ThePlayersOwnEndIsHeardOnlyFromThisClien
     EXPECT_EQ(own->clip, "MyTankDestroyed");
     EXPECT_FALSE(After(FromActor<EventId::TankKilled>(2, ME, OTHER, 0)))
         << "the killer's client does not own the victim";
-    EXPECT_TRUE(
-        log.Contains(engine::LogType::Warning,
-                     "[VoiceDispatcher] Dropped TankKilled of vehicle 7 from actor 2, who does not own it."));
+    EXPECT_TRUE(log.Contains(
+        engine::LogType::Warning,
+        "[VoiceDispatcher] Dropped TankKilled of vehicle 7 from actor 2, which the battle does not take."));
 }
 
 TEST_F(VoiceDispatcherTest, ADestroyedDispatcherHearsNothing) {

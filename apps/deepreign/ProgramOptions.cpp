@@ -523,6 +523,8 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
         "--no-touch", [&client] { client.touchScreen = false; },
         "play on a device whose screen takes no touches, at its keyboard and mouse: the battle\n"
         "screen shows no touch sticks, and the training battle teaches the keys");
+    // The layout editor is dragged with fingers on the screen.
+    app.get_option("--no-touch")->excludes(app.get_option("--edit-hud"));
     cli::Add(app, "--sound-wav", "FILE",
              "write what the listener hears to FILE, a 16-bit stereo WAV file at 22,050 Hz,\n"
              "mixed frame by frame on the game's clock",

@@ -72,8 +72,7 @@ TEST(ProgramOptions, ReadsEveryOption) {
                                  "--edit-hud",
                                  "Fire",
                                  "--battle-seconds",
-                                 "4.5",
-                                 "--no-touch"});
+                                 "4.5"});
     ASSERT_FALSE(parsed.exit) << parsed.err;
     EXPECT_EQ(parsed.out + parsed.err, "");
     const ProgramOptions& options = parsed.options;
@@ -90,7 +89,6 @@ TEST(ProgramOptions, ReadsEveryOption) {
     EXPECT_EQ(client.transferLimits.timeoutSeconds, 45);
     EXPECT_EQ(client.transferLimits.connectTimeoutSeconds, 5);
     EXPECT_EQ(client.screenshots, "/tmp/shots");
-    EXPECT_FALSE(client.touchScreen);
     const PlayerScript& script = client.script;
     EXPECT_EQ(script.region, "Europe");
     EXPECT_TRUE(script.answerYes);
@@ -185,6 +183,7 @@ TEST(ProgramOptions, TakesTheEdgesOfEveryRangeAndTheLastOfARepeat) {
          [](const ProgramOptions& o) { return o.client.script.map == "random_map"; }},
         {{"--map", "scnb_mars"}, [](const ProgramOptions& o) { return o.client.script.map == "scnb_mars"; }},
         {{"--answer-help-call"}, [](const ProgramOptions& o) { return o.client.script.answerHelpCall; }},
+        {{"--no-touch"}, [](const ProgramOptions& o) { return !o.client.touchScreen; }},
         {{"--seconds", "86400"}, [](const ProgramOptions& o) { return o.seconds == 86400.0; }},
         {{"--screenshots", "/tmp/deepreign-no-such-folder/shots"},
          [](const ProgramOptions& o) { return o.client.screenshots == "/tmp/deepreign-no-such-folder/shots"; }},
@@ -285,6 +284,7 @@ TEST(ProgramOptions, RefusesBadInputWithOneLineAndExitTwo) {
         {{"--map"}, "--map"},
         {{"--answer-help-call", "--map", "scnb_dr_map_01"}, "--map excludes --answer-help-call"},
         {{"--join-platoon", "--answer-help-call"}, "--join-platoon excludes --answer-help-call"},
+        {{"--edit-hud", "Fire", "--no-touch"}, "--edit-hud excludes --no-touch"},
         {{"--battle-seconds", "-1"}, "number of seconds up to a day"},
         {{"--battle-seconds", "soon"}, "number of seconds up to a day"},
         {{"--battle-seconds", "86401"}, "number of seconds up to a day"},

@@ -33,9 +33,11 @@
 #include "game/core/text/StringFormat.h"
 #include "game/data/ConsumableInfo.h"
 #include "game/hud/buttons/BattleConsumableButton.h"
+#include "game/hud/SmallModules.h"
 #include "game/hud/panels/BattleChatCommands.h"
 #include "game/tutorials/core/BattleTutorial.h"
 #include "game/ui/Localizer.h"
+#include "game/ui/UpDownButtons.h"
 
 namespace deepreign {
 
@@ -143,7 +145,7 @@ void ShipPilot::QuickChat(const VehicleController* enemy) {
     if (saidToTeam_ || panel == nullptr || enemy == nullptr)
         return;
     if (!panel->IsActive()) {
-        if (panel->CanSend())
+        if (panel->CanSend() && !PressQuickChatButton(*panel))
             panel->OpenChatCommands(nullptr);
         return;
     }
@@ -158,6 +160,19 @@ void ShipPilot::QuickChat(const VehicleController* enemy) {
         saidToTeam_ = button->Click();
         return;
     }
+}
+
+bool ShipPilot::PressQuickChatButton(const BattleChatCommands& panel) {
+    // The button stands on the same battle screen as the panel it opens.
+    const std::vector<Module_ButtonOpenBattleCommands*> modules =
+        panel.transform()->root()->gameObject()->GetComponentsInChildren<Module_ButtonOpenBattleCommands>();
+    const Module_ButtonOpenBattleCommands* module = modules.empty() ? nullptr : modules.front();
+    const ActivatedUpDownButton* look = module ? module->activationScript.get() : nullptr;
+    engine::ui::Button* button = look ? look->GetComponent<engine::ui::Button>() : nullptr;
+    if (module == nullptr || !module->IsActive() || button == nullptr)
+        return false;
+    Road.Log("The player opens the quick-chat commands with the battle screen's button.");
+    return button->Click();
 }
 
 // The battle screen's buttons when it shows them, as a person plays; else the controls straight.

@@ -12,6 +12,7 @@
 #include "players/ConsumableRules.h"
 #include "players/PilotHands.h"
 
+class BattleChatCommands;
 class VehicleController;
 
 namespace deepreign {
@@ -140,6 +141,8 @@ private:
     void UseConsumables(PilotHands& hands, const VehicleController& ship, const VehicleController* enemy);
     // Once, when there is an enemy to attack: a command said to an empty sea reaches nobody.
     void QuickChat(const VehicleController* enemy);
+    // Presses the battle screen's quick-chat button when it shows; false when it does not.
+    bool PressQuickChatButton(const BattleChatCommands& panel);
     ConsumableSight Sight(const VehicleController& ship, const VehicleController* enemy);
     // Logs a pressed slot's use once the ship made it; forgets a press the ship did not take.
     void ConfirmUse(const VehicleController& ship, std::size_t slot, float now);

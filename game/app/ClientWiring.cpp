@@ -757,8 +757,6 @@ void ConnectAnalytics() {
 // network, no ads, no shop page to open, no bank, no voice-overs, no music player, no input,
 // no clans, no leaderboard, no fuel refill timer, no battle.
 void ConnectAbsentSubsystems() {
-    // The page after a battle: no bank is built, so its VIP does nothing.
-    AfterBattleStatistic::openVipBank = [] {};
     // No map carries particles for the battle camera.
     BattleCamera::cameraParticles = [] { return std::optional<std::vector<engine::GameObject*>>(); };
     // Until the input facade reports touch support, a phone or tablet has it; this build is no web player.
@@ -848,6 +846,7 @@ void ConnectAbsentSubsystems() {
     // One game server: the one the client was started with.
     Settings::voiceAvailabilityChecking = &VoiceSwitcher::AvailabilityChecking;
     Settings::setMusicBoxVolume = [](float volume) { MusicBox::Volume(volume); };
+    AfterBattleStatistic::openVipBank = [] { Bank::GoToBank(Bank::Tab::Vip, false, false); };
     Settings::goToBank = [](int32_t tab, bool addToHistory, bool voiceRequest) {
         Bank::GoToBank(static_cast<Bank::Tab>(tab), addToHistory, voiceRequest);
     };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
@@ -13,10 +14,12 @@
 #include "game/bank/Bank.h"
 #include "game/bank/VIPItem.h"
 #include "game/bank/VIPManager.h"
+#include "game/battle/stats/AfterBattleStatistic.h"
 #include "game/core/text/Conversions.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/hangar/HangarController.h"
+#include "game/net/BattleOptions.h"
 #include "game/ui/GUIPager.h"
 
 namespace {
@@ -84,6 +87,27 @@ TEST_F(VipClientTest, TheMainMenusVipButtonLeadsToTheVipTabWhosePackTheServerCre
     const engine::ui::Label* timer = tab->lblVipTimer.get();
     ASSERT_NE(timer, nullptr);
     EXPECT_TRUE(timer->gameObject()->activeSelf()) << "the tab's header shows the VIP time now";
+    EXPECT_EQ(deepreign::testing::UnexpectedErrors(log), 0) << log.Text();
+}
+
+TEST_F(VipClientTest, ThePageAfterABattleOffersVipToAPlayerWithoutItAndLeadsToTheVipTab) {
+    AfterBattleStatistic* page = AfterBattleStatistic::Instance();
+    ASSERT_NE(page, nullptr);
+    page->Show(Http::BattleResult{});
+    ASSERT_EQ(GUIPager::ActivePageName(), "AfterBattleScreen");
+    engine::Transform* offer = page->transform()->Find("AfterBattleScreen/btnBuyVip");
+    ASSERT_NE(offer, nullptr);
+    ASSERT_TRUE(offer->gameObject()->activeInHierarchy()) << "shown to a player without VIP";
+    ASSERT_TRUE(offer->gameObject()->GetComponent<engine::ui::Button>()->Click());
+    ASSERT_TRUE(
+        clients.Clients().TickUntil([] { return GUIPager::ActivePageName() == Bank::PAGE_NAME; }, 60));
+    EXPECT_EQ(Bank::Instance()->CurrentTab(), Bank::Tab::Vip);
+    EXPECT_TRUE(VIPBankTab::IsOnScreen());
+
+    ProfileInfo::SetVIPExpirationDate(core::TruncateToInt32(GameData::CorrectedCurrentTimeStamp()) + kWeek);
+    ASSERT_TRUE(ProfileInfo::IsPlayerVIP());
+    page->Show(Http::BattleResult{});
+    EXPECT_FALSE(offer->gameObject()->activeInHierarchy()) << "a VIP player is offered nothing";
     EXPECT_EQ(deepreign::testing::UnexpectedErrors(log), 0) << log.Text();
 }
 

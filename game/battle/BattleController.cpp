@@ -16,6 +16,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/ParsedDocuments.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/base/EnumNames.h"
@@ -30,6 +31,7 @@
 #include "engine/roomviews/NetworkView.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Document.h"
+#include "engine/scene/Fields.h"
 #include "engine/ui/UICamera.h"
 #include "game/audio/MusicBox.h"
 #include "game/battle/bots/BotDispatcher.h"
@@ -305,6 +307,9 @@ BattleController::VehicleDataRegistry* BattleController::VehicleData() {
 }
 BattleController::GameStatRegistry* BattleController::GameStat() {
     return BattleRegistry::GameStat();
+}
+engine::AudioClip* BattleController::BonusGetSound() {
+    return instance ? instance->bonusGetSound.get() : nullptr;
 }
 std::map<int, int>& BattleController::BattleInventory() {
     return BattleRegistry::BattleInventory();
@@ -1571,6 +1576,10 @@ void BattleController::OnApplicationPause(bool paused) {
     if (since && !isBattleFinished &&
         engine::Time::realtimeSinceStartupAsDouble() - *since >= PAUSE_END_SECONDS)
         EndBattle(EndBattleCause::ApplicationPaused);
+}
+
+void BattleController::Fields(engine::FieldVisitor& f) {
+    f("bonusGetSound", bonusGetSound);
 }
 
 void BattleController::OnDestroy() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/assets/fwd.h"
+#include "engine/audio/fwd.h"
 #include "engine/base/Connection.h"
 #include "engine/base/EnumNames.h"
 #include "engine/base/Object.h"
@@ -101,6 +102,8 @@ public:
     static VehicleRegistry* AllVehicles();
     static VehicleDataRegistry* VehicleData();
     static GameStatRegistry* GameStat();
+    // The clip of a bonus taken, set in the scene; null without a controller.
+    static engine::AudioClip* BonusGetSound();
     // Consumable counts by consumable id for this battle.
     static std::map<int, int>& BattleInventory();
 
@@ -206,6 +209,9 @@ public:
     void Update() override;
     void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
+    void Fields(engine::FieldVisitor& f) override;
+
+    engine::Ref<engine::AudioClip> bonusGetSound;
 
 private:
     void LoadAllVehicles();

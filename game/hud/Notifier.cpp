@@ -6,11 +6,14 @@
 #include "engine/base/Debug.h"
 #include "engine/base/EnumNames.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "game/audio/AudioDispatcher.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/bus/VehicleEffect.h"
@@ -144,7 +147,8 @@ void Notifier::ShowBonus(BonusItem::BonusType bonusType, int32_t amount) {
         engine::Debug::LogError("Cant show Notifier for bonus " + name);
         return;
     }
-    notifier->Show(name, entry->sprite, Localizer::GetText(entry->locKey), amount);
+    notifier->Show(name, entry->sprite, Localizer::GetText(entry->locKey), amount,
+                   BattleController::BonusGetSound());
 }
 
 void Notifier::ShowBonus(const std::string& bonusName, int32_t amount,
@@ -161,21 +165,23 @@ void Notifier::ShowBonus(const std::string& bonusName, int32_t amount,
     const std::string title = parameters.empty()
                                   ? Localizer::GetText(entry->locKey)
                                   : Localizer::GetText(entry->locKey, WithoutColorCodes(parameters.front()));
-    notifier->Show(bonusName, entry->sprite, title, amount);
+    notifier->Show(bonusName, entry->sprite, title, amount, nullptr);
 }
 
 void Notifier::ShowBonus(const std::string& bonusName, const std::string& sprite, const std::string& topText,
-                         int32_t amount) {
+                         int32_t amount, engine::AudioClip* clip) {
     if (Notifier* notifier = Instance())
-        notifier->Show(bonusName, sprite, topText, amount);
+        notifier->Show(bonusName, sprite, topText, amount, clip);
 }
 
 void Notifier::Show(const std::string& bonusName, const std::string& sprite, const std::string& topText,
-                    int32_t amount) {
+                    int32_t amount, engine::AudioClip* clip) {
     if (!Entry(bonusesDataDic, bonusName))
         return;
     // Heard also behind the score table, which hides the notice.
-    AudioDispatcher::PlayClip(UIBattleSoundEnum::BonusPickUp, true);
+    if (!AudioDispatcher::PlayClip(UIBattleSoundEnum::BonusPickUp, true) && clip)
+        if (const VehicleController* mine = BattleController::MyVehicle())
+            AudioDispatcher::PlayClipAtPosition(clip, mine->transform()->position());
     if (StatTable::OnScreen())
         return;
     if (disappearCoroutine)

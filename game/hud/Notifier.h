@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/fwd.h"
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
 #include "engine/routine/Routine.h"
@@ -51,8 +52,9 @@ public:
     static void ShowBonus(BonusItem::BonusType bonusType, int32_t amount);
     static void ShowBonus(const std::string& bonusName, int32_t amount,
                           const std::vector<std::string>& parameters);
+    // The clip plays at the player's own vehicle when the battle's sound table has no bonus sound.
     static void ShowBonus(const std::string& bonusName, const std::string& sprite, const std::string& topText,
-                          int32_t amount);
+                          int32_t amount, engine::AudioClip* clip = nullptr);
 
     void ShowOutOfMapNotify();
     void StopOutOfMapNotify();
@@ -66,7 +68,7 @@ public:
 
 private:
     void Show(const std::string& bonusName, const std::string& sprite, const std::string& topText,
-              int32_t amount);
+              int32_t amount, engine::AudioClip* clip);
     engine::Routine HideLater();
     void Subscribe(bool on);
     void OnStatTableChangeVisibility(EventInfo_B& info);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioRecord.h"
 #include "engine/object/GameObject.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/audio/AudioDispatcher.h"
 #include "game/audio/AudioTesting.h"
+#include "game/battle/BattleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/bus/VehicleEffect.h"
@@ -117,6 +119,34 @@ TEST_F(NotifierTest, APickUpBehindTheScoreTableSoundsWithoutANotice) {
     EXPECT_FALSE(notifier->BonusVisible());
     ASSERT_EQ(engine::AudioRecord::Events().size(), 1U);
     EXPECT_EQ(engine::AudioRecord::Events().back().clip, "bui_bonus_pick_up");
+}
+
+TEST_F(NotifierTest, ABonusTakenSoundsTheBattlesOwnClipAtTheShipOnlyWhenTheTableHasNoPickUp) {
+    engine::AudioClip battleClip("battle_bonus_taken");
+    battleClip.SetLength(1);
+    GameObject::Create("Camera")->AddComponent<engine::AudioListener>();
+    for (const bool tableHasPickUp : {false, true}) {
+        SCOPED_TRACE(tableHasPickUp ? "a table with its pick-up" : "no sound table");
+        AudioDispatcher* dispatcher =
+            audio::testing::MakeDispatcher(tableHasPickUp ? audio::testing::TitleSounds() : nullptr);
+        VehicleController* mine = hud::testing::OwnShip();
+        mine->transform()->SetPosition({40, 0, -25});
+        BattleController::Instance()->bonusGetSound = &battleClip;
+        engine::AudioRecord::Clear();
+        Notifier::ShowBonus(BonusItem::BonusType::Silver, 1500);
+        ASSERT_EQ(engine::AudioRecord::Events().size(), 1U);
+        const engine::AudioEvent& heard = engine::AudioRecord::Events().back();
+        EXPECT_EQ(heard.clip, tableHasPickUp ? "bui_bonus_pick_up" : "battle_bonus_taken");
+        if (!tableHasPickUp) {
+            EXPECT_EQ(heard.position, std::optional<engine::Vector3>(engine::Vector3(40, 0, -25)));
+        }
+        Notifier::ShowBonus("Kill", 0, {"Rival"});
+        EXPECT_EQ(engine::AudioRecord::Events().size(), tableHasPickUp ? 2U : 1U)
+            << "a notice of a kill brings no clip of its own";
+        GameObject::DestroyImmediate(BattleController::Instance()->gameObject());
+        GameObject::DestroyImmediate(mine->gameObject());
+        GameObject::DestroyImmediate(dispatcher->gameObject());
+    }
 }
 
 }  // namespace

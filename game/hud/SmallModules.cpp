@@ -7,6 +7,7 @@
 #include "engine/object/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ClippedSprite.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/TiledSprite.h"
@@ -19,6 +20,7 @@
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
 #include "game/hud/HudPeers.h"
+#include "game/hud/panels/BattleChatCommands.h"
 #include "game/ui/ProgressBar.h"
 #include "game/ui/TweenBase.h"
 #include "game/ui/UpDownButtons.h"
@@ -104,12 +106,34 @@ void Module_ButtonOpenBattleCommands::Awake() {
     Dispatcher::Subscribe<EventId::BattleChatCommand, &Self::OnBattleChatCommand>(this, EVENT_PRIORITY);
     subscribed = true;
     SetBar(delayProgressBar.get(), 0);
+    BindOpen(true);
+}
+
+void Module_ButtonOpenBattleCommands::BindOpen(bool bind) {
+    const ActivatedUpDownButton* look = activationScript.get();
+    engine::ui::Button* button = look ? look->gameObject()->GetComponent<engine::ui::Button>() : nullptr;
+    if (!button)
+        return;
+    const auto press = engine::MakeDelegate(this, &Module_ButtonOpenBattleCommands::OnOpenPress);
+    if (bind)
+        button->clicked().Add(press);
+    else
+        button->clicked().Remove(press);
+}
+
+void Module_ButtonOpenBattleCommands::OnOpenPress(engine::GameObject* item) {
+    const ActivatedUpDownButton* look = activationScript.get();
+    if (look && !look->Activated())
+        return;
+    if (BattleChatCommands* panel = BattleChatCommands::Instance())
+        panel->OpenChatCommands(item);
 }
 
 void Module_ButtonOpenBattleCommands::OnDestroy() {
     if (!subscribed)
         return;
     InterfaceModuleBase::OnDestroy();
+    BindOpen(false);
     using Self = Module_ButtonOpenBattleCommands;
     Dispatcher::Unsubscribe<EventId::OnStatTableChangeVisibility, &Self::OnStatTableChangeVisibility>(this);
     Dispatcher::Unsubscribe<EventId::BattleChatCommand, &Self::OnBattleChatCommand>(this);
@@ -166,6 +190,28 @@ void Module_ButtonOpenBattleSettings::OnStatTableChangeVisibility(EventInfo_B& i
 void Module_ButtonOpenBattleStats::Awake() {
     InterfaceModuleBase::Awake();
     SetActive(false);
+    BindPress(true);
+}
+
+void Module_ButtonOpenBattleStats::OnDestroy() {
+    InterfaceModuleBase::OnDestroy();
+    BindPress(false);
+}
+
+void Module_ButtonOpenBattleStats::Fields(engine::FieldVisitor& f) {
+    InterfaceModuleBase::Fields(f);
+    f("btnOpenBattleStats", btnOpenBattleStats);
+}
+
+void Module_ButtonOpenBattleStats::BindPress(bool bind) {
+    engine::ui::Button* button = btnOpenBattleStats.get();
+    if (!button)
+        return;
+    const auto press = engine::MakeDelegate(this, &Module_ButtonOpenBattleStats::OnPress);
+    if (bind)
+        button->clicked().Add(press);
+    else
+        button->clicked().Remove(press);
 }
 
 void Module_ButtonOpenBattleStats::OnBtnOpenStatisticksInBattle() {

@@ -42,6 +42,9 @@ public:
 private:
     void OnStatTableChangeVisibility(EventInfo_B& info);
     void OnBattleChatCommand(EventInfo_U& info);
+    // The button's press opens the commands while it is usable.
+    void BindOpen(bool bind);
+    void OnOpenPress(engine::GameObject* item);
 
     float counter = 0;
     bool subscribed = false;
@@ -61,10 +64,19 @@ private:
 // The button that opens the score table; no platform of this build shows it.
 class Module_ButtonOpenBattleStats : public InterfaceModuleBase {
 public:
+    // The button whose press opens the table.
+    engine::Ref<engine::ui::Button> btnOpenBattleStats;
+
     static bool IsNeededPlatformForShowingButton() { return false; }
     void OnBtnOpenStatisticksInBattle();
 
     void Awake() override;
+    void OnDestroy() override;
+    void Fields(engine::FieldVisitor& f) override;
+
+private:
+    void BindPress(bool bind);
+    void OnPress(engine::GameObject*) { OnBtnOpenStatisticksInBattle(); }
 };
 
 // The two team scores of a team battle.

@@ -8,6 +8,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/testing/TestEngine.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/ClippedSprite.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
@@ -20,6 +21,7 @@
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
 #include "game/hud/HudTestSupport.h"
+#include "game/hud/panels/BattleChatCommands.h"
 #include "game/ui/ProgressBar.h"
 #include "game/ui/StateNotifiers.h"
 #include "game/ui/UpDownButtons.h"
@@ -161,6 +163,27 @@ TEST_F(SmallModulesTest, TheSettingsButtonShowsWithTheOwnShipAndStepsAsideForThe
     auto* stats =
         Module<Module_ButtonOpenBattleStats>("Stats", [](auto& m, GameObject*) { m.initialState = true; });
     EXPECT_FALSE(stats->IsActive());
+}
+
+TEST_F(SmallModulesTest, TheQuickChatButtonsPressOpensTheCommandsOnlyWhileItIsUsable) {
+    MyShip();
+    GameDataOptions::battleChatMessageSendInterval = 0;
+    auto* panel = Module<BattleChatCommands>("Panel", [](auto& m, GameObject*) { m.initialState = false; });
+    auto* module = Module<Module_ButtonOpenBattleCommands>("Commands", [](auto& m, GameObject* object) {
+        GameObject* button = Child(object, "Button");
+        button->AddComponent<engine::ui::Button>();
+        m.activationScript = button->AddComponent<ActivatedUpDownButton>();
+    });
+    engine.Tick();
+    auto* press = module->activationScript->gameObject()->GetComponent<engine::ui::Button>();
+    ASSERT_FALSE(panel->IsActive());
+    ASSERT_TRUE(press->Click());
+    EXPECT_TRUE(panel->IsActive());
+    ASSERT_TRUE(press->Click());
+    EXPECT_FALSE(panel->IsActive()) << "a second press closes them";
+    module->activationScript->SetActivated(false);
+    press->Click();
+    EXPECT_FALSE(panel->IsActive()) << "the button rests after a command";
 }
 
 }  // namespace

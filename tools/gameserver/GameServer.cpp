@@ -43,6 +43,7 @@
 #include "tools/gameserver/FortuneWheel.h"
 #include "tools/gameserver/FuelStation.h"
 #include "tools/gameserver/GameOffers.h"
+#include "tools/gameserver/KitCredit.h"
 #include "tools/gameserver/Leaderboards.h"
 #include "tools/gameserver/ModuleShop.h"
 #include "tools/gameserver/Numbers.h"
@@ -90,7 +91,7 @@ constexpr size_t reportTimestampBytes = 32;
 // What the server gives and a save may not change: balances, experience, the ships with their modules and
 // the purchases and the game offers' states, which decide an award, the leagues, and the ads settings, which
 // decide a video's reward. A save's own values of these are checked against the server's and not taken.
-constexpr std::array<const char*, 26> serverMembers{
+constexpr std::array<const char*, 27> serverMembers{
     "Gold",
     "Silver",
     "Experience",
@@ -115,6 +116,7 @@ constexpr std::array<const char*, 26> serverMembers{
     "GoldKitAwardIsObtained",
     "GoldKitAwardVal",
     "KitsAwards",
+    "KitPayouts",
     "ClanInfo",
     "Ads",
 };
@@ -981,6 +983,8 @@ struct GameServer::State {
         Json changes = fortune_wheel::Settle(optionsDocument, profile, UnixNow()).value_or(Json::object());
         if (std::optional<Json> day = awards::SettleDay(profile, UnixNow()))
             changes.update(*day);
+        if (std::optional<Json> payouts = kit_credit::SettlePayouts(profile, UnixNow()))
+            changes.update(*payouts);
         if (std::optional<Json> tasks =
                 daily_tasks::Settle(optionsDocument, profile, store.PlayerId(device), UnixNow()))
             changes.update(*tasks);

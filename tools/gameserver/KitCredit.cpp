@@ -15,10 +15,12 @@ using shop::invalidParameters;
 using shop::clientClockOffset;
 constexpr std::int64_t maxExpiry = std::numeric_limits<std::int32_t>::max();
 constexpr double maxLifetimeHours = 24.0 * 365 * 100;
+constexpr std::int64_t maxDays = 3650;
 
 using shop::At;
 using shop::FindById;
 using shop::Refuse;
+using shop::secondsADay;
 using shop::Whole;
 
 struct Found {
@@ -125,10 +127,24 @@ ShopVerdict Credit(const Json& options, const Json& profile, const Json& product
         // The kit's day's reward waits for the player in the level-up window.
         const std::int64_t reward = Whole(At(kit, "dailyReward")).value_or(0);
         if (changes && reward > 0 && reward <= maxBalance) {
-            if (found.type == "Newbie")
+            const bool newbie = found.type == "Newbie";
+            if (newbie)
                 changes->update(Json{{"GoldKitAwardIsObtained", false}, {"GoldKitAwardVal", reward}});
             else
                 changes->update(awards::QueueKitAward(profile, productId, currency, reward));
+            const std::int64_t days =
+                std::clamp<std::int64_t>(Whole(At(kit, "duration")).value_or(1), 1, maxDays);
+            if (days > 1) {
+                Json payouts =
+                    At(profile, "KitPayouts").is_array() ? At(profile, "KitPayouts") : Json::array();
+                payouts.push_back(Json{{"itemId", productId},
+                                       {"currency", currency},
+                                       {"value", reward},
+                                       {"newbie", newbie},
+                                       {"daysLeft", days - 1},
+                                       {"lastDay", unixNow / secondsADay}});
+                (*changes)["KitPayouts"] = std::move(payouts);
+            }
         }
     } else if (entity == "halvo.vehicle_kit" || entity == "halvo.vehicle_next_kit" ||
                entity == "halvo.vehicle_after_next_kit") {
@@ -143,6 +159,55 @@ ShopVerdict Credit(const Json& options, const Json& profile, const Json& product
         offered[found.type].erase(entity);
     (*changes)["Kits"] = std::move(offered);
     return ShopVerdict{std::move(*changes), 0, {}};
+}
+
+std::optional<Json> SettlePayouts(const Json& profile, std::int64_t unixNow) {
+    const Json& running = At(profile, "KitPayouts");
+    if (!running.is_array() || running.empty())
+        return std::nullopt;
+    const std::int64_t today = unixNow / secondsADay;
+    Json changes = Json::object();
+    Json left = Json::array();
+    bool newbieWaiting = At(profile, "GoldKitAwardIsObtained") == Json(false);
+    for (Json payout : running) {
+        const std::optional<std::int64_t> lastDay = Whole(At(payout, "lastDay"));
+        std::int64_t daysLeft =
+            std::clamp<std::int64_t>(Whole(At(payout, "daysLeft")).value_or(0), 0, maxDays);
+        const std::int64_t value = Whole(At(payout, "value")).value_or(0);
+        const Json& currency = At(payout, "currency");
+        if (!lastDay || daysLeft == 0 || value <= 0 || value > maxBalance ||
+            (currency != Json("Gold") && currency != Json("Silver")) || !At(payout, "itemId").is_string())
+            continue;
+        std::int64_t due = std::clamp<std::int64_t>(today - *lastDay, 0, daysLeft);
+        if (At(payout, "newbie") == Json(true)) {
+            // One pair of members holds the newbie kit's award: a day waits until the last one is taken.
+            if (due > 0 && !newbieWaiting) {
+                changes.update(Json{{"GoldKitAwardIsObtained", false}, {"GoldKitAwardVal", value}});
+                newbieWaiting = true;
+                due = 1;
+            } else {
+                due = 0;
+            }
+        } else {
+            Json queueProfile = profile;
+            if (changes.contains("KitsAwards"))
+                queueProfile["KitsAwards"] = changes["KitsAwards"];
+            for (std::int64_t day = 0; day < due; ++day) {
+                changes.update(awards::QueueKitAward(queueProfile, payout["itemId"].get<std::string>(),
+                                                     currency.get<std::string>(), value));
+                queueProfile["KitsAwards"] = changes["KitsAwards"];
+            }
+        }
+        daysLeft -= due;
+        payout["daysLeft"] = daysLeft;
+        payout["lastDay"] = *lastDay + due;
+        if (daysLeft > 0)
+            left.push_back(std::move(payout));
+    }
+    if (left == running && changes.empty())
+        return std::nullopt;
+    changes["KitPayouts"] = std::move(left);
+    return changes;
 }
 
 }  // namespace gameserver::kit_credit

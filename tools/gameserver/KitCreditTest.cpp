@@ -8,6 +8,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 using gameserver::kit_credit::Credit;
+using gameserver::kit_credit::SettlePayouts;
 
 constexpr std::int64_t unixNow = 1'700'000'000;
 constexpr std::int64_t clientNow = unixNow - 31'536'000;
@@ -102,6 +103,43 @@ TEST(KitCreditTest, AKitTheRecordsLackOrCannotGiveIsRefusedWithItsReason) {
         EXPECT_EQ(verdict.reason, reason);
         EXPECT_TRUE(verdict.changes.is_null());
     }
+}
+
+// A three-day kit pays its first day at the purchase and one more on each of the next two server days, also
+// when the player comes back after both; the newbie gold kit's next day waits until the last one is taken.
+TEST(KitCreditTest, ACurrencyKitPaysItsDailyRewardOnEachOfItsDaysOnce) {
+    constexpr std::int64_t day = 24 * 60 * 60;
+    Json options = Options();
+    options["Kits"]["Pro"]["halvo.silver_kit"]["duration"] = 3;
+    Json profile = Profile();
+    gameserver::ShopVerdict verdict = Credit(options, profile, Product("kit.silver"), unixNow);
+    ASSERT_EQ(verdict.refusal, 0) << verdict.reason;
+    profile.update(verdict.changes);
+    ASSERT_EQ(profile["KitsAwards"].size(), 1u);
+    EXPECT_FALSE(SettlePayouts(profile, unixNow + 60)) << "the first day is paid";
+
+    std::optional<Json> settled = SettlePayouts(profile, unixNow + 2 * day + 60);
+    ASSERT_TRUE(settled);
+    profile.update(*settled);
+    EXPECT_EQ(profile["KitsAwards"], Json::parse(R"([
+        {"itemId": "kit.silver", "price": {"currency": "Silver", "value": 250}},
+        {"itemId": "kit.silver", "price": {"currency": "Silver", "value": 250}},
+        {"itemId": "kit.silver", "price": {"currency": "Silver", "value": 250}}])"));
+    EXPECT_EQ(profile["KitPayouts"], Json::array()) << "all three days paid";
+    EXPECT_FALSE(SettlePayouts(profile, unixNow + 5 * day));
+
+    profile = Profile();
+    verdict = Credit(options, profile, Product("kit.newbie.gold"), unixNow);
+    ASSERT_EQ(verdict.refusal, 0) << verdict.reason;
+    profile.update(verdict.changes);
+    EXPECT_FALSE(SettlePayouts(profile, unixNow + 2 * day)) << "the first day's gold is not taken yet";
+    profile["GoldKitAwardIsObtained"] = true;
+    settled = SettlePayouts(profile, unixNow + 2 * day);
+    ASSERT_TRUE(settled);
+    EXPECT_EQ((*settled)["GoldKitAwardIsObtained"], false);
+    EXPECT_EQ((*settled)["GoldKitAwardVal"], 5);
+    EXPECT_EQ((*settled)["KitPayouts"][0]["daysLeft"], 1) << "one day a turn";
+    EXPECT_FALSE(settled->contains("KitsAwards"));
 }
 
 }  // namespace

@@ -42,6 +42,8 @@
 #include "game/hud/BattleGUI.h"
 #include "game/hud/HudPeers.h"
 #include "game/hud/markers/TankIndicatorBQ.h"
+#include "game/social/Avatar.h"
+#include "game/social/Player.h"
 #include "game/ui/ActivationScript.h"
 #include "game/ui/Aligners.h"
 #include "game/ui/Localizer.h"
@@ -367,6 +369,7 @@ void TankIndicator::Fields(engine::FieldVisitor& f) {
     f("wrapperPopupDamage", wrapperPopupDamage);
     f("progressBar", progressBar);
     f("sprFlag", sprFlag);
+    f("avatar", avatar);
     f("sprKillerAim", sprKillerAim);
     f("awardGroup", awardGroup);
     f("lblAward", lblAward);
@@ -460,6 +463,17 @@ void TankIndicator::UpdateElements() {
     const bool flag = (option == ::AvatarOption::showEverything || option == ::AvatarOption::showOnlyFlags) &&
                       !record->hideMyFlag;
     SetShown(sprFlag.get(), flag);
+    if (Avatar* picture = avatar.get()) {
+        if (option == ::AvatarOption::showEverything || option == ::AvatarOption::showOnlyAvatars) {
+            if (record->socialPlatform != SocialPlatform::Undefined && !record->socialUID.empty()) {
+                picture->Init(HV::Models::Player(record->socialPlatform, record->socialUID));
+                picture->DownloadAvatar();
+            }
+            picture->Show();
+        } else {
+            picture->Hide();
+        }
+    }
     if (engine::ui::Sprite* sprite = sprFlag.get(); sprite && IsCountryCode(record->country)) {
         std::string code = record->country;
         std::transform(code.begin(), code.end(), code.begin(),
@@ -487,6 +501,14 @@ void TankIndicator::AlignGroupPlayerNameOfCenter() {
         local.x = w / 2 + NAME_GAP;
         mark->transform()->SetLocalPosition(local);
     }
+    // The placeholder stands where the picture will, so both go left of the name.
+    if (const Avatar* picture = avatar.get())
+        for (engine::ui::Sprite* sprite : {picture->AvatarSprite(), picture->UnknownAvatarSprite()})
+            if (sprite) {
+                engine::Vector3 local = sprite->transform()->localPosition();
+                local.x = -(w / 2 + NAME_GAP);
+                sprite->transform()->SetLocalPosition(local);
+            }
 }
 
 void TankIndicator::RedrawHealthBar(int newArmor) {

@@ -17,6 +17,7 @@
 #include "game/hud/BattleChatPanelItemData.h"
 
 class ActivationScript;
+class Avatar;
 class IAligner;
 class ProgressBar;
 class VehicleController;
@@ -42,6 +43,7 @@ public:
     engine::Ref<engine::Transform> wrapperPopupDamage;
     engine::Ref<ProgressBar> progressBar;
     engine::Ref<engine::ui::Sprite> sprFlag;
+    engine::Ref<Avatar> avatar;
     engine::Ref<engine::ui::Widget> sprKillerAim;
     engine::Ref<engine::GameObject> awardGroup;
     engine::Ref<engine::ui::Label> lblAward;

@@ -22,7 +22,9 @@
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/data/GameDataOptions.h"
+#include "game/data/ProfileInfo.h"
 #include "game/hud/HudTestSupport.h"
+#include "game/social/Avatar.h"
 #include "game/ui/ProgressBar.h"
 
 namespace {
@@ -65,6 +67,10 @@ protected:
         indicator->chatMessageWrapper = Child(marker, "Chat");
         indicator->chatMessage =
             Child(indicator->chatMessageWrapper.get(), "lblChat")->AddComponent<engine::ui::Label>();
+        GameObject* avatar = Child(marker, "Avatar");
+        indicator->avatar = avatar->AddComponent<Avatar>();
+        indicator->avatar->avatarTexture = Child(avatar, "Picture")->AddComponent<engine::ui::Sprite>();
+        indicator->avatar->unknownAvatarSprite = Child(avatar, "Unknown")->AddComponent<engine::ui::Sprite>();
         manager = hud->AddComponent<TankIndicators>();
         manager->tankIndicatorPrefab = prefab;
         hud->SetActive(true);
@@ -421,6 +427,47 @@ TEST_F(TankIndicatorTest, InvalidPopupParametersAreLoggedAndTurnThePopupOff) {
     EXPECT_NE(log.Text().find("[TankIndicator] Wrong Parameters for PopupDamage!"), std::string::npos);
     SendDamage(2, 40, ME);
     EXPECT_EQ(indicator->PopupDamageValue(), 0);
+}
+
+TEST_F(TankIndicatorTest,
+       TheAvatarFollowsThePlayersChoiceLoadsOnlyANetworkPlayersPictureAndStandsLeftOfTheName) {
+    struct Case {
+        AvatarOption option;
+        bool social;
+        bool shown;
+    };
+    const Case cases[] = {
+        {AvatarOption::showEverything, true, true},  {AvatarOption::showEverything, false, true},
+        {AvatarOption::showOnlyFlags, true, false},  {AvatarOption::showNothing, true, false},
+        {AvatarOption::showOnlyAvatars, true, true}, {AvatarOption::showOnlyAvatars, false, true},
+    };
+    int id = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.option)) +
+                     (c.social ? " with a network" : " without"));
+        ProfileInfo::avatarOption = static_cast<int32_t>(c.option);
+        VehicleController* other = Other(id++, "Cormorant");
+        if (c.social) {
+            other->data->socialPlatform = SocialPlatform::Facebook;
+            other->data->socialUID = "uid-" + std::to_string(id);
+        }
+        TankIndicator* indicator = Shown(other);
+        const Avatar& avatar = *indicator->avatar;
+        const engine::ui::Sprite* unknown = avatar.UnknownAvatarSprite();
+        EXPECT_EQ(unknown->gameObject()->activeSelf(), c.shown)
+            << "no picture yet: the unknown one stands in";
+        EXPECT_FALSE(avatar.AvatarSprite()->gameObject()->activeSelf());
+        EXPECT_EQ(avatar.BoundPlayer().has_value(), c.social && c.shown)
+            << "only a network's player is asked for";
+        if (c.social && c.shown) {
+            EXPECT_EQ(avatar.BoundPlayer()->Social()->Uid(), other->data->socialUID);
+        }
+        const float nameLeft = -(indicator->correctWidthBg + indicator->playerName->Size().x) / 2;
+        EXPECT_LT(unknown->transform()->localPosition().x, nameLeft) << "left of the name's background";
+        EXPECT_FLOAT_EQ(avatar.AvatarSprite()->transform()->localPosition().x,
+                        unknown->transform()->localPosition().x);
+    }
+    ProfileInfo::avatarOption = 0;
 }
 
 }  // namespace

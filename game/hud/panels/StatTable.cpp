@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/assets/Texture2D.h"
 #include "engine/base/EnumNames.h"
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
@@ -40,6 +41,8 @@
 #include "game/hud/panels/StatTableRow.h"
 #include "game/net/BattleServer.h"
 #include "game/net/HttpManager.h"
+#include "game/social/ISocialService.h"
+#include "game/social/SocialSettings.h"
 #include "game/ui/Localizer.h"
 #include "game/ui/UpDownButtons.h"
 
@@ -170,6 +173,7 @@ void StatTable::Fields(engine::FieldVisitor& f) {
     f("btnExitToHangar", btnExitToHangar);
     f("btnQuitCancel", btnQuitCancel);
     f("btnEnd", btnEnd);
+    f("btnShare", btnShare);
     f("ownRowPrefab", ownRowPrefab);
     f("friendRowPrefab", friendRowPrefab);
     f("otherRowPrefab", otherRowPrefab);
@@ -261,6 +265,7 @@ void StatTable::BindButtons(bool bind) {
     BindClick(btnExitToHangar.get(), engine::MakeDelegate(this, &StatTable::OnExitToHangarPress), bind);
     BindClick(btnQuitCancel.get(), engine::MakeDelegate(this, &StatTable::OnQuitCancelPress), bind);
     BindClick(btnEnd.get(), engine::MakeDelegate(this, &StatTable::OnEndPress), bind);
+    BindClick(btnShare.get(), engine::MakeDelegate(this, &StatTable::OnSharePress), bind);
 }
 
 void StatTable::Subscribe(bool on) {
@@ -574,6 +579,21 @@ void StatTable::QuitCancel() {
 void StatTable::OnEndClick() {
     gameObject()->SetActive(false);
     BattleController::ExitToHangar(true);
+}
+
+void StatTable::OnShareButtonPress() {
+    StartCoroutine(Share());
+}
+
+engine::Routine StatTable::Share() {
+    co_yield engine::WaitForEndOfFrame{};
+    ISocialService* service = SocialSettings::GetSocialService();
+    if (!service) {
+        engine::Debug::LogWarning("[StatTable] no social network to post to");
+        co_return;
+    }
+    postedPictures.push_back(MiscTools::GetScreenshot());
+    service->Post(Localizer::GetText("textBattleRatingPost"), postedPictures.back().get());
 }
 
 void StatTable::StopRespawnCounter() {

@@ -6,9 +6,11 @@
 #include <optional>
 #include <vector>
 
+#include "engine/assets/fwd.h"
 #include "engine/base/Event.h"
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
+#include "engine/routine/Routine.h"
 #include "engine/ui/fwd.h"
 #include "game/core/bus/EventId.h"
 #include "game/core/bus/fwd.h"
@@ -79,6 +81,7 @@ public:
     engine::Ref<engine::ui::Button> btnExitToHangar;
     engine::Ref<engine::ui::Button> btnQuitCancel;
     engine::Ref<engine::ui::Button> btnEnd;
+    engine::Ref<engine::ui::Button> btnShare;
 
     engine::Ref<StatTableRow> ownRowPrefab;
     engine::Ref<StatTableRow> friendRowPrefab;
@@ -124,6 +127,8 @@ public:
     void OnExitToHangarClick();
     void QuitCancel();
     void OnEndClick();
+    // Posts the table's picture to the player's network once the frame is drawn.
+    void OnShareButtonPress();
     void SetLoading(bool flag);
 
     TableState CurrentState() const { return state; }
@@ -169,7 +174,11 @@ private:
     void OnExitToHangarPress(engine::GameObject*) { OnExitToHangarClick(); }
     void OnQuitCancelPress(engine::GameObject*) { QuitCancel(); }
     void OnEndPress(engine::GameObject*) { OnEndClick(); }
+    void OnSharePress(engine::GameObject*) { OnShareButtonPress(); }
+    engine::Routine Share();
 
+    // The network may keep showing a posted picture.
+    std::vector<std::shared_ptr<engine::Texture2D>> postedPictures;
     bool initiated = false;
     bool onScreen = false;
     TableState state = TableState::AfterDeath;

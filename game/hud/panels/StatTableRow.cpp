@@ -7,13 +7,21 @@
 #include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/InlineText.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Sprite.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/vehicles/PlayerStat.h"
 #include "game/core/text/StringFormat.h"
+#include "game/core/time/Clock.h"
 #include "game/core/tools/HelpTools.h"
+#include "game/data/ProfileInfo.h"
+#include "game/hud/panels/StatTable.h"
+#include "game/social/FriendsManager.h"
+#include "game/social/Player.h"
+#include "game/ui/Localizer.h"
+#include "game/ui/MessageBox.h"
 #include "game/ui/UpDownButtons.h"
 
 ENGINE_REGISTER_COMPONENT(StatTableRow, "StatTableRow");
@@ -63,6 +71,47 @@ void StatTableRow::Awake() {
     }
     if (engine::GameObject* button = btnAddToFriends.get())
         button->SetActive(false);
+}
+
+void StatTableRow::OnEnable() {
+    engine::GameObject* button = btnAddToFriends.get();
+    const FriendsManager* friends = FriendsManager::Instance();
+    if (!button || StatTable::GetState() != StatTable::TableState::BattleEnd ||
+        ProfileInfo::TutorialIndex() == 1 || ProfileInfo::IsBattleTutorial() || !friends ||
+        !friends->CanShowAddToFriendsButton(profileId))
+        return;
+    button->SetActive(true);
+    BindAddToFriends(true);
+}
+
+void StatTableRow::OnDisable() {
+    BindAddToFriends(false);
+}
+
+void StatTableRow::BindAddToFriends(bool bind) {
+    engine::GameObject* object = btnAddToFriends.get();
+    engine::ui::Button* button = object ? object->GetComponent<engine::ui::Button>() : nullptr;
+    if (!button)
+        return;
+    // Removed first, so that a row enabled again holds one binding.
+    button->clicked().Remove(engine::MakeDelegate(this, &StatTableRow::OnAddToFriendsPress));
+    if (bind)
+        button->clicked().Add(engine::MakeDelegate(this, &StatTableRow::OnAddToFriendsPress));
+}
+
+void StatTableRow::OnAddToFriends() {
+    if (engine::GameObject* button = btnAddToFriends.get())
+        button->SetActive(false);
+    if (isBot) {
+        MessageBox::Show(
+            MessageBox::Type::Info,
+            Localizer::GetText(
+                "ChatSentRequestToAddAsFriend", PlayerName(),
+                Clock::GetTimerString(static_cast<int64_t>(FriendsManager::friendsUpdateInterval), true)));
+        return;
+    }
+    if (FriendsManager* friends = FriendsManager::Instance())
+        friends->AddToFriends(HV::Models::Player(profileId, PlayerName()));
 }
 
 std::string StatTableRow::PlayerName() const {

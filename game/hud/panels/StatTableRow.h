@@ -54,11 +54,18 @@ public:
     void SetupInterlacedBackgrounds(int num);
     bool IsSetUp() const { return setUp; }
 
+    // Asks for the row's player's friendship; for a bot it only says the request went.
+    void OnAddToFriends();
+
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Fields(engine::FieldVisitor& f) override;
 
 private:
     void ShowNumber(engine::ui::Label* label, int32_t value);
+    void OnAddToFriendsPress(engine::GameObject*) { OnAddToFriends(); }
+    void BindAddToFriends(bool bind);
 
     bool isBot = false;
     int32_t profileId = 0;

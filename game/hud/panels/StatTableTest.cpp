@@ -19,11 +19,16 @@
 #include "game/battle/vehicles/PlayerStat.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/json/Json.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/hud/Counter.h"
 #include "game/hud/HudTestSupport.h"
 #include "game/hud/panels/StatTableRow.h"
+#include "game/social/FriendsManager.h"
+#include "game/social/SocialServiceForTests.h"
+#include "game/social/SocialSettings.h"
+#include "game/ui/Localizer.h"
 #include "game/ui/UpDownButtons.h"
 
 namespace {
@@ -189,6 +194,7 @@ protected:
         made->btnHasten = PurchaseButton(made->afterDeathPart.get(), "btnHasten");
         made->btnBuyBonusAttack = PurchaseButton(made->afterDeathPart.get(), "btnBuyBonusAttack");
         made->btnBuyBonusReload = PurchaseButton(made->afterDeathPart.get(), "btnBuyBonusReload");
+        made->btnShare = Child(made->battleEndPart.get(), "btnShare")->AddComponent<engine::ui::Button>();
         made->lblAttackBonusPrice = LabelChild(object, "AttackPrice");
         made->lblReloadBonusPrice = LabelChild(object, "ReloadPrice");
         GameObject* row = Child(object, "OwnRow");
@@ -407,6 +413,68 @@ TEST(StatTableCounterTest, CountsWholeSecondsDownToZeroAndEndsAtOnceWhenMovedToT
     counter->MoveToEnd();
     EXPECT_EQ(label->text(), "0");
     EXPECT_EQ(stops, 2);
+}
+
+TEST_F(StatTableTest, TheFinalTablesShareButtonPostsItsPictureOnceTheFrameIsDrawn) {
+    Show(StatTable::TableState::BattleEnd);
+    ASSERT_TRUE(table->btnShare->Click());
+    engine.Tick();
+    EXPECT_TRUE(log.Contains("[StatTable] no social network to post to")) << log.Text();
+
+    auto* network = GameObject::Create("Network")->AddComponent<social::testing::FakeNetwork>();
+    SocialSettings::service = network;
+    ASSERT_TRUE(table->btnShare->Click());
+    EXPECT_TRUE(network->posts.empty()) << "the picture is taken once the frame is drawn";
+    engine.Tick();
+    EXPECT_EQ(network->posts,
+              (std::vector<std::string>{Localizer::GetText("textBattleRatingPost") + " +picture"}));
+    SocialSettings::service = nullptr;
+}
+
+TEST_F(StatTableTest, AnAddToFriendsButtonShowsOnlyOnTheFinalTableForAnotherPlayerNotYetAFriend) {
+    ProfileInfo::profileId = 7;
+    ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = true;
+    ProfileInfo::accomplishedTutorials[Tutorials::enterName] = true;
+    auto* friends = GameObject::Create("FriendsManager")->AddComponent<FriendsManager>();
+    friends->SetFriendsScoresData(core::JsonNode::parse(R"([{"id": 12, "status": 2}])"));
+    struct Case {
+        const char* name;
+        StatTable::TableState state;
+        int profileId;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"another player at the end", StatTable::TableState::BattleEnd, 11, true},
+        {"the same player in the quit table", StatTable::TableState::Quit, 11, false},
+        {"the player's own row", StatTable::TableState::BattleEnd, 7, false},
+        {"a friend already", StatTable::TableState::BattleEnd, 12, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Show(c.state);
+        GameObject* object = GameObject::Create("Row");
+        object->SetActive(false);
+        auto* row = object->AddComponent<StatTableRow>();
+        row->lblPlayerName = LabelChild(object, "Name");
+        row->lblScore = LabelChild(object, "Score");
+        row->lblKills = LabelChild(object, "Kills");
+        row->lblDeaths = LabelChild(object, "Deaths");
+        GameObject* button = Child(object, "btnAddToFriends");
+        auto* press = button->AddComponent<engine::ui::Button>();
+        row->btnAddToFriends = button;
+        row->SetProfileId(c.profileId);
+        row->SetIsBot(true);
+        object->SetActive(true);
+        EXPECT_EQ(button->activeSelf(), c.shown);
+        if (c.shown) {
+            object->SetActive(false);
+            object->SetActive(true);
+            EXPECT_TRUE(press->Click());
+            EXPECT_FALSE(button->activeSelf()) << "pressed once, the button goes";
+        }
+        GameObject::DestroyImmediate(object);
+        StatTable::Hide();
+    }
 }
 
 }  // namespace

@@ -333,6 +333,14 @@ std::optional<engine::Vector3> TutorialPointer() {
     return arrow->position();
 }
 
+bool AloneInTheBattle(const VehicleController& vehicle) {
+    const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+    return vehicles != nullptr && std::none_of(vehicles->begin(), vehicles->end(), [&](const auto& entry) {
+               const VehicleController* other = entry.second.get();
+               return other != nullptr && other != &vehicle;
+           });
+}
+
 // Whether the gun's line, from the shot point along the barrel, meets an enemy within the pilot's fire range
 // before anything else: a shell flies so, and so goes a shot with no target in the gunsight.
 bool GunOnEnemy(const VehicleController& vehicle) {
@@ -412,8 +420,9 @@ GroundSight GroundPilot::Sight(VehicleController& vehicle, const VehicleControll
         }
         if (!sight.goal && lesson)
             sight.goal = TutorialPointer();
-        // The move lesson counts the ground covered: away from the middle, else on ahead.
-        if (!sight.goal && lesson) {
+        // The move lesson counts the ground covered: away from the middle, else on ahead; so goes a player
+        // that roams alone.
+        if (!sight.goal && (lesson || (roamsAlone_ && AloneInTheBattle(vehicle)))) {
             const engine::Vector3 middle = engine::Vector3::zero();
             sight.goal = Flat(sight.position, middle) > OPEN_GROUND_REACHED
                              ? middle

@@ -180,6 +180,9 @@ public:
     void OnEnable() override;
     void Update() override;
     void OnDisable() override;
+    // Alone in its battle (the car title has no bots), the player drives about the map so as to meet whoever
+    // comes; battlesim's pilots, whose peers come a few frames apart, wait for them instead.
+    void SetRoamsAlone(bool roams) { roamsAlone_ = roams; }
 
 private:
     PilotHands& Hands();
@@ -190,6 +193,7 @@ private:
     std::vector<engine::Vector3> path_;
     float pathAt_ = -PATH_SECONDS;
     std::optional<engine::Vector3> bonus_;
+    bool roamsAlone_ = false;
 };
 
 }  // namespace deepreign

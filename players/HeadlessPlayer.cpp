@@ -586,8 +586,11 @@ MapSelectorBase* ChooseMapCard(const std::string& mapName) {
 
 // The hands of the title's vehicle kind: the ground vehicles', the flying ones', else the ship's.
 engine::Script* AddPilot(engine::GameObject& holder) {
-    if (GameData::IsGame(Game::Tanks | Game::Cars))
-        return holder.AddComponent<GroundPilot>();
+    if (GameData::IsGame(Game::Tanks | Game::Cars)) {
+        auto* pilot = holder.AddComponent<GroundPilot>();
+        pilot->SetRoamsAlone(true);
+        return pilot;
+    }
     if (GameData::IsGame(Game::Aircrafts | Game::RotorQuarrel | Game::HoverLance | Game::OrbitLynx))
         return holder.AddComponent<AirPilot>();
     return holder.AddComponent<ShipPilot>();

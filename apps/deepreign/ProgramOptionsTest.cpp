@@ -373,7 +373,7 @@ TEST(ProgramOptions, TitleIsATitlesNameAndOneWhoseContentTheBuildHolds) {
     EXPECT_FALSE(naval.exit) << naval.err;
     EXPECT_EQ(naval.options.title, Game::DeepReign);
     for (const Game title : {Game::Velmora, Game::CinderVale, Game::NovaRidge, Game::JollyGrove,
-                             Game::GrimHammer, Game::CloudDuelist}) {
+                             Game::GrimHammer, Game::CloudDuelist, Game::RumbleDash}) {
         const Parsed parsed = Parse({"--title", std::string(engine::EnumName(title))});
         EXPECT_FALSE(parsed.exit) << parsed.err;
         EXPECT_EQ(parsed.options.title, title);
@@ -386,10 +386,10 @@ TEST(ProgramOptions, TitleIsATitlesNameAndOneWhoseContentTheBuildHolds) {
         std::string title;
         std::string err;
     } cases[] = {
-        {"RumbleDash",
+        {"OrbitLynx",
          "deepreign: --title takes a title this build plays (DeepReign, Velmora, CinderVale, NovaRidge, "
-         "JollyGrove, GrimHammer, BeastQuarrels, CloudDuelist), not 'RumbleDash', whose battles are not yet "
-         "playable in this build (see --help)\n"},
+         "JollyGrove, GrimHammer, BeastQuarrels, CloudDuelist, RumbleDash), not 'OrbitLynx', whose battles "
+         "are not yet playable in this build (see --help)\n"},
         {"deepreign",
          "deepreign: --title takes a title's name (" + names + "), not 'deepreign' (see --help)\n"},
         {"DeepReignAmazon", "--title takes a title's name (" + names + "), not 'DeepReignAmazon'"},
@@ -405,7 +405,7 @@ TEST(ProgramOptions, TitleIsATitlesNameAndOneWhoseContentTheBuildHolds) {
         EXPECT_EQ(std::count(parsed.err.begin(), parsed.err.end(), '\n'), 1) << parsed.err;
     }
     for (const char* title :
-         {"OrbitLynx", "RumbleDash", "RotorQuarrel", "SkyLancer", "HoverLance"}) {
+         {"OrbitLynx", "RotorQuarrel", "SkyLancer", "HoverLance"}) {
         const Parsed parsed = Parse({"--title", title});
         EXPECT_EQ(parsed.exit, 2) << title;
         EXPECT_NE(parsed.err.find("not '" + std::string(title) + "', whose battles are not yet playable"),

@@ -277,6 +277,17 @@ engine::Routine TutorialsController::EnterBattleTutorial(Pass& outcome) {
         outcome = Pass::End;
         co_return;
     }
+    // The car title has no training battle: no lesson sequence is made for a car, and no bot enters that
+    // title's battles for a kill lesson, so a new player sent there could never leave it. The player starts
+    // in the hangar instead, the battle tutorial counted as done.
+    if (GameData::IsGame(Game::RumbleDash)) {
+        engine::Debug::Log(
+            "TutorialsController: the title has no training battle; a new player starts in the hangar.");
+        MarkDone(Tutorials::battleTutorial, false);
+        ProfileInfo::SaveToServer();
+        outcome = Pass::TestAgain;
+        co_return;
+    }
     isFirstBattle = false;
     engine::Debug::Log("TutorialsController: a new player goes into the training battle.");
     GameManager::BattleEntering(GameData::GetTutorialMapId(), ExtraBindings());

@@ -186,6 +186,27 @@ TEST_F(TutorialsControllerTest, ALaterRunAtTheBattleTutorialEntersNoBattle) {
     EXPECT_EQ(events, (Events{"Initialized", "Started:0"}));
 }
 
+// The car title has no training battle: a new player's first profile load marks the battle tutorial done and
+// saves it rather than take the player into battle, and the hangar goes on with the next tutorial.
+class TutorialsControllerUnderRumbleDash : public TutorialsControllerTest {};
+
+TEST_F(TutorialsControllerUnderRumbleDash, ANewPlayerStartsInTheHangarWithTheBattleTutorialDone) {
+    HangarController::FirstEnter = true;
+    inHangar = false;
+    Progress({});
+    MakeController();
+    Dispatcher::Send<EventId::ProfileInfoLoadedFromServer>();
+    t.Tick(10);
+    EXPECT_EQ(Loading::SceneToLoad(), "");
+    EXPECT_TRUE(ProfileInfo::accomplishedTutorials->at(Tutorials::battleTutorial));
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(log.Contains(
+        "TutorialsController: the title has no training battle; a new player starts in the hangar."));
+    inHangar = true;
+    HangarStarts();
+    EXPECT_EQ(stepsMade, (std::vector<Tutorials>{Tutorials::enterName}));
+}
+
 // The first profile load after the battle tutorial is done stops the profile-load trigger for the run; the
 // testing override leaves the tutorials below it done and itself undone at every load.
 TEST_F(TutorialsControllerTest, ProfileLoadsStopOnceTheBattleTutorialIsDoneAndTheOverrideSetsTheProgress) {

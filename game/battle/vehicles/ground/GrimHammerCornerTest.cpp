@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/assets/ProjectLayers.h"
+#include "engine/di/Container.h"
+#include "engine/math/Mathf.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/LayerMask.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/rooms/RoomServer.h"
+#include "engine/roomviews/NetworkView.h"
+#include "engine/testing/LogCapture.h"
+#include "engine/testing/TestEngine.h"
+#include "game/battle/BattleTestSupport.h"
+#include "game/battle/base/InstantiationData.h"
+#include "game/battle/base/VehicleControls.h"
+#include "game/battle/vehicles/ground/TankControllerGH.h"
+#include "game/battle/vehicles/ground/TemplatesTestSupport.h"
+#include "game/battle/vehicles/ground/WheelGH.h"
+#include "game/core/bus/Dispatcher.h"
+
+namespace {
+
+using engine::Vector3;
+
+// The title's training car from its template on flat ground, driven by the hands, before a house as the land
+// map has them (8 wide, 12 deep, 7 high), its nose a little west of the house's south-east corner.
+class GrimHammerCarAtAHouseUnderGrimHammer : public ::testing::Test {
+protected:
+    static constexpr float HOUSE_SOUTH = 10;
+
+    void SetUp() override {
+        battle::testing::PastTheTutorial();
+        ASSERT_TRUE(engine::ProjectLayers::Load());
+        ASSERT_TRUE(battle::testing::StartBattleInRoom(t, container, server, device, controller));
+        savedControls = VehicleController::controls.Get();
+        VehicleController::controls = [this] { return &hands; };
+        auto* ground = engine::GameObject::Create("Ground");
+        ground->SetLayer(engine::LayerMask::NameToLayer("Terrain"));
+        ground->transform()->SetPosition(Vector3(0, -0.5F, 0));
+        ground->AddComponent<engine::BoxCollider>()->SetSize(Vector3(400, 1, 400));
+        auto* house = engine::GameObject::Create("House02");
+        house->transform()->SetPosition(Vector3(-4, -1, HOUSE_SOUTH + 6));
+        auto* walls = house->AddComponent<engine::BoxCollider>();
+        walls->SetCenter(Vector3(0, 3.5F, 0));
+        walls->SetSize(Vector3(8, 7, 12));
+        Spawn(Vector3(-0.4F, 0.1F, HOUSE_SOUTH - 8));
+    }
+    void TearDown() override {
+        VehicleController::controls = savedControls;
+        Dispatcher::ResetForTests();
+        device.reset();
+    }
+
+    void Spawn(Vector3 at) {
+        const std::string name = "08_GH_battle";
+        source = engine::Template::Parse(
+            name, templates_testing::Read(templates_testing::Content() / "bundles" / "Android" /
+                                          "grimhammer" / "vehicles" / (name + ".json")));
+        ASSERT_NE(source, nullptr);
+        engine::GameObject* object = engine::Instantiate(source.get(), at, engine::Quaternion::identity());
+        ASSERT_NE(object, nullptr);
+        car = object->GetComponent<TankControllerGH>();
+        auto* view = object->GetComponent<engine::rooms::NetworkView>();
+        ASSERT_TRUE(car != nullptr && view != nullptr);
+        view->SetViewID(1001);
+        auto record = battle::testing::Record("Ann");
+        record->speed = 60;
+        view->SetInstantiationData(InstantiationDataPlayer::Create(record, 0, 8)->GetObjectArray());
+        ASSERT_TRUE(car->OnPhotonInstantiate({0, 0, view}));
+        battle::testing::FinishSpawns(t);
+        ASSERT_TRUE(car->IsInitialized() && car->IsAvailable()) << log.Text();
+    }
+    void Hold(float throttle, float steering, float seconds) {
+        hands.SetAxis("Move Forward/Backward", throttle);
+        hands.SetAxis("Turn Left/Right", steering);
+        t.TickSeconds(seconds);
+    }
+    Vector3 At() const { return car->transform()->position(); }
+    float ForwardSpeed() const {
+        return Vector3::Dot(car->CachedRigidbody()->velocity(), car->transform()->forward());
+    }
+    // Metres a second at the rim of the fastest driven wheel.
+    float FastestRim() const {
+        float fastest = 0;
+        for (const AxleInfo& axle : car->axleInfos)
+            for (const engine::Ref<WheelGH>& wheel : {axle.leftWheel, axle.rightWheel})
+                if (axle.motor && wheel && wheel->col)
+                    fastest = std::max(fastest, std::fabs(wheel->col->rpm()) * 2 * engine::Mathf::PI / 60 *
+                                                    wheel->col->radius());
+        return fastest;
+    }
+
+    engine::testing::TestEngine t{0.02F};
+    engine::testing::LogCapture log;
+    engine::di::Container container;
+    engine::rooms::RoomServer server;
+    std::unique_ptr<battle::testing::RoomDevice> device;
+    BattleController* controller = nullptr;
+    core::Hook<VehicleControls*()>::Function savedControls;
+    ScriptedControls hands;
+    std::unique_ptr<engine::Template> source;
+    TankControllerGH* car = nullptr;
+};
+
+// A car that has pressed its nose into the house's wall, the pilot's throttle still on for seconds, backs
+// away under full reverse at once, and so it does turning as it backs.
+TEST_F(GrimHammerCarAtAHouseUnderGrimHammer, ACarPressedIntoTheWallBacksAwayUnderFullReverse) {
+    for (const float steering : {0.0F, 1.0F, -1.0F}) {
+        SCOPED_TRACE(steering);
+        Hold(1, 0, 1);
+        EXPECT_LT(FastestRim(), 2 * ForwardSpeed() + 2) << "the tyres pass the drive to the ground";
+        Hold(1, 0, 5);
+        const Vector3 pressed = At();
+        ASSERT_GT(pressed.z, HOUSE_SOUTH - 4) << "the car reached the wall";
+        Hold(-1, steering, 2);
+        EXPECT_LT(At().z, pressed.z - 2) << "full reverse for two seconds";
+        Hold(0, 0, 3);
+        car->Respawn(Vector3(-0.4F, 0.1F, HOUSE_SOUTH - 8), engine::Quaternion::identity(), true);
+    }
+}
+
+}  // namespace

@@ -6,11 +6,14 @@
 
 #include "engine/base/ClientState.h"
 #include "engine/base/Delegate.h"
+#include "engine/loop/Time.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Mathf.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/LayerMask.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/Map.h"
 #include "game/battle/base/VehicleControls.h"
@@ -99,7 +102,10 @@ void AirDriver::Drive(PilotHands& hands, const AirSight& sight) {
     const std::optional<engine::Vector3> target = goHome        ? sight.mapCentre
                                                   : sight.enemy ? sight.enemy
                                                                 : sight.goal;
-    const Bearing bearing = target ? BearingOf(sight, *target) : Bearing{};
+    const Manoeuvre manoeuvre =
+        kind_ == AirHandsKind::Helicopter || goHome ? Manoeuvre{} : FlightManoeuvre(sight);
+    const std::optional<engine::Vector3> steer = manoeuvre.aim ? manoeuvre.aim : target;
+    const Bearing bearing = steer ? BearingOf(sight, *steer) : Bearing{};
     hands.SetAxis(TURN, Proportion(bearing.turn, FULL_TURN_DEGREES));
     // The warplane's and the ship's stick pushed forward dives: a climb pulls it back.
     const float climb = Proportion(bearing.climb, FULL_TURN_DEGREES);
@@ -120,21 +126,27 @@ void AirDriver::Drive(PilotHands& hands, const AirSight& sight) {
         Tap(hands, FLARE, sight.missileAtMe);
         return;
     }
-    const float throttle =
+    const float chase =
         !enemyAhead && !toGoal ? CRUISE_THROTTLE
         : std::abs(bearing.turn) > TIGHT_TURN_DEGREES
             ? SLOW_THROTTLE
             : std::clamp(SLOW_THROTTLE +
                              (1 - SLOW_THROTTLE) * (bearing.distance - NEAR_RANGE) / (FAR_RANGE - NEAR_RANGE),
                          SLOW_THROTTLE, 1.0F);
+    const float throttle = manoeuvre.aim ? manoeuvre.throttle : chase;
     // A lever on the screen is moved by the accelerator, up or down, towards the throttle wanted.
     hands.SetAxis(THROTTLE, sight.throttle
                                 ? std::clamp((throttle - *sight.throttle) * LEVER_GAIN, -1.0F, 1.0F)
                                 : throttle);
-    const float off = std::max(std::abs(bearing.turn), std::abs(bearing.climb));
-    const bool gunOnTarget = enemyAhead && off <= GUN_DEGREES && bearing.distance <= GUN_RANGE;
+    // The guns go by the enemy's bearing, whatever a manoeuvre steers for.
+    const Bearing gun = manoeuvre.aim && sight.enemy ? BearingOf(sight, *sight.enemy) : bearing;
+    const float off = std::max(std::abs(gun.turn), std::abs(gun.climb));
+    const bool gunOnTarget = enemyAhead && off <= GUN_DEGREES && gun.distance <= GUN_RANGE;
     if (kind_ == AirHandsKind::Spaceship) {
-        Hold(hands, FIRE, gunOnTarget || sight.fireAtWill);
+        if (sight.gunTapped)
+            Tap(hands, FIRE, gunOnTarget || sight.fireAtWill);
+        else
+            Hold(hands, FIRE, gunOnTarget || sight.fireAtWill);
         return;
     }
     // The warplane's gun fires while held; its locked missile goes on a press.
@@ -144,6 +156,36 @@ void AirDriver::Drive(PilotHands& hands, const AirSight& sight) {
         Tap(hands, FIRE, enemyAhead && sight.missileLocked);
     Tap(hands, TURN_AROUND, goHome);
     Tap(hands, sight.flareAction, sight.missileAtMe);
+}
+
+AirDriver::Manoeuvre AirDriver::FlightManoeuvre(const AirSight& sight) {
+    if (!sight.enemy || !sight.enemyStill) {
+        breakingOff_ = false;
+    } else {
+        const Bearing enemy = BearingOf(sight, *sight.enemy);
+        const float off = std::max(std::abs(enemy.turn), std::abs(enemy.climb));
+        if (enemy.distance < BREAK_OFF_RANGE || (enemy.distance < CLOSE_RANGE && off > GUN_DEGREES))
+            breakingOff_ = true;
+        else if (enemy.distance > RUN_IN_RANGE)
+            breakingOff_ = false;
+    }
+    // The nose comes up by the stick alone, pulled back (pushed when upside down), however steep the dive.
+    if (sight.groundNear) {
+        const float pull = sight.up.y < 0 ? -MANOEUVRE_REACH : MANOEUVRE_REACH;
+        return {sight.position + sight.forward * (MANOEUVRE_REACH / 2) + sight.up * pull, SLOW_THROTTLE};
+    }
+    if (!breakingOff_)
+        return {};
+    // The heading flown on, level; with the nose straight up or down, the way the stick's pull turns it.
+    engine::Vector3 level(sight.forward.x, 0, sight.forward.z);
+    if (level.sqrMagnitude() < 0.01F) {
+        const engine::Vector3 pulled = sight.forward.y < 0 ? sight.up : -sight.up;
+        level = engine::Vector3(pulled.x, 0, pulled.z);
+    }
+    level = level.normalized();
+    const float rise = std::clamp(sight.enemy->y + RUN_IN_HEIGHT - sight.position.y, -MANOEUVRE_REACH / 2,
+                                  MANOEUVRE_REACH / 2);
+    return {sight.position + level * MANOEUVRE_REACH + engine::Vector3(0, rise, 0), 1.0F};
 }
 
 void AirDriver::Rest(PilotHands& hands) {
@@ -239,7 +281,8 @@ void AirPilot::Update() {
     sight.position = body->position();
     sight.forward = body->forward();
     sight.up = body->up();
-    if (const VehicleController* enemy = NearestEnemy(*vehicle))
+    const VehicleController* enemy = NearestEnemy(*vehicle);
+    if (enemy)
         sight.enemy = enemy->transform()->position();
     sight.mapCentre = Map::MapCenterPos();
     if (const engine::Collider* warning = Map::OutOfMapWarningCol())
@@ -250,6 +293,8 @@ void AirPilot::Update() {
     sight.missileAtMe = incoming_ > 0 || threat_;
     sight.flareAction = FlareAction();
     TakeLesson(sight, *vehicle);
+    if (BattleTutorial::Instance())
+        SeeForManoeuvres(sight, *vehicle, enemy);
     driver_->Drive(hands, sight);
     hands.Step();
 }
@@ -270,6 +315,31 @@ void AirPilot::TakeLesson(AirSight& sight, const VehicleController& vehicle) {
         const engine::Transform* body = vehicle.transform();
         sight.goal = sight.position + body->right() * MOVE_LESSON_TURN_RADIUS;
     }
+}
+
+void AirPilot::SeeForManoeuvres(AirSight& sight, const VehicleController& vehicle,
+                                const VehicleController* enemy) {
+    sight.gunTapped = !vehicle.continuousFire;
+    const int ground = engine::LayerMask::GetMask({"Terrain", "Water"});
+    engine::RaycastHit hit;
+    sight.groundNear =
+        engine::Physics::Raycast(sight.position, sight.forward, hit, GROUND_LOOK_AHEAD, ground) ||
+        engine::Physics::Raycast(sight.position, engine::Vector3::down(), hit, GROUND_CLEARANCE, ground);
+    const float now = engine::Time::time();
+    if (!enemy) {
+        enemyTrack_ = {};
+        return;
+    }
+    const int id = enemy->GetInstanceID();
+    if (id != enemyTrack_.id) {
+        enemyTrack_ = {id, *sight.enemy, now, false};
+    } else if (now - enemyTrack_.time >= STILL_SAMPLE_SECONDS) {
+        enemyTrack_.still =
+            (*sight.enemy - enemyTrack_.at).magnitude() < STILL_SPEED * (now - enemyTrack_.time);
+        enemyTrack_.at = *sight.enemy;
+        enemyTrack_.time = now;
+    }
+    sight.enemyStill = enemyTrack_.still;
 }
 
 void AirPilot::OnDisable() {

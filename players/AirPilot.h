@@ -47,6 +47,14 @@ struct AirSight {
     // The training battle's lessons count missiles launched: a locked missile goes on a press even while the
     // gun bears on the enemy.
     bool missileFirst = false;
+    // What the training battle's flight manoeuvres go by (see AirDriver::FlightManoeuvre); outside it they
+    // stay unset, and the battles fly as they always have. The gun fires a shot a press (the space ship's),
+    // so it is tapped rather than held.
+    bool gunTapped = false;
+    // The ground, the sea or a rock is near ahead or right below.
+    bool groundNear = false;
+    // The enemy hardly moves: a bot the kill lesson has slowed down.
+    bool enemyStill = false;
 };
 
 // The player's decisions on a flying vehicle's controls: it flies at the nearest enemy, or with none at its
@@ -75,6 +83,14 @@ public:
     static constexpr float HOVER_RANGE = 300;
     static constexpr float BACK_RANGE = 100;
     static constexpr float HELICOPTER_AIM_DEGREES = 8;
+    // A still enemy is broken off from within BREAK_OFF_RANGE, or within CLOSE_RANGE while off the guns'
+    // cone, and the run in starts again from RUN_IN_RANGE, RUN_IN_HEIGHT above it.
+    static constexpr float BREAK_OFF_RANGE = 80;
+    static constexpr float CLOSE_RANGE = 250;
+    static constexpr float RUN_IN_RANGE = 500;
+    static constexpr float RUN_IN_HEIGHT = 60;
+    // How far off a manoeuvre's aim point lies.
+    static constexpr float MANOEUVRE_REACH = 200;
 
     explicit AirDriver(AirHandsKind kind) : kind_(kind) {}
     // Sets the hands for this frame; a press of a button is let go the frame after.
@@ -83,11 +99,20 @@ public:
     void Rest(PilotHands& hands);
 
 private:
+    // Where a flight manoeuvre steers, and on what throttle; no aim while none is flown.
+    struct Manoeuvre {
+        std::optional<engine::Vector3> aim;
+        float throttle = 0;
+    };
+    // The warplane's and the space ship's manoeuvres: pulling up from the ground near, and against a still
+    // enemy, which a chase would circle inside its turn, breaking off to come round for a straight run.
+    Manoeuvre FlightManoeuvre(const AirSight& sight);
     // Presses the action when `press` holds and its last press has been let go; lets go otherwise.
     void Tap(PilotHands& hands, std::string_view action, bool press);
     void Hold(PilotHands& hands, std::string_view action, bool hold);
 
     AirHandsKind kind_;
+    bool breakingOff_ = false;
 };
 
 // The player's thumbs on the own flying vehicle: the driver's decisions on the controls a script drives,
@@ -96,6 +121,12 @@ class AirPilot : public engine::Script {
 public:
     // The move lesson's point abeam, this far to the right.
     static constexpr float MOVE_LESSON_TURN_RADIUS = 500;
+    // The ground is near within this far along the nose or this far below.
+    static constexpr float GROUND_LOOK_AHEAD = 150;
+    static constexpr float GROUND_CLEARANCE = 15;
+    // An enemy that moves slower than this over a sample is still.
+    static constexpr float STILL_SPEED = 5;
+    static constexpr float STILL_SAMPLE_SECONDS = 0.5F;
 
     void OnEnable() override;
     void Update() override;
@@ -106,6 +137,9 @@ private:
     PilotHands& Hands();
     // What the training battle's lesson now asks of the sight; nothing outside it.
     void TakeLesson(AirSight& sight, const VehicleController& vehicle);
+    // What the flight manoeuvres go by, seen in the training battle: the gun's kind, the ground ahead and
+    // below, and whether the enemy moves.
+    void SeeForManoeuvres(AirSight& sight, const VehicleController& vehicle, const VehicleController* enemy);
     void Listen(bool on);
     void OnSACLOSAimed(EventInfo_IB& info);
     // The event's declared payload is empty; a missile's names its victim and whether it starts or ends.
@@ -121,6 +155,14 @@ private:
     bool threat_ = false;
     // The bonus lesson's pick-up, kept while it stays.
     std::optional<engine::Vector3> bonus_;
+    // The enemy's place when last sampled, to tell whether it moves.
+    struct EnemyTrack {
+        int id = 0;
+        engine::Vector3 at;
+        float time = 0;
+        bool still = false;
+    };
+    EnemyTrack enemyTrack_;
 };
 
 }  // namespace deepreign

@@ -278,6 +278,89 @@ TEST(AirDriverTest, AMissileThatCountsIsLaunchedWhileTheGunBears) {
     }
 }
 
+// The space ship's gun fires a shot a press: told so, the driver taps it, a press and a release, while the
+// enemy is in the cone or the fire lesson asks for shots.
+TEST(AirDriverTest, AGunThatFiresAShotAPressIsTapped) {
+    for (const bool fireAtWill : {false, true}) {
+        AirDriver driver(AirHandsKind::Spaceship);
+        FakeHands hands;
+        AirSight sight = Level(fireAtWill ? std::nullopt : std::optional<Vector3>(Vector3(0, 0, 300)));
+        sight.fireAtWill = fireAtWill;
+        sight.gunTapped = true;
+        std::string presses;
+        for (int frame = 0; frame < 4; ++frame) {
+            driver.Drive(hands, sight);
+            presses += hands.GetButton("Fire Primary") ? '1' : '0';
+        }
+        EXPECT_EQ(presses, "1010") << fireAtWill;
+    }
+}
+
+// With the ground near ahead or below, the warplane and the space ship pull the nose up on a slow throttle,
+// whatever they chase and however steeply they dive, and the guns still fire at an enemy in the cone.
+TEST(AirDriverTest, PullsUpFromTheGroundNear) {
+    struct Case {
+        const char* where;
+        std::optional<Vector3> enemy;
+        Vector3 forward;
+        Vector3 up;
+        bool fires;
+    };
+    const Vector3 diving = Vector3(0, -0.94F, 0.34F).normalized();
+    const Vector3 divingUp = Vector3::Cross(diving, Vector3(1, 0, 0)).normalized();
+    for (const Case& c :
+         {Case{"an enemy below", Vector3(0, -200, 300), Vector3(0, 0, 1), Vector3(0, 1, 0), false},
+          Case{"an enemy ahead", Vector3(0, 0, 300), Vector3(0, 0, 1), Vector3(0, 1, 0), true},
+          Case{"nose down into a hill", Vector3(0, -50, 120), diving, divingUp, false},
+          Case{"no enemy", std::nullopt, diving, divingUp, false}}) {
+        for (const AirHandsKind kind : {AirHandsKind::Aircraft, AirHandsKind::Spaceship}) {
+            SCOPED_TRACE(c.where);
+            AirDriver driver(kind);
+            FakeHands hands;
+            AirSight sight = Level(c.enemy);
+            sight.forward = c.forward;
+            sight.up = c.up;
+            sight.groundNear = true;
+            driver.Drive(hands, sight);
+            EXPECT_NEAR(hands.Axis("Turn Up/Down"), -1, 1e-3F) << "the stick pulled back";
+            EXPECT_NEAR(hands.Axis("Turn Left/Right"), 0, 1e-3F);
+            EXPECT_NEAR(hands.Axis("Accelerator"), AirDriver::SLOW_THROTTLE, 1e-3F);
+            EXPECT_EQ(hands.GetButton("Fire Primary"), c.fires);
+        }
+    }
+}
+
+// A plane that turns at 60 degrees a second circles an enemy that stands inside its turn and never brings
+// its guns to bear; told the enemy is still, the driver flies off, comes round and makes straight runs at
+// it, its guns firing on each.
+TEST(AirDriverTest, BreaksOffFromAStillEnemyInsideItsTurnAndRunsAtIt) {
+    const auto firingSeconds = [](bool still) {
+        AirDriver driver(AirHandsKind::Aircraft);
+        FakeHands hands;
+        AirSight sight = Level(Vector3(40, 0, 0));
+        sight.enemyStill = still;
+        engine::Quaternion attitude = engine::Quaternion::identity();
+        constexpr float kStep = 0.02F;
+        float firing = 0;
+        for (float seconds = 0; seconds < 60; seconds += kStep) {
+            sight.forward = attitude * Vector3(0, 0, 1);
+            sight.up = attitude * Vector3(0, 1, 0);
+            driver.Drive(hands, sight);
+            if (hands.GetButton("Fire Primary"))
+                firing += kStep;
+            const float yaw = hands.Axis("Turn Left/Right") * 60 * kStep;
+            const float pitch = hands.Axis("Turn Up/Down") * 60 * kStep;
+            attitude = attitude * engine::Quaternion::Euler(pitch, yaw, 0);
+            // The throttle axis sets the speed between 40 and 100.
+            const float speed = 40 + 60 * std::clamp(hands.Axis("Accelerator"), 0.0F, 1.0F);
+            sight.position += sight.forward * (speed * kStep);
+        }
+        return firing;
+    };
+    EXPECT_EQ(firingSeconds(false), 0) << "circling";
+    EXPECT_GT(firingSeconds(true), 5);
+}
+
 // Flown by a plane that turns and climbs at 60 degrees a second at full axis, the driver brings the nose
 // round from dead astern onto an enemy a kilometre away and above within a few seconds.
 TEST(AirDriverTest, BringsAPlaneRoundOntoTheEnemy) {

@@ -29,9 +29,9 @@ bool IsMapName(const std::string& text) {
 }
 
 // The titles whose content (scenes, vehicles, pages) the build holds.
-constexpr std::array<Game, 9> playableTitles{Game::DeepReign,     Game::Velmora,      Game::CinderVale,
-                                             Game::NovaRidge,     Game::JollyGrove,   Game::GrimHammer,
-                                             Game::BeastQuarrels, Game::CloudDuelist, Game::RumbleDash};
+constexpr std::array<Game, 11> playableTitles{
+    Game::DeepReign,  Game::Velmora,       Game::CinderVale,   Game::NovaRidge,  Game::JollyGrove, Game::GrimHammer,
+    Game::BeastQuarrels, Game::CloudDuelist, Game::RumbleDash, Game::SkyLancer, Game::OrbitLynx};
 
 // A file the run writes, in a folder that is there: a misspelt folder is a slip the run would only find
 // after its start.
@@ -345,9 +345,10 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
     app.add_flag("--spin", script.spinWheel,
                  "then open the fortune wheel, spin it once when a spin is free and collect the prize\n"
                  "(exit 1 when the wheel has no free spin)");
-    app.add_flag("--deliver-free", script.deliverFree,
-                 "with --upgrade, when the module is on its way and the module window offers its delivery\n"
-                 "for a rewarded video, watch the video to its end (exit 1 when the window does not offer it)")
+    app.add_flag(
+           "--deliver-free", script.deliverFree,
+           "with --upgrade, when the module is on its way and the module window offers its delivery\n"
+           "for a rewarded video, watch the video to its end (exit 1 when the window does not offer it)")
         ->needs(app.get_option("--upgrade"));
     cli::Add(app, "--watch-video", "end|skip",
              "back from a battle, press the after-battle screen's double-reward button and watch the\n"

@@ -373,7 +373,8 @@ TEST(ProgramOptions, TitleIsATitlesNameAndOneWhoseContentTheBuildHolds) {
     EXPECT_FALSE(naval.exit) << naval.err;
     EXPECT_EQ(naval.options.title, Game::DeepReign);
     for (const Game title : {Game::Velmora, Game::CinderVale, Game::NovaRidge, Game::JollyGrove,
-                             Game::GrimHammer, Game::CloudDuelist, Game::RumbleDash}) {
+                             Game::GrimHammer, Game::CloudDuelist, Game::RumbleDash, Game::SkyLancer,
+                             Game::OrbitLynx}) {
         const Parsed parsed = Parse({"--title", std::string(engine::EnumName(title))});
         EXPECT_FALSE(parsed.exit) << parsed.err;
         EXPECT_EQ(parsed.options.title, title);
@@ -386,10 +387,10 @@ TEST(ProgramOptions, TitleIsATitlesNameAndOneWhoseContentTheBuildHolds) {
         std::string title;
         std::string err;
     } cases[] = {
-        {"OrbitLynx",
+        {"HoverLance",
          "deepreign: --title takes a title this build plays (DeepReign, Velmora, CinderVale, NovaRidge, "
-         "JollyGrove, GrimHammer, BeastQuarrels, CloudDuelist, RumbleDash), not 'OrbitLynx', whose battles "
-         "are not yet playable in this build (see --help)\n"},
+         "JollyGrove, GrimHammer, BeastQuarrels, CloudDuelist, RumbleDash, SkyLancer, OrbitLynx), not "
+         "'HoverLance', whose battles are not yet playable in this build (see --help)\n"},
         {"deepreign",
          "deepreign: --title takes a title's name (" + names + "), not 'deepreign' (see --help)\n"},
         {"DeepReignAmazon", "--title takes a title's name (" + names + "), not 'DeepReignAmazon'"},
@@ -404,8 +405,7 @@ TEST(ProgramOptions, TitleIsATitlesNameAndOneWhoseContentTheBuildHolds) {
         EXPECT_NE(parsed.err.find(c.err), std::string::npos) << parsed.err;
         EXPECT_EQ(std::count(parsed.err.begin(), parsed.err.end(), '\n'), 1) << parsed.err;
     }
-    for (const char* title :
-         {"OrbitLynx", "RotorQuarrel", "SkyLancer", "HoverLance"}) {
+    for (const char* title : {"RotorQuarrel", "HoverLance"}) {
         const Parsed parsed = Parse({"--title", title});
         EXPECT_EQ(parsed.exit, 2) << title;
         EXPECT_NE(parsed.err.find("not '" + std::string(title) + "', whose battles are not yet playable"),

@@ -2,6 +2,7 @@
 
 // The Bullet side of the physics worlds; included only by the physics sources.
 
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -193,6 +194,30 @@ public:
     void updateAabbs() override;
 };
 
+// Whether a box (its half extents and pose) and a triangle (its corners and their frame's pose) lie further
+// apart than `reach` along one of the box's axes or the triangle's normal; if so, nearer to each other they
+// are not.
+bool BoxTriangleApart(const btVector3& half, const btTransform& box, const btVector3* corners,
+                      const btTransform& frame, btScalar reach);
+
+// A box meets a mesh's triangles one at a time, each by a search for its closest points; most of the
+// triangles near a box resting on the ground lie too far below it for a contact, which a separating axis
+// tells at a fraction of the search's cost.
+class BoxTriangleAlgorithm final : public btConvexConvexAlgorithm {
+public:
+    using btConvexConvexAlgorithm::btConvexConvexAlgorithm;
+    void processCollision(const btCollisionObjectWrapper* box, const btCollisionObjectWrapper* triangle,
+                          const btDispatcherInfo& info, btManifoldResult* result) override;
+
+    struct CreateFunc final : btCollisionAlgorithmCreateFunc {
+        explicit CreateFunc(const btConvexConvexAlgorithm::CreateFunc& convex) : convex(convex) {}
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                       const btCollisionObjectWrapper* box,
+                                                       const btCollisionObjectWrapper* triangle) override;
+        const btConvexConvexAlgorithm::CreateFunc& convex;
+    };
+};
+
 struct SceneWorld {
     explicit SceneWorld(int handle, btOverlapFilterCallback* filter);
     ~SceneWorld();
@@ -201,6 +226,8 @@ struct SceneWorld {
 
     int handle;
     btDefaultCollisionConfiguration configuration;
+    BoxTriangleAlgorithm::CreateFunc boxTriangle{static_cast<const btConvexConvexAlgorithm::CreateFunc&>(
+        *configuration.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE))};
     WorldDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     DepenetrationSolver solver;

@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
@@ -1041,11 +1042,59 @@ WorldDispatcher::WorldDispatcher(btCollisionConfiguration* configuration) : btCo
     setNearCallback(&NearCallback);
 }
 
+bool BoxTriangleApart(const btVector3& half, const btTransform& box, const btVector3* corners,
+                      const btTransform& frame, btScalar reach) {
+    const btTransform toBox = box.inverseTimes(frame);
+    const btVector3 a = toBox * corners[0];
+    const btVector3 b = toBox * corners[1];
+    const btVector3 c = toBox * corners[2];
+    for (int k = 0; k < 3; ++k) {
+        if (std::min({a[k], b[k], c[k]}) > half[k] + reach || std::max({a[k], b[k], c[k]}) < -half[k] - reach)
+            return true;
+    }
+    const btVector3 normal = (b - a).cross(c - a);
+    const btScalar length = normal.length();
+    if (!(length > 0))
+        return false;
+    const btVector3 n = normal / length;
+    const btScalar radius =
+        half.x() * std::fabs(n.x()) + half.y() * std::fabs(n.y()) + half.z() * std::fabs(n.z());
+    return std::fabs(n.dot(a)) > radius + reach;
+}
+
+void BoxTriangleAlgorithm::processCollision(const btCollisionObjectWrapper* box,
+                                            const btCollisionObjectWrapper* triangle,
+                                            const btDispatcherInfo& info, btManifoldResult* result) {
+    const auto& boxShape = *static_cast<const btBoxShape*>(box->getCollisionShape());
+    const auto& triangleShape = *static_cast<const btTriangleShape*>(triangle->getCollisionShape());
+    const btPersistentManifold* manifold = result->getPersistentManifold();
+    // A contact is kept only where the shapes, their margins taken off, lie within both margins and the
+    // contact distance of each other; a centimetre more covers the search's rounding.
+    const btScalar margins = boxShape.getMargin() + triangleShape.getMargin();
+    const btScalar reach = margins + (manifold != nullptr ? manifold->getContactBreakingThreshold() : 0) +
+                           result->m_closestPointDistanceThreshold + 0.01F;
+    if (manifold != nullptr &&
+        BoxTriangleApart(boxShape.getHalfExtentsWithoutMargin(), box->getWorldTransform(),
+                         triangleShape.m_vertices1, triangle->getWorldTransform(), reach))
+        return;
+    btConvexConvexAlgorithm::processCollision(box, triangle, info, result);
+}
+
+btCollisionAlgorithm* BoxTriangleAlgorithm::CreateFunc::CreateCollisionAlgorithm(
+    btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* box,
+    const btCollisionObjectWrapper* triangle) {
+    void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(BoxTriangleAlgorithm));
+    return new (memory)
+        BoxTriangleAlgorithm(info.m_manifold, info, box, triangle, convex.m_pdSolver,
+                             convex.m_numPerturbationIterations, convex.m_minimumPointsPerturbationThreshold);
+}
+
 SceneWorld::SceneWorld(int handle, btOverlapFilterCallback* filter) : handle(handle) {
     // The meshes' contacts are on the manifolds' second body, as convex shapes meet meshes.
     gContactAddedCallback = &SmoothMeshEdges;
     world.setGravity(btVector3(0, -9.81F, 0));
     world.getPairCache()->setOverlapFilterCallback(filter);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE, &boxTriangle);
 }
 
 SceneWorld::~SceneWorld() = default;

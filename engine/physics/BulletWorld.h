@@ -244,6 +244,20 @@ struct SceneWorld {
     // The box around every body, known with the ball.
     btVector3 reachMin;
     btVector3 reachMax;
+    // The broadphase leaves that reach into a box, in the order a walk of the trees meets them: the short
+    // casts about one place (a vehicle's wheels) share one walk. Known until a body moves, comes or goes.
+    struct Patch {
+        struct Leaf {
+            const btBroadphaseProxy* proxy;
+            btVector3 bounds[2];
+        };
+        bool known = false;
+        btVector3 min;
+        btVector3 max;
+        std::vector<Leaf> leaves;
+        std::vector<const btDbvtNode*> stack;
+    };
+    Patch patch;
 };
 
 // Where a collider sits in its body: its shape's centre about the body's centre of mass and its turn,
@@ -369,6 +383,10 @@ struct WheelRay {
     float fraction = 1;
     btVector3 normal;
 };
+// Bullet's ray walk of the world's broadphase for `walk`, aimed from `from` to `to`: a short cast takes the
+// leaves of its patch, met in the walk's order.
+void WalkRay(SceneWorld& world, const btVector3& from, const btVector3& to, btBroadphaseRayCallback& walk);
+
 bool CastWheelRay(const PhysicsWorlds& worlds, SceneWorld& world, const btVector3& from, const btVector3& to,
                   const Rigidbody* own, int layer, WheelRay& ray);
 

@@ -380,6 +380,44 @@ private:
     btCollisionWorld::RayResultCallback& result_;
 };
 
+// A short cast lies well within the patch it takes its leaves from: a leaf its walk of the trees would meet
+// reaches into the patch, by more than the rounding of the walk's box tests.
+constexpr btScalar kPatchSlack = 0.25F;
+// The patch about a short cast that is not within the last one: the cast and as far again each way as
+// a vehicle's wheels lie from each other.
+constexpr btScalar kPatchReach = 6.0F;
+constexpr btScalar kShortCast = 4.0F;
+
+// Gathers the leaves of both broadphase trees whose boxes reach into the patch's, the moving bodies' tree
+// first, each depth first with the second child before the first: the order of Bullet's own ray walk.
+void GatherPatch(SceneWorld& world, const btVector3& min, const btVector3& max) {
+    SceneWorld::Patch& patch = world.patch;
+    patch.known = true;
+    patch.min = min;
+    patch.max = max;
+    patch.leaves.clear();
+    const btDbvtVolume box = btDbvtVolume::FromMM(min, max);
+    std::vector<const btDbvtNode*>& stack = patch.stack;
+    for (const btDbvt& tree : world.broadphase.m_sets) {
+        if (tree.m_root == nullptr)
+            continue;
+        stack.assign(1, tree.m_root);
+        while (!stack.empty()) {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            if (!Intersect(node->volume, box))
+                continue;
+            if (node->isinternal()) {
+                stack.push_back(node->childs[0]);
+                stack.push_back(node->childs[1]);
+            } else {
+                patch.leaves.push_back({static_cast<const btBroadphaseProxy*>(node->data),
+                                        {node->volume.Mins(), node->volume.Maxs()}});
+            }
+        }
+    }
+}
+
 struct SweepHit {
     const btCollisionObject* object;
     Collider* collider;
@@ -525,11 +563,39 @@ private:
 
 }  // namespace
 
+// A short cast meets each leaf of its patch by the walk's own test of the leaf's box, in the walk's order:
+// a leaf the walk would meet lies in the patch, so the cast meets the same bodies one after another.
+void WalkRay(SceneWorld& world, const btVector3& from, const btVector3& to, btBroadphaseRayCallback& walk) {
+    btVector3 min = from;
+    btVector3 max = from;
+    min.setMin(to);
+    max.setMax(to);
+    const btVector3 span = max - min;
+    if (span.x() > kShortCast || span.y() > kShortCast || span.z() > kShortCast) {
+        world.broadphase.rayTest(from, to, walk);
+        return;
+    }
+    const btVector3 slack(kPatchSlack, kPatchSlack, kPatchSlack);
+    SceneWorld::Patch& patch = world.patch;
+    const btVector3 low = min - slack;
+    const btVector3 high = max + slack;
+    if (!patch.known || low.x() < patch.min.x() || low.y() < patch.min.y() || low.z() < patch.min.z() ||
+        high.x() > patch.max.x() || high.y() > patch.max.y() || high.z() > patch.max.z()) {
+        const btVector3 reach(kPatchReach, kPatchReach, kPatchReach);
+        GatherPatch(world, min - reach, max + reach);
+    }
+    for (const SceneWorld::Patch::Leaf& leaf : patch.leaves) {
+        btScalar near = 1;
+        if (btRayAabb2(from, walk.m_rayDirectionInverse, walk.m_signs, leaf.bounds, near, 0, walk.m_lambda_max))
+            walk.process(leaf.proxy);
+    }
+}
+
 bool CastWheelRay(const PhysicsWorlds& worlds, SceneWorld& world, const btVector3& from, const btVector3& to,
                   const Rigidbody* own, int layer, WheelRay& ray) {
     WheelGround ground(from, to, worlds, own, layer);
     RayWalk walk(from, to, ground);
-    world.broadphase.rayTest(from, to, walk);
+    WalkRay(world, from, to, walk);
     if (!ground.hasHit())
         return false;
     ray.object = ground.m_collisionObject;
@@ -554,7 +620,7 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
                   const btVector3 to = ToBullet(origin + direction * reach);
                   ClosestRay closest(from, to, query);
                   RayWalk walk(from, to, closest);
-                  world.broadphase.rayTest(from, to, walk);
+                  WalkRay(world, from, to, walk);
                   const float distance = closest.m_closestHitFraction * reach;
                   if (closest.hasHit() && (!found || distance < hit.distance)) {
                       Fill(hit, closest.m_collisionObject, closest.met, origin, direction, distance,

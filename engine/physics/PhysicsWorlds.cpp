@@ -415,8 +415,10 @@ void BuildShape(BodyEntry& entry, const std::vector<Placement>& placements, Vect
 void Leave(PhysicsWorlds::Impl& impl, BodyEntry& entry) {
     if (entry.scene < 0)
         return;
-    if (SceneWorld* world = impl.World(entry.scene))
+    if (SceneWorld* world = impl.World(entry.scene)) {
         world->world.removeRigidBody(entry.body.get());
+        world->patch.known = false;
+    }
     entry.scene = -1;
 }
 
@@ -1202,6 +1204,7 @@ PhysicsWorlds::Impl& PhysicsWorlds::Synced(bool stepNext) {
     impl_->boundsKnown = false;
     for (auto& world : impl_->worlds) {
         world->reachKnown = false;
+        world->patch.known = false;
         // Trees grown a body at a time make casts walk far more nodes; once a good part of the world is
         // new (a scene that loads), they are built again as a whole.
         if (world->joined > 0 && 4 * world->joined >= world->world.getNumCollisionObjects())
@@ -1229,6 +1232,7 @@ void PhysicsWorlds::FixedStep() {
         world->dispatcher.step = ++impl.worldSteps;
         world->world.stepSimulation(step, 0, step);
         world->reachKnown = false;
+        world->patch.known = false;
         // Fixed bodies pass into the tree of still leaves one at a time, a few steps after they join; the
         // casts walk that tree at every turn, so it is built again as a whole once its leaves have changed.
         btDbvt& still = world->broadphase.m_sets[1];

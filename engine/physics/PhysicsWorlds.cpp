@@ -212,6 +212,32 @@ bool LeavesOverlap(const btCollisionShape& a, const btTransform& at, const btCol
     return result.met;
 }
 
+bool BoxOrBall(const btCollisionShape& shape) {
+    return shape.getShapeType() == BOX_SHAPE_PROXYTYPE || shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+}
+
+// Whether a box leaf placed at `pose` holds the whole of a body's box with a centimetre to spare: then each
+// box or ball of the body lies within the leaf, and overlaps it as the leaves' own tests find.
+bool HoldsBody(const btCollisionShape& leaf, const btTransform& pose, const btCollisionObject& body) {
+    if (leaf.getShapeType() != BOX_SHAPE_PROXYTYPE)
+        return false;
+    btVector3 min;
+    btVector3 max;
+    body.getCollisionShape()->getAabb(body.getWorldTransform(), min, max);
+    const btVector3 centre = pose.invXform((min + max) * 0.5F);
+    const btVector3 half = (max - min) * 0.5F;
+    const btMatrix3x3& basis = pose.getBasis();
+    const btVector3 room =
+        static_cast<const btBoxShape&>(leaf).getHalfExtentsWithMargin() - btVector3(0.01F, 0.01F, 0.01F);
+    for (int k = 0; k < 3; ++k) {
+        const btScalar reach = half.x() * std::fabs(basis[0][k]) + half.y() * std::fabs(basis[1][k]) +
+                               half.z() * std::fabs(basis[2][k]);
+        if (std::fabs(centre[k]) + reach > room[k])
+            return false;
+    }
+    return true;
+}
+
 // A pair with a trigger in it, between two bodies of convex leaves, is told by the overlap of its leaves;
 // every other pair goes Bullet's own way.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
@@ -253,13 +279,26 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
         }
         return leaf;
     };
+    // A lone leaf that holds the whole of a body of several (a zone about a tank) holds each of its boxes and
+    // balls: they are neither placed nor tested one by one. Whether it does is asked once, when first needed.
+    const bool firstHolds = first.getNumChildShapes() == 1 && second.getNumChildShapes() > 1;
+    const bool secondHolds = second.getNumChildShapes() == 1 && first.getNumChildShapes() > 1;
+    int holds = -1;
     for (int i = 0; i < first.getNumChildShapes(); ++i) {
         const btCollisionShape& leafA = *first.getChildShape(i);
-        const PlacedLeaf& placedA = place(*x, *a, first, i);
         for (int j = 0; j < second.getNumChildShapes(); ++j) {
             const btCollisionShape& leafB = *second.getChildShape(j);
             if (!LeavesMeet(&leafA, &leafB))
                 continue;
+            if (holds < 0 && firstHolds)
+                holds = HoldsBody(leafA, place(*x, *a, first, i).pose, *b) ? 1 : 0;
+            if (holds < 0 && secondHolds)
+                holds = HoldsBody(leafB, place(*y, *b, second, j).pose, *a) ? 1 : 0;
+            if (holds == 1 && BoxOrBall(firstHolds ? leafB : leafA)) {
+                touches.push_back({x, y, i, j});
+                continue;
+            }
+            const PlacedLeaf& placedA = place(*x, *a, first, i);
             const PlacedLeaf& placedB = place(*y, *b, second, j);
             if (TestAabbAgainstAabb2(placedA.min, placedA.max, placedB.min, placedB.max) &&
                 LeavesOverlap(leafA, placedA.pose, leafB, placedB.pose))

@@ -251,10 +251,18 @@ struct SceneWorld {
             const btBroadphaseProxy* proxy;
             btVector3 bounds[2];
         };
+        // A mesh's leaf nodes that reach into the patch, in the order of its tree's array.
+        struct Mesh {
+            const btCollisionObject* object;
+            std::vector<int> nodes;
+        };
         bool known = false;
         btVector3 min;
         btVector3 max;
         std::vector<Leaf> leaves;
+        // The first `meshesKnown` are this patch's; the others keep their room for the next.
+        std::vector<Mesh> meshes;
+        std::size_t meshesKnown = 0;
         std::vector<const btDbvtNode*> stack;
     };
     Patch patch;
@@ -386,6 +394,11 @@ struct WheelRay {
 // Bullet's ray walk of the world's broadphase for `walk`, aimed from `from` to `to`: a short cast takes the
 // leaves of its patch, met in the walk's order.
 void WalkRay(SceneWorld& world, const btVector3& from, const btVector3& to, btBroadphaseRayCallback& walk);
+
+// Bullet's cast of a ray from `from` to `to` against a body of a mesh, for `result`: a ray within the world's
+// patch meets the mesh's triangles in the patch instead of walking the mesh's tree from its root.
+void CastThroughMesh(SceneWorld& world, const btVector3& from, const btVector3& to, const btCollisionObject& object,
+                     btCollisionWorld::RayResultCallback& result);
 
 bool CastWheelRay(const PhysicsWorlds& worlds, SceneWorld& world, const btVector3& from, const btVector3& to,
                   const Rigidbody* own, int layer, WheelRay& ray);

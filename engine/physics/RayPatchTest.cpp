@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
@@ -122,6 +126,95 @@ TEST(RayPatchTest, LongCastsWalkTheTrees) {
     WalkRay(field.world, from, to, walked);
     EXPECT_EQ(walked.met, tree.met);
     EXPECT_FALSE(field.world.patch.known);
+}
+
+// Ground of triangles over a grid of 4 m cells with hills, turned and moved a little, as a map's terrain.
+class Terrain {
+public:
+    Terrain() {
+        constexpr int kCells = 40;
+        for (int z = 0; z <= kCells; ++z) {
+            for (int x = 0; x <= kCells; ++x)
+                corners.emplace_back(4.0F * x - 80, 3 * std::sin(0.3F * x) * std::cos(0.2F * z), 4.0F * z - 80);
+        }
+        for (int z = 0; z < kCells; ++z) {
+            for (int x = 0; x < kCells; ++x) {
+                const int a = z * (kCells + 1) + x;
+                for (const int i : {a, a + kCells + 1, a + 1, a + 1, a + kCells + 1, a + kCells + 2})
+                    indices.push_back(i);
+            }
+        }
+        array = std::make_unique<btTriangleIndexVertexArray>(
+            static_cast<int>(indices.size() / 3), indices.data(), 3 * static_cast<int>(sizeof(int)),
+            static_cast<int>(corners.size()), &corners[0][0], static_cast<int>(sizeof(btVector3)));
+        shape = std::make_unique<btBvhTriangleMeshShape>(array.get(), true);
+        object.setCollisionShape(shape.get());
+        object.setWorldTransform(btTransform(btQuaternion(btVector3(0, 1, 0), 0.1F), btVector3(1.5F, -0.5F, 2)));
+        world.world.addCollisionObject(&object);
+    }
+    ~Terrain() { world.world.removeCollisionObject(&object); }
+
+    SceneWorld world{0, nullptr};
+    std::vector<btVector3> corners;
+    std::vector<int> indices;
+    std::unique_ptr<btTriangleIndexVertexArray> array;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;
+    btCollisionObject object;
+};
+
+struct Hit {
+    btScalar fraction;
+    btVector3 normal;
+    int triangle;
+    bool operator==(const Hit&) const = default;
+};
+
+// Every hit told, in the order told.
+class AllHits final : public btCollisionWorld::RayResultCallback {
+public:
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& hit, bool) override {
+        hits.push_back({hit.m_hitFraction, hit.m_hitNormalLocal, hit.m_localShapeInfo->m_triangleIndex});
+        return m_closestHitFraction;
+    }
+    std::vector<Hit> hits;
+};
+
+// Short casts down onto the ground, some straight through its grid's corners and edges where two triangles
+// meet the ray at once: through the patch they hit the same triangles, in the same order, at the same
+// fractions and normals as Bullet's cast against the mesh; a cast beyond the patch is Bullet's own.
+TEST(RayPatchTest, ShortCastsMeetTheMeshsTrianglesAsBulletsCastDoes) {
+    Terrain terrain;
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> place(-60, 60);
+    std::uniform_real_distribution<float> wheel(-3.5F, 3.5F);
+    std::uniform_int_distribution<int> grid(-14, 14);
+    const btTransform& pose = terrain.object.getWorldTransform();
+    int hit = 0;
+    for (int vehicle = 0; vehicle < 200; ++vehicle) {
+        const bool onGrid = vehicle % 4 == 0;
+        const btVector3 centre(place(random), 2.6F, place(random));
+        terrain.world.patch.known = false;
+        for (int i = 0; i < 8; ++i) {
+            btVector3 from = centre + btVector3(wheel(random), 0, wheel(random));
+            if (onGrid)
+                from = pose * btVector3(4.0F * grid(random), 3.1F, 4.0F * grid(random));
+            const btVector3 to = from + btVector3(0, -3.9F, 0);
+            Recorder walk(from, to);
+            WalkRay(terrain.world, from, to, walk);
+            ASSERT_TRUE(terrain.world.patch.known);
+            AllHits expected;
+            btTransform fromPose = btTransform::getIdentity();
+            fromPose.setOrigin(from);
+            btTransform toPose = btTransform::getIdentity();
+            toPose.setOrigin(to);
+            btCollisionWorld::rayTestSingle(fromPose, toPose, &terrain.object, terrain.shape.get(), pose, expected);
+            AllHits found;
+            CastThroughMesh(terrain.world, from, to, terrain.object, found);
+            ASSERT_EQ(found.hits, expected.hits) << "vehicle " << vehicle << ", wheel " << i;
+            hit += expected.hits.empty() ? 0 : 1;
+        }
+    }
+    EXPECT_GT(hit, 800);
 }
 
 }  // namespace

@@ -93,14 +93,21 @@ TEST(BoxTriangleTest, ApartOnlyBeyondReachAlongAnAxis) {
 }
 
 // The algorithm leaves out only triangles that Bullet's search would find no contact with: over boxes at
-// random turns and heights about the contact distance, both keep the same points to the bit.
+// random turns and heights about the contact distance, above a large triangle or by small ones about the
+// box's corners and edges, both keep the same points to the bit.
 TEST(BoxTriangleTest, KeepsEveryContactOfBulletsSearch) {
     BoxOverTriangle pair;
     std::mt19937 random(7);
     std::uniform_real_distribution<float> unit(-1, 1);
+    const btVector3 large[3] = {pair.triangle.m_vertices1[0], pair.triangle.m_vertices1[1],
+                                pair.triangle.m_vertices1[2]};
     int touching = 0;
     int apart = 0;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 40000; ++i) {
+        for (int k = 0; k < 3; ++k) {
+            const btVector3 near(2.2F * unit(random), 0.3F * unit(random), 4 * unit(random));
+            pair.triangle.m_vertices1[k] = i % 2 == 0 ? large[k] : near + btVector3(1.6F * k, 0, 0);
+        }
         const btVector3 axis = btVector3(unit(random), unit(random), unit(random)) + btVector3(0, 0, 1e-3F);
         const btQuaternion turn(axis.normalized(), 0.4F * unit(random));
         const btVector3 half = pair.box.getHalfExtentsWithMargin();
@@ -117,8 +124,8 @@ TEST(BoxTriangleTest, KeepsEveryContactOfBulletsSearch) {
         }
         (expected.empty() ? apart : touching) += 1;
     }
-    EXPECT_GT(touching, 2000);
-    EXPECT_GT(apart, 2000);
+    EXPECT_GT(touching, 4000);
+    EXPECT_GT(apart, 4000);
 }
 
 }  // namespace

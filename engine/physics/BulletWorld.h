@@ -397,8 +397,8 @@ void WalkRay(SceneWorld& world, const btVector3& from, const btVector3& to, btBr
 
 // Bullet's cast of a ray from `from` to `to` against a body of a mesh, for `result`: a ray within the world's
 // patch meets the mesh's triangles in the patch instead of walking the mesh's tree from its root.
-void CastThroughMesh(SceneWorld& world, const btVector3& from, const btVector3& to, const btCollisionObject& object,
-                     btCollisionWorld::RayResultCallback& result);
+void CastThroughMesh(SceneWorld& world, const btVector3& from, const btVector3& to,
+                     const btCollisionObject& object, btCollisionWorld::RayResultCallback& result);
 
 bool CastWheelRay(const PhysicsWorlds& worlds, SceneWorld& world, const btVector3& from, const btVector3& to,
                   const Rigidbody* own, int layer, WheelRay& ray);

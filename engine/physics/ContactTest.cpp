@@ -286,12 +286,12 @@ TEST(ContactTest, AZoneHearsEachPartOfABodyItHoldsWholeOrInPart) {
         raft->transform()->SetPosition(Quaternion::Euler(0, 30, 5) * Vector3(x, 0, 0));
         t.Tick(2);
     }
-    const std::vector<std::string> heard{
-        "trigger enter Left",  "trigger enter Middle", "trigger enter Right", "trigger stay Left",
-        "trigger stay Middle", "trigger stay Right",   "trigger stay Left",   "trigger stay Middle",
-        "trigger stay Right",  "trigger stay Left",    "trigger stay Middle", "trigger exit Right",
-        "trigger stay Left",   "trigger stay Middle",  "trigger stay Left",   "trigger exit Middle",
-        "trigger stay Left",   "trigger exit Left"};
+    const std::vector<std::string> heard{"trigger enter Left",  "trigger enter Middle", "trigger enter Right",
+                                         "trigger stay Left",   "trigger stay Middle",  "trigger stay Right",
+                                         "trigger stay Left",   "trigger stay Middle",  "trigger stay Right",
+                                         "trigger stay Left",   "trigger stay Middle",  "trigger exit Right",
+                                         "trigger stay Left",   "trigger stay Middle",  "trigger stay Left",
+                                         "trigger exit Middle", "trigger stay Left",    "trigger exit Left"};
     EXPECT_EQ(before->heard, heard);
     EXPECT_EQ(after->heard, heard);
 }

@@ -600,7 +600,8 @@ void WalkRay(SceneWorld& world, const btVector3& from, const btVector3& to, btBr
     }
     for (const SceneWorld::Patch::Leaf& leaf : patch.leaves) {
         btScalar near = 1;
-        if (btRayAabb2(from, walk.m_rayDirectionInverse, walk.m_signs, leaf.bounds, near, 0, walk.m_lambda_max))
+        if (btRayAabb2(from, walk.m_rayDirectionInverse, walk.m_signs, leaf.bounds, near, 0,
+                       walk.m_lambda_max))
             walk.process(leaf.proxy);
     }
 }
@@ -621,8 +622,8 @@ public:
         btCollisionWorld::LocalShapeInfo shape;
         shape.m_shapePart = partId;
         shape.m_triangleIndex = triangleIndex;
-        btCollisionWorld::LocalRayResult hit(&object_, &shape, object_.getWorldTransform().getBasis() * hitNormalLocal,
-                                             hitFraction);
+        btCollisionWorld::LocalRayResult hit(
+            &object_, &shape, object_.getWorldTransform().getBasis() * hitNormalLocal, hitFraction);
         return result_.addSingleResult(hit, true);
     }
 
@@ -631,7 +632,8 @@ private:
     const btCollisionObject& object_;
 };
 
-// The mesh's corners as Bullet reads them from its arrays of ints and floats; false for arrays of other kinds.
+// The mesh's corners as Bullet reads them from its arrays of ints and floats; false for arrays of other
+// kinds.
 bool Plain(const btStridingMeshInterface& mesh) {
     for (int part = 0; part < mesh.getNumSubParts(); ++part) {
         const unsigned char* vertices = nullptr;
@@ -642,8 +644,8 @@ bool Plain(const btStridingMeshInterface& mesh) {
         int faces = 0;
         PHY_ScalarType vertexType = PHY_FLOAT;
         PHY_ScalarType indexType = PHY_INTEGER;
-        mesh.getLockedReadOnlyVertexIndexBase(&vertices, vertexCount, vertexType, vertexStride, &indices, indexStride,
-                                              faces, indexType, part);
+        mesh.getLockedReadOnlyVertexIndexBase(&vertices, vertexCount, vertexType, vertexStride, &indices,
+                                              indexStride, faces, indexType, part);
         mesh.unLockReadOnlyVertexBase(part);
         if (vertexType != PHY_FLOAT || indexType != PHY_INTEGER)
             return false;
@@ -687,8 +689,8 @@ const std::vector<int>* MeshNodes(SceneWorld::Patch& patch, const btCollisionObj
     const int end = array[0].isLeafNode() ? 1 : array[0].getEscapeIndex();
     for (int index = 0; index < end;) {
         const btQuantizedBvhNode& node = array[index];
-        const bool overlap =
-            testQuantizedAabbAgainstQuantizedAabb(low, high, node.m_quantizedAabbMin, node.m_quantizedAabbMax);
+        const bool overlap = testQuantizedAabbAgainstQuantizedAabb(low, high, node.m_quantizedAabbMin,
+                                                                   node.m_quantizedAabbMax);
         if (node.isLeafNode() && overlap)
             nodes.push_back(index);
         index += node.isLeafNode() || overlap ? 1 : node.getEscapeIndex();
@@ -700,15 +702,16 @@ const std::vector<int>* MeshNodes(SceneWorld::Patch& patch, const btCollisionObj
 
 // Of the patch's leaf nodes, a ray meets those that Bullet's walk of the mesh's tree meets, by the walk's
 // own tests, in its order: a node it meets lies in the patch, and so does each node above it.
-void CastThroughMesh(SceneWorld& world, const btVector3& from, const btVector3& to, const btCollisionObject& object,
-                     btCollisionWorld::RayResultCallback& result) {
-    auto& mesh = *static_cast<btBvhTriangleMeshShape*>(const_cast<btCollisionShape*>(object.getCollisionShape()));
+void CastThroughMesh(SceneWorld& world, const btVector3& from, const btVector3& to,
+                     const btCollisionObject& object, btCollisionWorld::RayResultCallback& result) {
+    auto& mesh =
+        *static_cast<btBvhTriangleMeshShape*>(const_cast<btCollisionShape*>(object.getCollisionShape()));
     btVector3 min = from;
     btVector3 max = from;
     min.setMin(to);
     max.setMax(to);
-    const std::vector<int>* nodes = mesh.usesQuantizedAabbCompression() && mesh.getOptimizedBvh() != nullptr &&
-                                            Holds(world.patch, min, max)
+    const std::vector<int>* nodes = mesh.usesQuantizedAabbCompression() &&
+                                            mesh.getOptimizedBvh() != nullptr && Holds(world.patch, min, max)
                                         ? MeshNodes(world.patch, object, mesh)
                                         : nullptr;
     if (nodes == nullptr) {
@@ -746,7 +749,8 @@ void CastThroughMesh(SceneWorld& world, const btVector3& from, const btVector3& 
         if (!testQuantizedAabbAgainstQuantizedAabb(quantizedLow, quantizedHigh, node.m_quantizedAabbMin,
                                                    node.m_quantizedAabbMax))
             continue;
-        const btVector3 bounds[2] = {tree.unQuantize(node.m_quantizedAabbMin), tree.unQuantize(node.m_quantizedAabbMax)};
+        const btVector3 bounds[2] = {tree.unQuantize(node.m_quantizedAabbMin),
+                                     tree.unQuantize(node.m_quantizedAabbMax)};
         btScalar near = 1;
         if (!btRayAabb2(source, direction, signs, bounds, near, 0, reach))
             continue;

@@ -135,7 +135,8 @@ public:
         constexpr int kCells = 40;
         for (int z = 0; z <= kCells; ++z) {
             for (int x = 0; x <= kCells; ++x)
-                corners.emplace_back(4.0F * x - 80, 3 * std::sin(0.3F * x) * std::cos(0.2F * z), 4.0F * z - 80);
+                corners.emplace_back(4.0F * x - 80, 3 * std::sin(0.3F * x) * std::cos(0.2F * z),
+                                     4.0F * z - 80);
         }
         for (int z = 0; z < kCells; ++z) {
             for (int x = 0; x < kCells; ++x) {
@@ -149,7 +150,8 @@ public:
             static_cast<int>(corners.size()), &corners[0][0], static_cast<int>(sizeof(btVector3)));
         shape = std::make_unique<btBvhTriangleMeshShape>(array.get(), true);
         object.setCollisionShape(shape.get());
-        object.setWorldTransform(btTransform(btQuaternion(btVector3(0, 1, 0), 0.1F), btVector3(1.5F, -0.5F, 2)));
+        object.setWorldTransform(
+            btTransform(btQuaternion(btVector3(0, 1, 0), 0.1F), btVector3(1.5F, -0.5F, 2)));
         world.world.addCollisionObject(&object);
     }
     ~Terrain() { world.world.removeCollisionObject(&object); }
@@ -207,7 +209,8 @@ TEST(RayPatchTest, ShortCastsMeetTheMeshsTrianglesAsBulletsCastDoes) {
             fromPose.setOrigin(from);
             btTransform toPose = btTransform::getIdentity();
             toPose.setOrigin(to);
-            btCollisionWorld::rayTestSingle(fromPose, toPose, &terrain.object, terrain.shape.get(), pose, expected);
+            btCollisionWorld::rayTestSingle(fromPose, toPose, &terrain.object, terrain.shape.get(), pose,
+                                            expected);
             AllHits found;
             CastThroughMesh(terrain.world, from, to, terrain.object, found);
             ASSERT_EQ(found.hits, expected.hits) << "vehicle " << vehicle << ", wheel " << i;

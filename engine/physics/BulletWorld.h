@@ -335,6 +335,15 @@ struct PhysicsWorlds::Impl {
     std::vector<BodyPair> stepTouching;
     std::vector<BodyPair> stepBefore;
     std::vector<PairKey> beforeKeys;
+    // The colliders whose objects had no script to tell of a trigger's touch when last asked, by their ids'
+    // index, with the id's generation and the hierarchy clock's count then: while the count stands, none of
+    // their components has come or gone, and they still have none.
+    struct Unheard {
+        uint32_t generation = 0;
+        uint64_t at = 0;
+        bool known = false;
+    };
+    std::vector<Unheard> unheard;
     // Bodies by what gathers their colliders, and what a sync reuses as it gathers them.
     std::unordered_map<const Component*, BodyEntry*> byKey;
     // What the last sync found for each active collider in turn: most syncs find the same again.

@@ -296,6 +296,31 @@ TEST(ContactTest, AZoneHearsEachPartOfABodyItHoldsWholeOrInPart) {
     EXPECT_EQ(after->heard, heard);
 }
 
+// A collider that a zone holds, with no script to tell at first, hears the zone from the step after a script
+// comes to its object; the zone's own script hears throughout, the part's script there or gone.
+TEST(ContactTest, AScriptThatComesToAHeldColliderHearsTheZoneFromTheNextStep) {
+    testing::TestEngine t(0.02);
+    GameObject* zone = GameObject::Create("Zone");
+    auto* box = zone->AddComponent<BoxCollider>();
+    box->SetSize(Vector3(10, 10, 10));
+    box->SetIsTrigger(true);
+    auto* zoneListener = zone->AddComponent<Listener>();
+    GameObject* body = GameObject::Create("Body");
+    body->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    GameObject* part = GameObject::Create("Part", body->transform());
+    part->AddComponent<BoxCollider>();
+    t.Tick(3);
+    auto* listener = part->AddComponent<Listener>();
+    t.Tick(2);
+    EXPECT_EQ(listener->heard, (std::vector<std::string>{"trigger stay Zone", "trigger stay Zone"}));
+    Object::Destroy(listener);
+    t.Tick(1);
+    const std::size_t heard = zoneListener->heard.size();
+    t.Tick(2);
+    EXPECT_EQ(zoneListener->heard.size(), heard + 2);
+    EXPECT_EQ(zoneListener->heard.front(), "trigger enter Part");
+}
+
 // Destroys the other side as soon as it is touched.
 class Breaker final : public Script {
 public:

@@ -980,11 +980,13 @@ void TellCollision(Collider* self, Collider* other, Vector3 relativeVelocity,
     });
 }
 
-void TellTrigger(Collider* self, ObjectId otherId, Phase phase) {
+// Whether the collider's object had a script to tell.
+bool TellTrigger(Collider* self, ObjectId otherId, Phase phase) {
     auto* other = static_cast<Collider*>(ObjectTable::Find(otherId));
     if (other == nullptr)
-        return;
-    Listeners(*self, Script::kTriggerEvents).Tell([other, phase](Script& script) {
+        return true;
+    const Listeners listeners(*self, Script::kTriggerEvents);
+    listeners.Tell([other, phase](Script& script) {
         if (phase == Phase::Enter)
             script.OnTriggerEnter(other);
         else if (phase == Phase::Stay)
@@ -992,11 +994,30 @@ void TellTrigger(Collider* self, ObjectId otherId, Phase phase) {
         else
             script.OnTriggerExit(other);
     });
+    return !listeners.empty();
+}
+
+// Tells the collider of a trigger's touch unless it had no script to tell at the same count of the
+// hierarchy clock (most colliders that zones hold, step after step).
+void TellTrigger(Collider* self, ObjectId selfId, ObjectId otherId, Phase phase,
+                 std::vector<PhysicsWorlds::Impl::Unheard>& unheard) {
+    const std::uint64_t now = HierarchyClock::Now();
+    if (selfId.index < unheard.size()) {
+        const PhysicsWorlds::Impl::Unheard& known = unheard[selfId.index];
+        if (known.known && known.generation == selfId.generation && known.at == now)
+            return;
+    }
+    if (TellTrigger(self, otherId, phase))
+        return;
+    if (selfId.index >= unheard.size())
+        unheard.resize(selfId.index + 1);
+    unheard[selfId.index] = {selfId.generation, now, true};
 }
 
 // Both sides hear of the pair, as long as both still live: a callback may destroy either. A side that
 // is about to go (`leaving`) tells only the other.
-void Report(const BodyPair& touch, Phase phase, ObjectId leaving = {}) {
+void Report(std::vector<PhysicsWorlds::Impl::Unheard>& unheard, const BodyPair& touch, Phase phase,
+            ObjectId leaving = {}) {
     for (int side = 0; side < 2; ++side) {
         const ObjectId selfId = side == 0 ? touch.first : touch.second;
         auto* self = static_cast<Collider*>(ObjectTable::Find(selfId));
@@ -1007,7 +1028,7 @@ void Report(const BodyPair& touch, Phase phase, ObjectId leaving = {}) {
         if (selfId == leaving)
             continue;
         if (touch.trigger) {
-            TellTrigger(self, otherId, phase);
+            TellTrigger(self, selfId, otherId, phase, unheard);
             continue;
         }
         const Vector3 relative = side == 0 ? touch.secondVelocity - touch.firstVelocity
@@ -1311,7 +1332,7 @@ void PhysicsWorlds::FixedStep() {
                    [&keyOf](const BodyPair& a, const BodyPair& b) { return keyOf(a) == keyOf(b); });
     if (same) {
         for (const BodyPair& touch : touching)
-            Report(touch, Phase::Stay);
+            Report(impl.unheard, touch, Phase::Stay);
         return;
     }
     // The last step's keys serve as this one's before, unless a touch has gone since.
@@ -1327,10 +1348,10 @@ void PhysicsWorlds::FixedStep() {
         return std::binary_search(sorted.begin(), sorted.end(), keyOf(pair));
     };
     for (const BodyPair& touch : touching)
-        Report(touch, in(beforeKeys, touch) ? Phase::Stay : Phase::Enter);
+        Report(impl.unheard, touch, in(beforeKeys, touch) ? Phase::Stay : Phase::Enter);
     for (const BodyPair& touch : before) {
         if (!in(touchingKeys, touch))
-            Report(touch, Phase::Exit);
+            Report(impl.unheard, touch, Phase::Exit);
     }
 }
 
@@ -1351,7 +1372,7 @@ void PhysicsWorlds::BeforeDestroy(Object& object) {
     if (erased > 0)
         impl_->touchKeysKnown = false;
     for (const BodyPair& touch : parted)
-        Report(touch, Phase::Exit, leaving(touch.first) ? touch.first : touch.second);
+        Report(impl_->unheard, touch, Phase::Exit, leaving(touch.first) ? touch.first : touch.second);
 }
 
 void PhysicsWorlds::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {

@@ -2,6 +2,7 @@
 
 // The Bullet side of the physics worlds; included only by the physics sources.
 
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -193,6 +194,30 @@ public:
     void updateAabbs() override;
 };
 
+// Whether a box (its half extents and pose) and a triangle (its corners and their frame's pose) lie further
+// apart than `reach` along one of the box's axes or the triangle's normal; if so, nearer to each other they
+// are not.
+bool BoxTriangleApart(const btVector3& half, const btTransform& box, const btVector3* corners,
+                      const btTransform& frame, btScalar reach);
+
+// A box meets a mesh's triangles one at a time, each by a search for its closest points; most of the
+// triangles near a box resting on the ground lie too far below it for a contact, which a separating axis
+// tells at a fraction of the search's cost.
+class BoxTriangleAlgorithm final : public btConvexConvexAlgorithm {
+public:
+    using btConvexConvexAlgorithm::btConvexConvexAlgorithm;
+    void processCollision(const btCollisionObjectWrapper* box, const btCollisionObjectWrapper* triangle,
+                          const btDispatcherInfo& info, btManifoldResult* result) override;
+
+    struct CreateFunc final : btCollisionAlgorithmCreateFunc {
+        explicit CreateFunc(const btConvexConvexAlgorithm::CreateFunc& convex) : convex(convex) {}
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                       const btCollisionObjectWrapper* box,
+                                                       const btCollisionObjectWrapper* triangle) override;
+        const btConvexConvexAlgorithm::CreateFunc& convex;
+    };
+};
+
 struct SceneWorld {
     explicit SceneWorld(int handle, btOverlapFilterCallback* filter);
     ~SceneWorld();
@@ -201,6 +226,8 @@ struct SceneWorld {
 
     int handle;
     btDefaultCollisionConfiguration configuration;
+    BoxTriangleAlgorithm::CreateFunc boxTriangle{static_cast<const btConvexConvexAlgorithm::CreateFunc&>(
+        *configuration.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE))};
     WorldDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     DepenetrationSolver solver;
@@ -217,6 +244,28 @@ struct SceneWorld {
     // The box around every body, known with the ball.
     btVector3 reachMin;
     btVector3 reachMax;
+    // The broadphase leaves that reach into a box, in the order a walk of the trees meets them: the short
+    // casts about one place (a vehicle's wheels) share one walk. Known until a body moves, comes or goes.
+    struct Patch {
+        struct Leaf {
+            const btBroadphaseProxy* proxy;
+            btVector3 bounds[2];
+        };
+        // A mesh's leaf nodes that reach into the patch, in the order of its tree's array.
+        struct Mesh {
+            const btCollisionObject* object;
+            std::vector<int> nodes;
+        };
+        bool known = false;
+        btVector3 min;
+        btVector3 max;
+        std::vector<Leaf> leaves;
+        // The first `meshesKnown` are this patch's; the others keep their room for the next.
+        std::vector<Mesh> meshes;
+        std::size_t meshesKnown = 0;
+        std::vector<const btDbvtNode*> stack;
+    };
+    Patch patch;
 };
 
 // Where a collider sits in its body: its shape's centre about the body's centre of mass and its turn,
@@ -286,6 +335,15 @@ struct PhysicsWorlds::Impl {
     std::vector<BodyPair> stepTouching;
     std::vector<BodyPair> stepBefore;
     std::vector<PairKey> beforeKeys;
+    // The colliders whose objects had no script to tell of a trigger's touch when last asked, by their ids'
+    // index, with the id's generation and the hierarchy clock's count then: while the count stands, none of
+    // their components has come or gone, and they still have none.
+    struct Unheard {
+        uint32_t generation = 0;
+        uint64_t at = 0;
+        bool known = false;
+    };
+    std::vector<Unheard> unheard;
     // Bodies by what gathers their colliders, and what a sync reuses as it gathers them.
     std::unordered_map<const Component*, BodyEntry*> byKey;
     // What the last sync found for each active collider in turn: most syncs find the same again.
@@ -342,6 +400,15 @@ struct WheelRay {
     float fraction = 1;
     btVector3 normal;
 };
+// Bullet's ray walk of the world's broadphase for `walk`, aimed from `from` to `to`: a short cast takes the
+// leaves of its patch, met in the walk's order.
+void WalkRay(SceneWorld& world, const btVector3& from, const btVector3& to, btBroadphaseRayCallback& walk);
+
+// Bullet's cast of a ray from `from` to `to` against a body of a mesh, for `result`: a ray within the world's
+// patch meets the mesh's triangles in the patch instead of walking the mesh's tree from its root.
+void CastThroughMesh(SceneWorld& world, const btVector3& from, const btVector3& to,
+                     const btCollisionObject& object, btCollisionWorld::RayResultCallback& result);
+
 bool CastWheelRay(const PhysicsWorlds& worlds, SceneWorld& world, const btVector3& from, const btVector3& to,
                   const Rigidbody* own, int layer, WheelRay& ray);
 

@@ -254,6 +254,73 @@ TEST(ContactTest, ATriggerHearsOnlyThePartOfABodyOfSeveralThatLiesWithinIt) {
               (std::vector<std::string>{"trigger enter Left", "trigger stay Left", "trigger exit Left"}));
 }
 
+// A turned zone over a raft of boxes and a ball hears each part that lies within it, while it holds the whole
+// raft and as the raft leaves it part by part, whichever side of the pair the zone is.
+TEST(ContactTest, AZoneHearsEachPartOfABodyItHoldsWholeOrInPart) {
+    testing::TestEngine t(0.02);
+    const auto zone = [](const std::string& name) {
+        GameObject* object = GameObject::Create(name);
+        object->transform()->SetRotation(Quaternion::Euler(0, 30, 5));
+        auto* box = object->AddComponent<BoxCollider>();
+        box->SetSize(Vector3(12, 4, 12));
+        box->SetIsTrigger(true);
+        return object->AddComponent<Listener>();
+    };
+    auto* before = zone("Before");
+    GameObject* raft = GameObject::Create("Raft");
+    raft->transform()->SetRotation(Quaternion::Euler(0, 30, 5));
+    raft->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    for (const auto& [name, x] :
+         {std::pair{"Left", -3.0F}, std::pair{"Middle", 0.0F}, std::pair{"Right", 3.0F}}) {
+        GameObject* part = GameObject::Create(name, raft->transform());
+        part->transform()->SetLocalPosition(Vector3(x, 0, 0));
+        if (x == 0)
+            part->AddComponent<SphereCollider>();
+        else
+            part->AddComponent<BoxCollider>();
+    }
+    auto* after = zone("After");
+    t.Tick(3);
+    // Along the zone's own x, the right part out of it first, then the middle, then the left.
+    for (const float x : {4.0F, 7.0F, 20.0F}) {
+        raft->transform()->SetPosition(Quaternion::Euler(0, 30, 5) * Vector3(x, 0, 0));
+        t.Tick(2);
+    }
+    const std::vector<std::string> heard{"trigger enter Left",  "trigger enter Middle", "trigger enter Right",
+                                         "trigger stay Left",   "trigger stay Middle",  "trigger stay Right",
+                                         "trigger stay Left",   "trigger stay Middle",  "trigger stay Right",
+                                         "trigger stay Left",   "trigger stay Middle",  "trigger exit Right",
+                                         "trigger stay Left",   "trigger stay Middle",  "trigger stay Left",
+                                         "trigger exit Middle", "trigger stay Left",    "trigger exit Left"};
+    EXPECT_EQ(before->heard, heard);
+    EXPECT_EQ(after->heard, heard);
+}
+
+// A collider that a zone holds, with no script to tell at first, hears the zone from the step after a script
+// comes to its object; the zone's own script hears throughout, the part's script there or gone.
+TEST(ContactTest, AScriptThatComesToAHeldColliderHearsTheZoneFromTheNextStep) {
+    testing::TestEngine t(0.02);
+    GameObject* zone = GameObject::Create("Zone");
+    auto* box = zone->AddComponent<BoxCollider>();
+    box->SetSize(Vector3(10, 10, 10));
+    box->SetIsTrigger(true);
+    auto* zoneListener = zone->AddComponent<Listener>();
+    GameObject* body = GameObject::Create("Body");
+    body->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    GameObject* part = GameObject::Create("Part", body->transform());
+    part->AddComponent<BoxCollider>();
+    t.Tick(3);
+    auto* listener = part->AddComponent<Listener>();
+    t.Tick(2);
+    EXPECT_EQ(listener->heard, (std::vector<std::string>{"trigger stay Zone", "trigger stay Zone"}));
+    Object::Destroy(listener);
+    t.Tick(1);
+    const std::size_t heard = zoneListener->heard.size();
+    t.Tick(2);
+    EXPECT_EQ(zoneListener->heard.size(), heard + 2);
+    EXPECT_EQ(zoneListener->heard.front(), "trigger enter Part");
+}
+
 // Destroys the other side as soon as it is touched.
 class Breaker final : public Script {
 public:

@@ -1,5 +1,7 @@
 #include "engine/physics/Physics.h"
 
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
@@ -315,8 +317,9 @@ bool RayMeetsBall(const btVector3& from, const btVector3& to, const btVector3& c
 // rather than by its general convex cast: most bodies a ray meets are ships built of boxes.
 class RayWalk final : public btBroadphaseRayCallback {
 public:
-    RayWalk(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
-        : from_(from), to_(to), result_(result) {
+    RayWalk(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result,
+            SceneWorld& world)
+        : from_(from), to_(to), result_(result), world_(world) {
         Aim(*this, from, to);
         fromPose_.setIdentity();
         fromPose_.setOrigin(from);
@@ -330,6 +333,10 @@ public:
         if (!result_.needsCollision(object->getBroadphaseHandle()))
             return true;
         const btCollisionShape* shape = object->getCollisionShape();
+        if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+            CastThroughMesh(world_, from_, to_, *object, result_);
+            return true;
+        }
         if (!Simple(shape)) {
             btCollisionWorld::rayTestSingle(fromPose_, toPose_, object, shape, object->getWorldTransform(), result_);
             return true;
@@ -378,7 +385,56 @@ private:
     btTransform fromPose_;
     btTransform toPose_;
     btCollisionWorld::RayResultCallback& result_;
+    SceneWorld& world_;
 };
+
+// A short cast lies well within the patch it takes its leaves from: a leaf its walk of the trees would meet
+// reaches into the patch, by more than the rounding of the walk's box tests.
+constexpr btScalar kPatchSlack = 0.25F;
+// The patch about a short cast that is not within the last one: the cast and as far again each way as
+// a vehicle's wheels lie from each other.
+constexpr btScalar kPatchReach = 6.0F;
+constexpr btScalar kShortCast = 4.0F;
+
+// Whether the patch is known and holds a cast's box with room to spare.
+bool Holds(const SceneWorld::Patch& patch, const btVector3& min, const btVector3& max) {
+    const btVector3 slack(kPatchSlack, kPatchSlack, kPatchSlack);
+    const btVector3 low = min - slack;
+    const btVector3 high = max + slack;
+    return patch.known && low.x() >= patch.min.x() && low.y() >= patch.min.y() && low.z() >= patch.min.z() &&
+           high.x() <= patch.max.x() && high.y() <= patch.max.y() && high.z() <= patch.max.z();
+}
+
+// Gathers the leaves of both broadphase trees whose boxes reach into the patch's, the moving bodies' tree
+// first, each depth first with the second child before the first: the order of Bullet's own ray walk.
+void GatherPatch(SceneWorld& world, const btVector3& min, const btVector3& max) {
+    SceneWorld::Patch& patch = world.patch;
+    patch.known = true;
+    patch.min = min;
+    patch.max = max;
+    patch.leaves.clear();
+    patch.meshesKnown = 0;
+    const btDbvtVolume box = btDbvtVolume::FromMM(min, max);
+    std::vector<const btDbvtNode*>& stack = patch.stack;
+    for (const btDbvt& tree : world.broadphase.m_sets) {
+        if (tree.m_root == nullptr)
+            continue;
+        stack.assign(1, tree.m_root);
+        while (!stack.empty()) {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            if (!Intersect(node->volume, box))
+                continue;
+            if (node->isinternal()) {
+                stack.push_back(node->childs[0]);
+                stack.push_back(node->childs[1]);
+            } else {
+                patch.leaves.push_back({static_cast<const btBroadphaseProxy*>(node->data),
+                                        {node->volume.Mins(), node->volume.Maxs()}});
+            }
+        }
+    }
+}
 
 struct SweepHit {
     const btCollisionObject* object;
@@ -525,11 +581,208 @@ private:
 
 }  // namespace
 
+// A short cast meets each leaf of its patch by the walk's own test of the leaf's box, in the walk's order:
+// a leaf the walk would meet lies in the patch, so the cast meets the same bodies one after another.
+void WalkRay(SceneWorld& world, const btVector3& from, const btVector3& to, btBroadphaseRayCallback& walk) {
+    btVector3 min = from;
+    btVector3 max = from;
+    min.setMin(to);
+    max.setMax(to);
+    const btVector3 span = max - min;
+    if (span.x() > kShortCast || span.y() > kShortCast || span.z() > kShortCast) {
+        world.broadphase.rayTest(from, to, walk);
+        return;
+    }
+    SceneWorld::Patch& patch = world.patch;
+    if (!Holds(patch, min, max)) {
+        const btVector3 reach(kPatchReach, kPatchReach, kPatchReach);
+        GatherPatch(world, min - reach, max + reach);
+    }
+    for (const SceneWorld::Patch::Leaf& leaf : patch.leaves) {
+        btScalar near = 1;
+        if (btRayAabb2(from, walk.m_rayDirectionInverse, walk.m_signs, leaf.bounds, near, 0,
+                       walk.m_lambda_max))
+            walk.process(leaf.proxy);
+    }
+}
+
+namespace {
+
+// A mesh's triangles met by a ray in its own space, each hit told to `result` as Bullet's own cast of a ray
+// against a mesh tells it.
+class MeshRayHits final : public btTriangleRaycastCallback {
+public:
+    MeshRayHits(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result,
+                const btCollisionObject& object)
+        : btTriangleRaycastCallback(from, to, result.m_flags), result_(result), object_(object) {
+        m_hitFraction = result.m_closestHitFraction;
+    }
+    btScalar reportHit(const btVector3& hitNormalLocal, btScalar hitFraction, int partId,
+                       int triangleIndex) override {
+        btCollisionWorld::LocalShapeInfo shape;
+        shape.m_shapePart = partId;
+        shape.m_triangleIndex = triangleIndex;
+        btCollisionWorld::LocalRayResult hit(
+            &object_, &shape, object_.getWorldTransform().getBasis() * hitNormalLocal, hitFraction);
+        return result_.addSingleResult(hit, true);
+    }
+
+private:
+    btCollisionWorld::RayResultCallback& result_;
+    const btCollisionObject& object_;
+};
+
+// The mesh's corners as Bullet reads them from its arrays of ints and floats; false for arrays of other
+// kinds.
+bool Plain(const btStridingMeshInterface& mesh) {
+    for (int part = 0; part < mesh.getNumSubParts(); ++part) {
+        const unsigned char* vertices = nullptr;
+        const unsigned char* indices = nullptr;
+        int vertexCount = 0;
+        int vertexStride = 0;
+        int indexStride = 0;
+        int faces = 0;
+        PHY_ScalarType vertexType = PHY_FLOAT;
+        PHY_ScalarType indexType = PHY_INTEGER;
+        mesh.getLockedReadOnlyVertexIndexBase(&vertices, vertexCount, vertexType, vertexStride, &indices,
+                                              indexStride, faces, indexType, part);
+        mesh.unLockReadOnlyVertexBase(part);
+        if (vertexType != PHY_FLOAT || indexType != PHY_INTEGER)
+            return false;
+    }
+    return true;
+}
+
+// The mesh's leaf nodes whose boxes reach into the patch, in their array's order: the order in which
+// Bullet's walk of the tree meets them.
+const std::vector<int>* MeshNodes(SceneWorld::Patch& patch, const btCollisionObject& object,
+                                  btBvhTriangleMeshShape& mesh) {
+    for (std::size_t i = 0; i < patch.meshesKnown; ++i) {
+        if (patch.meshes[i].object == &object)
+            return &patch.meshes[i].nodes;
+    }
+    const btQuantizedBvh& tree = *mesh.getOptimizedBvh();
+    const auto& array = mesh.getOptimizedBvh()->getQuantizedNodeArray();
+    if (array.size() == 0 || !Plain(*mesh.getMeshInterface()))
+        return nullptr;
+    const btTransform toMesh = object.getWorldTransform().inverse();
+    btVector3 min(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    btVector3 max = -min;
+    for (int corner = 0; corner < 8; ++corner) {
+        const btVector3 at = toMesh * btVector3((corner & 1) ? patch.max.x() : patch.min.x(),
+                                                (corner & 2) ? patch.max.y() : patch.min.y(),
+                                                (corner & 4) ? patch.max.z() : patch.min.z());
+        min.setMin(at);
+        max.setMax(at);
+    }
+    unsigned short low[3];
+    unsigned short high[3];
+    tree.quantizeWithClamp(low, min, 0);
+    tree.quantizeWithClamp(high, max, 1);
+    if (patch.meshesKnown == patch.meshes.size())
+        patch.meshes.emplace_back();
+    SceneWorld::Patch::Mesh& known = patch.meshes[patch.meshesKnown++];
+    known.object = &object;
+    std::vector<int>& nodes = known.nodes;
+    nodes.clear();
+    // The root's escape index is the count of the tree's nodes, which its array may outnumber.
+    const int end = array[0].isLeafNode() ? 1 : array[0].getEscapeIndex();
+    for (int index = 0; index < end;) {
+        const btQuantizedBvhNode& node = array[index];
+        const bool overlap = testQuantizedAabbAgainstQuantizedAabb(low, high, node.m_quantizedAabbMin,
+                                                                   node.m_quantizedAabbMax);
+        if (node.isLeafNode() && overlap)
+            nodes.push_back(index);
+        index += node.isLeafNode() || overlap ? 1 : node.getEscapeIndex();
+    }
+    return &nodes;
+}
+
+}  // namespace
+
+// Of the patch's leaf nodes, a ray meets those that Bullet's walk of the mesh's tree meets, by the walk's
+// own tests, in its order: a node it meets lies in the patch, and so does each node above it.
+void CastThroughMesh(SceneWorld& world, const btVector3& from, const btVector3& to,
+                     const btCollisionObject& object, btCollisionWorld::RayResultCallback& result) {
+    auto& mesh =
+        *static_cast<btBvhTriangleMeshShape*>(const_cast<btCollisionShape*>(object.getCollisionShape()));
+    btVector3 min = from;
+    btVector3 max = from;
+    min.setMin(to);
+    max.setMax(to);
+    const std::vector<int>* nodes = mesh.usesQuantizedAabbCompression() &&
+                                            mesh.getOptimizedBvh() != nullptr && Holds(world.patch, min, max)
+                                        ? MeshNodes(world.patch, object, mesh)
+                                        : nullptr;
+    if (nodes == nullptr) {
+        btTransform fromPose = btTransform::getIdentity();
+        fromPose.setOrigin(from);
+        btTransform toPose = btTransform::getIdentity();
+        toPose.setOrigin(to);
+        btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(&object), &mesh,
+                                        object.getWorldTransform(), result);
+        return;
+    }
+    const btTransform toMesh = object.getWorldTransform().inverse();
+    const btVector3 source = toMesh * from;
+    const btVector3 target = toMesh * to;
+    MeshRayHits hits(source, target, result, object);
+    btVector3 direction = target - source;
+    direction.normalize();
+    const btScalar reach = direction.dot(target - source);
+    for (int i = 0; i < 3; ++i)
+        direction[i] = direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
+    const unsigned int signs[3] = {direction[0] < 0, direction[1] < 0, direction[2] < 0};
+    btVector3 low = source;
+    btVector3 high = source;
+    low.setMin(target);
+    high.setMax(target);
+    const btQuantizedBvh& tree = *mesh.getOptimizedBvh();
+    unsigned short quantizedLow[3];
+    unsigned short quantizedHigh[3];
+    tree.quantizeWithClamp(quantizedLow, low, 0);
+    tree.quantizeWithClamp(quantizedHigh, high, 1);
+    const auto& array = mesh.getOptimizedBvh()->getQuantizedNodeArray();
+    const btStridingMeshInterface& corners = *mesh.getMeshInterface();
+    for (const int index : *nodes) {
+        const btQuantizedBvhNode& node = array[index];
+        if (!testQuantizedAabbAgainstQuantizedAabb(quantizedLow, quantizedHigh, node.m_quantizedAabbMin,
+                                                   node.m_quantizedAabbMax))
+            continue;
+        const btVector3 bounds[2] = {tree.unQuantize(node.m_quantizedAabbMin),
+                                     tree.unQuantize(node.m_quantizedAabbMax)};
+        btScalar near = 1;
+        if (!btRayAabb2(source, direction, signs, bounds, near, 0, reach))
+            continue;
+        const int part = node.getPartId();
+        const int triangle = node.getTriangleIndex();
+        const unsigned char* vertices = nullptr;
+        const unsigned char* indices = nullptr;
+        int vertexCount = 0;
+        int vertexStride = 0;
+        int indexStride = 0;
+        int faces = 0;
+        PHY_ScalarType vertexType = PHY_FLOAT;
+        PHY_ScalarType indexType = PHY_INTEGER;
+        corners.getLockedReadOnlyVertexIndexBase(&vertices, vertexCount, vertexType, vertexStride, &indices,
+                                                 indexStride, faces, indexType, part);
+        const auto* index3 = reinterpret_cast<const unsigned int*>(indices + triangle * indexStride);
+        const btVector3& scale = corners.getScaling();
+        btVector3 points[3];
+        for (int j = 2; j >= 0; --j) {
+            const auto* at = reinterpret_cast<const float*>(vertices + index3[j] * vertexStride);
+            points[j] = btVector3(at[0] * scale.getX(), at[1] * scale.getY(), at[2] * scale.getZ());
+        }
+        hits.processTriangle(points, part, triangle);
+        corners.unLockReadOnlyVertexBase(part);
+    }
+}
+
 bool CastWheelRay(const PhysicsWorlds& worlds, SceneWorld& world, const btVector3& from, const btVector3& to,
                   const Rigidbody* own, int layer, WheelRay& ray) {
     WheelGround ground(from, to, worlds, own, layer);
-    RayWalk walk(from, to, ground);
-    world.broadphase.rayTest(from, to, walk);
+    RayWalk walk(from, to, ground, world);
+    WalkRay(world, from, to, walk);
     if (!ground.hasHit())
         return false;
     ray.object = ground.m_collisionObject;
@@ -553,8 +806,8 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
                   const btVector3 from = ToBullet(origin);
                   const btVector3 to = ToBullet(origin + direction * reach);
                   ClosestRay closest(from, to, query);
-                  RayWalk walk(from, to, closest);
-                  world.broadphase.rayTest(from, to, walk);
+                  RayWalk walk(from, to, closest, world);
+                  WalkRay(world, from, to, walk);
                   const float distance = closest.m_closestHitFraction * reach;
                   if (closest.hasHit() && (!found || distance < hit.distance)) {
                       Fill(hit, closest.m_collisionObject, closest.met, origin, direction, distance,

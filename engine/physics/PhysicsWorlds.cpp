@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
@@ -211,6 +212,32 @@ bool LeavesOverlap(const btCollisionShape& a, const btTransform& at, const btCol
     return result.met;
 }
 
+bool BoxOrBall(const btCollisionShape& shape) {
+    return shape.getShapeType() == BOX_SHAPE_PROXYTYPE || shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+}
+
+// Whether a box leaf placed at `pose` holds the whole of a body's box with a centimetre to spare: then each
+// box or ball of the body lies within the leaf, and overlaps it as the leaves' own tests find.
+bool HoldsBody(const btCollisionShape& leaf, const btTransform& pose, const btCollisionObject& body) {
+    if (leaf.getShapeType() != BOX_SHAPE_PROXYTYPE)
+        return false;
+    btVector3 min;
+    btVector3 max;
+    body.getCollisionShape()->getAabb(body.getWorldTransform(), min, max);
+    const btVector3 centre = pose.invXform((min + max) * 0.5F);
+    const btVector3 half = (max - min) * 0.5F;
+    const btMatrix3x3& basis = pose.getBasis();
+    const btVector3 room =
+        static_cast<const btBoxShape&>(leaf).getHalfExtentsWithMargin() - btVector3(0.01F, 0.01F, 0.01F);
+    for (int k = 0; k < 3; ++k) {
+        const btScalar reach = half.x() * std::fabs(basis[0][k]) + half.y() * std::fabs(basis[1][k]) +
+                               half.z() * std::fabs(basis[2][k]);
+        if (std::fabs(centre[k]) + reach > room[k])
+            return false;
+    }
+    return true;
+}
+
 // A pair with a trigger in it, between two bodies of convex leaves, is told by the overlap of its leaves;
 // every other pair goes Bullet's own way.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
@@ -252,13 +279,26 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
         }
         return leaf;
     };
+    // A lone leaf that holds the whole of a body of several (a zone about a tank) holds each of its boxes and
+    // balls: they are neither placed nor tested one by one. Whether it does is asked once, when first needed.
+    const bool firstHolds = first.getNumChildShapes() == 1 && second.getNumChildShapes() > 1;
+    const bool secondHolds = second.getNumChildShapes() == 1 && first.getNumChildShapes() > 1;
+    int holds = -1;
     for (int i = 0; i < first.getNumChildShapes(); ++i) {
         const btCollisionShape& leafA = *first.getChildShape(i);
-        const PlacedLeaf& placedA = place(*x, *a, first, i);
         for (int j = 0; j < second.getNumChildShapes(); ++j) {
             const btCollisionShape& leafB = *second.getChildShape(j);
             if (!LeavesMeet(&leafA, &leafB))
                 continue;
+            if (holds < 0 && firstHolds)
+                holds = HoldsBody(leafA, place(*x, *a, first, i).pose, *b) ? 1 : 0;
+            if (holds < 0 && secondHolds)
+                holds = HoldsBody(leafB, place(*y, *b, second, j).pose, *a) ? 1 : 0;
+            if (holds == 1 && BoxOrBall(firstHolds ? leafB : leafA)) {
+                touches.push_back({x, y, i, j});
+                continue;
+            }
+            const PlacedLeaf& placedA = place(*x, *a, first, i);
             const PlacedLeaf& placedB = place(*y, *b, second, j);
             if (TestAabbAgainstAabb2(placedA.min, placedA.max, placedB.min, placedB.max) &&
                 LeavesOverlap(leafA, placedA.pose, leafB, placedB.pose))
@@ -414,8 +454,10 @@ void BuildShape(BodyEntry& entry, const std::vector<Placement>& placements, Vect
 void Leave(PhysicsWorlds::Impl& impl, BodyEntry& entry) {
     if (entry.scene < 0)
         return;
-    if (SceneWorld* world = impl.World(entry.scene))
+    if (SceneWorld* world = impl.World(entry.scene)) {
         world->world.removeRigidBody(entry.body.get());
+        world->patch.known = false;
+    }
     entry.scene = -1;
 }
 
@@ -938,11 +980,13 @@ void TellCollision(Collider* self, Collider* other, Vector3 relativeVelocity,
     });
 }
 
-void TellTrigger(Collider* self, ObjectId otherId, Phase phase) {
+// Whether the collider's object had a script to tell.
+bool TellTrigger(Collider* self, ObjectId otherId, Phase phase) {
     auto* other = static_cast<Collider*>(ObjectTable::Find(otherId));
     if (other == nullptr)
-        return;
-    Listeners(*self, Script::kTriggerEvents).Tell([other, phase](Script& script) {
+        return true;
+    const Listeners listeners(*self, Script::kTriggerEvents);
+    listeners.Tell([other, phase](Script& script) {
         if (phase == Phase::Enter)
             script.OnTriggerEnter(other);
         else if (phase == Phase::Stay)
@@ -950,11 +994,30 @@ void TellTrigger(Collider* self, ObjectId otherId, Phase phase) {
         else
             script.OnTriggerExit(other);
     });
+    return !listeners.empty();
+}
+
+// Tells the collider of a trigger's touch unless it had no script to tell at the same count of the
+// hierarchy clock (most colliders that zones hold, step after step).
+void TellTrigger(Collider* self, ObjectId selfId, ObjectId otherId, Phase phase,
+                 std::vector<PhysicsWorlds::Impl::Unheard>& unheard) {
+    const std::uint64_t now = HierarchyClock::Now();
+    if (selfId.index < unheard.size()) {
+        const PhysicsWorlds::Impl::Unheard& known = unheard[selfId.index];
+        if (known.known && known.generation == selfId.generation && known.at == now)
+            return;
+    }
+    if (TellTrigger(self, otherId, phase))
+        return;
+    if (selfId.index >= unheard.size())
+        unheard.resize(selfId.index + 1);
+    unheard[selfId.index] = {selfId.generation, now, true};
 }
 
 // Both sides hear of the pair, as long as both still live: a callback may destroy either. A side that
 // is about to go (`leaving`) tells only the other.
-void Report(const BodyPair& touch, Phase phase, ObjectId leaving = {}) {
+void Report(std::vector<PhysicsWorlds::Impl::Unheard>& unheard, const BodyPair& touch, Phase phase,
+            ObjectId leaving = {}) {
     for (int side = 0; side < 2; ++side) {
         const ObjectId selfId = side == 0 ? touch.first : touch.second;
         auto* self = static_cast<Collider*>(ObjectTable::Find(selfId));
@@ -965,7 +1028,7 @@ void Report(const BodyPair& touch, Phase phase, ObjectId leaving = {}) {
         if (selfId == leaving)
             continue;
         if (touch.trigger) {
-            TellTrigger(self, otherId, phase);
+            TellTrigger(self, selfId, otherId, phase, unheard);
             continue;
         }
         const Vector3 relative = side == 0 ? touch.secondVelocity - touch.firstVelocity
@@ -1041,11 +1104,59 @@ WorldDispatcher::WorldDispatcher(btCollisionConfiguration* configuration) : btCo
     setNearCallback(&NearCallback);
 }
 
+bool BoxTriangleApart(const btVector3& half, const btTransform& box, const btVector3* corners,
+                      const btTransform& frame, btScalar reach) {
+    const btTransform toBox = box.inverseTimes(frame);
+    const btVector3 a = toBox * corners[0];
+    const btVector3 b = toBox * corners[1];
+    const btVector3 c = toBox * corners[2];
+    for (int k = 0; k < 3; ++k) {
+        if (std::min({a[k], b[k], c[k]}) > half[k] + reach || std::max({a[k], b[k], c[k]}) < -half[k] - reach)
+            return true;
+    }
+    const btVector3 normal = (b - a).cross(c - a);
+    const btScalar length = normal.length();
+    if (!(length > 0))
+        return false;
+    const btVector3 n = normal / length;
+    const btScalar radius =
+        half.x() * std::fabs(n.x()) + half.y() * std::fabs(n.y()) + half.z() * std::fabs(n.z());
+    return std::fabs(n.dot(a)) > radius + reach;
+}
+
+void BoxTriangleAlgorithm::processCollision(const btCollisionObjectWrapper* box,
+                                            const btCollisionObjectWrapper* triangle,
+                                            const btDispatcherInfo& info, btManifoldResult* result) {
+    const auto& boxShape = *static_cast<const btBoxShape*>(box->getCollisionShape());
+    const auto& triangleShape = *static_cast<const btTriangleShape*>(triangle->getCollisionShape());
+    const btPersistentManifold* manifold = result->getPersistentManifold();
+    // A contact is kept only where the shapes, their margins taken off, lie within both margins and the
+    // contact distance of each other; a centimetre more covers the search's rounding.
+    const btScalar margins = boxShape.getMargin() + triangleShape.getMargin();
+    const btScalar reach = margins + (manifold != nullptr ? manifold->getContactBreakingThreshold() : 0) +
+                           result->m_closestPointDistanceThreshold + 0.01F;
+    if (manifold != nullptr &&
+        BoxTriangleApart(boxShape.getHalfExtentsWithoutMargin(), box->getWorldTransform(),
+                         triangleShape.m_vertices1, triangle->getWorldTransform(), reach))
+        return;
+    btConvexConvexAlgorithm::processCollision(box, triangle, info, result);
+}
+
+btCollisionAlgorithm* BoxTriangleAlgorithm::CreateFunc::CreateCollisionAlgorithm(
+    btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* box,
+    const btCollisionObjectWrapper* triangle) {
+    void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(BoxTriangleAlgorithm));
+    return new (memory)
+        BoxTriangleAlgorithm(info.m_manifold, info, box, triangle, convex.m_pdSolver,
+                             convex.m_numPerturbationIterations, convex.m_minimumPointsPerturbationThreshold);
+}
+
 SceneWorld::SceneWorld(int handle, btOverlapFilterCallback* filter) : handle(handle) {
     // The meshes' contacts are on the manifolds' second body, as convex shapes meet meshes.
     gContactAddedCallback = &SmoothMeshEdges;
     world.setGravity(btVector3(0, -9.81F, 0));
     world.getPairCache()->setOverlapFilterCallback(filter);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE, &boxTriangle);
 }
 
 SceneWorld::~SceneWorld() = default;
@@ -1153,6 +1264,7 @@ PhysicsWorlds::Impl& PhysicsWorlds::Synced(bool stepNext) {
     impl_->boundsKnown = false;
     for (auto& world : impl_->worlds) {
         world->reachKnown = false;
+        world->patch.known = false;
         // Trees grown a body at a time make casts walk far more nodes; once a good part of the world is
         // new (a scene that loads), they are built again as a whole.
         if (world->joined > 0 && 4 * world->joined >= world->world.getNumCollisionObjects())
@@ -1180,6 +1292,7 @@ void PhysicsWorlds::FixedStep() {
         world->dispatcher.step = ++impl.worldSteps;
         world->world.stepSimulation(step, 0, step);
         world->reachKnown = false;
+        world->patch.known = false;
         // Fixed bodies pass into the tree of still leaves one at a time, a few steps after they join; the
         // casts walk that tree at every turn, so it is built again as a whole once its leaves have changed.
         btDbvt& still = world->broadphase.m_sets[1];
@@ -1219,7 +1332,7 @@ void PhysicsWorlds::FixedStep() {
                    [&keyOf](const BodyPair& a, const BodyPair& b) { return keyOf(a) == keyOf(b); });
     if (same) {
         for (const BodyPair& touch : touching)
-            Report(touch, Phase::Stay);
+            Report(impl.unheard, touch, Phase::Stay);
         return;
     }
     // The last step's keys serve as this one's before, unless a touch has gone since.
@@ -1235,10 +1348,10 @@ void PhysicsWorlds::FixedStep() {
         return std::binary_search(sorted.begin(), sorted.end(), keyOf(pair));
     };
     for (const BodyPair& touch : touching)
-        Report(touch, in(beforeKeys, touch) ? Phase::Stay : Phase::Enter);
+        Report(impl.unheard, touch, in(beforeKeys, touch) ? Phase::Stay : Phase::Enter);
     for (const BodyPair& touch : before) {
         if (!in(touchingKeys, touch))
-            Report(touch, Phase::Exit);
+            Report(impl.unheard, touch, Phase::Exit);
     }
 }
 
@@ -1259,7 +1372,7 @@ void PhysicsWorlds::BeforeDestroy(Object& object) {
     if (erased > 0)
         impl_->touchKeysKnown = false;
     for (const BodyPair& touch : parted)
-        Report(touch, Phase::Exit, leaving(touch.first) ? touch.first : touch.second);
+        Report(impl_->unheard, touch, Phase::Exit, leaving(touch.first) ? touch.first : touch.second);
 }
 
 void PhysicsWorlds::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "engine/physics/BulletWorld.h"
+
+namespace engine {
+namespace {
+
+// Writes down the bodies a walk of the broadphase meets, in order.
+class Recorder final : public btBroadphaseRayCallback {
+public:
+    Recorder(const btVector3& from, const btVector3& to) {
+        const btVector3 along = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = along[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / along[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0 ? 1 : 0;
+        }
+        m_lambda_max = along.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        met.push_back(proxy);
+        return true;
+    }
+    std::vector<const btBroadphaseProxy*> met;
+};
+
+// Boxes strewn over a field, some of them moving from step to step (in the tree of moving bodies), the
+// others still (passed to the tree of still ones), with a flat ground under them.
+class Field {
+public:
+    Field() {
+        std::uniform_real_distribution<float> place(-30, 30);
+        std::uniform_real_distribution<float> size(0.3F, 4);
+        ground = std::make_unique<btBoxShape>(btVector3(40, 1, 40));
+        Add(*ground, btVector3(0, -1, 0));
+        for (int i = 0; i < 120; ++i) {
+            shapes.push_back(
+                std::make_unique<btBoxShape>(btVector3(size(random), size(random), size(random))));
+            Add(*shapes.back(), btVector3(place(random), 0.5F * size(random), place(random)));
+        }
+        // A body at rest keeps its box, and passes into the tree of still leaves.
+        world.world.setForceUpdateAllAabbs(false);
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            if (i % 5 != 1)
+                objects[i]->setActivationState(ISLAND_SLEEPING);
+        }
+        for (int i = 0; i < 4; ++i)
+            world.world.performDiscreteCollisionDetection();
+    }
+    ~Field() {
+        for (auto& object : objects)
+            world.world.removeCollisionObject(object.get());
+    }
+
+    void Add(btCollisionShape& shape, const btVector3& at) {
+        objects.push_back(std::make_unique<btCollisionObject>());
+        objects.back()->setCollisionShape(&shape);
+        objects.back()->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+        world.world.addCollisionObject(objects.back().get());
+    }
+
+    // Moves every fifth box a little, as a step moves the bodies.
+    void Step() {
+        std::uniform_real_distribution<float> nudge(-0.5F, 0.5F);
+        for (std::size_t i = 1; i < objects.size(); i += 5) {
+            btTransform& pose = objects[i]->getWorldTransform();
+            pose.setOrigin(pose.getOrigin() + btVector3(nudge(random), 0, nudge(random)));
+            world.world.updateSingleAabb(objects[i].get());
+        }
+        world.world.performDiscreteCollisionDetection();
+        world.patch.known = false;
+    }
+
+    std::mt19937 random{11};
+    SceneWorld world{0, nullptr};
+    std::unique_ptr<btBoxShape> ground;
+    std::vector<std::unique_ptr<btBoxShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+};
+
+// Short casts about one place, as a vehicle's wheels make them, then about another, step after step: each
+// meets through its patch the bodies Bullet's walk of the trees meets, in the same order.
+TEST(RayPatchTest, ShortCastsMeetWhatTheTreeWalkMeetsInItsOrder) {
+    Field field;
+    std::uniform_real_distribution<float> place(-28, 28);
+    std::uniform_real_distribution<float> wheel(-3.5F, 3.5F);
+    std::uniform_real_distribution<float> tilt(-0.3F, 0.3F);
+    std::size_t met = 0;
+    for (int step = 0; step < 40; ++step) {
+        for (int vehicle = 0; vehicle < 6; ++vehicle) {
+            const btVector3 centre(place(field.random), 1.5F, place(field.random));
+            for (int i = 0; i < 8; ++i) {
+                const btVector3 from = centre + btVector3(wheel(field.random), 0, wheel(field.random));
+                const btVector3 to = from + btVector3(tilt(field.random), -2.2F, tilt(field.random));
+                Recorder tree(from, to);
+                field.world.broadphase.rayTest(from, to, tree);
+                Recorder patch(from, to);
+                WalkRay(field.world, from, to, patch);
+                ASSERT_EQ(patch.met, tree.met)
+                    << "step " << step << ", vehicle " << vehicle << ", wheel " << i;
+                met += tree.met.size();
+            }
+        }
+        field.Step();
+    }
+    EXPECT_GT(met, 40U * 6 * 8) << "every cast meets the ground's box, some the boxes' too";
+    EXPECT_GT(field.world.broadphase.m_sets[0].m_leaves, 0);
+    EXPECT_GT(field.world.broadphase.m_sets[1].m_leaves, 0);
+}
+
+// A long cast walks the trees itself: the same bodies in the same order.
+TEST(RayPatchTest, LongCastsWalkTheTrees) {
+    Field field;
+    const btVector3 from(-35, 2, -20);
+    const btVector3 to(35, 0.5F, 25);
+    Recorder tree(from, to);
+    field.world.broadphase.rayTest(from, to, tree);
+    Recorder walked(from, to);
+    WalkRay(field.world, from, to, walked);
+    EXPECT_EQ(walked.met, tree.met);
+    EXPECT_FALSE(field.world.patch.known);
+}
+
+// Ground of triangles over a grid of 4 m cells with hills, turned and moved a little, as a map's terrain.
+class Terrain {
+public:
+    Terrain() {
+        constexpr int kCells = 40;
+        for (int z = 0; z <= kCells; ++z) {
+            for (int x = 0; x <= kCells; ++x)
+                corners.emplace_back(4.0F * x - 80, 3 * std::sin(0.3F * x) * std::cos(0.2F * z),
+                                     4.0F * z - 80);
+        }
+        for (int z = 0; z < kCells; ++z) {
+            for (int x = 0; x < kCells; ++x) {
+                const int a = z * (kCells + 1) + x;
+                for (const int i : {a, a + kCells + 1, a + 1, a + 1, a + kCells + 1, a + kCells + 2})
+                    indices.push_back(i);
+            }
+        }
+        array = std::make_unique<btTriangleIndexVertexArray>(
+            static_cast<int>(indices.size() / 3), indices.data(), 3 * static_cast<int>(sizeof(int)),
+            static_cast<int>(corners.size()), &corners[0][0], static_cast<int>(sizeof(btVector3)));
+        shape = std::make_unique<btBvhTriangleMeshShape>(array.get(), true);
+        object.setCollisionShape(shape.get());
+        object.setWorldTransform(
+            btTransform(btQuaternion(btVector3(0, 1, 0), 0.1F), btVector3(1.5F, -0.5F, 2)));
+        world.world.addCollisionObject(&object);
+    }
+    ~Terrain() { world.world.removeCollisionObject(&object); }
+
+    SceneWorld world{0, nullptr};
+    std::vector<btVector3> corners;
+    std::vector<int> indices;
+    std::unique_ptr<btTriangleIndexVertexArray> array;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;
+    btCollisionObject object;
+};
+
+struct Hit {
+    btScalar fraction;
+    btVector3 normal;
+    int triangle;
+    bool operator==(const Hit&) const = default;
+};
+
+// Every hit told, in the order told.
+class AllHits final : public btCollisionWorld::RayResultCallback {
+public:
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& hit, bool) override {
+        hits.push_back({hit.m_hitFraction, hit.m_hitNormalLocal, hit.m_localShapeInfo->m_triangleIndex});
+        return m_closestHitFraction;
+    }
+    std::vector<Hit> hits;
+};
+
+// Short casts down onto the ground, some straight through its grid's corners and edges where two triangles
+// meet the ray at once: through the patch they hit the same triangles, in the same order, at the same
+// fractions and normals as Bullet's cast against the mesh; a cast beyond the patch is Bullet's own.
+TEST(RayPatchTest, ShortCastsMeetTheMeshsTrianglesAsBulletsCastDoes) {
+    Terrain terrain;
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> place(-60, 60);
+    std::uniform_real_distribution<float> wheel(-3.5F, 3.5F);
+    std::uniform_int_distribution<int> grid(-14, 14);
+    const btTransform& pose = terrain.object.getWorldTransform();
+    int hit = 0;
+    for (int vehicle = 0; vehicle < 200; ++vehicle) {
+        const bool onGrid = vehicle % 4 == 0;
+        const btVector3 centre(place(random), 2.6F, place(random));
+        terrain.world.patch.known = false;
+        for (int i = 0; i < 8; ++i) {
+            btVector3 from = centre + btVector3(wheel(random), 0, wheel(random));
+            if (onGrid)
+                from = pose * btVector3(4.0F * grid(random), 3.1F, 4.0F * grid(random));
+            const btVector3 to = from + btVector3(0, -3.9F, 0);
+            Recorder walk(from, to);
+            WalkRay(terrain.world, from, to, walk);
+            ASSERT_TRUE(terrain.world.patch.known);
+            AllHits expected;
+            btTransform fromPose = btTransform::getIdentity();
+            fromPose.setOrigin(from);
+            btTransform toPose = btTransform::getIdentity();
+            toPose.setOrigin(to);
+            btCollisionWorld::rayTestSingle(fromPose, toPose, &terrain.object, terrain.shape.get(), pose,
+                                            expected);
+            AllHits found;
+            CastThroughMesh(terrain.world, from, to, terrain.object, found);
+            ASSERT_EQ(found.hits, expected.hits) << "vehicle " << vehicle << ", wheel " << i;
+            hit += expected.hits.empty() ? 0 : 1;
+        }
+    }
+    EXPECT_GT(hit, 800);
+}
+
+}  // namespace
+}  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -63,6 +65,9 @@ struct Battle {
     std::ostringstream out;
     battlesim::SteppedBattle battle;
     std::vector<Hull> hulls;
+    // For each client, the hulls its world moves by physics (its own tank, the master's bots); the rest it
+    // holds kinematic, following the room.
+    std::vector<std::vector<bool>> dynamicOn;
     std::vector<engine::Vector3> ground;
     std::string failure;
 
@@ -70,7 +75,8 @@ struct Battle {
         failure = bench::FillAndSettle(battle, kTanks, "tanks", kMostSpawnFrames, kSettleFrames);
         if (!failure.empty())
             return;
-        battle.AsClient(0, [this] {
+        std::vector<int> ids;
+        battle.AsClient(0, [this, &ids] {
             for (const auto& [id, vehicle] : *BattleController::AllVehicles()) {
                 const VehicleController* tank = vehicle.get();
                 const engine::Rigidbody* body = tank ? tank->CachedRigidbody() : nullptr;
@@ -89,6 +95,7 @@ struct Battle {
                         {tank->transform()->InverseTransformPoint(wheel->transform()->position()),
                          wheel->CalulateRayCastLenght()});
                 hulls.push_back(std::move(hull));
+                ids.push_back(id);
             }
             if (const engine::Mesh* terrain = engine::Meshes::Find(kTerrainModel))
                 for (const engine::MeshPart& part : terrain->parts)
@@ -97,6 +104,18 @@ struct Battle {
         });
         if (ground.empty())
             failure = std::string("no ground in the model ") + kTerrainModel;
+        for (int client = 0; client < kPlayers; ++client)
+            battle.AsClient(client, [this, &ids] {
+                std::vector<bool> dynamic(ids.size(), false);
+                for (std::size_t i = 0; i < ids.size(); ++i) {
+                    const auto found = BattleController::AllVehicles()->find(ids[i]);
+                    const VehicleController* tank =
+                        found == BattleController::AllVehicles()->end() ? nullptr : found->second.get();
+                    const engine::Rigidbody* body = tank ? tank->CachedRigidbody() : nullptr;
+                    dynamic[i] = body != nullptr && !body->isKinematic();
+                }
+                dynamicOn.push_back(std::move(dynamic));
+            });
     }
 
     static battlesim::SimOptions Options() {
@@ -129,9 +148,11 @@ btVector3 ToBullet(engine::Vector3 v) {
     return {v.x, v.y, v.z};
 }
 
-// The reference: the battle's tanks as bodies of a bare Bullet world over the map's ground as a triangle
-// mesh, each a box about its centre of mass with the battle's mass, moved at the battle's speed and turn rate
-// as the tanks are (kinematic), each of its wheels casting its ray down at every fixed step of 0.02 s.
+// The reference: one client's world of the battle's tanks as bodies of a bare Bullet world over the map's
+// ground as a triangle mesh, each a box about its centre of mass with the battle's mass, moved at the battle's
+// speed and turn rate, each of its wheels casting its ray down at every fixed step of 0.02 s. The tanks that
+// client moves by physics are dynamic boxes under gravity resting on the ground, their velocities set each
+// step; the others are kinematic, as that client holds them.
 struct BareWorld {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
@@ -149,14 +170,19 @@ struct BareWorld {
     double pending = 0;
     int hits = 0;
 
-    BareWorld(const std::vector<Hull>& tanks, const std::vector<engine::Vector3>& ground) : hulls(tanks) {
+    std::vector<bool> dynamic;
+
+    BareWorld(const std::vector<Hull>& tanks, const std::vector<bool>& dynamicOn,
+              const std::vector<engine::Vector3>& ground)
+        : hulls(tanks), dynamic(dynamicOn) {
         for (std::size_t i = 0; i + 2 < ground.size(); i += 3)
             groundMesh.addTriangle(ToBullet(ground[i]), ToBullet(ground[i + 1]), ToBullet(ground[i + 2]));
         groundShape = std::make_unique<btBvhTriangleMeshShape>(&groundMesh, true);
         groundBody = std::make_unique<btRigidBody>(
             btRigidBody::btRigidBodyConstructionInfo(0, nullptr, groundShape.get()));
         world.addRigidBody(groundBody.get());
-        for (const Hull& hull : hulls) {
+        for (std::size_t index = 0; index < hulls.size(); ++index) {
+            const Hull& hull = hulls[index];
             const engine::Vector3 half = hull.bounds.extents();
             const btVector3 centerOfMass = ToBullet(hull.centerOfMass);
             boxes.push_back(std::make_unique<btBoxShape>(ToBullet(half)));
@@ -173,7 +199,8 @@ struct BareWorld {
                                                           inertia);
             bodies.push_back(std::make_unique<btRigidBody>(info));
             btRigidBody& body = *bodies.back();
-            body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            if (!dynamic[index])
+                body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
             body.setActivationState(DISABLE_DEACTIVATION);
             world.addRigidBody(&body);
         }
@@ -187,13 +214,22 @@ struct BareWorld {
     void Step() {
         for (std::size_t i = 0; i < bodies.size(); ++i) {
             btTransform pose;
-            states[i]->getWorldTransform(pose);
-            const btVector3 forward = pose.getBasis() * btVector3(0, 0, 1);
-            pose.setOrigin(pose.getOrigin() + forward * hulls[i].speed * kFixedStep);
-            const btVector3 turn = ToBullet(hulls[i].angularVelocity) * kFixedStep;
-            if (!turn.fuzzyZero())
-                pose.setRotation(btQuaternion(turn.normalized(), turn.length()) * pose.getRotation());
-            states[i]->setWorldTransform(pose);
+            if (dynamic[i]) {
+                btRigidBody& body = *bodies[i];
+                pose = body.getWorldTransform();
+                const btVector3 forward = pose.getBasis() * btVector3(0, 0, 1);
+                const btVector3 velocity = forward * hulls[i].speed;
+                body.setLinearVelocity({velocity.x(), body.getLinearVelocity().y(), velocity.z()});
+                body.setAngularVelocity(ToBullet(hulls[i].angularVelocity));
+            } else {
+                states[i]->getWorldTransform(pose);
+                const btVector3 forward = pose.getBasis() * btVector3(0, 0, 1);
+                pose.setOrigin(pose.getOrigin() + forward * hulls[i].speed * kFixedStep);
+                const btVector3 turn = ToBullet(hulls[i].angularVelocity) * kFixedStep;
+                if (!turn.fuzzyZero())
+                    pose.setRotation(btQuaternion(turn.normalized(), turn.length()) * pose.getRotation());
+                states[i]->setWorldTransform(pose);
+            }
             for (const WheelRay& wheel : hulls[i].wheels) {
                 const btVector3 from = pose * (ToBullet(wheel.local) - ToBullet(hulls[i].centerOfMass));
                 const btVector3 to = from - pose.getBasis().getColumn(1) * wheel.length;
@@ -220,18 +256,30 @@ void BareBulletFrame(benchmark::State& state) {
         state.SkipWithError(battle.failure.c_str());
         return;
     }
-    BareWorld bare(battle.hulls, battle.ground);
+    // A frame of every client's world over the number of clients, as the battle's frame is timed.
+    std::vector<std::unique_ptr<BareWorld>> worlds;
+    int dynamicBodies = 0;
+    for (const std::vector<bool>& dynamic : battle.dynamicOn) {
+        worlds.push_back(std::make_unique<BareWorld>(battle.hulls, dynamic, battle.ground));
+        dynamicBodies += static_cast<int>(std::count(dynamic.begin(), dynamic.end(), true));
+    }
     std::size_t rays = 0;
     for (const Hull& hull : battle.hulls)
         rays += hull.wheels.size();
-    for (auto _ : state)
-        bare.Frame();
+    for (auto _ : state) {
+        const auto from = std::chrono::steady_clock::now();
+        for (auto& world : worlds)
+            world->Frame();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count() /
+                               static_cast<double>(worlds.size()));
+    }
+    state.counters["dynamic_per_world"] = static_cast<double>(dynamicBodies) / static_cast<double>(worlds.size());
     state.counters["tanks"] = static_cast<double>(battle.hulls.size());
     state.counters["wheel_rays"] = static_cast<double>(rays);
 }
 
 BENCHMARK(TankFrame)->Name("Tanks/frame_battlesim")->UseManualTime();
-BENCHMARK(BareBulletFrame)->Name("Tanks/bare_bullet_same_bodies");
+BENCHMARK(BareBulletFrame)->Name("Tanks/bare_bullet_same_bodies")->UseManualTime();
 
 }  // namespace
 
@@ -241,7 +289,7 @@ constexpr double kTarget = 2.0;
 int main(int argc, char** argv) {
     GameData::SetCurrentGame(Game::Velmora);
     const int status = bench::RunWithRatios(
-        argc, argv, {{"Tanks/frame_battlesim/manual_time", "Tanks/bare_bullet_same_bodies", kTarget}});
+        argc, argv, {{"Tanks/frame_battlesim/manual_time", "Tanks/bare_bullet_same_bodies/manual_time", kTarget}});
     played.reset();
     return status;
 }

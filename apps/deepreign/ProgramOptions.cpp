@@ -29,9 +29,9 @@ bool IsMapName(const std::string& text) {
 }
 
 // The titles whose content (scenes, vehicles, pages) the build holds.
-constexpr std::array<Game, 8> playableTitles{Game::DeepReign,     Game::Velmora,     Game::CinderVale,
-                                             Game::NovaRidge,     Game::JollyGrove,  Game::GrimHammer,
-                                             Game::BeastQuarrels, Game::CloudDuelist};
+constexpr std::array<Game, 10> playableTitles{
+    Game::DeepReign,  Game::Velmora,       Game::CinderVale,   Game::NovaRidge,    Game::JollyGrove,
+    Game::GrimHammer, Game::BeastQuarrels, Game::CloudDuelist, Game::RotorQuarrel, Game::HoverLance};
 
 // A file the run writes, in a folder that is there: a misspelt folder is a slip the run would only find
 // after its start.

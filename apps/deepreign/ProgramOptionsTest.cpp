@@ -370,7 +370,7 @@ TEST(ProgramOptions, TitleIsATitlesNameAndOneWhoseContentTheBuildHolds) {
     EXPECT_FALSE(naval.exit) << naval.err;
     EXPECT_EQ(naval.options.title, Game::DeepReign);
     for (const Game title : {Game::Velmora, Game::CinderVale, Game::NovaRidge, Game::JollyGrove,
-                             Game::GrimHammer, Game::CloudDuelist}) {
+                             Game::GrimHammer, Game::CloudDuelist, Game::RotorQuarrel, Game::HoverLance}) {
         const Parsed parsed = Parse({"--title", std::string(engine::EnumName(title))});
         EXPECT_FALSE(parsed.exit) << parsed.err;
         EXPECT_EQ(parsed.options.title, title);
@@ -385,8 +385,8 @@ TEST(ProgramOptions, TitleIsATitlesNameAndOneWhoseContentTheBuildHolds) {
     } cases[] = {
         {"RumbleDash",
          "deepreign: --title takes a title this build plays (DeepReign, Velmora, CinderVale, NovaRidge, "
-         "JollyGrove, GrimHammer, BeastQuarrels, CloudDuelist), not 'RumbleDash', whose battles are not yet "
-         "playable in this build (see --help)\n"},
+         "JollyGrove, GrimHammer, BeastQuarrels, CloudDuelist, RotorQuarrel, HoverLance), not 'RumbleDash', "
+         "whose battles are not yet playable in this build (see --help)\n"},
         {"deepreign",
          "deepreign: --title takes a title's name (" + names + "), not 'deepreign' (see --help)\n"},
         {"DeepReignAmazon", "--title takes a title's name (" + names + "), not 'DeepReignAmazon'"},
@@ -401,8 +401,7 @@ TEST(ProgramOptions, TitleIsATitlesNameAndOneWhoseContentTheBuildHolds) {
         EXPECT_NE(parsed.err.find(c.err), std::string::npos) << parsed.err;
         EXPECT_EQ(std::count(parsed.err.begin(), parsed.err.end(), '\n'), 1) << parsed.err;
     }
-    for (const char* title :
-         {"OrbitLynx", "RumbleDash", "RotorQuarrel", "SkyLancer", "HoverLance"}) {
+    for (const char* title : {"OrbitLynx", "RumbleDash", "SkyLancer"}) {
         const Parsed parsed = Parse({"--title", title});
         EXPECT_EQ(parsed.exit, 2) << title;
         EXPECT_NE(parsed.err.find("not '" + std::string(title) + "', whose battles are not yet playable"),

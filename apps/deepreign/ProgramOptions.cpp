@@ -28,11 +28,6 @@ bool IsMapName(const std::string& text) {
     return map && (*map == MapId::random_map || text.starts_with("scnb_"));
 }
 
-// The titles whose content (scenes, vehicles, pages) the build holds.
-constexpr std::array<Game, 11> playableTitles{
-    Game::DeepReign,  Game::Velmora,       Game::CinderVale,   Game::NovaRidge,  Game::JollyGrove, Game::GrimHammer,
-    Game::BeastQuarrels, Game::CloudDuelist, Game::RumbleDash, Game::SkyLancer, Game::OrbitLynx};
-
 // A file the run writes, in a folder that is there: a misspelt folder is a slip the run would only find
 // after its start.
 bool IsFileInAFolder(const std::string& text) {
@@ -537,15 +532,6 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
              });
     if (std::optional<int> exit = cli::Read(app, args, out, err))
         return exit;
-    if (std::find(playableTitles.begin(), playableTitles.end(), options.title) == playableTitles.end()) {
-        std::string named;
-        for (const Game title : playableTitles)
-            named += (named.empty() ? "" : ", ") + engine::EnumName(title);
-        err << "deepreign: --title takes a title this build plays (" << named << "), not '"
-            << engine::EnumName(options.title)
-            << "', whose battles are not yet playable in this build (see --help)\n";
-        return 2;
-    }
     // Only the naval title's hangar pages are built: another's player goes from its hangar into battle.
     options.client.script.battleOnly = options.title != Game::DeepReign;
     return std::nullopt;

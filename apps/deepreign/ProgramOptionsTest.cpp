@@ -366,15 +366,15 @@ TEST(ProgramOptions, FriendOptionsCountTheNamesCharacters) {
     }
 }
 
-// The process runs as one title, DeepReign unless named; the others' content is not in the build yet.
-TEST(ProgramOptions, TitleIsATitlesNameAndOneWhoseContentTheBuildHolds) {
+// The process runs as one title, DeepReign unless named; every title's content is in the build.
+TEST(ProgramOptions, TitleIsATitlesName) {
     EXPECT_EQ(Parse({}).options.title, Game::DeepReign);
     const Parsed naval = Parse({"--title", "DeepReign"});
     EXPECT_FALSE(naval.exit) << naval.err;
     EXPECT_EQ(naval.options.title, Game::DeepReign);
-    for (const Game title : {Game::Velmora, Game::CinderVale, Game::NovaRidge, Game::JollyGrove,
-                             Game::GrimHammer, Game::CloudDuelist, Game::RumbleDash, Game::SkyLancer,
-                             Game::OrbitLynx}) {
+    for (const Game title : {Game::Velmora, Game::CinderVale, Game::NovaRidge, Game::JollyGrove, Game::GrimHammer,
+                             Game::BeastQuarrels, Game::CloudDuelist, Game::RumbleDash, Game::SkyLancer,
+                             Game::OrbitLynx, Game::RotorQuarrel, Game::HoverLance}) {
         const Parsed parsed = Parse({"--title", std::string(engine::EnumName(title))});
         EXPECT_FALSE(parsed.exit) << parsed.err;
         EXPECT_EQ(parsed.options.title, title);
@@ -387,10 +387,6 @@ TEST(ProgramOptions, TitleIsATitlesNameAndOneWhoseContentTheBuildHolds) {
         std::string title;
         std::string err;
     } cases[] = {
-        {"HoverLance",
-         "deepreign: --title takes a title this build plays (DeepReign, Velmora, CinderVale, NovaRidge, "
-         "JollyGrove, GrimHammer, BeastQuarrels, CloudDuelist, RumbleDash, SkyLancer, OrbitLynx), not "
-         "'HoverLance', whose battles are not yet playable in this build (see --help)\n"},
         {"deepreign",
          "deepreign: --title takes a title's name (" + names + "), not 'deepreign' (see --help)\n"},
         {"DeepReignAmazon", "--title takes a title's name (" + names + "), not 'DeepReignAmazon'"},
@@ -404,13 +400,6 @@ TEST(ProgramOptions, TitleIsATitlesNameAndOneWhoseContentTheBuildHolds) {
         EXPECT_EQ(parsed.out, "");
         EXPECT_NE(parsed.err.find(c.err), std::string::npos) << parsed.err;
         EXPECT_EQ(std::count(parsed.err.begin(), parsed.err.end(), '\n'), 1) << parsed.err;
-    }
-    for (const char* title : {"RotorQuarrel", "HoverLance"}) {
-        const Parsed parsed = Parse({"--title", title});
-        EXPECT_EQ(parsed.exit, 2) << title;
-        EXPECT_NE(parsed.err.find("not '" + std::string(title) + "', whose battles are not yet playable"),
-                  std::string::npos)
-            << title << " is a title's name, refused only for its content: " << parsed.err;
     }
 }
 

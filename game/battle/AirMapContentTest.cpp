@@ -16,6 +16,7 @@
 #include "engine/assets/Content.h"
 #include "engine/assets/ProjectLayers.h"
 #include "engine/base/EnumNames.h"
+#include "engine/math/Mathf.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/LayerMask.h"
@@ -383,6 +384,39 @@ TEST_P(AirMapContentTest, HelicoptersFlyOnASurfaceAboveTheGroundBetweenWalls) {
                                          engine::LayerMask::GetMask({"Terrain", "OutOfMap"})));
     EXPECT_EQ(hit.collider->gameObject(), Root("Terrain"))
         << "the helicopter's obstacle mask sees the ground";
+}
+
+// A helicopter slides along what its obstacle ray meets on "Terrain" and "OutOfMap": anywhere over the map at
+// its flight height that is the walls alone, never the warplanes' boxes, which a helicopter by the walls or
+// low under the capsule's round end is outside of and which would hold it off from the middle.
+TEST_P(AirMapContentTest, AHelicopterMeetsOnlyTheWallsWhereverItFlies) {
+    if (GetParam().kind != Kind::Helicopter)
+        return;
+    const int obstacles = engine::LayerMask::GetMask({"Terrain", "OutOfMap"});
+    const int surface = engine::LayerMask::GetMask({"FlightSurface", "FlightRim"});
+    constexpr float reach = 10;
+    const engine::Transform* walls = Root("Walls")->transform();
+    int rays = 0;
+    for (float x = -895; x <= 895; x += 50) {
+        for (float z = -895; z <= 895; z += 50) {
+            engine::RaycastHit below;
+            ASSERT_TRUE(engine::Physics::Raycast(Vector3(x, 500, z), Vector3::down(), below, 1000, surface))
+                << x << ", " << z;
+            const Vector3 at = below.point + Vector3::up();
+            for (int k = 0; k < 8; ++k) {
+                const float a = static_cast<float>(k) * 45 * engine::Mathf::Deg2Rad;
+                engine::RaycastHit hit;
+                ++rays;
+                if (!engine::Physics::Raycast(at, Vector3(std::sin(a), 0, std::cos(a)), hit, reach,
+                                              obstacles))
+                    continue;
+                EXPECT_EQ(hit.collider->transform()->parent(), walls)
+                    << "from (" << at.x << ", " << at.y << ", " << at.z << ") heading " << k * 45
+                    << " the ray meets " << hit.collider->gameObject()->name();
+            }
+        }
+    }
+    EXPECT_GT(rays, 10000);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFlyingTitle, AirMapContentTest, ::testing::ValuesIn(kAirMaps),

@@ -27,10 +27,12 @@ bool IsShown(const engine::ui::Widget* renderer) {
 }
 
 // Moves the object's local position on one axis (0 x, 1 y) by the distance from `edge` to `target`.
+// The edges are in world space: a line-up under a scaled parent (a marker shrunk with distance) moves its
+// items by what they are off on the screen, not by that many of the parent's units.
 void MoveEdgeTo(engine::Transform* transform, int axis, float edge, float target) {
-    engine::Vector3 local = transform->localPosition();
-    (axis == 0 ? local.x : local.y) -= edge - target;
-    transform->SetLocalPosition(local);
+    engine::Vector3 world = transform->position();
+    (axis == 0 ? world.x : world.y) -= edge - target;
+    transform->SetPosition(world);
 }
 
 void LogMissingAlignOn(const engine::Component& component) {

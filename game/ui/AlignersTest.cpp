@@ -223,6 +223,31 @@ TEST_F(UniAlignerTest, ShowingOrHidingAnItemOrChangingItsTextRealignsAtOnce) {
     EXPECT_FLOAT_EQ(Top(items[1]), 200 - 55 - 80 - 2);
 }
 
+// A battle marker shrinks with distance: its row of flag and name lines up side by side on the screen,
+// centred on its background, at any scale it was aligned at.
+TEST_F(UniAlignerTest, ARowUnderAScaledParentLinesUpOnTheScreen) {
+    for (const float scale : {1.0F, 0.5F, 1.5F}) {
+        GameObject* marker = GameObject::Create("Marker");
+        marker->transform()->SetLocalPosition(Vector3(300, 100, 0));
+        marker->transform()->SetLocalScale(Vector3(scale, scale, 1));
+        SlicedSprite* background = Box("bgName", {200, 24}, {}, marker);
+        SlicedSprite* flag = Box("Flag", {24, 16}, {-44, 0}, marker);
+        SlicedSprite* name = Box("lblName", {100, 20}, {}, marker);
+        auto* aligner = background->gameObject()->AddComponent<UniAligner>();
+        aligner->alignOn = background;
+        aligner->position = UniAligner::Positions::Center;
+        aligner->AddItem(flag, 0, 5, -1);
+        aligner->AddItem(name, 0, 0, -1);
+        aligner->Align();
+        const float row = 24 * scale + 5 + 100 * scale;
+        EXPECT_FLOAT_EQ(Left(flag), 300 - row / 2) << scale;
+        EXPECT_FLOAT_EQ(Left(name), flag->WorldBounds().max().x + 5) << scale;
+        EXPECT_FLOAT_EQ(name->WorldBounds().max().x, 300 + row / 2) << scale;
+        GameObject::Destroy(marker);
+        engine.Tick();
+    }
+}
+
 TEST_F(UniAlignerTest, ItemsMayBeLayoutsAndMissingOnesAreRefusedWithAnError) {
     UniAligner* aligner = MakeColumn(UniAligner::Positions::Left);
     aligner->isVertical = false;

@@ -202,6 +202,14 @@ protected:
         return shell;
     }
 
+    // A body's contacts are told to the scripts of the touching collider's object: the controller hears
+    // the wreck land only through a collider beside it, and a wreck that never lands is never a kill.
+    static void ExpectOwnCollider(const engine::GameObject* vehicle) {
+        const auto* own = vehicle->GetComponent<engine::Collider>();
+        ASSERT_NE(own, nullptr) << vehicle->name() << ": its crash would never end";
+        EXPECT_FALSE(own->isTrigger()) << vehicle->name();
+    }
+
     // A helicopter's rotors, its flare and missile points and the point others aim at; its pooled gun
     // shell, missiles and flare.
     void ExpectHelicopters(bool gunship) {
@@ -211,6 +219,7 @@ protected:
             auto* helicopter = vehicle->GetComponent<HelicopterController>();
             ASSERT_NE(helicopter, nullptr) << vehicle->name();
             ExpectFlyingVehicle(vehicle, helicopter, info, false);
+            ExpectOwnCollider(vehicle);
             HelicopterAnimationController* animation = helicopter->animationController.get();
             ASSERT_NE(animation, nullptr);
             EXPECT_EQ(animation->rotors.size(), 2U);
@@ -220,8 +229,9 @@ protected:
             EXPECT_NE(helicopter->fireEffect.get(), nullptr);
             EXPECT_NE(helicopter->smokeEffect.get(), nullptr);
             if (BotControllerBuilt(info.PrefabNameBot(), "HelicopterBotController")) {
-                EXPECT_NE(Copy("vehicles", info.PrefabNameBot())->GetComponent<HelicopterController>(),
-                          nullptr);
+                engine::GameObject* bot = Copy("vehicles", info.PrefabNameBot());
+                EXPECT_NE(bot->GetComponent<HelicopterController>(), nullptr);
+                ExpectOwnCollider(bot);
             }
         }
         if (gunship) {

@@ -28,7 +28,7 @@ struct ProgramOptions {
 
 // Reads the command line (the words after the program's name) into `options`. Nothing when the program goes
 // on; else the code it exits with, once `out` holds the help or the version asked for, or `err` one line
-// saying what is wrong; a title whose content the build lacks is refused so.
+// saying what is wrong.
 std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOptions& options,
                                 std::ostream& out, std::ostream& err);
 

@@ -131,6 +131,8 @@ public:
             const btCollisionShape& leaf = *compound.getChildShape(0);
             held.centre = FromBullet(pose.getOrigin());
             held.unturn = Quaternion::Inverse(FromBullet(pose.getRotation()));
+            held.turned = !(held.unturn.x == 0 && held.unturn.y == 0 && held.unturn.z == 0 &&
+                            std::fabs(held.unturn.w) == 1);
             if (leaf.getShapeType() == BOX_SHAPE_PROXYTYPE) {
                 held.half = FromBullet(static_cast<const btBoxShape&>(leaf).getHalfExtentsWithMargin());
             } else if (leaf.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {

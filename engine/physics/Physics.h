@@ -67,12 +67,14 @@ private:
         bool ball = false;
         // A capsule's axis in its own space, -1 for another shape.
         int capsuleAxis = -1;
+        // Most triggers (a map's bounds) lie along the world's axes: their turn need not be undone.
+        bool turned = true;
         // Well within, so that a start on its surface, which the cast does not skip, never counts.
         bool Holds(Vector3 at) const {
             const Vector3 off = at - centre;
             if (ball)
                 return half.x > 1e-3F && off.magnitude() < half.x - 1e-3F;
-            Vector3 local = unturn * off;
+            Vector3 local = turned ? unturn * off : off;
             if (capsuleAxis >= 0) {
                 local[capsuleAxis] -= std::clamp(local[capsuleAxis], -half.y, half.y);
                 return half.x > 1e-3F && local.magnitude() < half.x - 1e-3F;

@@ -251,11 +251,11 @@ TEST_F(PhysicsTest, ASweepClearOfTheBoxAroundEveryBodyMeetsNothingAndTheBoxFollo
         float radius;
         bool clear;
     };
-    for (const Case& c : {Case{{0, 10, 0}, {0, 9, 0}, 0.05F, true}, Case{{10, 5, 0}, {10, 4.5F, 0}, 0.05F, true},
-                          Case{{10, 5, 0}, {10, 4.5F, 0}, 0.6F, false}, Case{{10, 5, 0}, {10, 3, 0}, 0.05F, false},
-                          Case{{60, 2, 0}, {70, 2, 0}, 0.5F, true}, Case{{60, 2, 0}, {40, 2, 0}, 0.5F, true},
-                          Case{{60, 3, 0}, {11.2F, 3, 0}, 0.5F, false},
-                          Case{{nan, 10, 0}, {0, 9, 0}, 0.05F, false}}) {
+    for (const Case& c :
+         {Case{{0, 10, 0}, {0, 9, 0}, 0.05F, true}, Case{{10, 5, 0}, {10, 4.5F, 0}, 0.05F, true},
+          Case{{10, 5, 0}, {10, 4.5F, 0}, 0.6F, false}, Case{{10, 5, 0}, {10, 3, 0}, 0.05F, false},
+          Case{{60, 2, 0}, {70, 2, 0}, 0.5F, true}, Case{{60, 2, 0}, {40, 2, 0}, 0.5F, true},
+          Case{{60, 3, 0}, {11.2F, 3, 0}, 0.5F, false}, Case{{nan, 10, 0}, {0, 9, 0}, 0.05F, false}}) {
         EXPECT_EQ(Physics::SweepPassesClear(c.from, c.to, c.radius), c.clear) << c.from.x << " " << c.to.y;
         const Vector3 along = c.to - c.from;
         RaycastHit hit;
@@ -340,8 +340,9 @@ TEST_F(PhysicsTest, ASweepFromWithinATriggerPassesClearOfItAndOneFromOutsideDoes
     }
 }
 
-// A map's bounds as a capsule trigger laid along x: a sweep that starts inside it, in its middle or in a
-// cap, passes clear of it; one from within its box but outside its rounded end does not.
+// A map's bounds as a capsule trigger laid along x, and a zone within them that does not turn: a sweep that
+// starts inside the capsule, in its middle or in a cap, passes clear of it; one from within its box but
+// outside its rounded end does not, nor one that comes into the zone.
 TEST_F(PhysicsTest, ASweepFromWithinACapsuleTriggerPassesClearOfIt) {
     GameObject* bounds = GameObject::Create("Bounds");
     bounds->transform()->SetPositionAndRotation(Vector3(0, 50, 0), Quaternion::Euler(0, 0, 90));
@@ -349,6 +350,7 @@ TEST_F(PhysicsTest, ASweepFromWithinACapsuleTriggerPassesClearOfIt) {
     capsule->SetRadius(200);
     capsule->SetHeight(600);
     capsule->SetIsTrigger(true);
+    Box("Zone", Vector3(0, 50, 0), Vector3(100, 40, 100))->SetIsTrigger(true);
     struct Case {
         const char* what;
         Vector3 from;
@@ -358,7 +360,8 @@ TEST_F(PhysicsTest, ASweepFromWithinACapsuleTriggerPassesClearOfIt) {
     for (const Case& c : {Case{"within, over the crate", {10, 60, 0}, {11, 59, 0}, true},
                           Case{"within a cap", {250, 60, 0}, {249, 59, 0}, true},
                           Case{"from outside into it", {0, 300, 0}, {0, 240, 0}, false},
-                          Case{"within its box, outside its cap", {290, 240, 0}, {289, 239, 0}, false}}) {
+                          Case{"within its box, outside its cap", {290, 240, 0}, {289, 239, 0}, false},
+                          Case{"into the zone", {0, 75, 0}, {0, 65, 0}, false}}) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Physics::BeginSweeps().PassesClear(c.from, c.to, 0.1F), c.clear);
         if (c.clear) {

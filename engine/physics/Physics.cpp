@@ -116,6 +116,10 @@ public:
                 pass.lo = solid ? Vector3::Min(pass.lo, lo) : lo;
                 pass.hi = solid ? Vector3::Max(pass.hi, hi) : hi;
                 solid = true;
+                if (pass.solidCount == SweepPass::kSolid)
+                    pass.solidCount = -1;
+                if (pass.solidCount >= 0)
+                    pass.solid[static_cast<size_t>(pass.solidCount++)] = {lo, hi};
                 continue;
             }
             SweepPass::Held& held = pass.held[static_cast<size_t>(pass.heldCount++)];
@@ -129,11 +133,17 @@ public:
             const btCollisionShape& leaf = *compound.getChildShape(0);
             held.centre = FromBullet(pose.getOrigin());
             held.unturn = Quaternion::Inverse(FromBullet(pose.getRotation()));
+            held.turned = !(held.unturn.x == 0 && held.unturn.y == 0 && held.unturn.z == 0 &&
+                            std::fabs(held.unturn.w) == 1);
             if (leaf.getShapeType() == BOX_SHAPE_PROXYTYPE) {
                 held.half = FromBullet(static_cast<const btBoxShape&>(leaf).getHalfExtentsWithMargin());
             } else if (leaf.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
                 held.ball = true;
                 held.half = Vector3(static_cast<const btSphereShape&>(leaf).getRadius(), 0, 0);
+            } else if (leaf.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+                const auto& capsule = static_cast<const btCapsuleShape&>(leaf);
+                held.capsuleAxis = capsule.getUpAxis();
+                held.half = Vector3(capsule.getRadius(), capsule.getHalfHeight(), 0);
             }
         }
         pass.anyBody = solid || pass.heldCount > 0;
@@ -857,24 +867,31 @@ bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, Raycas
     return found;
 }
 
-bool Physics::SweepPassesClear(Vector3 from, Vector3 to, float radius) {
-    return BeginSweeps().PassesClear(from, to, radius);
-}
+namespace {
 
-SweepPass Physics::BeginSweeps() {
-    SweepPass pass;
-    pass.Refresh();
-    return pass;
-}
-
-void SweepPass::Refresh() {
+// The sweeps' boxes as the bodies stand now; a lone sweep reads them in place rather than copy them.
+const SweepPass& KnownSweeps() {
     PhysicsWorlds& worlds = PhysicsWorlds::Current();
     PhysicsWorlds::Impl& impl = worlds.ForQuery();
     if (!impl.boundsKnown)
         KnowBounds(impl);
     else if (impl.sweepsTakeTriggers != worlds.queriesHitTriggers())
         SweepPassBuilder::Build(impl, worlds.queriesHitTriggers());
-    *this = impl.sweeps;
+    return impl.sweeps;
+}
+
+}  // namespace
+
+bool Physics::SweepPassesClear(Vector3 from, Vector3 to, float radius) {
+    return KnownSweeps().PassesClear(from, to, radius);
+}
+
+SweepPass Physics::BeginSweeps() {
+    return KnownSweeps();
+}
+
+void SweepPass::Refresh() {
+    *this = KnownSweeps();
 }
 
 int Physics::CapsuleCastNonAlloc(Vector3 point1, Vector3 point2, float radius, Vector3 direction,

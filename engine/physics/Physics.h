@@ -36,8 +36,16 @@ public:
         const float span = ((std::fabs(from.x) + std::fabs(to.x)) + (std::fabs(from.y) + std::fabs(to.y))) +
                            (std::fabs(from.z) + std::fabs(to.z));
         const float pad = (radius > 0 ? radius : 0.0F) + 1e-3F + span * 1e-5F;
-        if (!Clear(lo, hi, from, to, pad))
-            return false;
+        if (!Clear(lo, hi, from, to, pad)) {
+            // Within the box around them all, a sweep may still pass between the bodies (shells fly
+            // among aircraft spread over a map, high over its ground).
+            if (solidCount < 0)
+                return false;
+            for (int i = 0; i < solidCount; ++i) {
+                if (!Clear(solid[i].lo, solid[i].hi, from, to, pad))
+                    return false;
+            }
+        }
         for (int i = 0; i < heldCount; ++i) {
             if (!Clear(held[i].lo, held[i].hi, from, to, pad) && !held[i].Holds(from))
                 return false;
@@ -47,27 +55,40 @@ public:
 
 private:
     friend class SweepPassBuilder;
-    // A trigger's box, and its shape when it is a box or a ball, to tell a start inside it.
+    // A trigger's box, and its shape when it is a box, a ball or a capsule, to tell a start inside it.
     struct Held {
         Vector3 lo;
         Vector3 hi;
         Vector3 centre;
-        // The shape's turn undone, and its half size each way (a ball: its radius in x, y 0 for a shape
-        // that tells no start inside).
+        // The shape's turn undone, and its half size each way (a ball: its radius in x; a capsule: its
+        // radius in x and half its segment in y; y 0 for a shape that tells no start inside).
         Quaternion unturn;
         Vector3 half;
         bool ball = false;
+        // A capsule's axis in its own space, -1 for another shape.
+        int capsuleAxis = -1;
+        // Most triggers (a map's bounds) lie along the world's axes: their turn need not be undone.
+        bool turned = true;
         // Well within, so that a start on its surface, which the cast does not skip, never counts.
         bool Holds(Vector3 at) const {
             const Vector3 off = at - centre;
             if (ball)
                 return half.x > 1e-3F && off.magnitude() < half.x - 1e-3F;
-            const Vector3 local = unturn * off;
+            Vector3 local = turned ? unturn * off : off;
+            if (capsuleAxis >= 0) {
+                local[capsuleAxis] -= std::clamp(local[capsuleAxis], -half.y, half.y);
+                return half.x > 1e-3F && local.magnitude() < half.x - 1e-3F;
+            }
             return std::fabs(local.x) < half.x - 1e-3F && std::fabs(local.y) < half.y - 1e-3F &&
                    std::fabs(local.z) < half.z - 1e-3F;
         }
     };
     static constexpr int kHeld = 8;
+    static constexpr int kSolid = 40;
+    struct Solid {
+        Vector3 lo;
+        Vector3 hi;
+    };
 
     // Written so that a coordinate that is not a number never counts as clear. Height first: most sweeps
     // that pass clear pass over everything.
@@ -83,6 +104,9 @@ private:
     Vector3 hi;
     int heldCount = 0;
     std::array<Held, kHeld> held{};
+    // Each body's box within it, -1 for more bodies than they hold.
+    int solidCount = 0;
+    std::array<Solid, kSolid> solid{};
 };
 
 struct RaycastHit {

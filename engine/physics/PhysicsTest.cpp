@@ -251,10 +251,11 @@ TEST_F(PhysicsTest, ASweepClearOfTheBoxAroundEveryBodyMeetsNothingAndTheBoxFollo
         float radius;
         bool clear;
     };
-    for (const Case& c : {Case{{0, 10, 0}, {0, 9, 0}, 0.05F, true}, Case{{10, 5, 0}, {10, 4.5F, 0}, 0.05F, true},
-                          Case{{10, 5, 0}, {10, 4.5F, 0}, 0.6F, false}, Case{{10, 5, 0}, {10, 3, 0}, 0.05F, false},
-                          Case{{60, 2, 0}, {70, 2, 0}, 0.5F, true}, Case{{60, 2, 0}, {40, 2, 0}, 0.5F, false},
-                          Case{{nan, 10, 0}, {0, 9, 0}, 0.05F, false}}) {
+    for (const Case& c :
+         {Case{{0, 10, 0}, {0, 9, 0}, 0.05F, true}, Case{{10, 5, 0}, {10, 4.5F, 0}, 0.05F, true},
+          Case{{10, 5, 0}, {10, 4.5F, 0}, 0.6F, false}, Case{{10, 5, 0}, {10, 3, 0}, 0.05F, false},
+          Case{{60, 2, 0}, {70, 2, 0}, 0.5F, true}, Case{{60, 2, 0}, {40, 2, 0}, 0.5F, true},
+          Case{{60, 3, 0}, {11.2F, 3, 0}, 0.5F, false}, Case{{nan, 10, 0}, {0, 9, 0}, 0.05F, false}}) {
         EXPECT_EQ(Physics::SweepPassesClear(c.from, c.to, c.radius), c.clear) << c.from.x << " " << c.to.y;
         const Vector3 along = c.to - c.from;
         RaycastHit hit;
@@ -270,6 +271,36 @@ TEST_F(PhysicsTest, ASweepClearOfTheBoxAroundEveryBodyMeetsNothingAndTheBoxFollo
     crate->transform()->SetPosition(Vector3(10, 3, 0));
     t.Tick();
     EXPECT_TRUE(Physics::SweepPassesClear(Vector3(300, 50, 0), Vector3(300, 4, 0), 0.5F));
+}
+
+// A box high over the ground makes the box around every body tall: a sweep between the bodies, inside it,
+// still passes clear of each of them; one into any of them does not, however many bodies there are.
+TEST_F(PhysicsTest, ASweepBetweenTheBodiesPassesClearOfEachWithinTheBoxAroundThemAll) {
+    Box("Aloft", Vector3(0, 100, 0), Vector3(2, 2, 2));
+    struct Case {
+        const char* what;
+        Vector3 from;
+        Vector3 to;
+        bool clear;
+    };
+    const auto check = [](const Case& c) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Physics::SweepPassesClear(c.from, c.to, 0.05F), c.clear);
+        EXPECT_EQ(Physics::BeginSweeps().PassesClear(c.from, c.to, 0.05F), c.clear);
+        const Vector3 along = c.to - c.from;
+        RaycastHit hit;
+        EXPECT_EQ(Physics::SphereCast(c.from, 0.05F, along, hit, along.magnitude()), !c.clear);
+    };
+    for (const Case& c : {Case{"between the ground and the box aloft", {30, 50, 0}, {14, 50, 0}, true},
+                          Case{"beside the box aloft", {3, 100, 0}, {3, 95, 0}, true},
+                          Case{"into the box aloft", {0, 105, 0}, {0, 100, 0}, false},
+                          Case{"into the crate", {10, 10, 0}, {10, 3, 0}, false}})
+        check(c);
+    for (int i = 0; i < 50; ++i)
+        Box("Post" + std::to_string(i), Vector3(-40 + 2.0F * i, 60, 30), Vector3(1, 1, 1));
+    for (const Case& c : {Case{"into the last of many posts", {58, 65, 30}, {58, 60, 30}, false},
+                          Case{"into the box aloft among many posts", {0, 105, 0}, {0, 100, 0}, false}})
+        check(c);
 }
 
 // A play area's trigger around the whole map: a sweep that starts inside it cannot find it, so it still
@@ -306,6 +337,38 @@ TEST_F(PhysicsTest, ASweepFromWithinATriggerPassesClearOfItAndOneFromOutsideDoes
         Physics::SetQueriesHitTriggers(false);
         EXPECT_EQ(Physics::BeginSweeps().PassesClear(c.from, c.to, 0.1F), c.clearWithoutTriggers);
         Physics::SetQueriesHitTriggers(true);
+    }
+}
+
+// A map's bounds as a capsule trigger laid along x, and a zone within them that does not turn: a sweep that
+// starts inside the capsule, in its middle or in a cap, passes clear of it; one from within its box but
+// outside its rounded end does not, nor one that comes into the zone.
+TEST_F(PhysicsTest, ASweepFromWithinACapsuleTriggerPassesClearOfIt) {
+    GameObject* bounds = GameObject::Create("Bounds");
+    bounds->transform()->SetPositionAndRotation(Vector3(0, 50, 0), Quaternion::Euler(0, 0, 90));
+    CapsuleCollider* capsule = bounds->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(200);
+    capsule->SetHeight(600);
+    capsule->SetIsTrigger(true);
+    Box("Zone", Vector3(0, 50, 0), Vector3(100, 40, 100))->SetIsTrigger(true);
+    struct Case {
+        const char* what;
+        Vector3 from;
+        Vector3 to;
+        bool clear;
+    };
+    for (const Case& c : {Case{"within, over the crate", {10, 60, 0}, {11, 59, 0}, true},
+                          Case{"within a cap", {250, 60, 0}, {249, 59, 0}, true},
+                          Case{"from outside into it", {0, 300, 0}, {0, 240, 0}, false},
+                          Case{"within its box, outside its cap", {290, 240, 0}, {289, 239, 0}, false},
+                          Case{"into the zone", {0, 75, 0}, {0, 65, 0}, false}}) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Physics::BeginSweeps().PassesClear(c.from, c.to, 0.1F), c.clear);
+        if (c.clear) {
+            RaycastHit hit;
+            const Vector3 along = c.to - c.from;
+            EXPECT_FALSE(Physics::SphereCast(c.from, 0.1F, along, hit, along.magnitude()));
+        }
     }
 }
 

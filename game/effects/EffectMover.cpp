@@ -1,7 +1,10 @@
 #include "game/effects/EffectMover.h"
 
+#include <algorithm>
+
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/ComponentRegistry.h"
 
 ENGINE_REGISTER_COMPONENT(EffectMover, "EffectMover");
@@ -11,6 +14,7 @@ void EffectMover::SetTarget(engine::Transform* value, bool keepRotationOfTarget)
     needKeepRotationOfTarget = keepRotationOfTarget;
     localPositionToTarget =
         value != nullptr ? value->InverseTransformPoint(transform()->position()) : engine::Vector3::zero();
+    Wake();
 }
 
 void EffectMover::Move() {
@@ -20,4 +24,29 @@ void EffectMover::Move() {
     transform()->SetPosition(followed->TransformPoint(localPositionToTarget));
     if (needKeepRotationOfTarget)
         transform()->SetRotation(followed->rotation());
+}
+
+void EffectMover::Wake() {
+    if (!enabled())
+        SetEnabled(true);
+}
+
+// An object without particles never tells that it is over, so its mover never rests.
+bool EffectMover::Over() {
+    if (!particlesFound) {
+        for (engine::ParticleSystem* system :
+             gameObject()->GetComponentsInChildren<engine::ParticleSystem>(true))
+            particles.emplace_back(system);
+        particlesFound = true;
+    }
+    return !particles.empty() && std::none_of(particles.begin(), particles.end(), [](const auto& system) {
+        const engine::ParticleSystem* alive = system.get();
+        return alive != nullptr && alive->IsAlive();
+    });
+}
+
+void EffectMover::LateUpdate() {
+    Move();
+    if (Over())
+        SetEnabled(false);
 }

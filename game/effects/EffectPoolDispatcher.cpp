@@ -67,6 +67,9 @@ engine::GameObject* EffectPoolDispatcher::Effect::GetPlayedEffect(engine::Vector
     // Vehicles carry their effect templates inactive, and so are their copies.
     copy->SetActive(true);
     particleSystem_->Play(true);
+    // A mover that rested while the copy was over follows its target again.
+    if (auto* mover = copy->GetComponent<EffectMover>())
+        mover->Wake();
     if (!marked_) {
         MarkRenderers(*copy);
         marked_ = true;

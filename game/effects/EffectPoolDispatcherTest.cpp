@@ -298,6 +298,53 @@ TEST(EffectPoolDispatcherTest, ACopyShownAgainWithoutFollowingKeepsTheTargetItWa
         << "at the offset fixed when the target was given";
 }
 
+// A flash whose sparks (a child's particles) outlast its own: it follows the muzzle for as long as any of
+// its particles are out, then rests where it last stood until it is shown again; a looping one never rests.
+TEST(EffectPoolDispatcherTest, AFollowingCopyRestsOnceAllItsParticlesAreOverUntilItIsShownAgain) {
+    engine::testing::TestEngine t;
+    Dispatcher();
+    engine::GameObject* flash = Template("Flash");
+    flash->AddComponent<EffectMover>();
+    engine::GameObject* sparks = engine::GameObject::Create("Sparks");
+    sparks->transform()->SetParent(flash->transform(), false);
+    auto* sparkParticles = sparks->AddComponent<engine::ParticleSystem>();
+    sparkParticles->SetLoop(false);
+    sparkParticles->SetDuration(2);
+    sparkParticles->SetStartLifetime(1);
+    engine::GameObject* fire = Template("Fire");
+    fire->GetComponent<engine::ParticleSystem>()->SetLoop(true);
+    fire->AddComponent<EffectMover>();
+    engine::Transform* muzzle = engine::GameObject::Create("Muzzle")->transform();
+
+    engine::GameObject* copy =
+        EffectPoolDispatcher::GetFromPool(flash, Vector3(0, 1, 0), Quaternion::identity(), true, muzzle);
+    engine::GameObject* burning =
+        EffectPoolDispatcher::GetFromPool(fire, Vector3(0, 2, 0), Quaternion::identity(), true, muzzle);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(burning, nullptr);
+    auto* mover = copy->GetComponent<EffectMover>();
+    muzzle->SetPosition(Vector3(5, 0, 0));
+    t.TickSeconds(2);
+    EXPECT_TRUE(mover->enabled()) << "the sparks are still out";
+    EXPECT_LT(Vector3::Distance(copy->transform()->position(), Vector3(5, 1, 0)), 1e-4F);
+
+    t.TickSeconds(2);
+    EXPECT_FALSE(mover->enabled());
+    muzzle->SetPosition(Vector3(9, 0, 0));
+    t.Tick();
+    EXPECT_LT(Vector3::Distance(copy->transform()->position(), Vector3(5, 1, 0)), 1e-4F)
+        << "an effect that is over stays where it last stood";
+    EXPECT_LT(Vector3::Distance(burning->transform()->position(), Vector3(9, 2, 0)), 1e-4F)
+        << "a looping effect is never over";
+
+    ASSERT_EQ(EffectPoolDispatcher::GetFromPool(flash, Vector3(9, 3, 0), Quaternion::identity()), copy);
+    EXPECT_TRUE(mover->enabled());
+    muzzle->SetPosition(Vector3(0, 0, 7));
+    t.Tick();
+    EXPECT_LT(Vector3::Distance(copy->transform()->position(), Vector3(0, 1, 7)), 1e-4F)
+        << "shown again without following, it follows the target it was given at its offset";
+}
+
 TEST(EffectPoolDispatcherTest, AnAssetTemplateHasItsOwnPoolOfCopiesUnderTheDispatcher) {
     engine::testing::TestEngine t;
     EffectPoolDispatcher* dispatcher = Dispatcher();

@@ -2,6 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -78,6 +80,9 @@ struct Battle {
     std::ostringstream out;
     battlesim::SteppedBattle battle;
     std::vector<Airframe> airframes;
+    // For each client, the aircraft its world moves by physics (its own, the master's bots); the rest it holds
+    // kinematic, following the room.
+    std::vector<std::vector<bool>> dynamicOn;
     std::vector<Missile> missiles;
     std::vector<engine::Vector3> ground;
     float missileSpeed = 0;
@@ -107,6 +112,7 @@ struct Battle {
                 before.push_back(missile->transform()->position());
         });
         battle.Frame();
+        std::vector<int> ids;
         battle.AsClient(0, [&] {
             for (const auto& [id, vehicle] : *BattleController::AllVehicles()) {
                 const VehicleController* aircraft = vehicle.get();
@@ -129,6 +135,7 @@ struct Battle {
                          engine::Vector3::Scale(box->size(), box->transform()->lossyScale())});
                 }
                 airframes.push_back(std::move(frame));
+                ids.push_back(id);
             }
             const std::vector<SACLOSMissile*> flying = engine::FindObjectsOfType<SACLOSMissile>();
             for (std::size_t i = 0; i < flying.size(); ++i) {
@@ -144,6 +151,18 @@ struct Battle {
                     for (const engine::MeshTriangle& triangle : part.triangles)
                         ground.insert(ground.end(), std::begin(triangle.corners), std::end(triangle.corners));
         });
+        for (int client = 0; client < kPlayers; ++client)
+            battle.AsClient(client, [this, &ids] {
+                std::vector<bool> dynamic(ids.size(), false);
+                for (std::size_t i = 0; i < ids.size(); ++i) {
+                    const auto found = BattleController::AllVehicles()->find(ids[i]);
+                    const VehicleController* aircraft =
+                        found == BattleController::AllVehicles()->end() ? nullptr : found->second.get();
+                    const engine::Rigidbody* body = aircraft ? aircraft->CachedRigidbody() : nullptr;
+                    dynamic[i] = body != nullptr && !body->isKinematic();
+                }
+                dynamicOn.push_back(std::move(dynamic));
+            });
         if (ground.empty())
             failure = std::string("no ground in the model ") + kTerrainModel;
         else if (airframes.size() < kAircraft)
@@ -191,11 +210,12 @@ struct CountingContact : btCollisionWorld::ContactResultCallback {
     }
 };
 
-// The reference: the battle's aircraft as bodies of a bare Bullet world without gravity over the map's
-// ground as a triangle mesh, each a compound of its colliders' boxes about its centre of mass with the
-// battle's mass; at each fixed step of 0.02 s every aircraft gets its velocity along its nose and the torque
-// of its turn, and every missile flies on and tests a sphere of its hitting reach for contacts; every
-// aircraft casts one capture ray ahead a frame.
+// The reference: one client's world of the battle's aircraft as bodies of a bare Bullet world without gravity
+// over the map's ground as a triangle mesh, each a compound of its colliders' boxes about its centre of mass
+// with the battle's mass; at each fixed step of 0.02 s every aircraft that client moves by physics gets its
+// velocity along its nose and the torque of its turn, the others (kinematic, as that client holds them) move
+// on at their speed and turn, and every missile flies on and tests a sphere of its hitting reach for
+// contacts; every aircraft casts one capture ray ahead a frame.
 struct BareWorld {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
@@ -211,11 +231,13 @@ struct BareWorld {
     btSphereShape sphere{SACLOSMissile::HITTING_DISTANCE};
     std::vector<std::unique_ptr<btCollisionObject>> spheres;
     std::vector<Airframe> airframes;
+    std::vector<bool> dynamic;
     float missileSpeed = 0;
     double pending = 0;
     int hits = 0;
 
-    BareWorld(const Battle& battle) : airframes(battle.airframes), missileSpeed(battle.missileSpeed) {
+    BareWorld(const Battle& battle, const std::vector<bool>& dynamicOn)
+        : airframes(battle.airframes), dynamic(dynamicOn), missileSpeed(battle.missileSpeed) {
         world.setGravity(btVector3(0, 0, 0));
         for (std::size_t i = 0; i + 2 < battle.ground.size(); i += 3)
             groundMesh.addTriangle(ToBullet(battle.ground[i]), ToBullet(battle.ground[i + 1]),
@@ -224,7 +246,8 @@ struct BareWorld {
         groundBody = std::make_unique<btRigidBody>(
             btRigidBody::btRigidBodyConstructionInfo(0, nullptr, groundShape.get()));
         world.addRigidBody(groundBody.get());
-        for (const Airframe& frame : airframes) {
+        for (std::size_t index = 0; index < airframes.size(); ++index) {
+            const Airframe& frame = airframes[index];
             const btVector3 centerOfMass = ToBullet(frame.centerOfMass);
             shapes.push_back(std::make_unique<btCompoundShape>(false, static_cast<int>(frame.boxes.size())));
             for (const Box& box : frame.boxes) {
@@ -240,6 +263,8 @@ struct BareWorld {
             info.m_startWorldTransform = btTransform(turn, ToBullet(frame.position) + quatRotate(turn, centerOfMass));
             bodies.push_back(std::make_unique<btRigidBody>(info));
             btRigidBody& body = *bodies.back();
+            if (!dynamic[index])
+                body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
             body.setActivationState(DISABLE_DEACTIVATION);
             body.setAngularVelocity(ToBullet(frame.angularVelocity));
             world.addRigidBody(&body);
@@ -261,9 +286,18 @@ struct BareWorld {
     void Step() {
         for (std::size_t i = 0; i < bodies.size(); ++i) {
             btRigidBody& body = *bodies[i];
-            const btVector3 nose = body.getWorldTransform().getBasis() * btVector3(0, 0, 1);
-            body.setLinearVelocity(nose * airframes[i].speed);
-            body.applyTorque(ToBullet(airframes[i].angularVelocity) * (airframes[i].mass * kFixedStep));
+            btTransform pose = body.getWorldTransform();
+            const btVector3 nose = pose.getBasis() * btVector3(0, 0, 1);
+            if (dynamic[i]) {
+                body.setLinearVelocity(nose * airframes[i].speed);
+                body.applyTorque(ToBullet(airframes[i].angularVelocity) * (airframes[i].mass * kFixedStep));
+                continue;
+            }
+            pose.setOrigin(pose.getOrigin() + nose * airframes[i].speed * kFixedStep);
+            const btVector3 turn = ToBullet(airframes[i].angularVelocity) * kFixedStep;
+            if (!turn.fuzzyZero())
+                pose.setRotation(btQuaternion(turn.normalized(), turn.length()) * pose.getRotation());
+            body.setWorldTransform(pose);
         }
         for (auto& missile : spheres) {
             btTransform pose = missile->getWorldTransform();
@@ -299,15 +333,27 @@ void BareBulletFrame(benchmark::State& state) {
         state.SkipWithError(battle.failure.c_str());
         return;
     }
-    BareWorld bare(battle);
-    for (auto _ : state)
-        bare.Frame();
+    // A frame of every client's world over the number of clients, as the battle's frame is timed.
+    std::vector<std::unique_ptr<BareWorld>> worlds;
+    int dynamicBodies = 0;
+    for (const std::vector<bool>& dynamic : battle.dynamicOn) {
+        worlds.push_back(std::make_unique<BareWorld>(battle, dynamic));
+        dynamicBodies += static_cast<int>(std::count(dynamic.begin(), dynamic.end(), true));
+    }
+    for (auto _ : state) {
+        const auto from = std::chrono::steady_clock::now();
+        for (auto& world : worlds)
+            world->Frame();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count() /
+                               static_cast<double>(worlds.size()));
+    }
+    state.counters["dynamic_per_world"] = static_cast<double>(dynamicBodies) / static_cast<double>(worlds.size());
     state.counters["aircraft"] = static_cast<double>(battle.airframes.size());
     state.counters["missiles"] = static_cast<double>(battle.missiles.size());
 }
 
 BENCHMARK(AirFrame)->Name("Air/frame_battlesim")->UseManualTime();
-BENCHMARK(BareBulletFrame)->Name("Air/bare_bullet_same_bodies");
+BENCHMARK(BareBulletFrame)->Name("Air/bare_bullet_same_bodies")->UseManualTime();
 
 }  // namespace
 
@@ -317,7 +363,7 @@ constexpr double kTarget = 2.0;
 int main(int argc, char** argv) {
     GameData::SetCurrentGame(Game::CloudDuelist);
     const int status = bench::RunWithRatios(
-        argc, argv, {{"Air/frame_battlesim/manual_time", "Air/bare_bullet_same_bodies", kTarget}});
+        argc, argv, {{"Air/frame_battlesim/manual_time", "Air/bare_bullet_same_bodies/manual_time", kTarget}});
     played.reset();
     return status;
 }

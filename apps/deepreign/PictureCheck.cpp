@@ -54,6 +54,18 @@ struct Item {
     Box box;
 };
 
+// The vehicle whose marker holds the item at `path`, or nothing for an item of no marker. Markers float over
+// their vehicles: two vehicles in one line of sight put their markers over each other, which no layout can
+// keep apart.
+std::string_view MarkerOf(std::string_view path) {
+    constexpr std::string_view kMarkers = "/TankIndicators/";
+    const size_t at = path.find(kMarkers);
+    if (at == std::string_view::npos)
+        return {};
+    const std::string_view rest = path.substr(at + kMarkers.size());
+    return rest.substr(0, rest.find('/'));
+}
+
 // Edges closer than this count as touching: the boxes are projected floats.
 constexpr double kSlack = 0.01;
 
@@ -498,7 +510,9 @@ std::vector<std::string> CheckPicture(const std::string& text, const std::vector
             labels.push_back(&item);
     for (size_t i = 0; i < labels.size(); ++i)
         for (size_t j = i + 1; j < labels.size(); ++j)
-            if (OverlapOnScreen(labels[i]->box, labels[j]->box, width, height))
+            if (OverlapOnScreen(labels[i]->box, labels[j]->box, width, height) &&
+                (MarkerOf(labels[i]->path).empty() || MarkerOf(labels[j]->path).empty() ||
+                 MarkerOf(labels[i]->path) == MarkerOf(labels[j]->path)))
                 faults.push_back("labels " + labels[i]->path + " \"" + labels[i]->text + "\" " +
                                  Describe(labels[i]->box) + " and " + labels[j]->path + " \"" +
                                  labels[j]->text + "\" " + Describe(labels[j]->box) + " overlap");

@@ -112,6 +112,19 @@ TEST(PictureCheckTest, APagePassesOnlyWithItsButtonsShownWithTextsInsideTheScree
               Label("Hud/Marker/lblName", "Sailor", "[120, 298, 220, 332]") + ", " +
               Label("Hud/Count/lblCount", "1", "[590, 390, 610, 420]")),
          {}},
+        {"two vehicles' markers in one line of sight, and one marker's own labels over each other",
+         List(armory + ", " + cell + ", " +
+              Label("BattleGUI/HudCamera/TankIndicators/Helicopter 3/Wrapper/Marker/lblName", "Helicopter 3",
+                    "[400, 300, 560, 330]") +
+              ", " +
+              Label("BattleGUI/HudCamera/TankIndicators/Helicopter 1/Wrapper/Popup/lblPopupDamage", "30",
+                    "[450, 290, 490, 330]") +
+              ", " +
+              Label("BattleGUI/HudCamera/TankIndicators/Helicopter 1/Wrapper/Marker/lblName", "Helicopter 1",
+                    "[470, 310, 630, 340]")),
+         {"labels BattleGUI/HudCamera/TankIndicators/Helicopter 1/Wrapper/Popup/lblPopupDamage \"30\" [450, 290, "
+          "490, 330] and BattleGUI/HudCamera/TankIndicators/Helicopter 1/Wrapper/Marker/lblName \"Helicopter 1\" "
+          "[470, 310, 630, 340] overlap"}},
         {"no list", "[1, 2]", {"not a list of drawn items"}},
         {"a list cut short, which could hide an overlap",
          R"({"caption": "Page: MainMenu", "screen": [960, 600], "truncated": true, "items": []})",

@@ -3,7 +3,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -151,18 +150,7 @@ struct Battle {
                     for (const engine::MeshTriangle& triangle : part.triangles)
                         ground.insert(ground.end(), std::begin(triangle.corners), std::end(triangle.corners));
         });
-        for (int client = 0; client < kPlayers; ++client)
-            battle.AsClient(client, [this, &ids] {
-                std::vector<bool> dynamic(ids.size(), false);
-                for (std::size_t i = 0; i < ids.size(); ++i) {
-                    const auto found = BattleController::AllVehicles()->find(ids[i]);
-                    const VehicleController* aircraft =
-                        found == BattleController::AllVehicles()->end() ? nullptr : found->second.get();
-                    const engine::Rigidbody* body = aircraft ? aircraft->CachedRigidbody() : nullptr;
-                    dynamic[i] = body != nullptr && !body->isKinematic();
-                }
-                dynamicOn.push_back(std::move(dynamic));
-            });
+        dynamicOn = bench::DynamicOnEachClient(battle, ids, kPlayers);
         if (ground.empty())
             failure = std::string("no ground in the model ") + kTerrainModel;
         else if (airframes.size() < kAircraft)
@@ -333,21 +321,10 @@ void BareBulletFrame(benchmark::State& state) {
         state.SkipWithError(battle.failure.c_str());
         return;
     }
-    // A frame of every client's world over the number of clients, as the battle's frame is timed.
     std::vector<std::unique_ptr<BareWorld>> worlds;
-    int dynamicBodies = 0;
-    for (const std::vector<bool>& dynamic : battle.dynamicOn) {
+    for (const std::vector<bool>& dynamic : battle.dynamicOn)
         worlds.push_back(std::make_unique<BareWorld>(battle, dynamic));
-        dynamicBodies += static_cast<int>(std::count(dynamic.begin(), dynamic.end(), true));
-    }
-    for (auto _ : state) {
-        const auto from = std::chrono::steady_clock::now();
-        for (auto& world : worlds)
-            world->Frame();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count() /
-                               static_cast<double>(worlds.size()));
-    }
-    state.counters["dynamic_per_world"] = static_cast<double>(dynamicBodies) / static_cast<double>(worlds.size());
+    bench::TimeWorldFrames(state, worlds, battle.dynamicOn);
     state.counters["aircraft"] = static_cast<double>(battle.airframes.size());
     state.counters["missiles"] = static_cast<double>(battle.missiles.size());
 }

@@ -2,10 +2,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/physics/Rigidbody.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "tools/battlesim/BattleSim.h"
 
 namespace bench {
@@ -54,6 +59,45 @@ inline void TimeClientFrames(benchmark::State& state, battlesim::SteppedBattle& 
                                players);
     }
     state.counters[kind] = VehiclesInRoom(battle);
+}
+
+// For each of the battle's first `players` clients, which of the vehicles `ids` (in this order) its world moves
+// by physics: its own, and the bots on the master; it holds the others kinematic, following the room.
+inline std::vector<std::vector<bool>> DynamicOnEachClient(battlesim::SteppedBattle& battle,
+                                                          const std::vector<int>& ids, int players) {
+    std::vector<std::vector<bool>> dynamicOn;
+    for (int client = 0; client < players; ++client)
+        battle.AsClient(client, [&] {
+            std::vector<bool> dynamic(ids.size(), false);
+            const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+            for (std::size_t i = 0; vehicles != nullptr && i < ids.size(); ++i) {
+                const auto found = vehicles->find(ids[i]);
+                const VehicleController* vehicle = found == vehicles->end() ? nullptr : found->second.get();
+                const engine::Rigidbody* body = vehicle ? vehicle->CachedRigidbody() : nullptr;
+                dynamic[i] = body != nullptr && !body->isKinematic();
+            }
+            dynamicOn.push_back(std::move(dynamic));
+        });
+    return dynamicOn;
+}
+
+// Times a frame of each client's bare world in turn, over the number of worlds, as the battle's frames are
+// timed; tells the state how many bodies a world moves by physics on average.
+template <typename World>
+void TimeWorldFrames(benchmark::State& state, const std::vector<std::unique_ptr<World>>& worlds,
+                     const std::vector<std::vector<bool>>& dynamicOn) {
+    for (auto _ : state) {
+        const auto from = std::chrono::steady_clock::now();
+        for (const auto& world : worlds)
+            world->Frame();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count() /
+                               static_cast<double>(worlds.size()));
+    }
+    int dynamicBodies = 0;
+    for (const std::vector<bool>& dynamic : dynamicOn)
+        dynamicBodies += static_cast<int>(std::count(dynamic.begin(), dynamic.end(), true));
+    state.counters["dynamic_per_world"] =
+        static_cast<double>(dynamicBodies) / static_cast<double>(std::max<std::size_t>(dynamicOn.size(), 1));
 }
 
 }  // namespace bench

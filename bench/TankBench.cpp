@@ -2,8 +2,6 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include <algorithm>
-#include <chrono>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -104,18 +102,7 @@ struct Battle {
         });
         if (ground.empty())
             failure = std::string("no ground in the model ") + kTerrainModel;
-        for (int client = 0; client < kPlayers; ++client)
-            battle.AsClient(client, [this, &ids] {
-                std::vector<bool> dynamic(ids.size(), false);
-                for (std::size_t i = 0; i < ids.size(); ++i) {
-                    const auto found = BattleController::AllVehicles()->find(ids[i]);
-                    const VehicleController* tank =
-                        found == BattleController::AllVehicles()->end() ? nullptr : found->second.get();
-                    const engine::Rigidbody* body = tank ? tank->CachedRigidbody() : nullptr;
-                    dynamic[i] = body != nullptr && !body->isKinematic();
-                }
-                dynamicOn.push_back(std::move(dynamic));
-            });
+        dynamicOn = bench::DynamicOnEachClient(battle, ids, kPlayers);
     }
 
     static battlesim::SimOptions Options() {
@@ -256,24 +243,13 @@ void BareBulletFrame(benchmark::State& state) {
         state.SkipWithError(battle.failure.c_str());
         return;
     }
-    // A frame of every client's world over the number of clients, as the battle's frame is timed.
     std::vector<std::unique_ptr<BareWorld>> worlds;
-    int dynamicBodies = 0;
-    for (const std::vector<bool>& dynamic : battle.dynamicOn) {
+    for (const std::vector<bool>& dynamic : battle.dynamicOn)
         worlds.push_back(std::make_unique<BareWorld>(battle.hulls, dynamic, battle.ground));
-        dynamicBodies += static_cast<int>(std::count(dynamic.begin(), dynamic.end(), true));
-    }
     std::size_t rays = 0;
     for (const Hull& hull : battle.hulls)
         rays += hull.wheels.size();
-    for (auto _ : state) {
-        const auto from = std::chrono::steady_clock::now();
-        for (auto& world : worlds)
-            world->Frame();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count() /
-                               static_cast<double>(worlds.size()));
-    }
-    state.counters["dynamic_per_world"] = static_cast<double>(dynamicBodies) / static_cast<double>(worlds.size());
+    bench::TimeWorldFrames(state, worlds, battle.dynamicOn);
     state.counters["tanks"] = static_cast<double>(battle.hulls.size());
     state.counters["wheel_rays"] = static_cast<double>(rays);
 }

@@ -106,9 +106,13 @@ void AirDriver::Drive(PilotHands& hands, const AirSight& sight) {
         kind_ == AirHandsKind::Helicopter || goHome ? Manoeuvre{} : FlightManoeuvre(sight);
     const std::optional<engine::Vector3> steer = manoeuvre.aim ? manoeuvre.aim : target;
     const Bearing bearing = steer ? BearingOf(sight, *steer) : Bearing{};
-    hands.SetAxis(TURN, Proportion(bearing.turn, FULL_TURN_DEGREES));
+    const bool fine = sight.fineAim && sight.enemy && !goHome && !manoeuvre.aim &&
+                      std::max(std::abs(bearing.turn), std::abs(bearing.climb)) <= GUN_DEGREES &&
+                      bearing.distance <= GUN_RANGE;
+    const float full = fine ? FINE_TURN_DEGREES : FULL_TURN_DEGREES;
+    hands.SetAxis(TURN, Proportion(bearing.turn, full));
     // The warplane's and the ship's stick pushed forward dives: a climb pulls it back.
-    const float climb = Proportion(bearing.climb, FULL_TURN_DEGREES);
+    const float climb = Proportion(bearing.climb, full);
     hands.SetAxis(CLIMB, kind_ == AirHandsKind::Helicopter ? climb : -climb);
     const bool enemyAhead = sight.enemy && !goHome;
     // A goal is flown through, not stood off from.
@@ -320,6 +324,7 @@ void AirPilot::TakeLesson(AirSight& sight, const VehicleController& vehicle) {
 void AirPilot::SeeForManoeuvres(AirSight& sight, const VehicleController& vehicle,
                                 const VehicleController* enemy) {
     sight.gunTapped = !vehicle.continuousFire;
+    sight.fineAim = AirHandsOfTitle() == AirHandsKind::Spaceship;
     const int ground = engine::LayerMask::GetMask({"Terrain", "Water"});
     engine::RaycastHit hit;
     sight.groundNear =

@@ -55,6 +55,9 @@ struct AirSight {
     bool groundNear = false;
     // The enemy hardly moves: a bot the kill lesson has slowed down.
     bool enemyStill = false;
+    // The nose is laid finely on an enemy near in the guns' cone: the space ship's shots fly at where the
+    // aimed bot is, so a bot that circles is missed by the lag a gentle turn trails it by.
+    bool fineAim = false;
 };
 
 // The player's decisions on a flying vehicle's controls: it flies at the nearest enemy, or with none at its
@@ -65,6 +68,8 @@ class AirDriver {
 public:
     // Full turn (and full climb) for an error of this many degrees; less in proportion.
     static constexpr float FULL_TURN_DEGREES = 30;
+    // The same for an enemy near in the guns' cone while aiming finely.
+    static constexpr float FINE_TURN_DEGREES = 5;
     // The throttle: full from FAR_RANGE, down to SLOW_THROTTLE at NEAR_RANGE; CRUISE_THROTTLE with nothing
     // to chase.
     static constexpr float FAR_RANGE = 800;

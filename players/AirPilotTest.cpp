@@ -361,6 +361,40 @@ TEST(AirDriverTest, BreaksOffFromAStillEnemyInsideItsTurnAndRunsAtIt) {
     EXPECT_GT(firingSeconds(true), 5);
 }
 
+// Behind an enemy that circles at 23 degrees a second, a gentle turn trails it some degrees off the nose,
+// which a shot fired at where the enemy is misses at this range; laid finely, the nose stays on it.
+TEST(AirDriverTest, AFineAimKeepsTheNoseOnACirclingEnemy) {
+    const auto trailingDegrees = [](bool fine) {
+        AirDriver driver(AirHandsKind::Spaceship);
+        FakeHands hands;
+        AirSight sight = Level(std::nullopt);
+        sight.fineAim = fine;
+        sight.position = Vector3(-150, 0, -80);
+        engine::Quaternion attitude = engine::Quaternion::identity();
+        constexpr float kStep = 0.02F;
+        constexpr float kRadius = 150;
+        constexpr float kRate = 0.4F;
+        float worst = 0;
+        for (float seconds = 0; seconds < 40; seconds += kStep) {
+            const float around = kRate * seconds;
+            sight.enemy = Vector3(-kRadius * std::cos(around), 0, kRadius * std::sin(around));
+            sight.forward = attitude * Vector3(0, 0, 1);
+            sight.up = attitude * Vector3(0, 1, 0);
+            driver.Drive(hands, sight);
+            if (seconds > 20)
+                worst = std::max(worst, Vector3::Angle(sight.forward, *sight.enemy - sight.position));
+            const float yaw = hands.Axis("Turn Left/Right") * 60 * kStep;
+            const float pitch = hands.Axis("Turn Up/Down") * 60 * kStep;
+            attitude = attitude * engine::Quaternion::Euler(pitch, yaw, 0);
+            const float speed = 40 + 60 * std::clamp(hands.Axis("Accelerator"), 0.0F, 1.0F);
+            sight.position += sight.forward * (speed * kStep);
+        }
+        return worst;
+    };
+    EXPECT_GT(trailingDegrees(false), 8);
+    EXPECT_LT(trailingDegrees(true), 3);
+}
+
 // Flown by a plane that turns and climbs at 60 degrees a second at full axis, the driver brings the nose
 // round from dead astern onto an enemy a kilometre away and above within a few seconds.
 TEST(AirDriverTest, BringsAPlaneRoundOntoTheEnemy) {

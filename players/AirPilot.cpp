@@ -174,6 +174,9 @@ AirDriver::Manoeuvre AirDriver::FlightManoeuvre(const AirSight& sight) {
             breakingOff_ = false;
     }
     // The nose comes up by the stick alone, pulled back (pushed when upside down), however steep the dive.
+    if (sight.groundNear && sight.surfaceAway)
+        return {sight.position + sight.forward * (MANOEUVRE_REACH / 2) + *sight.surfaceAway * MANOEUVRE_REACH,
+                SLOW_THROTTLE};
     if (sight.groundNear) {
         const float pull = sight.up.y < 0 ? -MANOEUVRE_REACH : MANOEUVRE_REACH;
         return {sight.position + sight.forward * (MANOEUVRE_REACH / 2) + sight.up * pull, SLOW_THROTTLE};
@@ -330,6 +333,12 @@ void AirPilot::SeeForManoeuvres(AirSight& sight, const VehicleController& vehicl
     sight.groundNear =
         engine::Physics::Raycast(sight.position, sight.forward, hit, GROUND_LOOK_AHEAD, ground) ||
         engine::Physics::Raycast(sight.position, engine::Vector3::down(), hit, GROUND_CLEARANCE, ground);
+    if (AirHandsOfTitle() == AirHandsKind::Spaceship) {
+        if (!sight.groundNear)
+            sight.groundNear = engine::Physics::Raycast(sight.position, sight.up, hit, GROUND_CLEARANCE, ground);
+        if (sight.groundNear)
+            sight.surfaceAway = hit.normal;
+    }
     const float now = engine::Time::time();
     if (!enemy) {
         enemyTrack_ = {};

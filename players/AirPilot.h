@@ -53,6 +53,9 @@ struct AirSight {
     bool gunTapped = false;
     // The ground, the sea or a rock is near ahead or right below.
     bool groundNear = false;
+    // For the space ship, which has no down among its rocks, the face of the rock found near: it steers off
+    // along it rather than pulling its nose up, which under a rock drives it into the rock.
+    std::optional<engine::Vector3> surfaceAway;
     // The enemy hardly moves: a bot the kill lesson has slowed down.
     bool enemyStill = false;
     // The nose is laid finely on an enemy near in the guns' cone: the space ship's shots fly at where the

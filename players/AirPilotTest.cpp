@@ -330,6 +330,34 @@ TEST(AirDriverTest, PullsUpFromTheGroundNear) {
     }
 }
 
+// The space ship steers off along the face of the rock it finds near: under a rock it dives away, over one
+// it climbs, beside one it turns away, where pulling its nose up would drive it into the rock above.
+TEST(AirDriverTest, TheSpaceShipSteersOffTheRocksFace) {
+    struct Case {
+        const char* where;
+        Vector3 away;
+        float pitch;
+        float turn;
+    };
+    for (const Case& c : {Case{"under a rock", Vector3(0, -1, 0), 1, 0}, Case{"over a rock", Vector3(0, 1, 0), -1, 0},
+                          Case{"a rock on the right", Vector3(-1, 0, 0), 0, -1}}) {
+        SCOPED_TRACE(c.where);
+        AirDriver driver(AirHandsKind::Spaceship);
+        FakeHands hands;
+        AirSight sight = Level(std::nullopt);
+        sight.groundNear = true;
+        sight.surfaceAway = c.away;
+        driver.Drive(hands, sight);
+        if (c.pitch != 0) {
+            EXPECT_NEAR(hands.Axis("Turn Up/Down"), c.pitch, 1e-3F);
+        }
+        if (c.turn != 0) {
+            EXPECT_GT(hands.Axis("Turn Left/Right") * c.turn, 0.5F) << hands.Axis("Turn Left/Right");
+        }
+        EXPECT_NEAR(hands.Axis("Accelerator"), AirDriver::SLOW_THROTTLE, 1e-3F);
+    }
+}
+
 // A plane that turns at 60 degrees a second circles an enemy that stands inside its turn and never brings
 // its guns to bear; told the enemy is still, the driver flies off, comes round and makes straight runs at
 // it, its guns firing on each.

@@ -17,8 +17,8 @@
 # shows must be what its game server stored as the battle's result and what its summary tells of the battle,
 # with the player's lifetime statistics grown by exactly that one battle. Both take pictures: every picture of
 # the battle from above must draw each ship where that player's log places it, and some must show both ships.
-# With --duel both players carry one name, Captain, the battle's clock is set to 90 s and both stay until it runs
-# out: each must end its battle by time and reach its after-battle screen.
+# With --duel both players carry one name, Captain, the battle's clock is set to 90 s (180 s for a tank or flying
+# title) and both stay until it runs out: each must end its battle by time and reach its after-battle screen.
 #   RunTwoOnRoomServer.sh --shared GAMESERVER ROOMSERVER PROGRAM CONTENT START_PROFILE DATA EXPECT...
 # With --shared both are players of one game server, GAMESERVER started here with a key of its own, and fight as
 # with --duel; then that server must have paid each of the two exactly once: one stored result each, the stored
@@ -122,6 +122,8 @@ done
 battle_duration=150
 [ "$items" -eq 1 ] && battle_duration=180
 [ "$duel" -eq 1 ] && battle_duration=90
+# Two planes or tanks alone on a wide map take longer to find each other than two ships in a strait.
+[ "$duel" -eq 1 ] && [ "${#title[@]}" -gt 0 ] && [ "${title[1]}" != DeepReign ] && battle_duration=180
 # The title's content with the server's options of these battles (every other part is the shipped one): the
 # two players meet each other alone, since bots would come between them, and a fight has a shorter battle.
 short="$data/content"

@@ -642,22 +642,34 @@ private:
     const btCollisionObject& object_;
 };
 
+// One part of a mesh's arrays, locked for reading while it lives.
+struct LockedPart {
+    const btStridingMeshInterface& mesh;
+    const int part;
+    const unsigned char* vertices = nullptr;
+    const unsigned char* indices = nullptr;
+    int vertexCount = 0;
+    int vertexStride = 0;
+    int indexStride = 0;
+    int faces = 0;
+    PHY_ScalarType vertexType = PHY_FLOAT;
+    PHY_ScalarType indexType = PHY_INTEGER;
+
+    LockedPart(const btStridingMeshInterface& of, int index) : mesh(of), part(index) {
+        mesh.getLockedReadOnlyVertexIndexBase(&vertices, vertexCount, vertexType, vertexStride, &indices,
+                                              indexStride, faces, indexType, part);
+    }
+    ~LockedPart() { mesh.unLockReadOnlyVertexBase(part); }
+    LockedPart(const LockedPart&) = delete;
+    LockedPart& operator=(const LockedPart&) = delete;
+};
+
 // The mesh's corners as Bullet reads them from its arrays of ints and floats; false for arrays of other
 // kinds.
 bool Plain(const btStridingMeshInterface& mesh) {
     for (int part = 0; part < mesh.getNumSubParts(); ++part) {
-        const unsigned char* vertices = nullptr;
-        const unsigned char* indices = nullptr;
-        int vertexCount = 0;
-        int vertexStride = 0;
-        int indexStride = 0;
-        int faces = 0;
-        PHY_ScalarType vertexType = PHY_FLOAT;
-        PHY_ScalarType indexType = PHY_INTEGER;
-        mesh.getLockedReadOnlyVertexIndexBase(&vertices, vertexCount, vertexType, vertexStride, &indices,
-                                              indexStride, faces, indexType, part);
-        mesh.unLockReadOnlyVertexBase(part);
-        if (vertexType != PHY_FLOAT || indexType != PHY_INTEGER)
+        const LockedPart locked(mesh, part);
+        if (locked.vertexType != PHY_FLOAT || locked.indexType != PHY_INTEGER)
             return false;
     }
     return true;
@@ -766,25 +778,16 @@ void CastThroughMesh(SceneWorld& world, const btVector3& from, const btVector3& 
             continue;
         const int part = node.getPartId();
         const int triangle = node.getTriangleIndex();
-        const unsigned char* vertices = nullptr;
-        const unsigned char* indices = nullptr;
-        int vertexCount = 0;
-        int vertexStride = 0;
-        int indexStride = 0;
-        int faces = 0;
-        PHY_ScalarType vertexType = PHY_FLOAT;
-        PHY_ScalarType indexType = PHY_INTEGER;
-        corners.getLockedReadOnlyVertexIndexBase(&vertices, vertexCount, vertexType, vertexStride, &indices,
-                                                 indexStride, faces, indexType, part);
-        const auto* index3 = reinterpret_cast<const unsigned int*>(indices + triangle * indexStride);
+        const LockedPart locked(corners, part);
+        const auto* index3 =
+            reinterpret_cast<const unsigned int*>(locked.indices + triangle * locked.indexStride);
         const btVector3& scale = corners.getScaling();
         btVector3 points[3];
         for (int j = 2; j >= 0; --j) {
-            const auto* at = reinterpret_cast<const float*>(vertices + index3[j] * vertexStride);
+            const auto* at = reinterpret_cast<const float*>(locked.vertices + index3[j] * locked.vertexStride);
             points[j] = btVector3(at[0] * scale.getX(), at[1] * scale.getY(), at[2] * scale.getZ());
         }
         hits.processTriangle(points, part, triangle);
-        corners.unLockReadOnlyVertexBase(part);
     }
 }
 

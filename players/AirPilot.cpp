@@ -173,10 +173,11 @@ AirDriver::Manoeuvre AirDriver::FlightManoeuvre(const AirSight& sight) {
         else if (enemy.distance > RUN_IN_RANGE)
             breakingOff_ = false;
     }
-    // The nose comes up by the stick alone, pulled back (pushed when upside down), however steep the dive.
+    // Among rocks with no down, off along the face found near.
     if (sight.groundNear && sight.surfaceAway)
         return {sight.position + sight.forward * (MANOEUVRE_REACH / 2) + *sight.surfaceAway * MANOEUVRE_REACH,
                 SLOW_THROTTLE};
+    // The nose comes up by the stick alone, pulled back (pushed when upside down), however steep the dive.
     if (sight.groundNear) {
         const float pull = sight.up.y < 0 ? -MANOEUVRE_REACH : MANOEUVRE_REACH;
         return {sight.position + sight.forward * (MANOEUVRE_REACH / 2) + sight.up * pull, SLOW_THROTTLE};
@@ -327,13 +328,14 @@ void AirPilot::TakeLesson(AirSight& sight, const VehicleController& vehicle) {
 void AirPilot::SeeForManoeuvres(AirSight& sight, const VehicleController& vehicle,
                                 const VehicleController* enemy) {
     sight.gunTapped = !vehicle.continuousFire;
-    sight.fineAim = AirHandsOfTitle() == AirHandsKind::Spaceship;
+    const bool spaceship = AirHandsOfTitle() == AirHandsKind::Spaceship;
+    sight.fineAim = spaceship;
     const int ground = engine::LayerMask::GetMask({"Terrain", "Water"});
     engine::RaycastHit hit;
     sight.groundNear =
         engine::Physics::Raycast(sight.position, sight.forward, hit, GROUND_LOOK_AHEAD, ground) ||
         engine::Physics::Raycast(sight.position, engine::Vector3::down(), hit, GROUND_CLEARANCE, ground);
-    if (AirHandsOfTitle() == AirHandsKind::Spaceship) {
+    if (spaceship) {
         if (!sight.groundNear)
             sight.groundNear = engine::Physics::Raycast(sight.position, sight.up, hit, GROUND_CLEARANCE, ground);
         if (sight.groundNear)

@@ -189,14 +189,14 @@ std::optional<Json> SettlePayouts(const Json& profile, std::int64_t unixNow) {
                 due = 0;
             }
         } else {
-            Json queueProfile = profile;
-            if (changes.contains("KitsAwards"))
-                queueProfile["KitsAwards"] = changes["KitsAwards"];
-            for (std::int64_t day = 0; day < due; ++day) {
-                changes.update(awards::QueueKitAward(queueProfile, payout["itemId"].get<std::string>(),
-                                                     currency.get<std::string>(), value));
-                queueProfile["KitsAwards"] = changes["KitsAwards"];
-            }
+            // The queue as the payouts before this one left it.
+            Json queue{{"KitsAwards", changes.contains("KitsAwards") ? changes["KitsAwards"]
+                                                                      : At(profile, "KitsAwards")}};
+            for (std::int64_t day = 0; day < due; ++day)
+                queue = awards::QueueKitAward(queue, payout["itemId"].get<std::string>(),
+                                              currency.get<std::string>(), value);
+            if (due > 0)
+                changes["KitsAwards"] = std::move(queue["KitsAwards"]);
         }
         daysLeft -= due;
         payout["daysLeft"] = daysLeft;

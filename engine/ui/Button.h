@@ -24,4 +24,9 @@ private:
     int clicking_ = 0;
 };
 
+// Adds `handler` to the clicks of the button on `object` (or on the control's object), or takes it off;
+// nothing where no button is.
+void BindClick(GameObject* object, Event<GameObject*>::Handler handler, bool bind);
+void BindClick(Component* control, Event<GameObject*>::Handler handler, bool bind);
+
 }  // namespace engine::ui

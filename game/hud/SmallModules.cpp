@@ -110,15 +110,8 @@ void Module_ButtonOpenBattleCommands::Awake() {
 }
 
 void Module_ButtonOpenBattleCommands::BindOpen(bool bind) {
-    const ActivatedUpDownButton* look = activationScript.get();
-    engine::ui::Button* button = look ? look->gameObject()->GetComponent<engine::ui::Button>() : nullptr;
-    if (!button)
-        return;
-    const auto press = engine::MakeDelegate(this, &Module_ButtonOpenBattleCommands::OnOpenPress);
-    if (bind)
-        button->clicked().Add(press);
-    else
-        button->clicked().Remove(press);
+    engine::ui::BindClick(activationScript.get(),
+                          engine::MakeDelegate(this, &Module_ButtonOpenBattleCommands::OnOpenPress), bind);
 }
 
 void Module_ButtonOpenBattleCommands::OnOpenPress(engine::GameObject* item) {
@@ -204,14 +197,8 @@ void Module_ButtonOpenBattleStats::Fields(engine::FieldVisitor& f) {
 }
 
 void Module_ButtonOpenBattleStats::BindPress(bool bind) {
-    engine::ui::Button* button = btnOpenBattleStats.get();
-    if (!button)
-        return;
-    const auto press = engine::MakeDelegate(this, &Module_ButtonOpenBattleStats::OnPress);
-    if (bind)
-        button->clicked().Add(press);
-    else
-        button->clicked().Remove(press);
+    engine::ui::BindClick(btnOpenBattleStats.get(), engine::MakeDelegate(this, &Module_ButtonOpenBattleStats::OnPress),
+                          bind);
 }
 
 void Module_ButtonOpenBattleStats::OnBtnOpenStatisticksInBattle() {

@@ -93,17 +93,7 @@ bool CanPayGold(int32_t price) {
     return ProfileInfo::CanBuy(ProfileInfo::Price::Gold(price));
 }
 
-void BindClick(engine::Component* control, engine::Delegate<void(engine::GameObject*)> handler, bool bind) {
-    if (!control)
-        return;
-    engine::ui::Button* button = control->gameObject()->GetComponent<engine::ui::Button>();
-    if (!button)
-        return;
-    if (bind)
-        button->clicked().Add(std::move(handler));
-    else
-        button->clicked().Remove(handler);
-}
+using engine::ui::BindClick;
 
 // Score and kills downwards, deaths upwards, team by team first with `byTeam`; ties keep their order.
 std::vector<PlayerStat*> Ordered(const StatTable::Statistics& statistics, bool byTeam) {

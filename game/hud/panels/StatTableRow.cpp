@@ -89,14 +89,11 @@ void StatTableRow::OnDisable() {
 }
 
 void StatTableRow::BindAddToFriends(bool bind) {
-    engine::GameObject* object = btnAddToFriends.get();
-    engine::ui::Button* button = object ? object->GetComponent<engine::ui::Button>() : nullptr;
-    if (!button)
-        return;
-    // Removed first, so that a row enabled again holds one binding.
-    button->clicked().Remove(engine::MakeDelegate(this, &StatTableRow::OnAddToFriendsPress));
+    const auto press = engine::MakeDelegate(this, &StatTableRow::OnAddToFriendsPress);
+    // Taken off first, so that a row enabled again holds one binding.
+    engine::ui::BindClick(btnAddToFriends.get(), press, false);
     if (bind)
-        button->clicked().Add(engine::MakeDelegate(this, &StatTableRow::OnAddToFriendsPress));
+        engine::ui::BindClick(btnAddToFriends.get(), press, true);
 }
 
 void StatTableRow::OnAddToFriends() {

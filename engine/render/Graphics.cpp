@@ -1,6 +1,7 @@
 #include "engine/render/Graphics.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/base/ClientState.h"
 #include "engine/object/Transform.h"
@@ -14,6 +15,51 @@ struct DrawQueue {
     std::vector<QueuedDraw> pending;
     std::vector<QueuedDraw> lastFrame;
 };
+
+// Everything a camera's frustum is made of, compared bit for bit.
+struct FrustumKey {
+    float values[12] = {};
+    bool operator==(const FrustumKey& other) const {
+        return std::memcmp(values, other.values, sizeof values) == 0;
+    }
+};
+
+// The last frustum made: the depth switches of the ships look for their renderers several times a frame
+// with the same camera where it stands.
+struct FrustumMemo {
+    bool made = false;
+    FrustumKey key;
+    std::array<Plane, 6> planes;
+};
+
+FrustumKey KeyOf(const Camera& camera) {
+    const Transform& pose = *camera.transform();
+    const Vector3 at = pose.position();
+    const Quaternion turn = pose.rotation();
+    return {{at.x, at.y, at.z, turn.x, turn.y, turn.z, turn.w, camera.nearClipPlane(), camera.farClipPlane(),
+             camera.orthographic() ? camera.orthographicSize() : camera.fieldOfView(), camera.aspect(),
+             camera.orthographic() ? 1.0F : 0.0F}};
+}
+
+std::array<Plane, 6> FrustumPlanes(const Camera& camera) {
+    const float nearPlane = camera.nearClipPlane();
+    const float farPlane = camera.farClipPlane();
+    auto at = [&](float x, float y, float z) { return camera.ViewportToWorldPoint(Vector3(x, y, z)); };
+    const Vector3 nbl = at(0, 0, nearPlane), nbr = at(1, 0, nearPlane), ntl = at(0, 1, nearPlane),
+                  ntr = at(1, 1, nearPlane);
+    const Vector3 fbl = at(0, 0, farPlane), fbr = at(1, 0, farPlane), ftl = at(0, 1, farPlane),
+                  ftr = at(1, 1, farPlane);
+    const Vector3 inside = (nbl + ntr + fbl + ftr) * 0.25F;
+    // Each plane through three corners of its side, turned so that the inside of the view is in front.
+    auto facing = [&](Vector3 a, Vector3 b, Vector3 c) {
+        Plane plane(a, b, c);
+        if (plane.GetDistanceToPoint(inside) < 0)
+            plane = Plane(plane.normal() * -1.0F, a);
+        return plane;
+    };
+    return {facing(nbl, ntl, fbl), facing(nbr, fbr, ntr), facing(nbl, fbl, nbr),
+            facing(ntl, ntr, ftl), facing(nbl, nbr, ntl), facing(fbl, ftl, fbr)};
+}
 
 }  // namespace
 
@@ -50,23 +96,14 @@ void Graphics::EndFrame() {
 }
 
 std::array<Plane, 6> GeometryUtility::CalculateFrustumPlanes(const Camera& camera) {
-    const float nearPlane = camera.nearClipPlane();
-    const float farPlane = camera.farClipPlane();
-    auto at = [&](float x, float y, float z) { return camera.ViewportToWorldPoint(Vector3(x, y, z)); };
-    const Vector3 nbl = at(0, 0, nearPlane), nbr = at(1, 0, nearPlane), ntl = at(0, 1, nearPlane),
-                  ntr = at(1, 1, nearPlane);
-    const Vector3 fbl = at(0, 0, farPlane), fbr = at(1, 0, farPlane), ftl = at(0, 1, farPlane),
-                  ftr = at(1, 1, farPlane);
-    const Vector3 inside = (nbl + ntr + fbl + ftr) * 0.25F;
-    // Each plane through three corners of its side, turned so that the inside of the view is in front.
-    auto facing = [&](Vector3 a, Vector3 b, Vector3 c) {
-        Plane plane(a, b, c);
-        if (plane.GetDistanceToPoint(inside) < 0)
-            plane = Plane(plane.normal() * -1.0F, a);
-        return plane;
-    };
-    return {facing(nbl, ntl, fbl), facing(nbr, fbr, ntr), facing(nbl, fbl, nbr),
-            facing(ntl, ntr, ftl), facing(nbl, nbr, ntl), facing(fbl, ftl, fbr)};
+    FrustumMemo& memo = Live<FrustumMemo>();
+    const FrustumKey key = KeyOf(camera);
+    if (!memo.made || !(memo.key == key)) {
+        memo.planes = FrustumPlanes(camera);
+        memo.key = key;
+        memo.made = true;
+    }
+    return memo.planes;
 }
 
 bool GeometryUtility::TestPlanesAABB(const std::array<Plane, 6>& planes, const Bounds& bounds) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/app/Screen.h"
+#include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
@@ -72,6 +73,57 @@ TEST(GeometryUtilityTest, BoxesInsideTouchingAndOutsideTheView) {
             << c.center.x << " " << c.center.y << " " << c.center.z;
     }
     Screen::ResetForTests();
+}
+
+// The planes of the last frustum are kept: any change of what makes the view, the camera's parent's pose
+// with it, gives new ones.
+TEST(GeometryUtilityTest, TheViewFollowsEveryChangeOfTheCamera) {
+    struct Case {
+        const char* change;
+        void (*apply)(Camera&, Transform& rig);
+        Vector3 box;
+    };
+    const Case cases[] = {
+        {"moved",
+         [](Camera& c, Transform&) {
+             c.transform()->SetPosition({300, 0, 0});
+         },
+         {0, 0, 50}},
+        {"turned",
+         [](Camera& c, Transform&) { c.transform()->SetRotation(Quaternion::Euler(0, 180, 0)); },
+         {0, 0, 50}},
+        {"its parent moved",
+         [](Camera&, Transform& rig) {
+             rig.SetPosition({300, 0, 0});
+         },
+         {0, 0, 50}},
+        {"nearer far plane", [](Camera& c, Transform&) { c.SetFarClipPlane(40); }, {0, 0, 50}},
+        {"further near plane", [](Camera& c, Transform&) { c.SetNearClipPlane(60); }, {0, 0, 50}},
+        {"narrower field", [](Camera& c, Transform&) { c.SetFieldOfView(20); }, {40, 0, 50}},
+        {"narrower aspect", [](Camera& c, Transform&) { c.SetAspect(0.5F); }, {40, 0, 50}},
+        {"orthographic",
+         [](Camera& c, Transform&) {
+             c.SetOrthographic(true);
+             c.SetOrthographicSize(5);
+         },
+         {40, 0, 50}},
+    };
+    for (const Case& c : cases) {
+        testing::TestEngine t;
+        Screen::ResetForTests();
+        Screen::SetResolution(800, 400, true);
+        Transform* rig = GameObject::Create("Rig")->transform();
+        Camera* camera = MakeCamera("Main", 0);
+        camera->transform()->SetParent(rig);
+        camera->SetFarClipPlane(100);
+        const Bounds box(c.box, Vector3(2, 2, 2));
+        ASSERT_TRUE(GeometryUtility::TestPlanesAABB(GeometryUtility::CalculateFrustumPlanes(*camera), box))
+            << c.change;
+        c.apply(*camera, *rig);
+        EXPECT_FALSE(GeometryUtility::TestPlanesAABB(GeometryUtility::CalculateFrustumPlanes(*camera), box))
+            << c.change;
+        Screen::ResetForTests();
+    }
 }
 
 TEST(RenderSettingsTest, EachSceneHasItsOwnSky) {

@@ -64,7 +64,7 @@ void ShadowPlane::Update() {
     const engine::Quaternion before = self->rotation();
     self->SetPosition(hit.point + engine::Vector3(0, correctHeight, 0));
     self->SetRotation(engine::Quaternion::FromToRotation(engine::Vector3::up(), hit.normal) *
-                      engine::Quaternion::AngleAxis(parent->eulerAngles().y, engine::Vector3::up()));
+                      engine::Quaternion::AngleAxis(parent->rotation().eulerY(), engine::Vector3::up()));
     if (engine::Vector3::Angle(parent->up(), self->up()) > MAX_ANGLE)
         self->SetRotation(before);
 }

@@ -13,7 +13,7 @@ constexpr double Limit = 79'228'162'514'264'337'593'543'950'335.0;
 DecimalDigits FromBinary(double value, int significantDigits) {
     if (!(std::fabs(value) < Limit))
         throw std::overflow_error("Value was either too large or too small for a Decimal.");
-    DecimalDigits number = DecimalDigits::Exact(value);
+    DecimalDigits number = DecimalDigits::Exact(value, significantDigits + 1);
     number.RoundTo(std::min(significantDigits, number.Scale + MaxScale));
     if (number.Digits.empty())
         number.Negative = false;

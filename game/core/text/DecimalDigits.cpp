@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace core {
 namespace {
@@ -61,6 +63,44 @@ DecimalDigits DecimalDigits::Exact(double value) {
     char buffer[800];
     std::snprintf(buffer, sizeof buffer, "%.770e", std::fabs(value));
     return FromScientific(buffer, std::signbit(value));
+}
+
+DecimalDigits DecimalDigits::Exact(double value, int count) {
+    // The value is its 53-bit significand times a power of two; within 124 bits both its whole part and
+    // its fraction times ten are exact in one wide integer, so digits come one by one from a product,
+    // where printf works out every digit of the value whatever the count.
+    __extension__ typedef unsigned __int128 Wide;
+    if (value == 0 || !std::isfinite(value))
+        return Exact(value);
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(value), &exponent);
+    const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    const int shift = exponent - 53;
+    if (shift > 70 || shift < -120)
+        return Exact(value);
+    DecimalDigits number;
+    number.Negative = std::signbit(value);
+    const int fractionBits = shift < 0 ? -shift : 0;
+    Wide whole = shift < 0 ? Wide{significand} >> fractionBits : Wide{significand} << shift;
+    Wide rest = shift < 0 ? Wide{significand} & ((Wide{1} << fractionBits) - 1) : 0;
+    char digits[40];
+    int length = 0;
+    for (; whole != 0; whole /= 10)
+        digits[length++] = static_cast<char>('0' + static_cast<int>(whole % 10));
+    number.Digits.assign(std::make_reverse_iterator(digits + length), std::make_reverse_iterator(digits));
+    number.Scale = length;
+    while (rest != 0 && static_cast<int>(number.Digits.size()) < count) {
+        rest *= 10;
+        const char digit = static_cast<char>('0' + static_cast<int>(rest >> fractionBits));
+        rest &= (Wide{1} << fractionBits) - 1;
+        if (number.Digits.empty() && digit == '0')
+            --number.Scale;
+        else
+            number.Digits += digit;
+    }
+    while (!number.Digits.empty() && number.Digits.back() == '0')
+        number.Digits.pop_back();
+    return number;
 }
 
 void DecimalDigits::RoundTo(int count) {
@@ -124,8 +164,8 @@ std::string FormatGeneral(const DecimalDigits& number, int maxDigits) {
     return text;
 }
 
-std::string LayoutDigits(const DecimalDigits& number, int decimals, std::string_view groupSeparator, int groupSize,
-                         std::string_view decimalSeparator) {
+std::string LayoutDigits(const DecimalDigits& number, int decimals, std::string_view groupSeparator,
+                         int groupSize, std::string_view decimalSeparator) {
     const std::string& digits = number.Digits;
     int size = static_cast<int>(digits.size());
     std::string integer;

@@ -19,6 +19,9 @@ struct DecimalDigits {
     static DecimalDigits Shortest(float value);
     // Every digit of the binary value.
     static DecimalDigits Exact(double value);
+    // The binary value's first digits, `count` of them or more: as much of Exact(value) as RoundTo of
+    // fewer than `count` digits reads.
+    static DecimalDigits Exact(double value, int count);
 
     // Keeps the first `count` digits, rounding half away from zero; a count of 0 or less can round up to
     // a single 1 on the next scale or down to zero.
@@ -30,7 +33,7 @@ struct DecimalDigits {
 std::string FormatGeneral(const DecimalDigits& number, int maxDigits);
 // The digits of a number already rounded to `decimals` places, without its sign, with the integer
 // part grouped (no groups when `groupSize` is 0).
-std::string LayoutDigits(const DecimalDigits& number, int decimals, std::string_view groupSeparator, int groupSize,
-                         std::string_view decimalSeparator);
+std::string LayoutDigits(const DecimalDigits& number, int decimals, std::string_view groupSeparator,
+                         int groupSize, std::string_view decimalSeparator);
 
 }  // namespace core

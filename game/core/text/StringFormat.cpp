@@ -10,6 +10,8 @@ namespace core {
 namespace {
 
 constexpr int MaxPrecision = 99;
+// The digits worked out first for a fixed layout: enough for the places of most numbers shown.
+constexpr int kFixedDigits = 24;
 constexpr int MaxWidth = 1'000'000;
 
 // A standard format: one letter and an optional precision of up to two digits.
@@ -275,8 +277,9 @@ std::optional<std::string> FormatArg::FormatFloating(std::string_view format) co
         return std::string(double_ < 0 ? "-Infinity" : "Infinity");
     auto standard = ParseStandard(format);
     if (!standard) {
-        DecimalDigits number = DecimalDigits::Exact(double_);
-        number.RoundTo(single ? 7 : 15);
+        const int significant = single ? 7 : 15;
+        DecimalDigits number = DecimalDigits::Exact(double_, significant + 1);
+        number.RoundTo(significant);
         return FormatCustom(number, format);
     }
     int precision = standard->precision;
@@ -288,7 +291,7 @@ std::optional<std::string> FormatArg::FormatFloating(std::string_view format) co
             if (precision <= 0 || standard->letter == 'R' || standard->letter == 'r') {
                 return single ? ToInvariantString(static_cast<float>(double_)) : ToInvariantString(double_);
             }
-            DecimalDigits number = DecimalDigits::Exact(double_);
+            DecimalDigits number = DecimalDigits::Exact(double_, precision + 1);
             number.RoundTo(precision);
             return FormatGeneral(number, precision);
         }
@@ -297,7 +300,10 @@ std::optional<std::string> FormatArg::FormatFloating(std::string_view format) co
         case 'N':
         case 'n': {
             int decimals = precision < 0 ? 2 : precision;
-            DecimalDigits number = DecimalDigits::Exact(double_);
+            // The digits up to the rounding's place, its scale told by the first ones.
+            DecimalDigits number = DecimalDigits::Exact(double_, kFixedDigits);
+            if (number.Scale + decimals >= kFixedDigits)
+                number = DecimalDigits::Exact(double_);
             number.RoundTo(number.Scale + decimals);
             return FormatFixed(number, decimals, standard->letter == 'N' || standard->letter == 'n');
         }

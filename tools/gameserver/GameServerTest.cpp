@@ -3101,3 +3101,28 @@ TEST_F(GameServerTest, ABroadcastWaitsForTheReplyAfterTheOptions) {
     ASSERT_TRUE(next.contains("profileChanges")) << next.dump();
     EXPECT_EQ(next["profileChanges"]["BroadcastMessages"]["country"].size(), 1U);
 }
+
+namespace {
+
+// A profile read again is parsed only when its stored text changed, by the store's own write or any other.
+TEST(ProfileStoreTest, AProfileReadAgainFollowsEveryChangeOfItsRow) {
+    gameserver::Database database;
+    std::string error;
+    ASSERT_TRUE(database.Open(":memory:", 1 << 20, error)) << error;
+    gameserver::ProfileStore store(database);
+    ASSERT_TRUE(store.Prepare(error) && store.Ensure("dev-a", 100, error) && store.Ensure("dev-b", 100, error))
+        << error;
+    EXPECT_EQ(store.Envelope("dev-a")["data"]["Silver"], 5000);
+    ASSERT_TRUE(store.Take("dev-a", Json{{"Silver", 7}}, 101, error)) << error;
+    EXPECT_EQ(store.Envelope("dev-a")["data"]["Silver"], 7);
+    EXPECT_EQ(store.Envelope("dev-b")["data"]["Silver"], 5000);
+    ASSERT_TRUE(database.Run("UPDATE players SET data = ? WHERE device = ?",
+                             {std::string(R"({"Silver": 9, "Gold": 2})"), std::string("dev-a")}, error))
+        << error;
+    const Json data = store.Envelope("dev-a")["data"];
+    EXPECT_EQ(data, Json::parse(R"({"Silver": 9, "Gold": 2})"));
+    ASSERT_TRUE(store.Take("dev-a", Json{{"Gold", 3}}, 102, error)) << error;
+    EXPECT_EQ(store.Envelope("dev-a")["data"], Json::parse(R"({"Silver": 9, "Gold": 3})"));
+}
+
+}  // namespace

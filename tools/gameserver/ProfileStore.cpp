@@ -1,7 +1,10 @@
 #include "tools/gameserver/ProfileStore.h"
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -55,16 +58,27 @@ struct ProfileStore::Row {
     std::string data;
 };
 
+// The profiles last parsed, by device, each with the text it came from: a request reads its player's
+// profile several times over (its envelope, the bounds of a write, the write), and the text changes only
+// with a write. Requests come on the server's worker threads.
+struct ProfileStore::Kept {
+    static constexpr std::size_t maxDevices = 64;
+    std::mutex lock;
+    std::unordered_map<std::string, std::pair<std::string, Json>> profiles;
+};
+
 ProfileStore::ProfileStore(Database& database)
-    : database_(database), startMembers_(std::make_unique<Json>(Json::object())) {}
+    : database_(database),
+      startMembers_(std::make_unique<Json>(Json::object())),
+      kept_(std::make_unique<Kept>()) {}
 
 ProfileStore::~ProfileStore() = default;
 
 bool ProfileStore::Prepare(std::string& error) {
     return database_.Run(
-               "CREATE TABLE IF NOT EXISTS players (device TEXT PRIMARY KEY, playerId INTEGER NOT "
-               "NULL UNIQUE, timestamp INTEGER NOT NULL, data TEXT NOT NULL)",
-               {}, error);
+        "CREATE TABLE IF NOT EXISTS players (device TEXT PRIMARY KEY, playerId INTEGER NOT "
+        "NULL UNIQUE, timestamp INTEGER NOT NULL, data TEXT NOT NULL)",
+        {}, error);
 }
 
 bool ProfileStore::Import(const std::filesystem::path& file, std::string& error) {
@@ -144,6 +158,21 @@ bool ProfileStore::Read(const std::string& device, Row& row) const {
     return true;
 }
 
+Json ProfileStore::ParsedOf(const std::string& device, const std::string& text) const {
+    {
+        const std::lock_guard guard(kept_->lock);
+        const auto found = kept_->profiles.find(device);
+        if (found != kept_->profiles.end() && found->second.first == text)
+            return found->second.second;
+    }
+    Json parsed = Parsed(text);
+    const std::lock_guard guard(kept_->lock);
+    if (kept_->profiles.size() >= Kept::maxDevices && !kept_->profiles.contains(device))
+        kept_->profiles.clear();
+    kept_->profiles.insert_or_assign(device, std::make_pair(text, parsed));
+    return parsed;
+}
+
 bool ProfileStore::Has(const std::string& device) const {
     Row row;
     return Read(device, row);
@@ -199,7 +228,8 @@ Json ProfileStore::Envelope(const std::string& device) const {
     Row row;
     if (!Read(device, row))
         return Json{{"data", Json::object()}, {"timestamp", 0}, {"playerId", 0}};
-    return Json{{"data", Parsed(row.data)}, {"timestamp", row.timestamp}, {"playerId", row.playerId}};
+    return Json{
+        {"data", ParsedOf(device, row.data)}, {"timestamp", row.timestamp}, {"playerId", row.playerId}};
 }
 
 bool ProfileStore::Fits(const std::string& device, const Json& document, std::string& reason) const {
@@ -232,7 +262,7 @@ bool ProfileStore::Take(const std::string& device, const Json& document, std::in
     }
     if (!Fits(device, document, error))
         return false;
-    Json data = Parsed(row.data);
+    Json data = ParsedOf(device, row.data);
     for (const auto& [key, value] : document.items())
         data[key] = value;
     return database_.Run("UPDATE players SET timestamp = ?, data = ? WHERE device = ?",

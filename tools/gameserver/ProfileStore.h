@@ -65,12 +65,16 @@ public:
 
 private:
     struct Row;
+    struct Kept;
     bool Read(const std::string& device, Row& row) const;
+    // The profile stored as `text` for the device, parsed.
+    Json ParsedOf(const std::string& device, const std::string& text) const;
     bool Insert(const std::string& device, std::int64_t playerId, std::int64_t timestamp, const Json& data,
                 std::string& error);
 
     Database& database_;
     std::unique_ptr<Json> startMembers_;
+    std::unique_ptr<Kept> kept_;
 };
 
 }  // namespace gameserver

@@ -18,11 +18,11 @@
 #include "engine/base/Debug.h"
 #include "engine/base/Delegate.h"
 #include "engine/base/EnumNames.h"
+#include "engine/di/Container.h"
 #include "engine/input/InputMapping.h"
 #include "engine/loop/Keyboard.h"
 #include "engine/loop/Time.h"
 #include "engine/object/Find.h"
-#include "engine/di/Container.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
 #include "engine/object/Transform.h"
@@ -64,8 +64,8 @@
 #include "game/bank/SuperWeaponInfoPage.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/GameManager.h"
-#include "game/battle/matchmaking/MatchMaker.h"
 #include "game/battle/base/InventoryPanels.h"
+#include "game/battle/matchmaking/MatchMaker.h"
 #include "game/battle/stats/AfterBattleStatistic.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/chat/ChatButton.h"
@@ -116,18 +116,19 @@
 #include "game/hangar/ModuleShopItemCell.h"
 #include "game/hangar/Modules.h"
 #include "game/services/StorePurchases.h"
-#include "game/tutorials/battle/SkipLessonButton.h"
 #include "game/tutorials/battle/BattleTutorialBQ.h"
+#include "game/tutorials/battle/SkipLessonButton.h"
 #include "game/tutorials/core/BattleTutorial.h"
 #include "game/ui/ButtonsPanel.h"
+#include "game/ui/Indicator.h"
 #include "game/ui/MoneyWidgets.h"
 #include "game/ui/PriceRenderer.h"
 #include "game/ui/ProgressBar.h"
-#include "game/ui/Indicator.h"
 #include "game/ui/WaitingIndicator.h"
 #include "players/AirPilot.h"
 #include "players/AwardRoad.h"
 #include "players/BattleCounts.h"
+#include "players/GroundPilot.h"
 #include "players/HudLayoutEditing.h"
 #include "players/LinkRoad.h"
 #include "players/NoticeRoad.h"
@@ -136,7 +137,6 @@
 #include "players/QuestsRoad.h"
 #include "players/Road.h"
 #include "players/ScoreChangeRoad.h"
-#include "players/GroundPilot.h"
 #include "players/ScoresRoad.h"
 #include "players/SettingsRoad.h"
 #include "players/ShipPilot.h"
@@ -158,8 +158,8 @@
 #include "game/services/FeedbackForm.h"
 #include "game/tutorials/hangar/BoosterTutorialsBQ.h"
 #include "game/tutorials/hangar/CamouflageTutorials.h"
-#include "game/tutorials/hangar/HangarTutorialsBQ.h"
 #include "game/tutorials/hangar/GoToBattleTutorial.h"
+#include "game/tutorials/hangar/HangarTutorialsBQ.h"
 #include "game/tutorials/hangar/ModuleUpgradeTutorials.h"
 #include "game/tutorials/hangar/SuperWeaponTutorial.h"
 #include "game/ui/LabelLocalizationAgent.h"
@@ -2195,7 +2195,9 @@ engine::Routine HeadlessPlayer::FollowHangarTutorial() {
     const auto tutorial = static_cast<Tutorials>(ProfileInfo::TutorialIndex());
     // A step comes with a run of the tutorials' chooser, which loads its template first.
     if (tutorial == Tutorials::goToBattle) {
-        const auto points = [] { return StepPoints<GoToBattleTutorial>() || StepPoints<GoToBattleTutorialBQ>(); };
+        const auto points = [] {
+            return StepPoints<GoToBattleTutorial>() || StepPoints<GoToBattleTutorialBQ>();
+        };
         for (int frame = 0; frame < TUTORIAL_STEP_FRAMES && !points(); ++frame)
             co_yield nullptr;
         if (points())
@@ -2308,13 +2310,14 @@ engine::Routine HeadlessPlayer::OpenAnimalWorkshop(int tab) {
     engine::ui::ToggleButtonGroup* tabs = shop ? shop->Tabs() : nullptr;
     if (GUIPager::ActivePageName() != VehicleShop::PAGE_NAME || !tabs ||
         tab >= static_cast<int>(tabs->toggleButtons().size())) {
-        Fail("The workshop button opens no workshop with its tabs ('" + GUIPager::ActivePageName() + "' is open)");
+        Fail("The workshop button opens no workshop with its tabs ('" + GUIPager::ActivePageName() +
+             "' is open)");
         co_return;
     }
     co_yield LookAtStep();
     const engine::ui::ToggleButton* chosen = tabs->toggleButtons()[static_cast<size_t>(tab)].get();
-    Road.Log("The player opens the workshop's tab '" + (chosen ? chosen->gameObject()->name() : std::string()) +
-             "'.");
+    Road.Log("The player opens the workshop's tab '" +
+             (chosen ? chosen->gameObject()->name() : std::string()) + "'.");
     tabs->SetSelectedIndex(tab);
     co_yield nullptr;
     // The window opens on the strip's selection; the tutorial wants the installed vehicle.
@@ -2349,14 +2352,16 @@ engine::Routine HeadlessPlayer::FollowAnimalModuleTutorial() {
     }
     const VehicleUpgrades* installed = ProfileInfo::InstalledVehicleUpgrades();
     const int32_t before = installed ? installed->GetModuleLevel(ModuleType::Cannon) : 0;
-    Road.Log(core::Format("The tutorial points at the module window's buy button; the player buys level {0} of "
-                          "Cannon for {1}; balance {2}",
-                          before + 1, PriceShown(window->btnBuyPriceRenderer), BalanceText()));
+    Road.Log(
+        core::Format("The tutorial points at the module window's buy button; the player buys level {0} of "
+                     "Cannon for {1}; balance {2}",
+                     before + 1, PriceShown(window->btnBuyPriceRenderer), BalanceText()));
     bool asked = false;
     co_yield PressAndAwait(ButtonOn(window->btnBuy), asked);
     installed = ProfileInfo::InstalledVehicleUpgrades();
     if (!asked || !installed ||
-        (installed->awaitedModule != ModuleType::Cannon && installed->GetModuleLevel(ModuleType::Cannon) <= before)) {
+        (installed->awaitedModule != ModuleType::Cannon &&
+         installed->GetModuleLevel(ModuleType::Cannon) <= before)) {
         Fail("The module tutorial's purchase was not done: " + ShownMessage());
         co_return;
     }
@@ -2403,17 +2408,18 @@ engine::Routine HeadlessPlayer::FollowBoosterTutorial() {
     }
     const PriceRenderer* price = rent->priceRenderer.get();
     const std::optional<ProfileInfo::Price> shownPrice = price ? price->Price() : std::nullopt;
-    Road.Log(core::Format("The tutorial points at the rent button of booster {0}; the player rents it for {1}; "
-                          "balance {2}",
-                          *booster, shownPrice ? PriceText(*shownPrice) : std::string("nothing"), BalanceText()));
+    Road.Log(
+        core::Format("The tutorial points at the rent button of booster {0}; the player rents it for {1}; "
+                     "balance {2}",
+                     *booster, shownPrice ? PriceText(*shownPrice) : std::string("nothing"), BalanceText()));
     bool asked = false;
     co_yield PressAndAwait(ButtonOf(rent->BtnBuy()), asked);
     if (!asked || !BuyBoosterTutorialBase::HasBooster()) {
         Fail("The booster tutorial's rental was not done: " + ShownMessage());
         co_return;
     }
-    Road.Log(core::Format("Vehicle {0} has booster {1}; balance {2}", ProfileInfo::InstalledVehicle(), *booster,
-                          BalanceText()));
+    Road.Log(core::Format("Vehicle {0} has booster {1}; balance {2}", ProfileInfo::InstalledVehicle(),
+                          *booster, BalanceText()));
     co_yield AnimalWayBack();
     for (int frame = 0; frame < PAGE_FRAMES && !StepPoints<GoToBattleAfterBuyingBoosterBQ>(); ++frame)
         co_yield nullptr;
@@ -2570,8 +2576,8 @@ engine::Routine HeadlessPlayer::LookAtPodium() {
         co_yield nullptr;
     if (const HangarVehicle* vehicle = shown()) {
         engine::GameObject* model = vehicle->transform()->GetChild(0)->gameObject();
-        Road.Log(core::Format("The podium shows {0} {1} ({2}) with {3}, {4}.", OwnVehicle(), vehicle->Id, model->name(),
-                              PartsShown(*model), CrewShown()));
+        Road.Log(core::Format("The podium shows {0} {1} ({2}) with {3}, {4}.", OwnVehicle(), vehicle->Id,
+                              model->name(), PartsShown(*model), CrewShown()));
     } else {
         Road.Log("The podium shows no " + OwnVehicle() + ".");
     }
@@ -2850,8 +2856,8 @@ void HeadlessPlayer::LogMainMenu() const {
                        LabelText(hangar->lblUserLevel) + ", experience " +
                        LabelText(hangar->experienceLabel) + ", " +
                        (money ? LabelText(money->silverLable) : std::string()) + " silver, " +
-                       (money ? LabelText(money->goldLable) : std::string()) + " gold, the " + OwnVehicle() + " '" +
-                       LabelText(hangar->lblVehicleName) + "'; buttons:";
+                       (money ? LabelText(money->goldLable) : std::string()) + " gold, the " + OwnVehicle() +
+                       " '" + LabelText(hangar->lblVehicleName) + "'; buttons:";
     const std::pair<const engine::Ref<engine::ui::Button>*, const engine::Ref<SaleSticker>*> buttons[] = {
         {&hangar->btnVehicleShop, &hangar->btnVehicleShopSaleSticker},
         {&hangar->btnArmory, nullptr},

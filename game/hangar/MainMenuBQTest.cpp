@@ -127,8 +127,8 @@ TEST_F(MainMenuBQTest, TheStatisticsTabTakesTheActionBoxWithItsPage) {
     GameObject* windowObject = GameObject::Create("ModuleWindow");
     windowObject->SetActive(false);
     auto* window = windowObject->AddComponent<HangarModuleWindowBQ>();
-    window->wrapper = GameObject::Create("Wrapper", windowObject->transform())
-                          ->AddComponent<StateActiveChangeNotifier>();
+    window->wrapper =
+        GameObject::Create("Wrapper", windowObject->transform())->AddComponent<StateActiveChangeNotifier>();
     windowObject->SetActive(true);
     tab->hangarModuleWindowBQ = window;
     object->SetActive(true);

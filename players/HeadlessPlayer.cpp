@@ -18,11 +18,11 @@
 #include "engine/base/Debug.h"
 #include "engine/base/Delegate.h"
 #include "engine/base/EnumNames.h"
+#include "engine/di/Container.h"
 #include "engine/input/InputMapping.h"
 #include "engine/loop/Keyboard.h"
 #include "engine/loop/Time.h"
 #include "engine/object/Find.h"
-#include "engine/di/Container.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
 #include "engine/object/Transform.h"
@@ -64,8 +64,8 @@
 #include "game/bank/SuperWeaponInfoPage.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/GameManager.h"
-#include "game/battle/matchmaking/MatchMaker.h"
 #include "game/battle/base/InventoryPanels.h"
+#include "game/battle/matchmaking/MatchMaker.h"
 #include "game/battle/stats/AfterBattleStatistic.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/chat/ChatButton.h"
@@ -104,6 +104,7 @@
 #include "game/hangar/ActionBoxWidgets.h"
 #include "game/hangar/BodyKitShop.h"
 #include "game/hangar/BodykitPanels.h"
+#include "game/hangar/BoosterShopBQ.h"
 #include "game/hangar/DeltaBarsModule.h"
 #include "game/hangar/DeltaProgressBar.h"
 #include "game/hangar/EnterNickName.h"
@@ -115,18 +116,19 @@
 #include "game/hangar/ModuleShopItemCell.h"
 #include "game/hangar/Modules.h"
 #include "game/services/StorePurchases.h"
-#include "game/tutorials/battle/SkipLessonButton.h"
 #include "game/tutorials/battle/BattleTutorialBQ.h"
+#include "game/tutorials/battle/SkipLessonButton.h"
 #include "game/tutorials/core/BattleTutorial.h"
 #include "game/ui/ButtonsPanel.h"
+#include "game/ui/Indicator.h"
 #include "game/ui/MoneyWidgets.h"
 #include "game/ui/PriceRenderer.h"
 #include "game/ui/ProgressBar.h"
-#include "game/ui/Indicator.h"
 #include "game/ui/WaitingIndicator.h"
 #include "players/AirPilot.h"
 #include "players/AwardRoad.h"
 #include "players/BattleCounts.h"
+#include "players/GroundPilot.h"
 #include "players/HudLayoutEditing.h"
 #include "players/LinkRoad.h"
 #include "players/NoticeRoad.h"
@@ -135,7 +137,6 @@
 #include "players/QuestsRoad.h"
 #include "players/Road.h"
 #include "players/ScoreChangeRoad.h"
-#include "players/GroundPilot.h"
 #include "players/ScoresRoad.h"
 #include "players/SettingsRoad.h"
 #include "players/ShipPilot.h"
@@ -155,8 +156,10 @@
 #include "game/net/loading/ServerChooser.h"
 #include "game/services/EULAInfoPage.h"
 #include "game/services/FeedbackForm.h"
+#include "game/tutorials/hangar/BoosterTutorialsBQ.h"
 #include "game/tutorials/hangar/CamouflageTutorials.h"
 #include "game/tutorials/hangar/GoToBattleTutorial.h"
+#include "game/tutorials/hangar/HangarTutorialsBQ.h"
 #include "game/tutorials/hangar/ModuleUpgradeTutorials.h"
 #include "game/tutorials/hangar/SuperWeaponTutorial.h"
 #include "game/ui/LabelLocalizationAgent.h"
@@ -2192,15 +2195,25 @@ engine::Routine HeadlessPlayer::FollowHangarTutorial() {
     const auto tutorial = static_cast<Tutorials>(ProfileInfo::TutorialIndex());
     // A step comes with a run of the tutorials' chooser, which loads its template first.
     if (tutorial == Tutorials::goToBattle) {
-        for (int frame = 0; frame < TUTORIAL_STEP_FRAMES && !StepPoints<GoToBattleTutorial>(); ++frame)
+        const auto points = [] {
+            return StepPoints<GoToBattleTutorial>() || StepPoints<GoToBattleTutorialBQ>();
+        };
+        for (int frame = 0; frame < TUTORIAL_STEP_FRAMES && !points(); ++frame)
             co_yield nullptr;
-        if (StepPoints<GoToBattleTutorial>())
+        if (points())
             Road.Log("The tutorial points at the battle button.");
         co_yield LookAtStep();
         co_return;
     }
     if (tutorial == Tutorials::buyCamouflage) {
-        co_yield FollowCamouflageTutorial();
+        if (GameData::IsGame(Game::BeastQuarrels))
+            co_yield FollowBoosterTutorial();
+        else
+            co_yield FollowCamouflageTutorial();
+        co_return;
+    }
+    if (tutorial == Tutorials::vehicleUpgrade && GameData::IsGame(Game::BeastQuarrels)) {
+        co_yield FollowAnimalModuleTutorial();
         co_return;
     }
     if (tutorial == Tutorials::buySuperWeapons) {
@@ -2283,6 +2296,150 @@ engine::Routine HeadlessPlayer::FollowCamouflageTutorial() {
         co_yield nullptr;
     if (ShownStep<GoToBattleAfterBuyingCamoTutorial>())
         Road.Log("The tutorial points at the battle button.");
+}
+
+// The workshop window from the main menu's workshop button, on the tab of that index.
+engine::Routine HeadlessPlayer::OpenAnimalWorkshop(int tab) {
+    whereabouts_ = "in the workshop";
+    HangarController* hangar = HangarController::Instance();
+    if (engine::ui::Button* open = hangar ? hangar->btnVehicleShop.get() : nullptr)
+        open->Click();
+    for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != VehicleShop::PAGE_NAME; ++frame)
+        co_yield nullptr;
+    auto* shop = dynamic_cast<VehicleShopBQ*>(VehicleShop::Instance());
+    engine::ui::ToggleButtonGroup* tabs = shop ? shop->Tabs() : nullptr;
+    if (GUIPager::ActivePageName() != VehicleShop::PAGE_NAME || !tabs ||
+        tab >= static_cast<int>(tabs->toggleButtons().size())) {
+        Fail("The workshop button opens no workshop with its tabs ('" + GUIPager::ActivePageName() +
+             "' is open)");
+        co_return;
+    }
+    co_yield LookAtStep();
+    const engine::ui::ToggleButton* chosen = tabs->toggleButtons()[static_cast<size_t>(tab)].get();
+    Road.Log("The player opens the workshop's tab '" +
+             (chosen ? chosen->gameObject()->name() : std::string()) + "'.");
+    tabs->SetSelectedIndex(tab);
+    co_yield nullptr;
+    // The window opens on the strip's selection; the tutorial wants the installed vehicle.
+    if (ShownStep<GoToCurrentVehicleTutorialBQ>() || ShownStep<GoToCurrentVehicleTutorialBoosterBQ>()) {
+        Road.Log(core::Format("The tutorial points at the installed vehicle {0}; the player selects it.",
+                              ProfileInfo::InstalledVehicle()));
+        if (VehicleShop* selected = VehicleShop::Instance())
+            selected->SelectItem(ProfileInfo::InstalledVehicle());
+        co_yield LookAtStep();
+    }
+}
+
+// The animal title's module chain: the workshop's upgrade tab, the installed vehicle's module window, its buy
+// button; back once the upgrade has arrived.
+engine::Routine HeadlessPlayer::FollowAnimalModuleTutorial() {
+    for (int frame = 0; frame < TUTORIAL_STEP_FRAMES && !StepPoints<GoToModuleShopTutorialBQ>(); ++frame)
+        co_yield nullptr;
+    co_yield LookAtStep();
+    if (!ShownStep<GoToModuleShopTutorialBQ>())
+        co_return;
+    Road.Log("The tutorial points at the workshop button; the player follows it.");
+    co_yield OpenAnimalWorkshop(0);
+    if (completed_ || GameData::HadCriticalError())
+        co_return;
+    whereabouts_ = "at the workshop's module window";
+    engine::Ref<HangarModuleWindow> window = HangarModuleWindowBQ::Instance();
+    for (int frame = 0; frame < PAGE_FRAMES && !ShownStep<BuyModuleUpgradeTutorialBQ>(); ++frame)
+        co_yield nullptr;
+    if (!window || !ShownStep<BuyModuleUpgradeTutorialBQ>() || !Shown(window->buyingBox)) {
+        Fail("The module tutorial points at no buy button in the workshop's module window");
+        co_return;
+    }
+    const VehicleUpgrades* installed = ProfileInfo::InstalledVehicleUpgrades();
+    const int32_t before = installed ? installed->GetModuleLevel(ModuleType::Cannon) : 0;
+    Road.Log(
+        core::Format("The tutorial points at the module window's buy button; the player buys level {0} of "
+                     "Cannon for {1}; balance {2}",
+                     before + 1, PriceShown(window->btnBuyPriceRenderer), BalanceText()));
+    bool asked = false;
+    co_yield PressAndAwait(ButtonOn(window->btnBuy), asked);
+    installed = ProfileInfo::InstalledVehicleUpgrades();
+    if (!asked || !installed ||
+        (installed->awaitedModule != ModuleType::Cannon &&
+         installed->GetModuleLevel(ModuleType::Cannon) <= before)) {
+        Fail("The module tutorial's purchase was not done: " + ShownMessage());
+        co_return;
+    }
+    if (window && Shown(window->deliverBox)) {
+        Road.Log(core::Format("The upgrade is on its way, ready in {0}; balance {1}",
+                              TextShown(window->btnDeliveryTimeRemaining), BalanceText()));
+        co_yield HastenDelivery(window, nullptr, ModuleType::Cannon);
+        if (StepFailed("The module tutorial's delivery"))
+            co_return;
+        installed = ProfileInfo::InstalledVehicleUpgrades();
+        if (installed && installed->awaitedModule != ModuleType::Cannon)
+            Road.Log(core::Format("Cannon has arrived at level {0}; balance {1}",
+                                  installed->GetModuleLevel(ModuleType::Cannon), BalanceText()));
+    } else {
+        Road.Log(core::Format("Cannon is at level {0}; balance {1}",
+                              installed->GetModuleLevel(ModuleType::Cannon), BalanceText()));
+    }
+    co_yield AnimalWayBack();
+    if (ShownStep<GoToBattleAfterModuleUpgradeTutorial>())
+        Road.Log("The tutorial points at the battle button.");
+}
+
+// The animal title's booster chain: the workshop's booster tab, the first vehicle, the booster's rent button.
+engine::Routine HeadlessPlayer::FollowBoosterTutorial() {
+    for (int frame = 0; frame < TUTORIAL_STEP_FRAMES && !ShownStep<GoToBoosterShopTutorialBQ>(); ++frame)
+        co_yield nullptr;
+    co_yield LookAtStep();
+    if (!ShownStep<GoToBoosterShopTutorialBQ>())
+        co_return;
+    Road.Log("The tutorial asks for a booster and points at the workshop button; the player follows it.");
+    co_yield OpenAnimalWorkshop(1);
+    if (completed_ || GameData::HadCriticalError())
+        co_return;
+    whereabouts_ = "at the workshop's boosters";
+    for (int frame = 0; frame < PAGE_FRAMES && !ShownStep<BuyBoosterTutorialBQ>(); ++frame)
+        co_yield nullptr;
+    const auto* shop = dynamic_cast<const VehicleShopBQ*>(VehicleShop::Instance());
+    const ActionBoxModuleBQ* box = shop ? shop->actionBoxModuleBQ.get() : nullptr;
+    HangarRentBox* rent = box ? box->RentBox() : nullptr;
+    const std::optional<int32_t> booster = BoosterShopBQ::SelectedBoosterId();
+    if (!ShownStep<BuyBoosterTutorialBQ>() || !rent || !rent->IsActive() || !booster) {
+        Fail("The booster tutorial points at no rent button in the workshop's booster tab");
+        co_return;
+    }
+    const PriceRenderer* price = rent->priceRenderer.get();
+    const std::optional<ProfileInfo::Price> shownPrice = price ? price->Price() : std::nullopt;
+    Road.Log(
+        core::Format("The tutorial points at the rent button of booster {0}; the player rents it for {1}; "
+                     "balance {2}",
+                     *booster, shownPrice ? PriceText(*shownPrice) : std::string("nothing"), BalanceText()));
+    bool asked = false;
+    co_yield PressAndAwait(ButtonOf(rent->BtnBuy()), asked);
+    if (!asked || !BuyBoosterTutorialBase::HasBooster()) {
+        Fail("The booster tutorial's rental was not done: " + ShownMessage());
+        co_return;
+    }
+    Road.Log(core::Format("Vehicle {0} has booster {1}; balance {2}", ProfileInfo::InstalledVehicle(),
+                          *booster, BalanceText()));
+    co_yield AnimalWayBack();
+    for (int frame = 0; frame < PAGE_FRAMES && !StepPoints<GoToBattleAfterBuyingBoosterBQ>(); ++frame)
+        co_yield nullptr;
+    if (ShownStep<GoToBattleAfterBuyingBoosterBQ>())
+        Road.Log("The tutorial points at the battle button.");
+}
+
+// Back from the workshop to the main menu, where the tutorial's go-back arrow points.
+engine::Routine HeadlessPlayer::AnimalWayBack() {
+    for (int frame = 0; frame < PAGE_FRAMES && !StepPoints<GoBackTutorialBQ>(); ++frame)
+        co_yield nullptr;
+    co_yield LookAtStep();
+    Road.Log(ShownStep<GoBackTutorialBQ>() ? "The tutorial points at the Back button; the player goes back."
+                                           : "The tutorial points at no way back; the player goes back.");
+    HangarController* hangar = HangarController::Instance();
+    if (engine::ui::Button* back = hangar ? hangar->btnBack.get() : nullptr;
+        back && back->gameObject()->activeInHierarchy())
+        back->Click();
+    for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != "MainMenu"; ++frame)
+        co_yield nullptr;
 }
 
 // On the loadout page before the battle the tutorial's hints lead to the super-weapon tab, to a purchase and
@@ -2419,10 +2576,10 @@ engine::Routine HeadlessPlayer::LookAtPodium() {
         co_yield nullptr;
     if (const HangarVehicle* vehicle = shown()) {
         engine::GameObject* model = vehicle->transform()->GetChild(0)->gameObject();
-        Road.Log(core::Format("The podium shows ship {0} ({1}) with {2}, {3}.", vehicle->Id, model->name(),
-                              PartsShown(*model), CrewShown()));
+        Road.Log(core::Format("The podium shows {0} {1} ({2}) with {3}, {4}.", OwnVehicle(), vehicle->Id,
+                              model->name(), PartsShown(*model), CrewShown()));
     } else {
-        Road.Log("The podium shows no ship.");
+        Road.Log("The podium shows no " + OwnVehicle() + ".");
     }
 }
 
@@ -2699,8 +2856,8 @@ void HeadlessPlayer::LogMainMenu() const {
                        LabelText(hangar->lblUserLevel) + ", experience " +
                        LabelText(hangar->experienceLabel) + ", " +
                        (money ? LabelText(money->silverLable) : std::string()) + " silver, " +
-                       (money ? LabelText(money->goldLable) : std::string()) + " gold, the ship '" +
-                       LabelText(hangar->lblVehicleName) + "'; buttons:";
+                       (money ? LabelText(money->goldLable) : std::string()) + " gold, the " + OwnVehicle() +
+                       " '" + LabelText(hangar->lblVehicleName) + "'; buttons:";
     const std::pair<const engine::Ref<engine::ui::Button>*, const engine::Ref<SaleSticker>*> buttons[] = {
         {&hangar->btnVehicleShop, &hangar->btnVehicleShopSaleSticker},
         {&hangar->btnArmory, nullptr},

@@ -115,6 +115,12 @@ private:
     // back once it has arrived.
     engine::Routine FollowHangarTutorial();
     engine::Routine FollowCamouflageTutorial();
+    // The animal title's module and booster chains: through its workshop window's tabs to the installed
+    // vehicle's buy button, or to a booster's rent button, then back to the main menu.
+    engine::Routine FollowAnimalModuleTutorial();
+    engine::Routine FollowBoosterTutorial();
+    engine::Routine OpenAnimalWorkshop(int tab);
+    engine::Routine AnimalWayBack();
     engine::Routine FollowSuperWeaponTutorial(ConsumablesPage& page);
     engine::Routine LookAtStep();
     // Pays for the delivery the module window shows, only when it is that module's.

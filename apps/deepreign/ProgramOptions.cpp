@@ -532,8 +532,9 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
              });
     if (std::optional<int> exit = cli::Read(app, args, out, err))
         return exit;
-    // Only the naval title's hangar pages are built: another's player goes from its hangar into battle.
-    options.client.script.battleOnly = options.title != Game::DeepReign;
+    // The naval and the animal titles' hangars have pages: another's player goes from its hangar into battle.
+    options.client.script.battleOnly =
+        options.title != Game::DeepReign && options.title != Game::BeastQuarrels;
     return std::nullopt;
 }
 

@@ -378,6 +378,8 @@ TEST(ProgramOptions, TitleIsATitlesName) {
         const Parsed parsed = Parse({"--title", std::string(engine::EnumName(title))});
         EXPECT_FALSE(parsed.exit) << parsed.err;
         EXPECT_EQ(parsed.options.title, title);
+        EXPECT_EQ(parsed.options.client.script.battleOnly, title != Game::BeastQuarrels)
+            << engine::EnumName(title) << ": only the animal title's hangar has pages besides the naval one";
     }
 
     const std::string names =

@@ -967,6 +967,9 @@ void ConnectHangarTutorials() {
     };
     HV::DI::HangarInstaller::bindTutorialStep = [](HV::DI::HangarInstaller& installer) {
         installer.BindFromScene<GoToSuperWeaponTutorial>();
+        // The animal title's booster step points at the vehicle shop's box, the scene's first.
+        if (GameData::IsGame(Game::BeastQuarrels))
+            installer.BindFromScene<ActionBoxModuleBQ>();
     };
     TutorialsController::sceneSuperWeaponStep = []() -> engine::GameObject* {
         const std::shared_ptr<engine::di::Container> container = TutorialsController::SceneDiContainer();

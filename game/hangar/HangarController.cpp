@@ -210,14 +210,17 @@ void HangarController::InitializeHangar() {
                 static_cast<int64_t>(engine::Time::realtimeSinceStartupAsDouble() * 1000.0)));
     }
     RefuelByTime(GameData::CurrentTimeStamp() - ProfileInfo::lastVisit);
-    if (VehicleShop* shop = VehicleShop::Instance())
-        shop->FillPanel();
-    if (ModuleShop* shop = ModuleShop::Instance())
-        shop->FillPanel();
-    if (PatternShop* shop = PatternShop::Instance())
-        shop->FillPanel();
-    if (DecalShop* shop = DecalShop::Instance())
-        shop->FillPanel();
+    // The animal title's shops fill themselves as they start.
+    if (!GameData::IsGame(Game::BeastQuarrels)) {
+        if (VehicleShop* shop = VehicleShop::Instance())
+            shop->FillPanel();
+        if (ModuleShop* shop = ModuleShop::Instance())
+            shop->FillPanel();
+        if (PatternShop* shop = PatternShop::Instance())
+            shop->FillPanel();
+        if (DecalShop* shop = DecalShop::Instance())
+            shop->FillPanel();
+    }
     Dispatcher::Subscribe<EventId::TimerTick, &HangarController::HangarTimerTick>(this, EVENT_PRIORITY);
     ShowUserInfo();
     SetActive(hasDoubleExpTanksIndicator, !ProfileInfo::doubleExpVehicles->empty());

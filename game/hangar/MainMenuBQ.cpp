@@ -19,6 +19,9 @@
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleInfo.h"
 #include "game/hangar/ActionBoxModule.h"
+#include "game/hangar/CrewShop.h"
+#include "game/hangar/HangarModuleWindow.h"
+#include "game/hangar/VehicleShop.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpServer.h"
 #include "game/ui/Localizer.h"
@@ -147,12 +150,29 @@ void WorkshopPageBQ::OnToggle(engine::ui::ToggleButton*) {
 void StatPageBQ::Fields(engine::FieldVisitor& f) {
     WorkshopPageBQ::Fields(f);
     f("actionBoxModuleBQ", actionBoxModuleBQ);
+    f("hangarModuleWindowBQ", hangarModuleWindowBQ);
+    f("vehicleShopBQ", vehicleShopBQ);
+    f("crewShop", crewShop);
+}
+
+void StatPageBQ::ShowBoxes(bool shown) {
+    if (ActionBoxModuleBQ* box = actionBoxModuleBQ.get())
+        box->SetActiveWrapper(shown);
+    if (HangarModuleWindowBQ* window = hangarModuleWindowBQ.get())
+        if (engine::GameObject* root = window->Wrapper())
+            root->SetActive(shown);
 }
 
 void StatPageBQ::OnToggle(engine::ui::ToggleButton* button) {
     WorkshopPageBQ::OnToggle(button);
-    if (ActionBoxModuleBQ* box = actionBoxModuleBQ.get())
-        box->SetActiveWrapper(toggle && toggle->isOn());
+    const bool on = toggle && toggle->isOn();
+    ShowBoxes(on);
+    if (!on)
+        return;
+    if (VehicleShopBQ* shop = vehicleShopBQ.get())
+        shop->ReSetupActionBox();
+    if (CrewShop* shop = crewShop.get())
+        shop->ReSetupActionBox();
 }
 
 void StatPageBQ::OnEnable() {
@@ -160,8 +180,7 @@ void StatPageBQ::OnEnable() {
 }
 
 void StatPageBQ::OnDisable() {
-    if (ActionBoxModuleBQ* box = actionBoxModuleBQ.get())
-        box->SetActiveWrapper(false);
+    ShowBoxes(false);
 }
 
 void WorkshopPageDispatcher::Fields(engine::FieldVisitor& f) {

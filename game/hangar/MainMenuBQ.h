@@ -9,6 +9,9 @@
 #include "game/core/bus/fwd.h"
 
 class ActionBoxModuleBQ;
+class CrewShop;
+class HangarModuleWindowBQ;
+class VehicleShopBQ;
 class ProgressBar;
 
 // The animal title's line of the top panel: the player's id, the game server's region and the version.
@@ -65,11 +68,14 @@ protected:
 // The crew tab of the workshop: a tab page with nothing of its own.
 class StatPageCrewBQ : public WorkshopPageBQ {};
 
-// The workshop's statistics tab: the action box follows the tab with its page and hides while the tab is
-// switched off.
+// The workshop's statistics tab: the action box and the module window follow the tab with its page and hide
+// while the tab is switched off; switched on, the shops set the action box up again for what they show.
 class StatPageBQ : public WorkshopPageBQ {
 public:
     engine::Ref<ActionBoxModuleBQ> actionBoxModuleBQ;
+    engine::Ref<HangarModuleWindowBQ> hangarModuleWindowBQ;
+    engine::Ref<VehicleShopBQ> vehicleShopBQ;
+    engine::Ref<CrewShop> crewShop;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -77,6 +83,9 @@ public:
 
 protected:
     void OnToggle(engine::ui::ToggleButton* button) override;
+
+private:
+    void ShowBoxes(bool shown);
 };
 
 // Holds the toggle group of the workshop's tabs.

@@ -18,9 +18,11 @@
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleInfo.h"
 #include "game/hangar/ActionBoxModule.h"
+#include "game/hangar/HangarModuleWindow.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpServer.h"
 #include "game/ui/Localizer.h"
+#include "game/ui/StateNotifiers.h"
 
 namespace {
 
@@ -122,15 +124,26 @@ TEST_F(MainMenuBQTest, TheStatisticsTabTakesTheActionBoxWithItsPage) {
     tab->wrapper = GameObject::Create("Wrapper");
     tab->toggle = GameObject::Create("Toggle")->AddComponent<engine::ui::ToggleButton>();
     tab->actionBoxModuleBQ = box;
+    GameObject* windowObject = GameObject::Create("ModuleWindow");
+    windowObject->SetActive(false);
+    auto* window = windowObject->AddComponent<HangarModuleWindowBQ>();
+    window->wrapper =
+        GameObject::Create("Wrapper", windowObject->transform())->AddComponent<StateActiveChangeNotifier>();
+    windowObject->SetActive(true);
+    tab->hangarModuleWindowBQ = window;
     object->SetActive(true);
     EXPECT_FALSE(box->Wrapper()->activeSelf());
+    EXPECT_FALSE(window->Wrapper()->activeSelf()) << "the module window opens with the tab only";
     tab->toggle->SetIsOn(true);
     EXPECT_TRUE(tab->wrapper->activeSelf());
     EXPECT_TRUE(box->Wrapper()->activeSelf());
+    EXPECT_TRUE(window->Wrapper()->activeSelf());
     object->SetActive(false);
     EXPECT_FALSE(box->Wrapper()->activeSelf()) << "a tab switched off takes the box away";
+    EXPECT_FALSE(window->Wrapper()->activeSelf());
     object->SetActive(true);
     EXPECT_TRUE(box->Wrapper()->activeSelf()) << "and brings it back with its toggle on";
+    EXPECT_TRUE(window->Wrapper()->activeSelf());
 }
 
 TEST_F(MainMenuBQTest, TheShopButtonShowsItsStickerWhileAVehicleIsDiscounted) {

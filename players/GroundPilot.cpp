@@ -263,9 +263,20 @@ void GroundDriver::StartWatch() {
 
 // The car's gun fires by itself at the target it aims at; the rockets go when the bonnet points at the enemy.
 void GroundDriver::DriveCar(PilotHands& hands, const GroundSight& sight) {
+    const float distance = Flat(sight.position, *sight.enemy);
+    if (!sight.aimBlocked || distance > ENGAGE_RANGE)
+        reversingOff_ = false;
+    else if (distance < NOSE_TO_NOSE)
+        reversingOff_ = true;
+    if (reversingOff_) {
+        // Two cars that drove into each other would else stand there, each turning against the other.
+        Rest(hands);
+        hands.SetAxis(THROTTLE, -1);
+        return;
+    }
     Steer(hands, sight);
     const float bearing = TurnTowards(sight.forward, sight.position, *sight.enemy);
-    const bool inRange = Flat(sight.position, *sight.enemy) <= EngageRange(sight);
+    const bool inRange = distance <= EngageRange(sight);
     // The gun looks where the car does: in range it turns on the spot to face the enemy (a car turns on the
     // spot only from about a third of the steering on).
     if (inRange) {

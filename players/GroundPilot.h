@@ -107,6 +107,9 @@ public:
     // A car whose gun finds no aim at the enemy in range, and a tank whose gun turned onto it misses it,
     // drive on to this distance.
     static constexpr float CLOSE_RANGE = 12;
+    // Nearer than this to an enemy its gun does not see, the car is nose to nose with it, under the line
+    // its gun looks along: it reverses straight until its gun sees the enemy or it is out of ENGAGE_RANGE.
+    static constexpr float NOSE_TO_NOSE = 6;
 
     explicit GroundDriver(GroundHandsKind kind)
         : kind_(kind), reverseTurn_(kind == GroundHandsKind::Car ? -1.0F : 1.0F) {}
@@ -149,6 +152,8 @@ private:
     bool backing_ = false;
     // The tank's gun turned onto the enemy has missed it since; it closes in until its line meets it.
     bool closingIn_ = false;
+    // The car reverses from an enemy nose to nose with it.
+    bool reversingOff_ = false;
     int rocketStep_ = 0;
     float backUntil_ = 0;
     float backLongest_ = 0;

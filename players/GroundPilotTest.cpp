@@ -379,6 +379,31 @@ TEST(GroundPilotTest, ACarWhoseGunFindsNoAimInRangeClosesIn) {
     }
 }
 
+// A car that has driven nose to nose with an enemy its gun does not see reverses straight, on until its gun
+// sees the enemy or it is out of the usual range; then it drives as before.
+TEST(GroundPilotTest, ACarNoseToNoseWithAnEnemyItsGunDoesNotSeeReversesOff) {
+    struct Step {
+        float distance;
+        bool aimBlocked;
+        float throttle;
+    };
+    const Step road[] = {
+        {GroundDriver::NOSE_TO_NOSE + 1, true, 0},  {GroundDriver::NOSE_TO_NOSE - 2, true, -1},
+        {GroundDriver::CLOSE_RANGE + 5, true, -1},  {GroundDriver::ENGAGE_RANGE + 1, true, 1},
+        {GroundDriver::NOSE_TO_NOSE - 2, true, -1}, {GroundDriver::CLOSE_RANGE + 5, false, 0}};
+    GroundDriver driver(GroundHandsKind::Car);
+    FakeHands hands;
+    for (const Step& step : road) {
+        GroundSight sight;
+        sight.enemy = engine::Vector3(0, 0, step.distance);
+        sight.aimBlocked = step.aimBlocked;
+        driver.Drive(hands, sight);
+        EXPECT_EQ(hands.Axis("Move Forward/Backward"), step.throttle)
+            << step.distance << " m, aim blocked " << step.aimBlocked;
+        EXPECT_EQ(hands.Axis("Turn Left/Right"), 0) << step.distance << " m";
+    }
+}
+
 // A tank or a car held against a wall on its way backs off turning, then tries again, the other way at its
 // next try; so does one pinned there that shakes by more than the distance it should come; one that gets on,
 // even slowly, or stands in range, never does.

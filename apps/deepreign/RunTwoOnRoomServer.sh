@@ -40,15 +40,22 @@
 # "A again: REGEX", player A then runs once more alone on the same data folder, with the same arguments and a
 # short battle: its log must match every "A again: REGEX" and no "A again rejects: REGEX", and "A again sees:
 # RULE" is a rule over that run's pictures. The same holds for B.
-#   RunTwoOnRoomServer.sh --title TITLE MODE...
+#   RunTwoOnRoomServer.sh --title TITLE [--duel-seconds SECONDS] MODE...
 # Before any of the above, --title runs both programs as that title (else the naval one), on the map the
-# hangar's selection offers the title's player in place of the naval map.
+# hangar's selection offers the title's player in place of the naval map. --duel-seconds sets the battle's
+# clock of a --duel to SECONDS in place of the title's default: as short as that title's two need to meet and
+# hit each other.
 set -uo pipefail
 title=()
 map=(--map scnb_dr_map_01)
 if [ "${1:-}" = "--title" ]; then
   title=(--title "$2")
   [ "$2" = DeepReign ] || map=()
+  shift 2
+fi
+duel_seconds=""
+if [ "${1:-}" = "--duel-seconds" ]; then
+  duel_seconds="$2"
   shift 2
 fi
 vanish=0
@@ -124,6 +131,7 @@ battle_duration=150
 [ "$duel" -eq 1 ] && battle_duration=90
 # Two planes or tanks alone on a wide map take longer to find each other than two ships in a strait.
 [ "$duel" -eq 1 ] && [ "${#title[@]}" -gt 0 ] && [ "${title[1]}" != DeepReign ] && battle_duration=180
+[ "$duel" -eq 1 ] && [ -n "$duel_seconds" ] && battle_duration="$duel_seconds"
 # The title's content with the server's options of these battles (every other part is the shipped one): the
 # two players meet each other alone, since bots would come between them, and a fight has a shorter battle.
 short="$data/content"

@@ -216,14 +216,20 @@ bool BoxOrBall(const btCollisionShape& shape) {
     return shape.getShapeType() == BOX_SHAPE_PROXYTYPE || shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE;
 }
 
-// Whether a box leaf placed at `pose` holds the whole of a body's box with a centimetre to spare: then each
-// box or ball of the body lies within the leaf, and overlaps it as the leaves' own tests find.
+// Whether a box or capsule leaf placed at `pose` holds the whole of a body's box with a centimetre to spare:
+// then each box or ball of the body lies within the leaf, and overlaps it as the leaves' own tests find.
 bool HoldsBody(const btCollisionShape& leaf, const btTransform& pose, const btCollisionObject& body) {
-    if (leaf.getShapeType() != BOX_SHAPE_PROXYTYPE)
+    const int kind = leaf.getShapeType();
+    if (kind != BOX_SHAPE_PROXYTYPE && kind != CAPSULE_SHAPE_PROXYTYPE)
         return false;
     btVector3 min;
     btVector3 max;
     body.getCollisionShape()->getAabb(body.getWorldTransform(), min, max);
+    // A map's bounds are often a capsule about the whole play: one test of the body's box for all its leaves.
+    if (kind == CAPSULE_SHAPE_PROXYTYPE)
+        return BoxInsideCapsule((max - min) * 0.5F + btVector3(0.01F, 0.01F, 0.01F),
+                                btTransform(btMatrix3x3::getIdentity(), (min + max) * 0.5F),
+                                static_cast<const btCapsuleShape&>(leaf), pose);
     const btVector3 centre = pose.invXform((min + max) * 0.5F);
     const btVector3 half = (max - min) * 0.5F;
     const btMatrix3x3& basis = pose.getBasis();

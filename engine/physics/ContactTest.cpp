@@ -357,6 +357,31 @@ TEST(ContactTest, AScriptThatComesToAHeldColliderHearsTheZoneFromTheNextStep) {
     EXPECT_EQ(zoneListener->heard.front(), "trigger enter Part");
 }
 
+// A zone and a part that both had no script to tell pass their touch by; a script that comes to either
+// side hears it from the next step, and hears it leave.
+TEST(ContactTest, AScriptThatComesToEitherSideOfAnUnheardTouchHearsItFromTheNextStep) {
+    for (const bool toZone : {true, false}) {
+        SCOPED_TRACE(toZone ? "to the zone" : "to the part");
+        testing::TestEngine t(0.02);
+        GameObject* zone = GameObject::Create("Zone");
+        auto* box = zone->AddComponent<BoxCollider>();
+        box->SetSize(Vector3(10, 10, 10));
+        box->SetIsTrigger(true);
+        GameObject* body = GameObject::Create("Body");
+        body->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        GameObject* part = GameObject::Create("Part", body->transform());
+        part->AddComponent<BoxCollider>();
+        t.Tick(3);
+        auto* listener = (toZone ? zone : part)->AddComponent<Listener>();
+        t.Tick(2);
+        body->transform()->SetPosition(Vector3(40, 0, 0));
+        t.Tick(1);
+        const std::string other = toZone ? "Part" : "Zone";
+        EXPECT_EQ(listener->heard, (std::vector<std::string>{"trigger stay " + other, "trigger stay " + other,
+                                                             "trigger exit " + other}));
+    }
+}
+
 // Destroys the other side as soon as it is touched.
 class Breaker final : public Script {
 public:

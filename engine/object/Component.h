@@ -34,6 +34,9 @@ public:
     // What the component overrides of a script's calls (Script::Callback), told without a look at its
     // type; 0 for a component that is not a script.
     uint8_t scriptCallbacks() const { return scriptCallbacks_; }
+    // Whether the component is an interface widget (ui::Widget), told without a cast: the interface's walks
+    // meet far more components than widgets.
+    bool isWidget() const { return isWidget_; }
     bool IsDestroyQueued() const { return destroyQueued_; }
 
     // Binds the fields that documents set; see FieldVisitor.
@@ -50,6 +53,10 @@ private:
     GameObject* gameObject_ = nullptr;
     bool destroyQueued_ = false;
     uint8_t scriptCallbacks_ = 0;
+
+protected:
+    // Set by the widget's own constructor.
+    bool isWidget_ = false;
 };
 
 // A component that can be switched on and off.

@@ -409,6 +409,13 @@ void WalkRay(SceneWorld& world, const btVector3& from, const btVector3& to, btBr
 void CastThroughMesh(SceneWorld& world, const btVector3& from, const btVector3& to,
                      const btCollisionObject& object, btCollisionWorld::RayResultCallback& result);
 
+// Bullet's sweep of a convex shape from `from` to `to` against a body of a mesh, for `result`: the triangles
+// that both ends of the sweep lie further from the plane of than the shape reaches are passed over without
+// their continuous cast (thousands of instructions a triangle), as it would find nothing.
+void SweepThroughMesh(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                      const btCollisionObject& object, btCollisionWorld::ConvexResultCallback& result,
+                      btScalar allowedPenetration);
+
 bool CastWheelRay(const PhysicsWorlds& worlds, SceneWorld& world, const btVector3& from, const btVector3& to,
                   const Rigidbody* own, int layer, WheelRay& ray);
 

@@ -296,6 +296,42 @@ TEST(ContactTest, AZoneHearsEachPartOfABodyItHoldsWholeOrInPart) {
     EXPECT_EQ(after->heard, heard);
 }
 
+// A turned capsule, as long as a map's bounds, hears each part of a raft of boxes and a ball while it holds
+// the whole raft, and each part as it leaves past the end cap, the raft held whole or in part.
+TEST(ContactTest, ACapsuleHearsEachPartOfABodyItHoldsWholeOrInPart) {
+    testing::TestEngine t(0.02);
+    GameObject* zone = GameObject::Create("Zone");
+    zone->transform()->SetRotation(Quaternion::Euler(0, 0, 90));
+    auto* capsule = zone->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(3);
+    capsule->SetHeight(30);
+    capsule->SetIsTrigger(true);
+    auto* listener = zone->AddComponent<Listener>();
+    GameObject* raft = GameObject::Create("Raft");
+    raft->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    for (const auto& [name, x] :
+         {std::pair{"Left", -3.0F}, std::pair{"Middle", 0.0F}, std::pair{"Right", 3.0F}}) {
+        GameObject* part = GameObject::Create(name, raft->transform());
+        part->transform()->SetLocalPosition(Vector3(x, 0, 0));
+        if (x == 0)
+            part->AddComponent<SphereCollider>();
+        else
+            part->AddComponent<BoxCollider>();
+    }
+    // The segment runs to 12 along x and the end cap to 15: the raft whole within, then its right part past
+    // the cap, then all of it.
+    for (const float x : {0.0F, 13.5F, 30.0F}) {
+        raft->transform()->SetPosition(Vector3(x, 0, 0));
+        t.Tick(2);
+    }
+    const std::vector<std::string> heard{"trigger enter Left", "trigger enter Middle", "trigger enter Right",
+                                         "trigger stay Left",  "trigger stay Middle",  "trigger stay Right",
+                                         "trigger stay Left",  "trigger stay Middle",  "trigger exit Right",
+                                         "trigger stay Left",  "trigger stay Middle",  "trigger exit Left",
+                                         "trigger exit Middle"};
+    EXPECT_EQ(listener->heard, heard);
+}
+
 // A collider that a zone holds, with no script to tell at first, hears the zone from the step after a script
 // comes to its object; the zone's own script hears throughout, the part's script there or gone.
 TEST(ContactTest, AScriptThatComesToAHeldColliderHearsTheZoneFromTheNextStep) {
@@ -319,6 +355,31 @@ TEST(ContactTest, AScriptThatComesToAHeldColliderHearsTheZoneFromTheNextStep) {
     t.Tick(2);
     EXPECT_EQ(zoneListener->heard.size(), heard + 2);
     EXPECT_EQ(zoneListener->heard.front(), "trigger enter Part");
+}
+
+// A zone and a part that both had no script to tell pass their touch by; a script that comes to either
+// side hears it from the next step, and hears it leave.
+TEST(ContactTest, AScriptThatComesToEitherSideOfAnUnheardTouchHearsItFromTheNextStep) {
+    for (const bool toZone : {true, false}) {
+        SCOPED_TRACE(toZone ? "to the zone" : "to the part");
+        testing::TestEngine t(0.02);
+        GameObject* zone = GameObject::Create("Zone");
+        auto* box = zone->AddComponent<BoxCollider>();
+        box->SetSize(Vector3(10, 10, 10));
+        box->SetIsTrigger(true);
+        GameObject* body = GameObject::Create("Body");
+        body->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        GameObject* part = GameObject::Create("Part", body->transform());
+        part->AddComponent<BoxCollider>();
+        t.Tick(3);
+        auto* listener = (toZone ? zone : part)->AddComponent<Listener>();
+        t.Tick(2);
+        body->transform()->SetPosition(Vector3(40, 0, 0));
+        t.Tick(1);
+        const std::string other = toZone ? "Part" : "Zone";
+        EXPECT_EQ(listener->heard, (std::vector<std::string>{"trigger stay " + other, "trigger stay " + other,
+                                                             "trigger exit " + other}));
+    }
 }
 
 // Destroys the other side as soon as it is touched.

@@ -251,7 +251,11 @@ public:
         if (result_.m_closestHitFraction == 0)
             return false;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (result_.needsCollision(object->getBroadphaseHandle()))
+        if (!result_.needsCollision(object->getBroadphaseHandle()))
+            return true;
+        if (object->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)
+            SweepThroughMesh(shape_, from_, to_, *object, result_, 0);
+        else
             btCollisionWorld::objectQuerySingle(&shape_, from_, to_, object, object->getCollisionShape(),
                                                 object->getWorldTransform(), result_, 0);
         return true;
@@ -642,6 +646,56 @@ private:
     const btCollisionObject& object_;
 };
 
+// A mesh's triangles met by a sweep, each told to `result` as Bullet's own sweep against a mesh tells it;
+// a triangle whose plane the sweep keeps clear of is not cast against.
+class MeshSweepHits final : public btTriangleConvexcastCallback {
+public:
+    MeshSweepHits(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                  const btCollisionObject& object, const btTriangleMeshShape& mesh,
+                  btCollisionWorld::ConvexResultCallback& result)
+        : btTriangleConvexcastCallback(&shape, from, to, object.getWorldTransform(), mesh.getMargin()),
+          result_(result),
+          object_(object) {
+        const btTransform toMesh = object.getWorldTransform().inverse();
+        source_ = toMesh * from.getOrigin();
+        target_ = toMesh * to.getOrigin();
+        btVector3 centre;
+        btScalar radius = 0;
+        shape.getBoundingSphere(centre, radius);
+        // The shape's whole reach about its origin, the triangle's margin and a tenth of a metre for the
+        // cast's own tolerance.
+        reach_ = centre.length() + radius + mesh.getMargin() + 0.1F;
+    }
+    void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
+        const btVector3 normal = (triangle[1] - triangle[0]).cross(triangle[2] - triangle[0]);
+        const btScalar length = normal.length();
+        if (length > 0) {
+            const btScalar a = normal.dot(source_ - triangle[0]) / length;
+            const btScalar b = normal.dot(target_ - triangle[0]) / length;
+            if ((a > reach_ && b > reach_) || (a < -reach_ && b < -reach_))
+                return;
+        }
+        btTriangleConvexcastCallback::processTriangle(triangle, partId, triangleIndex);
+    }
+    btScalar reportHit(const btVector3& hitNormalLocal, const btVector3& hitPointLocal, btScalar hitFraction,
+                       int partId, int triangleIndex) override {
+        btCollisionWorld::LocalShapeInfo shape;
+        shape.m_shapePart = partId;
+        shape.m_triangleIndex = triangleIndex;
+        if (hitFraction > result_.m_closestHitFraction)
+            return hitFraction;
+        btCollisionWorld::LocalConvexResult hit(&object_, &shape, hitNormalLocal, hitPointLocal, hitFraction);
+        return result_.addSingleResult(hit, true);
+    }
+
+private:
+    btCollisionWorld::ConvexResultCallback& result_;
+    const btCollisionObject& object_;
+    btVector3 source_;
+    btVector3 target_;
+    btScalar reach_ = 0;
+};
+
 // One part of a mesh's arrays, locked for reading while it lives.
 struct LockedPart {
     const btStridingMeshInterface& mesh;
@@ -721,6 +775,21 @@ const std::vector<int>* MeshNodes(SceneWorld::Patch& patch, const btCollisionObj
 }
 
 }  // namespace
+
+void SweepThroughMesh(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                      const btCollisionObject& object, btCollisionWorld::ConvexResultCallback& result,
+                      btScalar allowedPenetration) {
+    auto& mesh =
+        *static_cast<btBvhTriangleMeshShape*>(const_cast<btCollisionShape*>(object.getCollisionShape()));
+    const btTransform toMesh = object.getWorldTransform().inverse();
+    MeshSweepHits hits(shape, from, to, object, mesh, result);
+    hits.m_hitFraction = result.m_closestHitFraction;
+    hits.m_allowedPenetration = allowedPenetration;
+    btVector3 min;
+    btVector3 max;
+    shape.getAabb(btTransform(toMesh.getBasis() * to.getBasis()), min, max);
+    mesh.performConvexcast(&hits, toMesh * from.getOrigin(), toMesh * to.getOrigin(), min, max);
+}
 
 // Of the patch's leaf nodes, a ray meets those that Bullet's walk of the mesh's tree meets, by the walk's
 // own tests, in its order: a node it meets lies in the patch, and so does each node above it.

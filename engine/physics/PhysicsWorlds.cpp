@@ -216,14 +216,20 @@ bool BoxOrBall(const btCollisionShape& shape) {
     return shape.getShapeType() == BOX_SHAPE_PROXYTYPE || shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE;
 }
 
-// Whether a box leaf placed at `pose` holds the whole of a body's box with a centimetre to spare: then each
-// box or ball of the body lies within the leaf, and overlaps it as the leaves' own tests find.
+// Whether a box or capsule leaf placed at `pose` holds the whole of a body's box with a centimetre to spare:
+// then each box or ball of the body lies within the leaf, and overlaps it as the leaves' own tests find.
 bool HoldsBody(const btCollisionShape& leaf, const btTransform& pose, const btCollisionObject& body) {
-    if (leaf.getShapeType() != BOX_SHAPE_PROXYTYPE)
+    const int kind = leaf.getShapeType();
+    if (kind != BOX_SHAPE_PROXYTYPE && kind != CAPSULE_SHAPE_PROXYTYPE)
         return false;
     btVector3 min;
     btVector3 max;
     body.getCollisionShape()->getAabb(body.getWorldTransform(), min, max);
+    // A map's bounds are often a capsule about the whole play: one test of the body's box for all its leaves.
+    if (kind == CAPSULE_SHAPE_PROXYTYPE)
+        return BoxInsideCapsule((max - min) * 0.5F + btVector3(0.01F, 0.01F, 0.01F),
+                                btTransform(btMatrix3x3::getIdentity(), (min + max) * 0.5F),
+                                static_cast<const btCapsuleShape&>(leaf), pose);
     const btVector3 centre = pose.invXform((min + max) * 0.5F);
     const btVector3 half = (max - min) * 0.5F;
     const btMatrix3x3& basis = pose.getBasis();
@@ -997,16 +1003,20 @@ bool TellTrigger(Collider* self, ObjectId otherId, Phase phase) {
     return !listeners.empty();
 }
 
+// Whether the collider had no script to tell at the clock's count `now`.
+bool KnownUnheard(const std::vector<PhysicsWorlds::Impl::Unheard>& unheard, ObjectId id, std::uint64_t now) {
+    if (id.index >= unheard.size())
+        return false;
+    const PhysicsWorlds::Impl::Unheard& known = unheard[id.index];
+    return known.known && known.generation == id.generation && known.at == now;
+}
+
 // Tells the collider of a trigger's touch unless it had no script to tell at the same count of the
 // hierarchy clock (most colliders that zones hold, step after step).
 void TellTrigger(Collider* self, ObjectId selfId, ObjectId otherId, Phase phase,
-                 std::vector<PhysicsWorlds::Impl::Unheard>& unheard) {
-    const std::uint64_t now = HierarchyClock::Now();
-    if (selfId.index < unheard.size()) {
-        const PhysicsWorlds::Impl::Unheard& known = unheard[selfId.index];
-        if (known.known && known.generation == selfId.generation && known.at == now)
-            return;
-    }
+                 std::vector<PhysicsWorlds::Impl::Unheard>& unheard, std::uint64_t now) {
+    if (KnownUnheard(unheard, selfId, now))
+        return;
     if (TellTrigger(self, otherId, phase))
         return;
     if (selfId.index >= unheard.size())
@@ -1018,6 +1028,11 @@ void TellTrigger(Collider* self, ObjectId selfId, ObjectId otherId, Phase phase,
 // is about to go (`leaving`) tells only the other.
 void Report(std::vector<PhysicsWorlds::Impl::Unheard>& unheard, const BodyPair& touch, Phase phase,
             ObjectId leaving = {}) {
+    // A zone and a part that both had no script to tell (the map's bounds about an aircraft's boxes) hear
+    // nothing, whether or not both still live.
+    const std::uint64_t now = touch.trigger ? HierarchyClock::Now() : 0;
+    if (touch.trigger && KnownUnheard(unheard, touch.first, now) && KnownUnheard(unheard, touch.second, now))
+        return;
     for (int side = 0; side < 2; ++side) {
         const ObjectId selfId = side == 0 ? touch.first : touch.second;
         auto* self = static_cast<Collider*>(ObjectTable::Find(selfId));
@@ -1028,7 +1043,8 @@ void Report(std::vector<PhysicsWorlds::Impl::Unheard>& unheard, const BodyPair& 
         if (selfId == leaving)
             continue;
         if (touch.trigger) {
-            TellTrigger(self, selfId, otherId, phase, unheard);
+            // A script told on the first side may have moved the clock.
+            TellTrigger(self, selfId, otherId, phase, unheard, side == 0 ? now : HierarchyClock::Now());
             continue;
         }
         const Vector3 relative = side == 0 ? touch.secondVelocity - touch.firstVelocity

@@ -220,5 +220,57 @@ TEST(RayPatchTest, ShortCastsMeetTheMeshsTrianglesAsBulletsCastDoes) {
     EXPECT_GT(hit, 800);
 }
 
+struct SweepHit {
+    btScalar fraction;
+    btVector3 normal;
+    btVector3 point;
+    int triangle;
+    bool operator==(const SweepHit&) const = default;
+};
+
+// Every hit of a sweep told, in the order told; the closest so far bounds the later ones, as for a caller
+// that keeps the nearest.
+class AllSweepHits final : public btCollisionWorld::ConvexResultCallback {
+public:
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& hit, bool) override {
+        hits.push_back({hit.m_hitFraction, hit.m_hitNormalLocal, hit.m_hitPointLocal,
+                        hit.m_localShapeInfo->m_triangleIndex});
+        m_closestHitFraction = hit.m_hitFraction;
+        return hit.m_hitFraction;
+    }
+    std::vector<SweepHit> hits;
+};
+
+// Balls swept over the hills, down into them, along them just clear of them and through their grid's
+// corners: they meet the same triangles, in the same order, at the same fractions, points and normals as
+// Bullet's own sweep against the mesh.
+TEST(RayPatchTest, SweepsMeetTheMeshsTrianglesAsBulletsSweepDoes) {
+    Terrain terrain;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> place(-60, 60);
+    std::uniform_real_distribution<float> height(-1, 8);
+    std::uniform_real_distribution<float> step(-12, 12);
+    std::uniform_real_distribution<float> size(0.05F, 1.5F);
+    const btTransform& pose = terrain.object.getWorldTransform();
+    int hit = 0;
+    for (int shot = 0; shot < 600; ++shot) {
+        btSphereShape ball(size(random));
+        btVector3 from(place(random), height(random), place(random));
+        if (shot % 5 == 0)
+            from = pose * btVector3(4.0F * std::round(from.x() / 4), from.y(), 4.0F * std::round(from.z() / 4));
+        const btVector3 to = from + btVector3(step(random), step(random) * 0.5F, step(random));
+        const btTransform fromPose(btQuaternion::getIdentity(), from);
+        const btTransform toPose(btQuaternion::getIdentity(), to);
+        AllSweepHits expected;
+        btCollisionWorld::objectQuerySingle(&ball, fromPose, toPose, &terrain.object, terrain.shape.get(), pose,
+                                            expected, 0);
+        AllSweepHits found;
+        SweepThroughMesh(ball, fromPose, toPose, terrain.object, found, 0);
+        ASSERT_EQ(found.hits, expected.hits) << "shot " << shot;
+        hit += expected.hits.empty() ? 0 : 1;
+    }
+    EXPECT_GT(hit, 150);
+}
+
 }  // namespace
 }  // namespace engine

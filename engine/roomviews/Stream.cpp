@@ -1,5 +1,7 @@
 #include "engine/roomviews/ViewTypes.h"
 
+#include <utility>
+
 namespace engine::rooms {
 
 void Stream::Send(Value value) {
@@ -7,10 +9,11 @@ void Stream::Send(Value value) {
         values_.push_back(std::move(value));
 }
 
+// A value is read once: it is moved out rather than copied (an array of a view's state is many values).
 Value Stream::Receive() {
     if (writing_ || next_ >= values_.size())
         return Value();
-    return values_[next_++];
+    return std::move(values_[next_++]);
 }
 
 }  // namespace engine::rooms

@@ -23,6 +23,7 @@ void Sweep(MadeWidgets& made) {
 }  // namespace
 
 Widget::Widget() {
+    isWidget_ = true;
     MadeWidgets& made = Live<MadeWidgets>();
     // Destroyed widgets leave empty handles behind; a sweep whenever the list has doubled keeps it within
     // twice the live ones.

@@ -4,8 +4,6 @@
 #include <cctype>
 #include <cmath>
 #include <memory>
-#include <typeinfo>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -89,8 +87,6 @@ struct TankIndicators::State {
     int goldRushAward = 0;
     int goldLeaderId = 0;
     int placedFrame = -1;
-    // Whether the components of a class are widgets, as the markers have met the classes.
-    std::unordered_map<const std::type_info*, bool> widgetClasses;
     // The HUD's widgets beside the markers, shown or not, with where their nodes lie, looked for anew every
     // few frames: walking the HUD each frame would cost more than all the rest of the markers' work. Whether
     // each is shown, and its size, are asked each frame, so that a label that comes up (RELOADING, a chat
@@ -212,15 +208,8 @@ engine::Bounds WidgetBounds(const engine::ui::Widget& widget, const Affine& toWo
     return bounds;
 }
 
-// The HUD's and the markers' nodes hold many more components than widgets, and a cast that fails walks the
-// whole class tree: what a class is is learnt once.
-engine::ui::Widget* AsWidget(std::unordered_map<const std::type_info*, bool>& known,
-                             engine::Component& component) {
-    const std::type_info* type = &typeid(component);
-    auto found = known.find(type);
-    if (found == known.end())
-        found = known.emplace(type, dynamic_cast<const engine::ui::Widget*>(&component) != nullptr).first;
-    return found->second ? static_cast<engine::ui::Widget*>(&component) : nullptr;
+engine::ui::Widget* AsWidget(engine::Component& component) {
+    return component.isWidget() ? static_cast<engine::ui::Widget*>(&component) : nullptr;
 }
 
 // The HUD's widgets from `object` down, but not the markers' own, with where their nodes lie; hidden ones
@@ -230,7 +219,7 @@ void FindHudWidgets(const engine::GameObject& object, const Affine& toWorld, con
     if (object.transform() == &markers)
         return;
     for (const auto& component : object.Components())
-        if (engine::ui::Widget* widget = AsWidget(state().widgetClasses, *component);
+        if (engine::ui::Widget* widget = AsWidget(*component);
             widget && !widget->IsDestroyQueued())
             found.emplace_back(widget, toWorld);
     for (const auto& child : object.Children())
@@ -303,12 +292,12 @@ std::optional<engine::Bounds> ShownBounds(const engine::Transform* part) {
     if (!part)
         return std::nullopt;
     std::optional<engine::Bounds> covered;
-    const auto cover = [&covered, &known = state().widgetClasses](
+    const auto cover = [&covered](
                            const auto& self, const engine::GameObject& node, const Affine& toWorld) -> void {
         if (!node.activeInHierarchy())
             return;
         for (const auto& component : node.Components()) {
-            const auto* widget = AsWidget(known, *component);
+            const auto* widget = AsWidget(*component);
             if (!widget || widget->IsDestroyQueued() || !widget->enabled() || !(widget->alpha() > 0))
                 continue;
             const engine::Bounds bounds = WidgetBounds(*widget, toWorld);

@@ -136,6 +136,7 @@
 #include "game/tutorials/hangar/TutorialsController.h"
 #include "players/HeadlessPlayer.h"
 
+#include "game/hangar/HangarCameraController.h"
 #include "game/hangar/HangarController.h"
 #include "game/hangar/HangarCrew.h"
 #include "game/hangar/HangarInstaller.h"
@@ -563,6 +564,7 @@ void ConnectBuiltSubsystems() {
         if (HangarController* hangar = HangarController::Instance())
             hangar->OnBackClick();
     };
+    HangarCameraController::leaderboardScrolling = [] { return ScoresPage::IsScrolling.live(); };
     GameData::hangarGui = [] {
         const HangarController* hangar = HangarController::Instance();
         return hangar ? std::optional<GameData::SceneGui>({hangar->GuiCamera(), hangar->Tk2dGuiCamera()})

@@ -565,6 +565,10 @@ void ConnectBuiltSubsystems() {
             hangar->OnBackClick();
     };
     HangarCameraController::leaderboardScrolling = [] { return ScoresPage::IsScrolling.live(); };
+    ChatController::hangarBack = [] {
+        if (HangarController* hangar = HangarController::Instance())
+            hangar->OnBackClick();
+    };
     GameData::hangarGui = [] {
         const HangarController* hangar = HangarController::Instance();
         return hangar ? std::optional<GameData::SceneGui>({hangar->GuiCamera(), hangar->Tk2dGuiCamera()})

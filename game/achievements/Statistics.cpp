@@ -16,12 +16,14 @@
 #include "game/core/json/Json.h"
 #include "game/core/text/Characters.h"
 #include "game/core/text/StringFormat.h"
+#include "game/core/tools/TransformExtensions.h"
 #include "game/data/Clan.h"
 #include "game/data/CrewInfo.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleInfo.h"
+#include "game/hangar/HangarController.h"
 #include "game/net/HttpManager.h"
 #include "game/net/HttpRequest.h"
 #include "game/net/HttpResponse.h"
@@ -75,6 +77,16 @@ void Statistics::ShowStatistics() {
     FillTotals();
     ShowAdditionalInfo();
     SetupButtons();
+}
+
+void Statistics::ShowCommonStat(engine::GameObject*) {
+    if (GameData::IsGame(game, Game::CinderVale)) {
+        GUIPager::SetActivePage(COMMON_STAT_PAGE, false, -1);
+        SetupButtons();
+    } else {
+        ShowStatistics();
+    }
+    HangarController::PlayBackSound();
 }
 
 void Statistics::FillTotals() {
@@ -140,6 +152,11 @@ void Statistics::SetupButtons() {
     if (GameData::IsGame(game, Game::BeastQuarrels)) {
         Toggle(btnClans, withClan);
         Toggle(btnClanJoin, !withClan);
+    } else if (GameData::IsGame(game, Game::CinderVale)) {
+        const bool common = GUIPager::ActivePageName() == COMMON_STAT_PAGE;
+        for (const auto& [name, active] : {std::pair{"btnOk", true}, std::pair{"btnClans", common}})
+            if (engine::Transform* button = TransformExtensions::FindInHierarchy(*transform(), name))
+                button->gameObject()->SetActive(active);
     } else {
         Toggle(btnClans, true);
     }
@@ -271,7 +288,7 @@ void Statistics::Create() {
         if (engine::ui::TextInput* input = nickInput.get())
             input->textChanged().Add(engine::MakeDelegate(this, &Statistics::OnNickChanged));
     if (engine::ui::Button* button = ClickOf(btnStatistics))
-        button->clicked() += engine::MakeDelegate(this, &Statistics::OnStatisticsClick);
+        button->clicked() += engine::MakeDelegate(this, &Statistics::ShowCommonStat);
     if (engine::ui::Button* button = ClickOf(btnAchievements))
         button->clicked() += engine::MakeDelegate(this, &Statistics::OnAchievementsClick);
     if (engine::ui::Button* button = ClickOf(btnRating))
@@ -296,7 +313,7 @@ void Statistics::Destroy() {
     if (engine::ui::TextInput* input = nickInput.get())
         input->textChanged().Remove(engine::MakeDelegate(this, &Statistics::OnNickChanged));
     if (engine::ui::Button* button = ClickOf(btnStatistics))
-        button->clicked() -= engine::MakeDelegate(this, &Statistics::OnStatisticsClick);
+        button->clicked() -= engine::MakeDelegate(this, &Statistics::ShowCommonStat);
     if (engine::ui::Button* button = ClickOf(btnAchievements))
         button->clicked() -= engine::MakeDelegate(this, &Statistics::OnAchievementsClick);
     if (engine::ui::Button* button = ClickOf(btnRating))

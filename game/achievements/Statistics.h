@@ -25,6 +25,7 @@ class Response;
 class Statistics : public HangarPage {
 public:
     static constexpr char PAGE_NAME[] = "Statistics";
+    static constexpr char COMMON_STAT_PAGE[] = "CommonStat";
 
     engine::Ref<engine::ui::Label> battlesCount;
     engine::Ref<engine::ui::Label> givenDamage;
@@ -98,7 +99,8 @@ private:
     void OnOkClick(engine::GameObject* pressed) { CloseStatistics(pressed); }
     void OnClansClick(engine::GameObject* pressed) { OpenClansWebPageFromStatistics(pressed); }
     void OnClanJoinClick(engine::GameObject* pressed) { OpenClansWebPageFromStatistics(pressed); }
-    void OnStatisticsClick(engine::GameObject*) { ShowStatistics(); }
+    // The hangar's statistics button; the hangar lies below this page, so its handler lives here.
+    void ShowCommonStat(engine::GameObject*);
     void OnAchievementsClick(engine::GameObject* pressed);
     void OnRatingClick(engine::GameObject* pressed);
     void OnShowEnterNameClick(engine::GameObject*) { ShowEnterName(); }

@@ -12,6 +12,8 @@
 #include "game/data/Clan.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
+#include "game/hangar/HangarForTests.h"
+#include "game/ui/GUIPager.h"
 #include "game/ui/LabelLocalizationAgent.h"
 
 namespace {
@@ -43,7 +45,11 @@ protected:
         page->isOnAdditionalInfo = true;
         for (auto* button : {&page->btnAchievements, &page->btnRating, &page->btnClans, &page->btnSubmit})
             *button = Child(object, "button");
+        page->btnClans->SetName("btnClans");
         page->btnClans->AddComponent<engine::ui::Button>();
+        page->btnStatistics = Child(object, "btnStatistics");
+        page->btnStatistics->AddComponent<engine::ui::Button>();
+        Child(object, "btnOk");
         GameObject* label = Child(page->btnClans.get(), "lblClans");
         label->AddComponent<engine::ui::Label>();
         clansLabel = label->AddComponent<LabelLocalizationAgent>();
@@ -96,6 +102,47 @@ TEST_F(StatisticsTest, TheClansButtonFollowsTheClanAndHidesBelowTheAccountLevel)
     ProfileInfo::level = 3;
     page->SetupButtons();
     EXPECT_FALSE(page->btnClans->activeSelf());
+}
+
+TEST_F(StatisticsTest, TheStatisticsButtonOpensTheTitlesPageAndSoundsBack) {
+    using testing_support::Heard;
+    ProfileInfo::level = 10;
+    GameObject* pagerObject = GameObject::Create("Pager");
+    pagerObject->SetActive(false);
+    auto* pager = pagerObject->AddComponent<GUIPager>();
+    for (const char* name : {"MainMenu", Statistics::PAGE_NAME, Statistics::COMMON_STAT_PAGE}) {
+        GUIPager::Page entry;
+        entry.name = name;
+        entry.objects.emplace_back(GameObject::Create(name));
+        pager->pages.push_back(entry);
+    }
+    pagerObject->SetActive(true);
+    GameObject* ok = page->transform()->Find("btnOk")->gameObject();
+    struct Case {
+        Game game;
+        const char* opened;
+        bool okActive;
+        bool clansActive;
+    };
+    for (const Case& c : {Case{Game::DeepReign, Statistics::PAGE_NAME, false, true},
+                          Case{Game::CinderVale, Statistics::COMMON_STAT_PAGE, true, true}}) {
+        GUIPager::SetActivePage("MainMenu", true, -1);
+        t.Tick();
+        page->game = c.game;
+        ok->SetActive(false);
+        testing_support::HangarSoundTable sounds({UIHangarSoundEnum::Back});
+        page->btnStatistics->GetComponent<engine::ui::Button>()->Click();
+        t.Tick();
+        EXPECT_EQ(GUIPager::ActivePageName(), c.opened);
+        EXPECT_EQ(ok->activeSelf(), c.okActive) << c.opened;
+        EXPECT_EQ(page->btnClans->activeSelf(), c.clansActive) << c.opened;
+        EXPECT_EQ(sounds.Heard(), Heard{"Back"}) << c.opened;
+    }
+    GUIPager::SetActivePage("MainMenu", true, -1);
+    t.Tick();
+    page->SetupButtons();
+    EXPECT_TRUE(ok->activeSelf());
+    EXPECT_FALSE(page->btnClans->activeSelf()) << "CinderVale hides clans outside its common page";
 }
 
 TEST_F(StatisticsTest, GuidedShotTitlesReadTheirOwnShotKeys) {

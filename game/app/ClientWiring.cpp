@@ -136,6 +136,7 @@
 #include "game/tutorials/hangar/TutorialsController.h"
 #include "players/HeadlessPlayer.h"
 
+#include "game/hangar/HangarCameraController.h"
 #include "game/hangar/HangarController.h"
 #include "game/hangar/HangarCrew.h"
 #include "game/hangar/HangarInstaller.h"
@@ -560,6 +561,11 @@ void ConnectBuiltSubsystems() {
     SocialLoginButton::rightPanelSwiping = &RightPanel::IsSwipeScrolling;
     ChatManager::rightPanelSwiping = &RightPanel::IsSwipeScrolling;
     BattleInterfaceHangarPage::hangarBack = [] {
+        if (HangarController* hangar = HangarController::Instance())
+            hangar->OnBackClick();
+    };
+    HangarCameraController::leaderboardScrolling = [] { return ScoresPage::IsScrolling.live(); };
+    ChatController::hangarBack = [] {
         if (HangarController* hangar = HangarController::Instance())
             hangar->OnBackClick();
     };

@@ -88,6 +88,8 @@ void ChatController::Awake() {
             input->textChanged().Subscribe([this](engine::ui::TextInput*) { OnMessageChanged(); });
     if (engine::ui::Button* send = btnSend.get())
         sendClicked_ = send->clicked().Subscribe([this](engine::GameObject*) { SendChatMessage(); });
+    if (engine::ui::Button* back = btnBack.get())
+        backClicked_ = back->clicked().Subscribe([this](engine::GameObject*) { OnBtnBackClicked(); });
     if (TabControl* strip = tabControl.get()) {
         tabChanged_ = strip->OnTabChanged().Subscribe([this](TabKey key) { OnTabChanged(key); });
         const engine::ui::ScrollArea* area = strip->scrollableArea.get();
@@ -105,6 +107,7 @@ void ChatController::OnEnable() {
 void ChatController::OnDestroy() {
     inputChanged_.Disconnect();
     sendClicked_.Disconnect();
+    backClicked_.Disconnect();
     tabChanged_.Disconnect();
     if (HV::Platoons::PlatoonsController* platoons = platoonsController_.get())
         platoons->platoonsDataChanged() -= engine::MakeDelegate(this, &ChatController::PlatoonsDataChanged);
@@ -319,6 +322,11 @@ void ChatController::OpenChatWithFriend(const HV::Models::Player& friendPlayer) 
 void ChatController::SwitchToFriendsTab() {
     if (TabControl* strip = tabControl.get())
         strip->SwitchTo(ChatRoom::Friends);
+}
+
+void ChatController::OnBtnBackClicked() {
+    if (hangarBack)
+        hangarBack();
 }
 
 void ChatController::UpdatePage() {
@@ -627,6 +635,7 @@ void ChatController::Fields(engine::FieldVisitor& f) {
     f("scrollArea", scrollArea);
     f("messageInput", messageInput);
     f("btnSend", btnSend);
+    f("btnBack", btnBack);
     f("tabControl", tabControl);
     f("controls", controls);
     f("margin", margin);

@@ -16,6 +16,7 @@
 #include "game/chat/ChatPage.h"
 #include "game/chat/IChatWindow.h"
 #include "game/core/json/JsonFwd.h"
+#include "game/core/tools/Hook.h"
 #include "game/social/ChatModels.h"
 
 class ChatManager;
@@ -40,6 +41,9 @@ public:
     static constexpr int32_t MAX_MESSAGE_LENGTH = 150;
     static constexpr int32_t MAX_MESSAGE_LENGTH_NAVAL = 74;
 
+    // The hangar's Back, which lies above the chat.
+    static inline core::Hook<void()> hangarBack{"ChatController::hangarBack"};
+
     engine::Ref<engine::Template> chatMessagePrefab;
     engine::Ref<engine::Template> requestToJoinClanPrefab;
     engine::Ref<engine::Template> joinClanMessagePrefab;
@@ -55,6 +59,7 @@ public:
     engine::Ref<engine::ui::ScrollArea> scrollArea;
     engine::Ref<engine::ui::TextInput> messageInput;
     engine::Ref<engine::ui::Button> btnSend;
+    engine::Ref<engine::ui::Button> btnBack;
     engine::Ref<TabControl> tabControl;
     engine::Ref<engine::GameObject> controls;
     engine::Vector2 margin;
@@ -74,6 +79,7 @@ public:
     void ChangeRoom(HV::Models::ChatRoom room);
     void InsertNickName(const std::string& nickName) override;
     void SendChatMessage();
+    void OnBtnBackClicked();
     void UpdatePage();
     void OnMessageChanged();
     // The list of open platoons changed: the country page announces those it does not show yet.
@@ -138,5 +144,6 @@ private:
     bool tabsStale_ = false;
     engine::Connection inputChanged_;
     engine::Connection sendClicked_;
+    engine::Connection backClicked_;
     engine::Connection tabChanged_;
 };

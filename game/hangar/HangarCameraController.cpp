@@ -359,7 +359,7 @@ void HangarCameraController::CheckCollision(engine::Vector3 localPosition) {
 }
 
 void HangarCameraController::ManualCameraControl() {
-    if (!CanControlCam()) {
+    if (!CanControlCam() || (leaderboardScrolling && leaderboardScrolling())) {
         lastTouches.clear();
         return;
     }

@@ -14,6 +14,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/ui/fwd.h"
 #include "game/core/bus/fwd.h"
+#include "game/core/tools/Hook.h"
 #include "game/data/ModuleType.h"
 
 class HangarVehicle;
@@ -87,6 +88,8 @@ public:
     void SetState(States value);
     const CamLookTransform* CurrentCamLookTransform() const;
     static bool CanControlCam();
+    // Where the leaderboard connects: true while one of its pages is being dragged.
+    static inline core::Hook<bool()> leaderboardScrolling{"HangarCameraController::leaderboardScrolling"};
     static bool CanRotateCam();
     bool IsCamZoomRestored() const;
     bool IsCamWrapperPosRestored() const;

@@ -80,6 +80,17 @@ TEST_F(HangarCameraControllerTest, ASwipeSetsTheYawSpeedThatThenFallsBackToTheSe
     EXPECT_LT(rig->RotationSpeedY(), 10 + 60 * 0.4F);
 }
 
+TEST_F(HangarCameraControllerTest, ASwipeOverADraggedLeaderboardLeavesTheCameraAlone) {
+    bool scrolling = true;
+    core::HookSwap<decltype(HangarCameraController::leaderboardScrolling)> board{
+        HangarCameraController::leaderboardScrolling, [&scrolling] { return scrolling; }};
+    Swipe(10);
+    EXPECT_LE(std::fabs(rig->RotationSpeedY()), 10.0F) << "only the self orbit turns it";
+    scrolling = false;
+    Swipe(10);
+    EXPECT_GT(rig->RotationSpeedY(), 30.0F);
+}
+
 TEST_F(HangarCameraControllerTest, ASwipeToTheLeftKeepsTheNavalSelfOrbitGoingItsWay) {
     Swipe(-10);
     EXPECT_LT(rig->RotationSpeedY(), 0);

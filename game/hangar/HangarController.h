@@ -58,6 +58,7 @@ public:
                                    bool isReplaceEmptyWithDefault, Clip fallback);
     // A purchase: CurrencySpend, else the spend sound of the price's currency, else the buying sound.
     static void PlayPurchaseSound(ProfileInfo::PriceCurrency currency);
+    static void PlayBackSound();
     // The clip once as a plain interface sound; nothing for none.
     void PlaySound(engine::AudioClip* clip) const;
 
@@ -140,7 +141,6 @@ private:
     static void CheckForNewDay();
     void UpdateMainMenuSaleStickers();
     void ShowQuitQuestion();
-    void PlayBackSound();
     void PlayToBattleSound() const;
     void UpdateArmoryMarker();
     void RescaleLevelLabel();

@@ -122,6 +122,18 @@ engine::GameObject* ScoresPage::CopyUnder(const engine::GameObject& original) {
     return copy;
 }
 
+void ScoresPage::Start() {
+    if (engine::ui::ScrollArea* area = scrollArea.get()) {
+        scrollDown_ = area->backgroundPressed().Subscribe([this] { OnScrollDown(); });
+        scrollRelease_ = area->backgroundReleased().Subscribe([this] { OnScrollRelease(); });
+    }
+}
+
+void ScoresPage::OnDestroy() {
+    scrollDown_.Disconnect();
+    scrollRelease_.Disconnect();
+}
+
 void ScoresPage::Update() {
     if (scrollToHighlightedItem) {
         scrollToHighlightedItem = false;
@@ -180,6 +192,25 @@ void ScoresPagePlayers::UpdatePlayer(const HV::Models::Player& player) {
         if (row != nullptr && player.Id() != 0 && row->Player().Id() == player.Id())
             row->UpdateData(player);
     }
+}
+
+void ScoresPagePlayers::Init() {
+    ScoresPage::Init();
+    // A page the controller initialises again keeps one subscription.
+    Dispatcher::Unsubscribe<EventId::NickNameChanged, &ScoresPagePlayers::ChangePlayersNickName>(this);
+    Dispatcher::Subscribe<EventId::NickNameChanged, &ScoresPagePlayers::ChangePlayersNickName>(this, 3);
+}
+
+void ScoresPagePlayers::ChangePlayersNickName(EventInfo_SimpleEvent&) {
+    for (const engine::Ref<ScoresItem>& ref : pageItems_)
+        if (auto* row = dynamic_cast<ScoresItemPlayer*>(ref.get());
+            row != nullptr && row->Player().Id() == ProfileInfo::profileId)
+            row->UpdateNameLabel(ProfileInfo::PlayerName());
+}
+
+void ScoresPagePlayers::OnDestroy() {
+    Dispatcher::Unsubscribe<EventId::NickNameChanged, &ScoresPagePlayers::ChangePlayersNickName>(this);
+    ScoresPage::OnDestroy();
 }
 
 void ScoresPageClans::AddItem(const core::JsonNode* row) {

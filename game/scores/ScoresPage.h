@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/ClientState.h"
+#include "engine/base/Connection.h"
 #include "engine/base/EnumNames.h"
 #include "engine/base/Object.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Script.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/fwd.h"
+#include "game/core/bus/fwd.h"
 #include "game/core/json/JsonFwd.h"
 
 class ScoresItem;
@@ -38,6 +41,13 @@ constexpr auto EnumNameTable(LeaderboardLocation) {
 // One board shown in the leaderboard's scroll area: a column of rows, the player's own among them.
 class ScoresPage : public engine::Script {
 public:
+    // This client's share of the statics below.
+    struct State {
+        bool isScrolling = false;
+    };
+    // True while a finger is down on the background of any page's scroll area; the hangar camera keeps still.
+    static constexpr auto IsScrolling = engine::LiveField{&State::isScrolling};
+
     bool scrollToHighlightedItem = false;
     float contentLength = 0;
     float itemHeight = 0;
@@ -73,7 +83,9 @@ public:
     template <class Row>
     Row* CreateRow(const Row& rowTemplate);
 
+    void Start() override;
     void Update() override;
+    void OnDestroy() override;
     void Fields(engine::FieldVisitor& f) override;
 
 protected:
@@ -85,6 +97,13 @@ protected:
 
     std::vector<engine::Ref<ScoresItem>> pageItems_;
     engine::Ref<ScoresItem> highlightedItem_;
+
+private:
+    void OnScrollDown() { IsScrolling = true; }
+    void OnScrollRelease() { IsScrolling = false; }
+
+    engine::Connection scrollDown_;
+    engine::Connection scrollRelease_;
 };
 
 class ScoresPagePlayers : public ScoresPage {
@@ -93,6 +112,11 @@ public:
     void AddItem(const core::JsonNode* row) override;
     using ScoresPage::AddItem;
     void UpdatePlayer(const HV::Models::Player& player) override;
+    // Also follows the player's renames.
+    void Init() override;
+    void ChangePlayersNickName(EventInfo_SimpleEvent&);
+
+    void OnDestroy() override;
 };
 
 class ScoresPageClans : public ScoresPage {

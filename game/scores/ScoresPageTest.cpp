@@ -135,6 +135,37 @@ TEST_F(ScoresPageTest, TheOwnRowIsFoundAndForgottenWithARefillWithoutIt) {
     EXPECT_EQ(page->transform()->childCount(), 2) << "the cleared rows are gone from the page";
 }
 
+TEST_F(ScoresPageTest, ARenameRewritesOnlyThePlayersOwnRowsOnPlayersPages) {
+    ProfileInfo::profileId = 6;
+    auto* world = MakePage<ScoresPagePlayers>("world", playerRow);
+    auto* friends = MakePage<FriendsScoresPage>("friends", playerRow);
+    for (ScoresPage* page : {static_cast<ScoresPage*>(world), static_cast<ScoresPage*>(friends)})
+        Fill(*page,
+             R"([{"id": 5, "nickName": "Marlin", "place": 1}, {"id": 6, "nickName": "Wahoo", "place": 2}])");
+    ProfileInfo::SetPlayerName("Tarpon");
+    Dispatcher::Send<EventId::NickNameChanged>();
+    for (ScoresPage* page : {static_cast<ScoresPage*>(world), static_cast<ScoresPage*>(friends)}) {
+        const auto* other = dynamic_cast<const ScoresItemPlayer*>(page->PageItems()[0].get());
+        const auto* own = dynamic_cast<const ScoresItemPlayer*>(page->PageItems()[1].get());
+        EXPECT_EQ(other->nameLabel->text(), "^CFFFFFFFF1^CFFFFFFFF. Marlin");
+        EXPECT_EQ(own->nameLabel->text(), "^CFFFFFFFF2^CFFFFFFFF. Tarpon");
+        EXPECT_EQ(own->Player().NickName(), "Tarpon");
+    }
+}
+
+TEST_F(ScoresPageTest, APressOnTheBackgroundMarksEveryPageScrollingUntilRelease) {
+    MakePage<ScoresPagePlayers>("world", playerRow);
+    MakePage<ScoresPageClans>("clans", clanRow);
+    frames.Tick();
+    EXPECT_FALSE(ScoresPage::IsScrolling);
+    area->PressBackground();
+    EXPECT_TRUE(ScoresPage::IsScrolling);
+    area->Drag(20);
+    EXPECT_TRUE(ScoresPage::IsScrolling);
+    area->ReleaseBackground();
+    EXPECT_FALSE(ScoresPage::IsScrolling);
+}
+
 TEST_F(ScoresPageTest, FlagsShowOnlyOnTheWorldsBoardAndAnUnknownCountryIsXx) {
     struct Case {
         const char* code;

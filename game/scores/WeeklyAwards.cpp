@@ -10,6 +10,7 @@
 #include "engine/scene/Fields.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Sprite.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/json/Json.h"
@@ -18,6 +19,7 @@
 #include "game/data/GameDataOptions.h"
 #include "game/data/Leagues.h"
 #include "game/data/ProfileInfo.h"
+#include "game/scores/FrameResize.h"
 #include "game/ui/LabelLocalizationAgent.h"
 #include "game/ui/Localizer.h"
 
@@ -47,6 +49,10 @@ std::string AreaTitle(const std::string& areaName) {
     return Localizer::GetText("lblWeeklyAwardArea", Localizer::GetText("WeeklyAwardArea" + areaName));
 }
 
+bool HeaderlessArea(WeeklyAwardsArea area) {
+    return area == WeeklyAwardsArea::World || area == WeeklyAwardsArea::Clans;
+}
+
 bool NamedArea(WeeklyAwardsArea area) {
     return area == WeeklyAwardsArea::Country || area == WeeklyAwardsArea::Region;
 }
@@ -73,6 +79,9 @@ void Share(WeeklyAwardsArea area) {
 
 void WeeklyAwards::Awake() {
     instance.Take(this);
+    // At creation rather than the first frame: the queue may open the page before that frame.
+    if (const engine::ui::Layout* layout = layoutToBeResized.get())
+        RememberFrame(*layout, defaultLayoutMinBounds, defaultLayoutMaxBounds, defaultWindowLocalposition);
     Dispatcher::Subscribe<EventId::AfterHangarInit, &WeeklyAwards::EnqueueWeeklyAwards>(this, EVENT_PRIORITY);
     Dispatcher::Subscribe<EventId::WeeklyAwardsChanged, &WeeklyAwards::WeeklyAwardsChanged>(this,
                                                                                             EVENT_PRIORITY);
@@ -137,6 +146,13 @@ void WeeklyAwards::ShowWeeklyAwardPage(const WeeklyAward& award) {
     try {
         awardArea = award.Area;
         shown = award;
+        if (engine::ui::Layout* layout = layoutToBeResized.get()) {
+            const float row = !HeaderlessArea(award.Area)          ? 0.0F
+                              : GameData::IsGame(Game::CinderVale) ? 66.0F
+                                                                   : WeeklyAwardsInfo::HEADER_ROW_HEIGHT;
+            ResizeFrame(*layout, defaultLayoutMinBounds, defaultLayoutMaxBounds, defaultWindowLocalposition,
+                        row);
+        }
         ShowAreaName(awardLabel.get(), regionLabel.get(), award.Area,
                      AreaTitle(std::string(engine::EnumName(award.Area))), award.AreaName);
         if (!award.Award)
@@ -168,6 +184,7 @@ void WeeklyAwards::OnShare(engine::GameObject*) {
 void WeeklyAwards::Fields(engine::FieldVisitor& f) {
     f("awardLabel", awardLabel);
     f("regionLabel", regionLabel);
+    f("layoutToBeResized", layoutToBeResized);
     f("awardForPlace", awardForPlace);
     f("btnTake", btnTake);
     f("btnShare", btnShare);
@@ -227,6 +244,9 @@ bool WeeklyAwardsInfo::ShowWeeklyAwardsInfoPage(std::optional<int32_t> place, co
     weeklyAwardsAreaKey = area;
     if (ProfileInfo::Clan() && *area != WeeklyAwardsArea::Clans)
         place.reset();
+    if (engine::ui::Layout* layout = layoutToBeResized.get())
+        ResizeFrame(*layout, defaultLayoutMinBounds, defaultLayoutMaxBounds, defaultWindowLocalposition,
+                    HeaderlessArea(*area) ? HEADER_ROW_HEIGHT : 0.0F);
     ShowAreaName(selectedArea.get(), regionLabel.get(), *area, AreaTitle(FirstCapital(areaKey)), areaName);
     SetShown(lblLeague.get(), league.has_value());
     if (league && leagues)
@@ -260,6 +280,8 @@ void WeeklyAwardsInfo::OnShareButtonPress() {
 
 void WeeklyAwardsInfo::Awake() {
     instance.Take(this);
+    if (const engine::ui::Layout* layout = layoutToBeResized.get())
+        RememberFrame(*layout, defaultLayoutMinBounds, defaultLayoutMaxBounds, defaultWindowLocalposition);
 }
 
 void WeeklyAwardsInfo::OnDestroy() {
@@ -295,6 +317,7 @@ void WeeklyAwardsInfo::Fields(engine::FieldVisitor& f) {
     f("selectedArea", selectedArea);
     f("regionLabel", regionLabel);
     f("playerPlace", playerPlace);
+    f("layoutToBeResized", layoutToBeResized);
     f("cupSprite", cupSprite);
     f("awardsForPlaces", awardsForPlaces);
     f("defaultColorOfCup", defaultColorOfCup);

@@ -7,6 +7,7 @@
 
 #include "engine/base/Object.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector.h"
 #include "engine/object/Script.h"
 #include "engine/ui/fwd.h"
 #include "game/core/bus/fwd.h"
@@ -23,9 +24,13 @@ public:
 
     engine::Ref<engine::ui::Label> awardLabel;
     engine::Ref<engine::ui::Label> regionLabel;
+    engine::Ref<engine::ui::Layout> layoutToBeResized;
     HV::Models::AwardForPlace awardForPlace;
     engine::Ref<engine::ui::Button> btnTake;
     engine::Ref<engine::ui::Button> btnShare;
+    engine::Vector3 defaultLayoutMinBounds;
+    engine::Vector3 defaultLayoutMaxBounds;
+    engine::Vector3 defaultWindowLocalposition;
 
     static WeeklyAwards* Instance() { return instance; }
     const std::deque<HV::Models::WeeklyAward>& Queue() const { return weeklyAwards; }
@@ -64,6 +69,7 @@ private:
 class WeeklyAwardsInfo : public engine::Script {
 public:
     static constexpr char PAGE_NAME[] = "WeeklyAwardsInfo";
+    static constexpr float HEADER_ROW_HEIGHT = 85.0F;
 
     // This client's share of the prize map, which outlives the hangar scene.
     struct State {
@@ -75,12 +81,16 @@ public:
     engine::Ref<engine::ui::Label> selectedArea;
     engine::Ref<engine::ui::Label> regionLabel;
     engine::Ref<LabelLocalizationAgent> playerPlace;
+    engine::Ref<engine::ui::Layout> layoutToBeResized;
     engine::Ref<engine::ui::Sprite> cupSprite;
     std::vector<HV::Models::AwardForPlace> awardsForPlaces;
     engine::Color defaultColorOfCup{1, 1, 1, 1};
     engine::Ref<engine::ui::Button> btnOk;
     engine::Ref<engine::ui::Button> btnShare;
     std::optional<HV::Models::WeeklyAwardsArea> weeklyAwardsAreaKey;
+    engine::Vector3 defaultLayoutMinBounds;
+    engine::Vector3 defaultLayoutMaxBounds;
+    engine::Vector3 defaultWindowLocalposition;
 
     static WeeklyAwardsInfo* Instance() { return instance; }
     // The options' "TournamentAwards" prizes, read at the first use by this client.

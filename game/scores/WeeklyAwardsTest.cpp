@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/object/GameObject.h"
@@ -11,6 +12,7 @@
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Layout.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/json/Json.h"
 #include "game/data/GameData.h"
@@ -78,10 +80,13 @@ protected:
         awards->awardLabel = Child(page, "lblArea")->AddComponent<engine::ui::Label>();
         awards->awardForPlace = Row(page, "award");
         awards->btnTake = Child(page, "btnTake")->AddComponent<engine::ui::Button>();
+        awards->layoutToBeResized = Frame(page, {-260, -170}, {260, 170});
         GameObject* infoPage = GameObject::Create(WeeklyAwardsInfo::PAGE_NAME);
+        infoPage->SetActive(false);
         info = infoPage->AddComponent<WeeklyAwardsInfo>();
         info->selectedArea = Child(infoPage, "lblArea")->AddComponent<engine::ui::Label>();
         info->lblLeague = Child(infoPage, "lblLeague")->AddComponent<engine::ui::Label>();
+        info->layoutToBeResized = Frame(infoPage, {-280, -230}, {280, 230});
         GameObject* place = Child(infoPage, "lblPlace");
         place->AddComponent<engine::ui::Label>();
         info->playerPlace = place->AddComponent<LabelLocalizationAgent>();
@@ -114,6 +119,17 @@ protected:
         Dispatcher::Send<EventId::OnReadyToStartWindowsQueue>();
         for (int frame = 0; frame < 5 && GUIPager::ActivePageName() != WeeklyAwards::PAGE_NAME; ++frame)
             t.Tick();
+    }
+    static engine::ui::Layout* Frame(GameObject* page, engine::Vector2 min, engine::Vector2 max) {
+        GameObject* frame = Child(page, "Frame");
+        frame->transform()->SetLocalPosition({5, 20, 0});
+        auto* layout = frame->AddComponent<engine::ui::Layout>();
+        layout->SetBounds(min, max);
+        return layout;
+    }
+    // The frame's top and its window's height above the page.
+    static std::pair<float, float> FrameOf(const engine::ui::Layout& layout) {
+        return {layout.boundsMax().y, layout.transform()->localPosition().y};
     }
     std::string Shown() const {
         const auto& shown = awards->Shown();
@@ -161,6 +177,30 @@ TEST_F(WeeklyAwardsTest, TheAwardsWonShowOneAfterTheOtherOncePerProfileLoad) {
     EXPECT_TRUE(ProfileInfo::weeklyAwardsDict->empty());
     HangarStarts();
     EXPECT_EQ(GUIPager::ActivePageName(), "MainMenu") << "a hangar without a new profile load shows none";
+}
+
+TEST_F(WeeklyAwardsTest, WorldAndClansFramesLoseAHeaderRowOnBothPages) {
+    using Frame = std::pair<float, float>;
+    ProfileInfo::weeklyAwardsDict.live() = Parse(R"({
+        "world": [{"place": 1, "price": {"currency": "Gold", "value": 500}}],
+        "country": [{"place": 2, "price": {"currency": "Gold", "value": 50}}],
+        "clans": [{"place": 2, "price": {"currency": "Silver", "value": 1500}}]})");
+    HangarStarts();
+    ASSERT_EQ(Shown(), "world 1: 500 gold");
+    EXPECT_EQ(FrameOf(*awards->layoutToBeResized), (Frame{85, -22.5F}));
+    EXPECT_EQ(awards->layoutToBeResized->boundsMin().y, -170);
+    Take();
+    ASSERT_EQ(Shown(), "country 2: 50 gold");
+    EXPECT_EQ(FrameOf(*awards->layoutToBeResized), (Frame{170, 20})) << "a named area keeps its header row";
+    Take();
+    EXPECT_EQ(FrameOf(*awards->layoutToBeResized), (Frame{85, -22.5F}));
+    EXPECT_EQ(awards->layoutToBeResized->transform()->localPosition().x, 5);
+
+    GivePrizes(R"([{"place": 1, "price": {"currency": "Gold", "value": 500}}])");
+    ASSERT_TRUE(info->ShowWeeklyAwardsInfoPage(std::nullopt, "Country", "DE", std::nullopt));
+    EXPECT_EQ(FrameOf(*info->layoutToBeResized), (Frame{230, 20}));
+    ASSERT_TRUE(info->ShowWeeklyAwardsInfoPage(std::nullopt, "world", "", std::nullopt));
+    EXPECT_EQ(FrameOf(*info->layoutToBeResized), (Frame{145, -22.5F}));
 }
 
 TEST_F(WeeklyAwardsTest, ABadAwardIsLeftOutAndTheLeagueChoosesThePrize) {

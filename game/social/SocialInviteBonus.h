@@ -14,6 +14,7 @@ enum class InviteAnalyticsAction : int32_t {
     GotViaFacebookInvitation = 7,
     GotViaMoimirInvitation = 8,
     GotViaOdnoklassnikiInvitation = 9,
+    GotViaVKAndroidInvitation = 10,
     GotViaVKWebGLInvitation = 11,
 };
 
@@ -23,6 +24,7 @@ constexpr auto EnumNameTable(InviteAnalyticsAction) {
         {{GotViaFacebookInvitation, "GotViaFacebookInvitation"},
          {GotViaMoimirInvitation, "GotViaMoimirInvitation"},
          {GotViaOdnoklassnikiInvitation, "GotViaOdnoklassnikiInvitation"},
+         {GotViaVKAndroidInvitation, "GotViaVKAndroidInvitation"},
          {GotViaVKWebGLInvitation, "GotViaVKWebGLInvitation"}});
 }
 

@@ -15,6 +15,7 @@
 #include "game/data/GameData.h"
 #include "game/data/GameDataOptions.h"
 #include "game/data/ProfileInfo.h"
+#include "game/social/FriendInvitation.h"
 #include "game/social/NetworkReply.h"
 #include "game/social/SocialSettings.h"
 #include "game/social/VkApi.h"
@@ -242,7 +243,9 @@ std::vector<std::string> VkMobile::GetFriendsAppUsersIds() const {
 }
 
 void VkMobile::InviteFriend() {
-    GUIPager::SetActivePage("VkFriendInvitation", true, -1);
+    if (FriendInviteListController* page = FriendInviteListController::Instance())
+        page->Fill();
+    GUIPager::SetActivePage(FriendInviteListController::PAGE_NAME, true, -1);
 }
 
 std::string VkMobile::AttachmentText() {

@@ -4,22 +4,30 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/assets/Asset.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/base/ClientState.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/sdk/SocialHosts.h"
 #include "engine/sdk/VkAndroid.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
-#include "game/core/tools/MiscTools.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/ScrollArea.h"
 #include "game/core/json/Json.h"
+#include "game/core/tools/MiscTools.h"
 #include "game/data/GameDataOptions.h"
 #include "game/social/CallbackProcessor.h"
+#include "game/social/FriendInvitation.h"
 #include "game/social/SocialSettings.h"
+#include "game/ui/GUIPager.h"
 #include "tools/socialserver/SocialServer.h"
 
 namespace {
@@ -127,6 +135,74 @@ TEST_F(VkMobileTest, AStoredLoginReadsTheUserFriendsAndGroupsAndNamesTheUserWith
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front().method, "initialize");
     EXPECT_EQ(calls.front().arguments, std::vector<std::string>{VkSettings::Instance().mobileAppId});
+}
+
+// Inviting opens the page with the friends VK offers; a tap on one sends VK's application request to that
+// friend, and OK empties the list and goes back.
+TEST_F(VkMobileTest, AnInvitationListsTheFriendsToInviteAndATapAsksVkToInviteThatFriend) {
+    VkAndroid::SetStoredLogin(Token("1001"));
+    VkMobile* vk = Add();
+    ASSERT_TRUE(TickUntil([&] { return heard.logins > 0; })) << log.Text();
+
+    auto* pagerObject = engine::GameObject::Create("Pager");
+    pagerObject->SetActive(false);
+    auto* pager = pagerObject->AddComponent<GUIPager>();
+    engine::GameObject* pageObject = engine::GameObject::Create(FriendInviteListController::PAGE_NAME);
+    pageObject->SetActive(false);
+    for (const char* name : {"MainMenu", FriendInviteListController::PAGE_NAME}) {
+        GUIPager::Page entry;
+        entry.name = name;
+        entry.objects.emplace_back(name == std::string("MainMenu") ? engine::GameObject::Create(name)
+                                                                   : pageObject);
+        // As the hangar's pager holds it: woken at the load, so that the adapter finds it before it opens.
+        entry.awakeOnLoad = name != std::string("MainMenu");
+        pager->pages.push_back(entry);
+    }
+    auto* page = pageObject->AddComponent<FriendInviteListController>();
+    auto* area =
+        engine::GameObject::Create("Area", pageObject->transform())->AddComponent<engine::ui::ScrollArea>();
+    area->SetVisibleAreaLength(300);
+    auto* column = engine::GameObject::Create("List", area->transform())->AddComponent<FriendToInviteList>();
+    const std::unique_ptr<engine::Template> item = engine::Template::Parse("Friend", R"({"name": "Friend",
+        "components": [{"type": "FriendToInvite", "fields": {"Name": "Friend/name", "layout": "Friend"}},
+                       {"type": "Layout", "fields": {"boundsMin": [-200, -40], "boundsMax": [200, 40]}},
+                       {"type": "Button"}],
+        "children": [{"name": "name", "components": [{"type": "Label"}]}]})");
+    column->FriendPrefab = item.get();
+    column->ScrollableArea = area;
+    column->startOffset = 10;
+    page->FriendsToInvite = column;
+    pagerObject->SetActive(true);
+    GUIPager::SetActivePage("MainMenu", true, -1);
+    t.Tick();
+
+    vk->InviteFriend();
+    t.Tick();
+    EXPECT_EQ(GUIPager::ActivePageName(), FriendInviteListController::PAGE_NAME);
+    ASSERT_EQ(column->List().size(), 1u);
+    FriendToInvite* friendItem = column->List()[0].get();
+    EXPECT_EQ(friendItem->Friend().Id, "1003");
+    EXPECT_EQ(friendItem->Name->text(), friendItem->Friend().FirstName + " " + friendItem->Friend().LastName);
+    EXPECT_EQ(friendItem->transform()->localPosition().y, -10);
+    EXPECT_EQ(area->ContentLength(), 10 + 80 + 8);
+
+    vk->InviteFriend();
+    EXPECT_EQ(column->List().size(), 1u) << "filled afresh, not added to";
+    friendItem = column->List()[0].get();
+    friendItem->gameObject()->GetComponent<engine::ui::Button>()->Click();
+    const std::vector<VkAndroid::Call> calls = VkAndroid::Calls();
+    const auto request = std::find_if(calls.begin(), calls.end(), [](const VkAndroid::Call& call) {
+        return std::find(call.arguments.begin(), call.arguments.end(), "apps.sendRequest") !=
+               call.arguments.end();
+    });
+    ASSERT_NE(request, calls.end()) << "the tap asks VK to send the application request";
+    EXPECT_NE(std::find(request->arguments.begin(), request->arguments.end(), "user_id=1003"),
+              request->arguments.end());
+
+    page->OnOkClick();
+    t.Tick();
+    EXPECT_TRUE(column->List().empty());
+    EXPECT_EQ(GUIPager::ActivePageName(), "MainMenu");
 }
 
 // The interactive login: the layer answers on a thread of its own after a delay; the adapter hears it on the

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/ui/Layout.h"
 #include "game/audio/GameSoundData.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataAppearance.h"
@@ -88,6 +89,11 @@ void SendSelected(int32_t decorationId, bool preview) {
 
 void PlayInstallSound() {
     HangarController::PlayInterfaceSound({UIHangarSoundEnum::InstallVehicle}, true, nullptr);
+}
+
+float LayoutHeight(const engine::GameObject& object) {
+    const engine::ui::Layout* layout = object.GetComponent<engine::ui::Layout>();
+    return layout ? layout->boundsMax().y - layout->boundsMin().y : 0.0F;
 }
 
 }  // namespace decoration_shop_detail

@@ -1,17 +1,23 @@
 #pragma once
 
 #include <any>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/assets/Asset.h"
+#include "engine/base/Connection.h"
 #include "engine/base/Delegate.h"
 #include "engine/base/Object.h"
+#include "engine/loop/Time.h"
+#include "engine/math/Mathf.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Fields.h"
+#include "engine/ui/ScrollArea.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -44,6 +50,8 @@ void Run(const ButtonAction& action);
 void SendSelected(int32_t decorationId, bool preview);
 // An installed or removed decoration sounds as an installed vehicle.
 void PlayInstallSound();
+// The height of the object's layout, 0 without one.
+float LayoutHeight(const engine::GameObject& object);
 }  // namespace decoration_shop_detail
 
 // The list of the permanent decorations one vehicle or crew can carry, opened and closed with its panel's
@@ -81,8 +89,11 @@ public:
         return cell ? cell->Decoration() : nullptr;
     }
 
+    bool IsNeedToScroll() const { return isNeedToScroll; }
+
     // A closed panel's page is inactive: its list is rebuilt when it next opens.
     void FillPanel() override {
+        isNeedToScroll = false;
         if (fillPanelIEnumerator)
             this->StopCoroutine(fillPanelIEnumerator);
         fillPanelIEnumerator = {};
@@ -104,6 +115,19 @@ public:
     void SetActiveSalesticker(bool active) {
         if (SaleSticker* sticker = saleSticker.get())
             sticker->SetActive(active);
+    }
+
+    // Vertical lists: the glide's target centres the selected cell.
+    void RewindToSelectedToggle() override {
+        const TCell* cell = this->SelectedShopItemScript();
+        const engine::ui::ScrollArea* area = this->scrollableArea.get();
+        if (!cell || !area)
+            return;
+        const float visible = area->VisibleAreaLength();
+        const float content = area->ContentLength();
+        const float h = decoration_shop_detail::LayoutHeight(*cell->gameObject());
+        const float y = cell->transform()->localPosition().y;
+        GlideTo(content == visible ? 0.0F : std::fabs((h + y - 0.5F * visible) / (content - visible)));
     }
 
     // The PageChanged of the base: a panel opens with its wrapper instead.
@@ -199,8 +223,22 @@ public:
             this, 3);
         if (StateActiveChangeNotifier* panel = wrapper.get())
             panel->OnActiveStateChanged += engine::MakeDelegate(this, &DecorationShop::OnActiveStateChanged);
+        if (engine::ui::ScrollArea* area = this->scrollableArea.get())
+            backgroundPressed = area->backgroundPressed().Subscribe([this] { OnDownOnScrollableArea(); });
+    }
+    // The glide below replaces the base's list scrolling.
+    void Update() override {}
+    void LateUpdate() override {
+        engine::ui::ScrollArea* area = this->scrollableArea.get();
+        if (!isNeedToScroll || !area)
+            return;
+        const float target = this->ScrollPosition();
+        area->SetValue(engine::Mathf::Lerp(area->Value(), target, engine::Time::deltaTime() * 6));
+        if (std::fabs(area->Value() - target) < 0.005F)
+            isNeedToScroll = false;
     }
     void OnDestroy() override {
+        backgroundPressed.Disconnect();
         if (StateActiveChangeNotifier* panel = wrapper.get())
             panel->OnActiveStateChanged -= engine::MakeDelegate(this, &DecorationShop::OnActiveStateChanged);
         Dispatcher::Unsubscribe<EventId::ActionBoxButtonClicked, &DecorationShop::OnActionBoxButtonClicked>(
@@ -217,6 +255,13 @@ public:
 protected:
     // Chooses the selection after a fill when none was asked for.
     virtual void SelectActualItem() {}
+
+    void GlideTo(float target) {
+        this->scrollPosition = engine::Mathf::Clamp01(target);
+        isNeedToScroll = true;
+    }
+    // A press of the player's on the list stops the glide, so a drag is the player's own.
+    void OnDownOnScrollableArea() { isNeedToScroll = false; }
 
     void OnActiveStateChanged(bool active) {
         if (active)
@@ -236,8 +281,11 @@ protected:
     }
 
     bool isInShop = false;
+    bool isNeedToScroll = false;
 
 private:
+    engine::Connection backgroundPressed;
+
     engine::Routine FillPanelRoutine() {
         co_yield nullptr;
         std::vector<DecorationsData*> actual =

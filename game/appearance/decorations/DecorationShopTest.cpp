@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/base/ClientState.h"
 #include "engine/di/Container.h"
+#include "engine/math/Mathf.h"
 #include "engine/object/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/testing/LogCapture.h"
@@ -242,6 +244,36 @@ TEST_F(DecorationShopTest, TheListHoldsTheShipsFlagsByPositionAndSelectsTheInsta
     t.Tick(2);
     EXPECT_EQ(shop->ItemsIdsList(), (std::vector<int32_t>{12, 11, 15, 18})) << "the list of ship 9";
     EXPECT_EQ(shop->SelectedDecoration()->Id(), 12);
+}
+
+TEST_F(DecorationShopTest, TheListGlidesToTheSelectedCellUntilThePlayerPressesIt) {
+    shop->scrollableArea->SetVisibleAreaLength(200);
+    Open();
+    engine::ui::ScrollArea* area = shop->scrollableArea.get();
+    const float content = area->ContentLength();
+    ASSERT_GT(content, 200);
+    area->SetValue(0);
+    shop->SelectItem(18);
+    ASSERT_TRUE(shop->IsNeedToScroll());
+    const engine::GameObject& last = *Cell(18)->gameObject();
+    const float target =
+        engine::Mathf::Clamp01((60 + last.transform()->localPosition().x - 100) / (content - 200));
+    EXPECT_FLOAT_EQ(shop->ScrollPosition(), target) << "the middle of the cell in the middle of the window";
+    const float dt = static_cast<float>(t.frameSeconds());
+    t.Tick();
+    EXPECT_NEAR(area->Value(), target * dt * 6, 1e-4F) << "a sixth of a second's share of the way each frame";
+    area->PressBackground();
+    EXPECT_FALSE(shop->IsNeedToScroll());
+    const float stopped = area->Value();
+    t.Tick(10);
+    EXPECT_EQ(area->Value(), stopped) << "the player's press stopped it";
+    area->ReleaseBackground();
+
+    shop->SelectItem(12);
+    for (int frame = 0; frame < 600 && shop->IsNeedToScroll(); ++frame)
+        t.Tick();
+    EXPECT_FALSE(shop->IsNeedToScroll());
+    EXPECT_LT(std::fabs(area->Value() - shop->ScrollPosition()), 0.005F) << "it ends close to the target";
 }
 
 TEST_F(DecorationShopTest, ACellShowsItsVipMarkSaleUnlessOwnedAndTheLevelItIsSoldFrom) {

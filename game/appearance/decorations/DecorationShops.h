@@ -50,6 +50,16 @@ public:
             this->SetShowingItem(itemId);
         ShopBase<TShop, TCell>::SelectItem(itemId);
     }
+    // The naval lists run across: the target centres the selected cell's middle.
+    void RewindToSelectedToggle() override {
+        const TCell* cell = this->SelectedShopItemScript();
+        const engine::ui::ScrollArea* area = this->scrollableArea.get();
+        if (!cell || !area)
+            return;
+        this->GlideTo(shop_detail::CentringTarget(shop_detail::LayoutWidth(*cell->gameObject()),
+                                                  cell->transform()->localPosition().x,
+                                                  area->VisibleAreaLength(), area->ContentLength()));
+    }
     void OnItemSelected(engine::ui::ToggleButtonGroup* group) override {
         Base::OnItemSelected(group);
         const DecorationsData* selected = this->SelectedDecoration();

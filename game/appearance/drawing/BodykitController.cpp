@@ -8,21 +8,27 @@
 #include "engine/base/Debug.h"
 #include "engine/base/Delegate.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Scene.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Document.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/SceneManager.h"
 #include "game/appearance/SpecialObject.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/weapons/ShieldHexagonalAnimator.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/tasks/CoroutineHelper.h"
 #include "game/core/text/StringFormat.h"
 #include "game/core/time/HalvoTimer.h"
+#include "game/core/tools/TransformExtensions.h"
+#include "game/data/BodykitData.h"
 #include "game/data/ConsumableInfo.h"
+#include "game/data/GameDataCatalogues.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/data/VehicleInfo.h"
@@ -251,9 +257,101 @@ void BodykitController::FixLodMaterials() {
 }
 
 void BodykitController::DrawDecal(int32_t decalId) {
+    if (GameData::IsGame(Game::GrimHammer))
+        DrawDecalGH(decalId);
+    else if (GameData::IsGame(Game::CinderVale | Game::Velmora))
+        // Its first step, which compares with the decal shown, runs before the decal below is taken.
+        CoroutineHelper::Play(DrawDecalBase(engine::Ref<BodykitController>(this), decalId));
+    else
+        DrawDecalLegacy(decalId);
+    currentDecalId = decalId;
+}
+
+void BodykitController::DrawDecalLegacy(int32_t decalId) {
     for (StickerKit* kit : gameObject()->GetComponentsInChildren<StickerKit>(true))
         kit->TryActivate(decalId);
-    currentDecalId = decalId;
+}
+
+void BodykitController::DrawDecalGH(int32_t decalId) {
+    const ::VehicleInfo* info = VehicleInfo();
+    if (transform()->Find("Body") == nullptr || (info && info->IsComingSoon()))
+        return;
+    engine::Transform* stickers = transform()->Find(GH_STICKERS_PATH);
+    if (stickers == nullptr) {
+        engine::Debug::LogError(std::string("'") + GH_STICKERS_PATH + "' not found!");
+        return;
+    }
+    stickers->gameObject()->SetActive(GameData::decalInfos->find(decalId) != GameData::decalInfos->end());
+    for (const StickerKitGH& kit : StickerKitsGH())
+        kit.TryActivate(decalId);
+}
+
+const std::map<std::string, engine::Ref<engine::Transform>>& BodykitController::CachedStickersParents() {
+    if (!cachedStickersParents) {
+        cachedStickersParents.emplace();
+        for (const auto& [name, path] : STICKERS_PARENT_PAIRS)
+            if (engine::Transform* parent = transform()->Find(path))
+                cachedStickersParents->emplace(name, engine::Ref<engine::Transform>(parent));
+    }
+    return *cachedStickersParents;
+}
+
+// A failed load leaves no template instance about: one left outside the model is a root of the scene.
+void BodykitController::DestroyStickers() {
+    if (engine::Scene* scene = engine::SceneManager::GetActiveScene())
+        for (engine::GameObject* root : scene->GetRootGameObjects())
+            if (root->name().find("Stickers") != std::string::npos)
+                engine::Object::Destroy(root);
+}
+
+engine::Routine BodykitController::DrawDecalBase(engine::Ref<BodykitController> self, int32_t decalId) {
+    BodykitController* model = self.get();
+    if (model == nullptr || decalId == model->currentDecalId)
+        co_return;
+    const auto& parents = model->CachedStickersParents();
+    if (GameData::decalInfos->find(decalId) == GameData::decalInfos->end()) {
+        for (const auto& [name, parent] : parents)
+            if (parent)
+                TransformExtensions::DestroyChildren(*parent);
+        co_return;
+    }
+    const ::VehicleInfo* info = model->VehicleInfo();
+    const std::string prefab = info ? info->PrefabName() : std::string();
+    for (const auto& [name, path] : STICKERS_PARENT_PAIRS) {
+        if (!self || !parents.contains(name))
+            continue;
+        const std::string templateName = core::Format("{0}_{1}_{2}", prefab, name, decalId);
+        auto arrived = std::make_shared<std::optional<engine::Ref<engine::Template>>>();
+        if (info && AssetBundles::AssetBundleManager::Instance())
+            AssetBundles::AssetBundleManager::LoadGameAssetAsync<engine::Template>(
+                "stickers", templateName, self.get(),
+                [arrived](engine::Template* found) { *arrived = engine::Ref<engine::Template>(found); });
+        else
+            *arrived = engine::Ref<engine::Template>();
+        co_yield engine::WaitUntil([arrived, self] { return arrived->has_value() || !self; });
+        model = self.get();
+        if (model == nullptr)
+            co_return;
+        const engine::Ref<engine::Transform>& parent = model->cachedStickersParents->at(name);
+        engine::GameObject* instance =
+            arrived->value() ? engine::Instantiate(arrived->value().get()) : nullptr;
+        if (instance == nullptr || !parent) {
+            model->DestroyStickers();
+            engine::Debug::LogError("DrawDecalBase: the sticker template '" + templateName +
+                                    "' could not be put on the model");
+            co_return;
+        }
+        TransformExtensions::DestroyChildren(*parent);
+        instance->transform()->SetParent(model->transform(), false);
+        instance->transform()->SetParent(parent.get(), GameData::CurInterface() != Interface::CinderVale);
+    }
+    model = self.get();
+    if (model == nullptr)
+        co_return;
+    if (const VehicleController* vehicle = model->vehicleController.get(); vehicle && vehicle->data) {
+        EventInfo_II drawn(vehicle->PlayerId(), vehicle->data->decalId);
+        Dispatcher::Send<EventId::BattleStickerDrawn>(drawn);
+    }
 }
 
 void BodykitController::ResetDecal() {

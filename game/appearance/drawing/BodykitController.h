@@ -1,17 +1,20 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Object.h"
 #include "engine/object/Script.h"
 #include "engine/object/fwd.h"
 #include "engine/render/fwd.h"
+#include "engine/routine/Routine.h"
 #include "game/appearance/StickerKit.h"
 #include "game/appearance/drawing/MaskPaint.h"
 #include "game/core/bus/EventInfo.h"
@@ -31,6 +34,13 @@ public:
     static constexpr const char* STICKERS_PARENT_NAME_TURRET = "Stickers_Turret";
     static constexpr int32_t DEFAULT_BODYKIT_ID = -1;
     static constexpr const char* MATERIAL_INSTANCE_POSTFIX = " (Instance)";
+    static constexpr const char* STICKERS_PARENT_PATH_BODY = "Body/Stickers_Body";
+    static constexpr const char* STICKERS_PARENT_PATH_TURRET = "Body/Turret/Stickers_Turret";
+    // (name, path): where the sticker templates of the titles that load them go, in order.
+    static constexpr std::array<std::pair<const char*, const char*>, 2> STICKERS_PARENT_PAIRS{
+        {{STICKERS_PARENT_NAME_BODY, STICKERS_PARENT_PATH_BODY},
+         {STICKERS_PARENT_NAME_TURRET, STICKERS_PARENT_PATH_TURRET}}};
+    static constexpr const char* GH_STICKERS_PATH = "Body/GH_Obves_stickers";
     static constexpr const char* MASK_PROPERTY = MaskPaint::MASK_PROPERTY;
     static constexpr const char* IGNORE_MATERIAL_TAG = MaskPaint::IGNORE_MATERIAL_TAG;
 
@@ -52,7 +62,8 @@ public:
     // a painted model to its defaults.
     void DrawCamouflage(int32_t camoId);
     void RefreshCurrentMaterials();
-    // Shows only the sticker kits of the decal; 0 and -1 show none.
+    // Shows the decal the title's way: its kits of stickers (0 and -1 show none), the wheeled title's
+    // sticker objects, or the stickers' own templates from the bundle "stickers", which arrive later.
     void DrawDecal(int32_t decalId);
     void ResetDecal();
     void ShowShield(bool active, float duration);
@@ -89,6 +100,12 @@ private:
     void Paint(int32_t camoId, engine::Texture2D* mask, const std::shared_ptr<CancellationSource>& token,
                engine::Ref<engine::Texture2D> previous);
     void ResetCamouflage();
+    void DrawDecalLegacy(int32_t decalId);
+    void DrawDecalGH(int32_t decalId);
+    static engine::Routine DrawDecalBase(engine::Ref<BodykitController> self, int32_t decalId);
+    // Where a sticker template loaded for the decal goes, by the parent's name; the model's own parents.
+    const std::map<std::string, engine::Ref<engine::Transform>>& CachedStickersParents();
+    void DestroyStickers();
     void FixLodMaterials();
     void SendCamouflageDrawn(int32_t camoId);
     std::vector<engine::Material*> CollectPaintableMaterials(const std::string& shader, bool ownCopies);
@@ -118,5 +135,6 @@ private:
     std::shared_ptr<CancellationSource> CancellationDrawCamouflage;
     std::optional<MaskPaint::MaterialsByShader> defaultMaterials;
     std::optional<std::vector<engine::Ref<engine::Transform>>> specialObjectTransforms;
+    std::optional<std::map<std::string, engine::Ref<engine::Transform>>> cachedStickersParents;
     bool hangarScene = false;
 };

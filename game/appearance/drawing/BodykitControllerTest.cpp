@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/assets/Texture2D.h"
+#include "engine/di/Container.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Scene.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -16,12 +18,17 @@
 #include "engine/testing/TestEngine.h"
 #include "game/appearance/StickerKit.h"
 #include "game/appearance/drawing/BodykitController.h"
+#include "game/battle/BattleTestSupport.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/ship/ShipController.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/tasks/CoroutineHelper.h"
 #include "game/core/time/HalvoTimer.h"
+#include "game/core/tools/HelpTools.h"
+#include "game/data/BodykitData.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
+#include "game/data/VehicleInfo.h"
 #include "game/data/VehicleUpgrades.h"
 
 namespace {
@@ -275,6 +282,90 @@ TEST_F(BodykitControllerTest, AnExpiredRentalReturnsTheHangarModelToTheInstalled
     EXPECT_EQ(Painted(*bodykit)->GetTexture("_MaskTex"), nullptr);
     EXPECT_TRUE(kits[0]->activeSelf()) << "the decal is still rented";
     HalvoTimer::correctedCurrentTimeStamp = savedClock;
+}
+
+// The wheeled title's hull carries its sticker objects under one node, on while a decal is on.
+class BodykitDecalUnderGrimHammer : public BodykitControllerTest {};
+
+TEST_F(BodykitDecalUnderGrimHammer, TheStickerNodeFollowsTheCatalogueAndItsGroupsTheDecal) {
+    BodykitController* bodykit = Model(4);
+    engine::testing::LogCapture log;
+    bodykit->DrawDecal(1);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "'Body/GH_Obves_stickers' not found!")) << log.Text();
+    EXPECT_EQ(bodykit->CurrentDecalId(), 1);
+
+    engine::GameObject* node =
+        engine::GameObject::Create("GH_Obves_stickers", bodykit->transform()->Find("Body"));
+    node->SetActive(false);
+    std::vector<engine::GameObject*> groups;
+    for (const char* name : {"Obves_Stickers_1", "Obves_Stickers_2"}) {
+        groups.push_back(engine::GameObject::Create(name, node->transform()));
+        groups.back()->SetActive(false);
+    }
+    GameData::decalInfos->insert_or_assign(1, DecalData(JsonPrefs(R"({"id": 1})")));
+    bodykit->DrawDecal(1);
+    EXPECT_TRUE(node->activeSelf());
+    EXPECT_TRUE(groups[0]->activeSelf());
+    EXPECT_FALSE(groups[1]->activeSelf());
+    bodykit->DrawDecal(2);
+    EXPECT_FALSE(node->activeSelf()) << "decal 2 is not in the catalogue";
+    EXPECT_FALSE(groups[0]->activeSelf());
+    EXPECT_FALSE(kits[0]->activeSelf()) << "no plain kits in this title";
+    GameData::decalInfos->erase(1);
+}
+
+// The cinder title puts a decal's stickers on from their templates; a decal off the catalogue takes them off,
+// and a template that cannot be had leaves none about.
+class BodykitDecalUnderCinderVale : public BodykitControllerTest {};
+
+TEST_F(BodykitDecalUnderCinderVale, StickersComeFromTheirTemplatesAndGoWithADecalOffTheCatalogue) {
+    engine::di::Container container;
+    engine::GameObject::Create("Routines")->AddComponent<CoroutineHelper>();
+    GameData::vehicleInfos->insert_or_assign(1, VehicleInfo(JsonPrefs(R"({"id": 1})")));
+    BodykitController* bodykit = Model(1, true);
+    engine::GameObject* turretParent = engine::GameObject::Create(
+        "Stickers_Turret",
+        engine::GameObject::Create("Turret", bodykit->transform()->Find("Body"))->transform());
+    engine::Transform* bodyParent = bodykit->transform()->Find("Body/Stickers_Body");
+    GameData::decalInfos->insert_or_assign(1, DecalData(JsonPrefs(R"({"id": 1})")));
+    {
+        engine::testing::LogCapture log;
+        engine::GameObject::Create("01_CV_Stickers_Body_1(Clone)");
+        bodykit->DrawDecal(1);
+        t.Tick();
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, "01_CV_Stickers_Body_1"))
+            << "no bundles: " << log.Text();
+        t.Tick();
+        for (engine::GameObject* root : engine::SceneManager::GetActiveScene()->GetRootGameObjects())
+            EXPECT_EQ(root->name().find("Stickers"), std::string::npos) << root->name();
+    }
+
+    auto bundles = battle::testing::StartBundles(container);
+    HelpTools::SetInterfaceNameSource([] { return std::string("CinderVale"); });
+    ASSERT_TRUE(t.TickUntil([&] { return bundles->IsDone(); }, 10));
+    int drawn = 0;
+    Dispatcher::Subscribe<EventId::BattleStickerDrawn>(
+        Dispatcher::Handler<EventId::BattleStickerDrawn>([&](EventInfo_II& info) {
+            EXPECT_EQ(info.int1, 7);
+            ++drawn;
+        }));
+    bodykit->gameObject()->GetComponent<ShipController>()->data->decalId = 1;
+    bodykit->DrawDecal(2);
+    bodykit->DrawDecal(1);
+    ASSERT_TRUE(t.TickUntil([&] { return drawn > 0; }, 60));
+    ASSERT_EQ(bodyParent->childCount(), 1);
+    EXPECT_EQ(bodyParent->GetChild(0)->gameObject()->name().rfind("01_CV_Stickers_Body_1", 0), 0u);
+    ASSERT_EQ(turretParent->transform()->childCount(), 1);
+    bodykit->DrawDecal(1);
+    t.Tick(3);
+    EXPECT_EQ(drawn, 1) << "the decal shown is not drawn again";
+
+    bodykit->DrawDecal(5);
+    t.Tick();
+    EXPECT_EQ(bodyParent->childCount(), 0) << "a decal off the catalogue takes the stickers off";
+    EXPECT_EQ(turretParent->transform()->childCount(), 0);
+    GameData::decalInfos->erase(1);
+    GameData::vehicleInfos->erase(1);
 }
 
 }  // namespace

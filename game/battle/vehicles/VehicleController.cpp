@@ -805,6 +805,7 @@ void VehicleController::Subscriptions() {
     Dispatcher::Subscribe<EventId::ShellHit, &VehicleController::OnShellHit>(this);
     Dispatcher::Subscribe<EventId::BattleSettingsSubmited, &VehicleController::OnBattleSettingsSubmited>(
         this);
+    Dispatcher::Subscribe<EventId::BattleStickerDrawn, &VehicleController::OnBattleStickerDrawn>(this);
     Dispatcher::Subscribe<EventId::MainTankAppeared, &VehicleController::OnMainTankAppeared>(this);
     Dispatcher::Subscribe<EventId::VehicleExploded, &VehicleController::OnVehicleExploded>(this);
     Dispatcher::Subscribe<EventId::SwitchMasterFromMe, &VehicleController::OnSwitchMasterFromMe>(this);
@@ -825,6 +826,7 @@ void VehicleController::Unsubscriptions() {
     Dispatcher::Unsubscribe<EventId::ShellHit, &VehicleController::OnShellHit>(this);
     Dispatcher::Unsubscribe<EventId::BattleSettingsSubmited, &VehicleController::OnBattleSettingsSubmited>(
         this);
+    Dispatcher::Unsubscribe<EventId::BattleStickerDrawn, &VehicleController::OnBattleStickerDrawn>(this);
     Dispatcher::Unsubscribe<EventId::MainTankAppeared, &VehicleController::OnMainTankAppeared>(this);
     Dispatcher::Unsubscribe<EventId::VehicleExploded, &VehicleController::OnVehicleExploded>(this);
     Dispatcher::Unsubscribe<EventId::SwitchMasterFromMe, &VehicleController::OnSwitchMasterFromMe>(this);

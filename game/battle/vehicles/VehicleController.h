@@ -317,6 +317,8 @@ public:
     // t is the engine's load, 0..1.
     virtual void SetEngineNoise(float t);
     virtual void OnBattleSettingsSubmited(EventInfo_SimpleEvent& info);
+    // A vehicle's stickers came from their templates: the renderers to draw changed.
+    void OnBattleStickerDrawn(EventInfo_II&) { RefreshRenderers(); }
     virtual void Log(const std::string& message) const;
     // Aiming.
     // Where the guns are laid and on whom.

@@ -11,14 +11,19 @@
 #include "engine/scene/Fields.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/ScrollArea.h"
+#include "engine/ui/UIItem.h"
 #include "game/core/debug/AnalyticsEnums.h"
 #include "game/core/json/Json.h"
 #include "game/core/tools/MiscTools.h"
+#include "game/core/tools/TransformExtensions.h"
 #include "game/data/Leagues.h"
+#include "game/scores/FrameResize.h"
 #include "game/scores/IScoresController.h"
 #include "game/scores/ScoresController.h"
 #include "game/scores/ScoresItem.h"
+#include "game/scores/ScoresMenuBehaviour.h"
 #include "game/scores/ScoresPage.h"
 #include "game/scores/animation/ScoresAnimation.h"
 #include "game/scores/animation/ScoresAnimationManager.h"
@@ -49,6 +54,8 @@ std::string Lower(std::string text) {
 void ScoresAnimationController::Awake() {
     if (!scoresController)
         scoresController = ScoresController::Instance();
+    if (const engine::ui::Layout* layout = layoutToBeResized.get())
+        RememberFrame(*layout, defaultLayoutMinBounds, defaultLayoutMaxBounds, defaultWindowLocalposition);
 }
 
 void ScoresAnimationController::LateUpdate() {
@@ -149,6 +156,7 @@ bool ScoresAnimationController::Init(const core::JsonNode* scoresData, const cor
                              : static_cast<ScoresPage*>(object->AddComponent<ScoresPagePlayers>());
     page->placeKey = delta.area;
     page->scrollArea = scrollableArea;
+    page->scoresMenuBehaviour = clans ? clanMenuBehaviour : playerMenuBehaviour;
     page->spaceBetweenItems = spaceBetweenItems;
     page->scoresItemPrefab = clans ? static_cast<ScoresItem*>(scoresController->ClanItemPrefab())
                                    : static_cast<ScoresItem*>(scoresController->PlayerItemPrefab());
@@ -196,6 +204,9 @@ bool ScoresAnimationController::Init(const core::JsonNode* scoresData, const cor
         label->SetText(title);
     if (LabelLocalizationAgent* agent = lblPlaceIncrease.get())
         agent->SetParameter(std::to_string(delta.PlaceDelta()));
+    if (engine::ui::Layout* layout = layoutToBeResized.get())
+        ResizeFrame(*layout, defaultLayoutMinBounds, defaultLayoutMaxBounds, defaultWindowLocalposition,
+                    delta.area == "world" || clans ? HEADER_ROW_HEIGHT : 0.0F);
     SetButtons(false);
     if (delta.animation == Animation::TransitionNumbers)
         scoresAnimation = transitionNumbersAnimation.get();
@@ -203,6 +214,9 @@ bool ScoresAnimationController::Init(const core::JsonNode* scoresData, const cor
         scoresAnimation = changingPlaceAnimation.get();
     if (!scoresAnimation || !scoresAnimation->Setup(scrollableArea.get(), page, delta, row))
         return false;
+    for (ScoresMenuBehaviour* menu : {playerMenuBehaviour.get(), clanMenuBehaviour.get()})
+        if (menu)
+            menu->SetScrollArea(scrollAreaUILayout.get());
     // The first picture of the window shows the page where the animation starts.
     LateUpdate();
     return true;
@@ -218,9 +232,35 @@ void ScoresAnimationController::SetButtons(bool active) {
 void ScoresAnimationController::Show() {
     if (ScoresAnimationManager::Dbg())
         DebugLine("ScoresAnimationController.Show(" + delta.ToString() + ");");
+    // The menus open over the window.
+    for (ScoresMenuBehaviour* menu : {playerMenuBehaviour.get(), clanMenuBehaviour.get()})
+        if (menu)
+            TransformExtensions::AddToSortingOrderRecursively(menu->transform(), 20, true, true);
     if (scoresAnimation)
         scoresAnimation->StartCoroutine(scoresAnimation->Show());
     StartCoroutine(ActivateButtonsOnAnimationEnd());
+    StartCoroutine(EnablePressEventsOnAnimationEnd());
+}
+
+engine::Routine ScoresAnimationController::EnablePressEventsOnAnimationEnd() {
+    std::vector<engine::Ref<engine::Behaviour>> targets;
+    if (const ScoresPage* page = scoresPage.get())
+        for (const engine::Ref<ScoresItem>& row : page->PageItems())
+            if (engine::ui::UIItem* item = row ? row->UiItem() : nullptr)
+                targets.emplace_back(item);
+    if (engine::ui::ScrollArea* area = scrollableArea.get())
+        targets.emplace_back(area);
+    SetPressEvents(targets, false);
+    while (IsAnimating())
+        co_yield nullptr;
+    SetPressEvents(targets, true);
+}
+
+void ScoresAnimationController::SetPressEvents(const std::vector<engine::Ref<engine::Behaviour>>& targets,
+                                               bool enabled) {
+    for (const engine::Ref<engine::Behaviour>& target : targets)
+        if (engine::Behaviour* behaviour = target.get())
+            behaviour->SetEnabled(enabled);
 }
 
 engine::Routine ScoresAnimationController::ActivateButtonsOnAnimationEnd() {
@@ -261,11 +301,15 @@ void ScoresAnimationController::OnShare(engine::GameObject*) {
 
 void ScoresAnimationController::Fields(engine::FieldVisitor& f) {
     f("scrollableArea", scrollableArea);
+    f("scrollAreaUILayout", scrollAreaUILayout);
     f("lblPlaceIncrease", lblPlaceIncrease);
     f("changingPlaceAnimation", changingPlaceAnimation);
     f("transitionNumbersAnimation", transitionNumbersAnimation);
     f("leaderboardArea", leaderboardArea);
     f("regionLabel", regionLabel);
+    f("layoutToBeResized", layoutToBeResized);
+    f("playerMenuBehaviour", playerMenuBehaviour);
+    f("clanMenuBehaviour", clanMenuBehaviour);
     f("btnOk", btnOk);
     f("btnShare", btnShare);
     f("spaceBetweenItems", spaceBetweenItems);

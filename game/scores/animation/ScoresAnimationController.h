@@ -6,6 +6,7 @@
 
 #include "engine/assets/fwd.h"
 #include "engine/base/Object.h"
+#include "engine/math/Vector.h"
 #include "engine/object/Script.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/fwd.h"
@@ -17,6 +18,7 @@ class IScoresController;
 class LabelLocalizationAgent;
 class ScoresItem;
 class ScoresPage;
+class ScoresMenuBehaviour;
 
 namespace Halvo::Scores::Animation {
 
@@ -28,17 +30,26 @@ class ScoresAnimation;
 // and share wait for the animation's end.
 class ScoresAnimationController : public engine::Script {
 public:
+    static constexpr float HEADER_ROW_HEIGHT = 85.0F;
+
     engine::Ref<engine::ui::ScrollArea> scrollableArea;
+    engine::Ref<engine::ui::Layout> scrollAreaUILayout;
     engine::Ref<LabelLocalizationAgent> lblPlaceIncrease;
     engine::Ref<ScoresPage> scoresPage;
     engine::Ref<PlaceChange> changingPlaceAnimation;
     engine::Ref<NumbersTransition> transitionNumbersAnimation;
     engine::Ref<engine::ui::Label> leaderboardArea;
     engine::Ref<engine::ui::Label> regionLabel;
+    engine::Ref<engine::ui::Layout> layoutToBeResized;
+    engine::Ref<ScoresMenuBehaviour> playerMenuBehaviour;
+    engine::Ref<ScoresMenuBehaviour> clanMenuBehaviour;
     engine::Ref<ActivatedUpDownButton> btnOk;
     engine::Ref<ActivatedUpDownButton> btnShare;
     engine::Ref<ScoresItem> scoresItemToMove;
     float spaceBetweenItems = 8;
+    engine::Vector3 defaultLayoutMinBounds;
+    engine::Vector3 defaultLayoutMaxBounds;
+    engine::Vector3 defaultWindowLocalposition;
     LeaderboardDelta delta;
     engine::Ref<ScoresAnimation> scoresAnimation;
     // The leaderboard whose row templates the page uses; the hangar's unless a test gives another.
@@ -65,6 +76,9 @@ private:
     void OnOk(engine::GameObject*);
     void OnShare(engine::GameObject*);
     engine::Routine ActivateButtonsOnAnimationEnd();
+    // Rows and the scroll background take no touch while the animation runs.
+    engine::Routine EnablePressEventsOnAnimationEnd();
+    void SetPressEvents(const std::vector<engine::Ref<engine::Behaviour>>& targets, bool enabled);
     engine::Routine Share();
     void SetButtons(bool active);
 

@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollArea.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UIItem.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/json/Json.h"
 #include "game/data/GameData.h"
@@ -19,6 +22,7 @@
 #include "game/hangar/HangarController.h"
 #include "game/scores/IScoresController.h"
 #include "game/scores/ScoresItem.h"
+#include "game/scores/ScoresMenuBehaviour.h"
 #include "game/scores/ScoresPage.h"
 #include "game/scores/animation/ScoresAnimation.h"
 #include "game/scores/animation/ScoresAnimationController.h"
@@ -226,12 +230,22 @@ class ScoreChangeWindowTest : public ScoresAnimationManagerTest {
 protected:
     ScoresAnimationController* window = nullptr;
     NumbersTransition* numbers = nullptr;
+    engine::GameObject* frame = nullptr;
+
+    static int MenuOrder(const ScoresMenuBehaviour& menu) {
+        return menu.transform()
+            ->GetChild(0)
+            ->gameObject()
+            ->GetComponent<engine::ui::Sprite>()
+            ->sortingOrder();
+    }
 
     ScoreChangeWindowTest() {
         engine::GameObject* templates = engine::GameObject::Create("Templates");
         templates->SetActive(false);
         engine::GameObject* row = engine::GameObject::Create("PlayerRow", templates->transform());
         row->AddComponent<engine::ui::Layout>()->SetBounds({-100, -50}, {100, 0});
+        row->AddComponent<engine::ui::UIItem>();
         boards.playerTemplate = row->AddComponent<ScoresItemPlayer>();
         engine::GameObject* object = engine::GameObject::Create("Window");
         object->SetActive(false);
@@ -251,6 +265,18 @@ protected:
         for (auto* button : {&window->btnOk, &window->btnShare}) {
             engine::GameObject* look = engine::GameObject::Create("Button", object->transform());
             *button = look->AddComponent<ActivatedUpDownButton>();
+        }
+        frame = engine::GameObject::Create("Frame", object->transform());
+        frame->transform()->SetLocalPosition({0, 10, 0});
+        window->layoutToBeResized = frame->AddComponent<engine::ui::Layout>();
+        window->layoutToBeResized->SetBounds({-240, -290}, {240, 290});
+        window->scrollAreaUILayout = window->scrollableArea->gameObject()->AddComponent<engine::ui::Layout>();
+        for (auto* menu : {&window->playerMenuBehaviour, &window->clanMenuBehaviour}) {
+            engine::GameObject* root = engine::GameObject::Create("Menu");
+            engine::GameObject::Create("Background", root->transform())
+                ->AddComponent<engine::ui::Sprite>()
+                ->SetSortingOrder(3);
+            *menu = root->AddComponent<ScoresMenuBehaviourPlayer>();
         }
         object->SetActive(true);
     }
@@ -287,6 +313,51 @@ TEST_F(ScoreChangeWindowTest, TheWindowShowsThePlayersLeagueAndWaitsForTheAnimat
     const core::JsonNode noOwnRow =
         Parse(R"({"week": {"region": {"leaderBoard": {"bronze": )" + Rows(3, 0) + R"(}}}})");
     EXPECT_FALSE(window->Init(&noOwnRow, nullptr, delta)) << "a page without the player's row";
+}
+
+TEST_F(ScoreChangeWindowTest, WhileTheClimbPlaysItsRowsAndBackgroundTakeNoTouchAndTheMenusDrawOnTop) {
+    const core::JsonNode document =
+        Parse(R"({"week": {"region": {"name": "Bavaria", "leaderBoard": )" + Rows(6, 6) + R"(}}})");
+    LeaderboardDelta delta = Delta("week", "region", 9, 6);
+    delta.animation = Animation::TransitionNumbers;
+    ASSERT_TRUE(window->Init(&document, nullptr, delta));
+    EXPECT_EQ(window->scoresPage->scoresMenuBehaviour.get(), window->playerMenuBehaviour.get());
+    EXPECT_EQ(window->playerMenuBehaviour->scoresScrollAreaUILayout.get(), window->scrollAreaUILayout.get());
+    const auto touchable = [this] {
+        std::vector<bool> states{window->scrollableArea->enabled()};
+        for (const auto& row : window->scoresPage->PageItems())
+            states.push_back(row->UiItem()->enabled());
+        return states;
+    };
+    window->Show();
+    EXPECT_EQ(MenuOrder(*window->playerMenuBehaviour), 23);
+    EXPECT_EQ(MenuOrder(*window->clanMenuBehaviour), 23);
+    EXPECT_EQ(touchable(), std::vector<bool>(7, false));
+    EXPECT_FALSE(window->scrollableArea->PressBackground());
+    for (int frame = 0; frame < 500 && window->IsAnimating(); ++frame)
+        frames.Tick();
+    frames.Tick();
+    EXPECT_EQ(touchable(), std::vector<bool>(7, true)) << "the animation is over";
+}
+
+TEST_F(ScoreChangeWindowTest, AWorldFrameIsOneHeaderRowLowerAndARegionFrameAsDesigned) {
+    struct Case {
+        const char* area;
+        float top;
+        float y;
+    };
+    for (const Case& c : {Case{"world", 205, -32.5F}, Case{"region", 290, 10}, Case{"world", 205, -32.5F}}) {
+        const core::JsonNode document =
+            Parse(std::string(R"({"week": {")") + c.area + R"(": {"name": "Bavaria", "leaderBoard": )" +
+                  Rows(6, 6) + "}}}");
+        LeaderboardDelta delta = Delta("week", c.area, 9, 6);
+        delta.animation = Animation::TransitionNumbers;
+        ASSERT_TRUE(window->Init(&document, nullptr, delta)) << c.area;
+        EXPECT_EQ(window->layoutToBeResized->boundsMax().y, c.top) << c.area;
+        EXPECT_EQ(window->layoutToBeResized->boundsMin().y, -290) << c.area;
+        EXPECT_EQ(frame->transform()->localPosition().y, c.y)
+            << c.area << ": from the designed place each time";
+    }
 }
 
 TEST_F(ScoreChangeWindowTest, WorldAndFriendsBoardsNameNoRegion) {

@@ -27,6 +27,7 @@
 #include "game/battle/vehicles/weapons/ShellHitDispatcher.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/tasks/CoroutineHelper.h"
 #include "game/core/text/Conversions.h"
 #include "game/data/VariablesCollectionData.h"
 
@@ -62,6 +63,8 @@ ShellTB::State& state() {
     return engine::Live<ShellTB::State>();
 }
 
+// The streak shows once the shell has left the muzzle.
+constexpr float TAIL_DELAY = 0.1F;
 constexpr int SPREAD_POINTS = 5;
 // Metres of spread at the full aim distance.
 constexpr float SPREAD_AT_MAX_DISTANCE = 30;
@@ -187,16 +190,30 @@ void ShellTB::OnEnable() {
     Shell::OnEnable();
     if (started())
         Enlist();
+    ShowHideTail(true, TAIL_DELAY);
 }
 
 void ShellTB::OnDisable() {
+    ShowHideTail(false, 0);
     Unlist();
     Shell::OnDisable();
 }
 
 void ShellTB::OnDestroy() {
+    ShowHideTail(false, 0);
     Unlist();
     Shell::OnDestroy();
+}
+
+void ShellTB::ShowHideTail(bool isShow, float waitTime) {
+    if (ShowHideTailRoutine)
+        CoroutineHelper::Stop(ShowHideTailRoutine);
+    ShowHideTailRoutine = CoroutineHelper::Play(
+        [](engine::Ref<engine::TrailRenderer> trail, bool show, float wait) -> engine::Routine {
+            co_yield engine::WaitForSeconds{wait};
+            if (engine::TrailRenderer* streak = trail.get())
+                streak->SetEmitting(show);
+        }(trailRenderer, isShow, waitTime));
 }
 
 void ShellTB::Enlist() {
@@ -538,4 +555,5 @@ void ShellTB::ApplyHit(VehicleController& victim, VehicleController& shooter) {
 void ShellTB::Fields(engine::FieldVisitor& f) {
     Shell::Fields(f);
     f("variablesCD", variablesCD);
+    f("trailRenderer", trailRenderer);
 }

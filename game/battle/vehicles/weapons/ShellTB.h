@@ -6,6 +6,8 @@
 #include "engine/base/Object.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/routine/Routine.h"
 #include "game/battle/vehicles/weapons/Shell.h"
 
 namespace engine {
@@ -34,6 +36,8 @@ public:
 
     // Template-set: ShellSpeed and ShellMaxDistance; without them the shell's own speed and range.
     engine::Ref<VariablesCollectionData> variablesCD;
+    // Template-set, may be absent: the shell's visible streak.
+    engine::Ref<engine::TrailRenderer> trailRenderer;
 
     // Where shot `ord` of the ship's salvo lands as this client sees the ship: its aim point, led on an
     // automatically aimed victim, spread by shot order over five points along the world axes.
@@ -50,6 +54,10 @@ public:
     float Radius() const { return radius; }
     int32_t Ord() const { return ord; }
     int32_t ShotId() const { return shotId; }
+
+    // Switches the streak on or off after `waitTime` seconds of game time, replacing a switch still
+    // pending, so a reused shell draws none from its last explosion to the muzzle.
+    void ShowHideTail(bool isShow, float waitTime);
 
     engine::Vector3 Heading() const override;
     void Start() override;
@@ -114,4 +122,5 @@ private:
     int32_t shotId = 0;
     // Its place in the client's list of shells in flight, -1 when out.
     int flightSlot = -1;
+    engine::Coroutine ShowHideTailRoutine;
 };

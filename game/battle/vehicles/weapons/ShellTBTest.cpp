@@ -14,6 +14,7 @@
 #include "engine/object/LayerMask.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/roomviews/NetworkView.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
@@ -28,6 +29,7 @@
 #include "game/battle/vehicles/weapons/ShellPoolManager.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/tasks/CoroutineHelper.h"
 #include "game/data/VariablesCollectionData.h"
 
 namespace {
@@ -150,6 +152,33 @@ protected:
         return shell;
     }
 };
+
+TEST_F(ShellTBTest, TheStreakShowsATenthOfASecondAfterTheShellComesOutAndGoesWithIt) {
+    engine::GameObject::Create("Routines")->AddComponent<CoroutineHelper>();
+    ShellTB* shell = MakeShell(Vector3());
+    auto* trail = shell->gameObject()->AddComponent<engine::TrailRenderer>();
+    trail->SetEmitting(false);
+    shell->trailRenderer = trail;
+    shell->gameObject()->SetActive(true);
+    t.Tick(4);
+    EXPECT_FALSE(trail->emitting()) << "still at the muzzle";
+    t.Tick(2);
+    EXPECT_TRUE(trail->emitting());
+
+    shell->gameObject()->SetActive(false);
+    t.Tick();
+    EXPECT_FALSE(trail->emitting());
+    shell->gameObject()->SetActive(true);
+    t.Tick(2);
+    shell->gameObject()->SetActive(false);
+    t.Tick(10);
+    EXPECT_FALSE(trail->emitting()) << "the switch off replaced the pending switch on";
+
+    shell->gameObject()->SetActive(true);
+    engine::Object::DestroyImmediate(shell->gameObject());
+    t.Tick(10);
+    EXPECT_EQ(log.Errors(), 0) << "a shell gone before its switch leaves nothing to switch";
+}
 
 TEST_F(ShellTBTest, TargetPointsSpreadOverFivePointsByShotOrder) {
     enemy->SetTargetAimPoint(Vector3(100, 0, 600));

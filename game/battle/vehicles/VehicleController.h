@@ -520,6 +520,10 @@ public:
     virtual bool NeedCorrectAimY() const { return false; }
     // Where the indicator over the vehicle sits, from its position, when its template marks no point.
     virtual engine::Vector3 IndicatorDeltaOffset() const { return engine::Vector3::zero(); }
+    // The template's point over the vehicle; the vehicle kinds that mark one find it.
+    virtual engine::Transform* IndicatorPoint() const { return nullptr; }
+    // The vehicle's position raised by the offset the spawn took from its indicator point.
+    engine::Vector3 IndicatorPointPosition() const;
     // The vehicle kinds that crash fall before they die; their own copy takes no orders meanwhile. Writes are
     // ignored by the kinds that never crash.
     virtual bool IsCrashing() const { return false; }
@@ -651,6 +655,7 @@ private:
     bool burst = false;
     float odometer = 0;
     engine::Vector3 storedVehiclePosition;
+    engine::Vector3 indicatorDelta;
     double kickBotAt = 0;
 
 protected:

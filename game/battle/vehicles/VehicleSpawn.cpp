@@ -208,6 +208,9 @@ engine::Routine VehicleSpawn::Routine() {
         if (SpawnGone())
             co_return;
         vehicle.Subscriptions();
+        const engine::Transform* indicatorPoint = vehicle.IndicatorPoint();
+        vehicle.indicatorDelta =
+            indicatorPoint ? indicatorPoint->localPosition() : vehicle.IndicatorDeltaOffset();
         vehicle.weapons.clear();
         vehicle.weapons.emplace(GunShellInfo::ShellType::Usual,
                                 Weapon(vehicle, GunShellInfo::ShellType::Usual));

@@ -64,6 +64,14 @@ public:
     engine::Ref<engine::GameObject> bumper;
 };
 
+// A vehicle kind that may mark the point its indicator hangs at, and hangs it 5 up without one.
+class MarkedVehicle : public VehicleController {
+public:
+    engine::Transform* IndicatorPoint() const override { return point.get(); }
+    engine::Vector3 IndicatorDeltaOffset() const override { return {0, 5, 0}; }
+    engine::Ref<engine::Transform> point;
+};
+
 // One client alone in an in-process room (actor 1, the master); its own ship has view 1001, another
 // player's clone view 2001.
 class VehicleSpawnTest : public ::testing::Test {
@@ -332,6 +340,29 @@ TEST_F(VehicleSpawnTest, EveryShipButTheOwnGetsAnIndicatorThatHidesOutOfPlayAndG
     engine::Object::Destroy(clone->gameObject());
     t.Tick();
     EXPECT_EQ(removed, std::vector<int>{2});
+}
+
+// The offset is taken once at spawn and is not turned with the vehicle, so the indicator stays over it.
+TEST_F(VehicleSpawnTest, TheIndicatorHangsAtTheTemplatesPointElseAtTheKindsOffsetAndStaysAboveTheVehicle) {
+    auto* marked = Bare<MarkedVehicle>(1001);
+    engine::GameObject* point = engine::GameObject::Create("IndicatorPoint", marked->transform());
+    point->transform()->SetLocalPosition({0, 7.5F, -2});
+    marked->point = point->transform();
+    auto* unmarked = Bare<MarkedVehicle>(2001);
+    auto* plain = Bare<VehicleController>(3001);
+    EXPECT_EQ(marked->IndicatorPointPosition(), marked->transform()->position()) << "before the spawn set it";
+    battle::testing::FinishSpawns(t);
+    const engine::Quaternion turned = engine::Quaternion::Euler(20, 90, 0);
+    for (VehicleController* vehicle : {static_cast<VehicleController*>(marked),
+                                       static_cast<VehicleController*>(unmarked), plain}) {
+        vehicle->transform()->SetPosition({10, 2, 20});
+        vehicle->transform()->SetRotation(turned);
+    }
+    EXPECT_EQ(marked->IndicatorPointPosition(), engine::Vector3(10, 9.5F, 18));
+    EXPECT_EQ(unmarked->IndicatorPointPosition(), engine::Vector3(10, 7, 20));
+    EXPECT_EQ(plain->IndicatorPointPosition(), engine::Vector3(10, 2, 20));
+    point->transform()->SetLocalPosition({0, 1, 0});
+    EXPECT_EQ(marked->IndicatorPointPosition(), engine::Vector3(10, 9.5F, 18)) << "kept from the spawn";
 }
 
 TEST_F(VehicleSpawnTest, TheSpawnWaitsForTheBodyKitThenAnnouncesTheMaterialSwapOfEachShipStillThere) {

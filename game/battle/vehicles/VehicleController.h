@@ -84,6 +84,12 @@ public:
 
     // Editor-set: the body's bounding box, where a crew sits and the turret (either may be missing).
     engine::Bounds boundsBody;
+    // Outside the naval title, set at spawn: the body mesh's box, and how far from this vehicle another
+    // may not be spawned.
+    const engine::Bounds& BodyMeshBounds() const { return bodyMeshBounds; }
+    void SetBodyMeshBounds(const engine::Bounds& value) { bodyMeshBounds = value; }
+    float MinDistanceToVehicleWhenSpawn() const { return minDistanceToVehicleWhenSpawn; }
+    void SetMinDistanceToVehicleWhenSpawn(float value) { minDistanceToVehicleWhenSpawn = value; }
     engine::Ref<engine::Transform> crewPoint;
     engine::Ref<engine::Transform> turret;
 
@@ -656,6 +662,8 @@ private:
     float odometer = 0;
     engine::Vector3 storedVehiclePosition;
     engine::Vector3 indicatorDelta;
+    engine::Bounds bodyMeshBounds;
+    float minDistanceToVehicleWhenSpawn = 0;
     double kickBotAt = 0;
 
 protected:

@@ -26,21 +26,20 @@
 #include "engine/scene/Fields.h"
 #include "engine/scene/SceneManager.h"
 #include "game/battle/BattleConnectManager.h"
-#include "game/services/GPGSWrapper.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/base/BattleAnalytics.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/BattleValues.h"
+#include "game/battle/base/IMatchMaker.h"
 #include "game/battle/base/InventoryPanels.h"
 #include "game/battle/base/PhotonPropertyKey.h"
-#include "game/battle/matchmaking/RoomCountryInfo.h"
-#include "game/battle/vehicles/SpawnPoints.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/base/IMatchMaker.h"
-#include "game/chat/PlatoonsController.h"
 #include "game/battle/matchmaking/MatchMaker.h"
+#include "game/battle/matchmaking/RoomCountryInfo.h"
 #include "game/battle/stats/BattleStatisticsManager.h"
 #include "game/battle/vehicles/PlayerStat.h"
+#include "game/battle/vehicles/SpawnPoints.h"
+#include "game/chat/PlatoonsController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tasks/InstanceSlot.h"
@@ -56,6 +55,7 @@
 #include "game/net/BattleServer.h"
 #include "game/net/HttpManager.h"
 #include "game/net/loading/HalvoSplashScreen.h"
+#include "game/services/GPGSWrapper.h"
 #include "game/services/Loading.h"
 #include "game/services/ThirdPartyAdsManager.h"
 #include "game/ui/Localizer.h"
@@ -208,13 +208,6 @@ void GameManager::BattleEntering(int32_t mapId, ExtraBindings extraBindings) {
     Dispatcher::Send<EventId::WentToBattle>();
     BattleStatisticsManager::ResetBattleStats();
 
-    const int32_t vehicleId = ProfileInfo::IsBattleTutorial() ? GameData::CurrentTutorialVehicleId()
-                                                              : ProfileInfo::InstalledVehicle();
-    std::shared_ptr<VehicleUpgrades> upgrades;
-    if (!ProfileInfo::IsBattleTutorial()) {
-        if (const VehicleUpgrades* installed = ProfileInfo::InstalledVehicleUpgrades())
-            upgrades = std::make_shared<VehicleUpgrades>(*installed);
-    }
     const CrewUpgrades* crew = nullptr;
     std::optional<CrewUpgrades> tutorialCrew;
     if (GameData::isCrewsEnabled) {
@@ -223,7 +216,7 @@ void GameManager::BattleEntering(int32_t mapId, ExtraBindings extraBindings) {
         else
             crew = ProfileInfo::InstalledCrewUpgrades();
     }
-    SetMainVehicle(UserVehicle(vehicleId, std::move(upgrades)), crew);
+    SetMainVehicle(GetVehicleForBattle(), crew);
 
     HalvoSplashScreen::SetActive(true, true);
     HalvoSplashScreen::SetActiveWaitingIndicator(true);
@@ -236,6 +229,27 @@ void GameManager::BattleEntering(int32_t mapId, ExtraBindings extraBindings) {
         engine::Debug::Log("[Ads] the battle " + std::string(engine::EnumName(map)) + " loads");
         Loading::LoadScene(std::string(engine::EnumName(map)), std::move(*load));
     });
+}
+
+UserVehicle GameManager::GetVehicleForBattle() {
+    if (!ProfileInfo::IsBattleTutorial()) {
+        const VehicleUpgrades* installed = ProfileInfo::InstalledVehicleUpgrades();
+        return UserVehicle(ProfileInfo::InstalledVehicle(),
+                           installed ? std::make_shared<VehicleUpgrades>(*installed) : nullptr);
+    }
+    const int32_t vehicleId = GameData::CurrentTutorialVehicleId();
+    std::shared_ptr<VehicleUpgrades> upgrades;
+    if (GameData::IsGame(Game::GrimHammer)) {
+        if (std::optional<VehicleUpgrades> full = VehicleUpgrades::GetFullModuleUpgrades(vehicleId))
+            upgrades = std::make_shared<VehicleUpgrades>(std::move(*full));
+        UserVehicle vehicle(vehicleId, std::move(upgrades));
+        vehicle.Upgrades().SetCamouflageById(GameData::CurrentTutorialCamoId());
+        return vehicle;
+    }
+    UserVehicle vehicle(vehicleId, nullptr);
+    if (GameData::IsGame(Game::BeastQuarrels))
+        vehicle.Upgrades().SetDecorationsById(GameData::CurrentTutorialVehicleDecorations());
+    return vehicle;
 }
 
 void GameManager::SetMainVehicle(const UserVehicle& vehicle, const CrewUpgrades* crew) {

@@ -112,6 +112,9 @@ public:
 
     // Enters a battle on the map; the bindings (the chosen matchmaker) go to the battle scene's container.
     static void BattleEntering(int32_t mapId, ExtraBindings extraBindings);
+    // The installed vehicle with its upgrades; in the battle tutorial the tutorial vehicle, fully upgraded
+    // with the tutorial camouflage in the wheeled title and with the tutorial decorations in the animal one.
+    static UserVehicle GetVehicleForBattle();
     static void ReturnToHangar();
     // Keeps the vehicle and its upgrades, and with a crew its template and upgrades, for the battle.
     static void SetMainVehicle(const UserVehicle& vehicle, const CrewUpgrades* crew);

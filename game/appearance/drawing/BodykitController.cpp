@@ -19,6 +19,7 @@
 #include "game/appearance/SpecialObject.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/base/TankData.h"
+#include "game/battle/effects/ShieldEffect.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/weapons/ShieldHexagonalAnimator.h"
 #include "game/core/bus/Dispatcher.h"
@@ -397,6 +398,14 @@ void BodykitController::ShowShield(bool active, float duration) {
     engine::Transform* shown = Shield();
     if (shown == nullptr)
         return;
+    if (GameData::IsGame(Game::CloudDuelist)) {
+        ShowShieldCDL(active, duration);
+        return;
+    }
+    if (GameData::IsGame(Game::SkyLancer)) {
+        ShowShieldSL(active, duration);
+        return;
+    }
     if (!GameData::IsGame(Game::DeepReign | Game::HoverLance)) {
         shown->gameObject()->SetActive(active);
         return;
@@ -417,6 +426,35 @@ void BodykitController::ShowShield(bool active, float duration) {
                     animator->SetActivity(false);
             },
             duration - SHIELD_PATTERN_FADE);
+}
+
+void BodykitController::ShowShieldCDL(bool active, float duration) {
+    engine::Transform* shown = Shield();
+    if (shown == nullptr)
+        return;
+    shown->gameObject()->SetActive(active);
+    const VehicleController* vehicle = vehicleController.get();
+    if (!active || vehicle == nullptr || !vehicle->IsMain())
+        return;
+    if (ShieldEffectCDL* effect = shown->gameObject()->GetComponent<ShieldEffectCDL>()) {
+        effect->SetEndEffectDelay(duration);
+        effect->Play();
+    }
+}
+
+void BodykitController::ShowShieldSL(bool active, float duration) {
+    engine::Transform* shown = Shield();
+    if (shown == nullptr)
+        return;
+    shown->gameObject()->SetActive(active);
+    const VehicleController* vehicle = vehicleController.get();
+    if (!active || vehicle == nullptr || vehicle->IsBot())
+        return;
+    if (ShieldEffectSL* effect = shown->gameObject()->GetComponent<ShieldEffectSL>()) {
+        effect->InitEffects();
+        effect->SetEndEffectDelay(duration);
+        effect->Play();
+    }
 }
 
 void BodykitController::UpdateByInstalledBodykits() {

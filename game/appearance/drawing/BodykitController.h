@@ -67,6 +67,10 @@ public:
     void DrawDecal(int32_t decalId);
     void ResetDecal();
     void ShowShield(bool active, float duration);
+    // The warplane titles' shields: the shimmer runs on the local player's own plane (CloudDuelist) or on
+    // every plane but a bot's (SkyLancer), ending with the shield.
+    void ShowShieldCDL(bool active, float duration);
+    void ShowShieldSL(bool active, float duration);
     // The installed camouflage and decal of the installed vehicle, in the hangar only; what is shown already
     // is not drawn again.
     void UpdateByInstalledBodykits();

@@ -20,6 +20,7 @@
 #include "game/appearance/drawing/BodykitController.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/base/TankData.h"
+#include "game/battle/effects/ShieldEffect.h"
 #include "game/battle/vehicles/ship/ShipController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/tasks/CoroutineHelper.h"
@@ -366,6 +367,20 @@ TEST_F(BodykitDecalUnderCinderVale, StickersComeFromTheirTemplatesAndGoWithADeca
     EXPECT_EQ(turretParent->transform()->childCount(), 0);
     GameData::decalInfos->erase(1);
     GameData::vehicleInfos->erase(1);
+// Neither plane here is the local player's own, and neither is a bot's.
+TEST_F(BodykitControllerTest, AWarplanesShieldShimmersOnThePlanesItsTitleShowsItOn) {
+    BodykitController* bodykit = Model(1, true);
+    engine::GameObject* shield =
+        engine::GameObject::Create(GameData::InterfaceShortName() + "_armor_shield", bodykit->transform());
+    shield->SetActive(false);
+    auto* own = shield->AddComponent<ShieldEffectCDL>();
+    auto* any = shield->AddComponent<ShieldEffectSL>();
+    bodykit->ShowShield(true, 10);
+    EXPECT_TRUE(shield->activeSelf());
+    EXPECT_FALSE(own->IsActive()) << "CloudDuelist shimmers on the local player's own plane only";
+    EXPECT_EQ(any->IsActive(), GameData::IsGame(Game::SkyLancer)) << "SkyLancer on every plane but a bot's";
+    bodykit->ShowShield(false, 0);
+    EXPECT_FALSE(shield->activeSelf());
 }
 
 }  // namespace

@@ -19,14 +19,14 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/PhotonPropertyKey.h"
-#include "game/battle/vehicles/SpawnPoints.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/vehicles/BotPlaces.h"
-#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/bots/BotAI.h"
 #include "game/battle/bots/BotBehaviour.h"
 #include "game/battle/bots/BotNames.h"
+#include "game/battle/vehicles/BotPlaces.h"
 #include "game/battle/vehicles/PlayerStat.h"
+#include "game/battle/vehicles/SpawnPoints.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/tasks/InstanceSlot.h"
@@ -68,6 +68,10 @@ void BotDispatcher::ReserveForTeamsCountReduce(int team) {
 
 int BotDispatcher::GetCountReserveForTeam(int team) {
     return BotPlaces::GetCountReserveForTeam(team);
+}
+
+void BotDispatcher::AddReserveForTeams(std::array<int, 2>& teams) {
+    BotPlaces::AddReserveForTeams(teams);
 }
 
 namespace {

@@ -97,6 +97,7 @@ public:
     // Releases one place of the team, when it keeps one.
     static void ReserveForTeamsCountReduce(int team);
     static int GetCountReserveForTeam(int team);
+    static void AddReserveForTeams(std::array<int, 2>& teams);
 
     // The weights of the kinds of the bots the population makes; the room's level sets them.
     static constexpr auto botTypePriorities = engine::LiveField{&State::botTypePriorities};

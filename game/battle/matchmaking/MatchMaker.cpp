@@ -9,13 +9,13 @@
 #include "engine/base/Debug.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/rooms/RoomInfo.h"
-#include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/base/BattleAnalytics.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/PhotonPropertyKey.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/vehicles/VehicleController.h"
+#include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/matchmaking/RoomReading.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/debug/ILogger.h"
 #include "game/core/json/Json.h"
@@ -436,12 +436,15 @@ int MatchMaker::GetTeamIdForNewPlayer(const TankData& playerData) {
         return decided(0, "countryInfos == null");
 
     const bool isBot = BattleRegistry::IsBotId(playerData.playerId);
-    const TeamCounts counts = CountTeamMembers(!isBot);
+    TeamCounts counts = CountTeamMembers(!isBot);
+    if (GameData::IsGame(Game::BeastQuarrels))
+        BotDispatcher::AddReserveForTeams(counts);
     const int supposedTeamId = counts[1] < counts[0] ? 1 : 0;
     if (logger)
         logger->Verbose("{0}.{1}: {2}; supposedTeamId={3}; 0={4} ({5}); 1={6} ({7})", ClassName,
-                        "GetTeamIdForNewPlayer", playerData.playerName, supposedTeamId, counts[0], 0,
-                        counts[1], 0);
+                        "GetTeamIdForNewPlayer", playerData.playerName, supposedTeamId, counts[0],
+                        BotDispatcher::GetCountReserveForTeam(0), counts[1],
+                        BotDispatcher::GetCountReserveForTeam(1));
     if (isBot)
         return decided(supposedTeamId, "бота сразу в нуждающуюся команду");
     if (!CheckRoomCountryInfoArray(&*countryInfos))

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "game/battle/base/TankData.h"
+#include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/matchmaking/HelpCallMatchMaker.h"
 #include "game/battle/matchmaking/MatchMaker.h"
 #include "game/battle/matchmaking/MatchmakingTestSupport.h"
 #include "game/battle/matchmaking/PlatoonMatchMaker.h"
 #include "game/core/json/JsonPrefs.h"
+#include "game/data/GameData.h"
 
 namespace {
 
@@ -137,6 +139,20 @@ TEST_F(TeamChoiceTest, OnlyTheTwoTeamsEntriesAreConsidered) {
          0, 0);
     MatchMaker matchMaker;
     EXPECT_EQ(matchMaker.GetTeamForNewPlayer(Record("de")), -1);
+}
+
+// Two players in team 0, one in team 1, and two places kept in team 1 for bots on their way.
+TEST_F(TeamChoiceTest, TheAnimalTitleCountsThePlacesKeptForBotsInBothTeams) {
+    using R = RoomCountryInfo;
+    Room(std::vector<RoomCountryInfo>{R(), R()}, 2, 1);
+    BotDispatcher::ReserveForTeamsCountIncrease(1);
+    BotDispatcher::ReserveForTeamsCountIncrease(1);
+    MatchMaker matchMaker;
+    EXPECT_EQ(matchMaker.GetTeamForNewPlayer(Record("ru", botId)),
+              GameData::IsGame(Game::BeastQuarrels) ? 0 : 1);
+    EXPECT_EQ(matchMaker.GetTeamForNewPlayer(Record("ru")), GameData::IsGame(Game::BeastQuarrels) ? 0 : 1);
+    BotDispatcher::ReserveForTeamsCountReduce(1);
+    BotDispatcher::ReserveForTeamsCountReduce(1);
 }
 
 TEST_F(TeamChoiceTest, MembersAreCountedPerTeamFromTheHeldPlaces) {

@@ -81,3 +81,8 @@ int BotPlaces::GetCountReserveForTeam(int team) {
     const int* reserve = Reserve(team);
     return reserve ? *reserve : 0;
 }
+
+void BotPlaces::AddReserveForTeams(std::array<int, 2>& teams) {
+    for (int team = 0; team < 2; ++team)
+        teams[static_cast<std::size_t>(team)] += GetCountReserveForTeam(team);
+}

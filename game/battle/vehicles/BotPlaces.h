@@ -24,4 +24,6 @@ public:
     static void ReserveForTeamsCountIncrease(int team);
     static void ReserveForTeamsCountReduce(int team);
     static int GetCountReserveForTeam(int team);
+    // Adds each team's reserve into that team's count.
+    static void AddReserveForTeams(std::array<int, 2>& teams);
 };

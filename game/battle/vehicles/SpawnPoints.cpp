@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/vehicles/VehicleController.h"
+#include "game/battle/vehicles/air/FlightController.h"
 #include "game/core/debug/DT.h"
 #include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/StringFormat.h"
@@ -118,7 +120,7 @@ bool SpawnPoints::FastCheckPointAccessibility(const engine::Transform& point) {
     const engine::Vector3 position = point.position();
     return !AnyVehicle([&](const VehicleController& vehicle) {
         return engine::Vector3::Distance(position, vehicle.KnownPosition()) <
-               2 * vehicle.boundsBody.size().magnitude();
+               vehicle.MinDistanceToVehicleWhenSpawn();
     });
 }
 
@@ -126,7 +128,16 @@ bool SpawnPoints::CheckPointAccessibility(int teamId, int index) {
     if (IsResting(teamId, index))
         return false;
     const engine::Transform* point = points[teamId][index].get();
-    if (point == nullptr || !FastCheckPointAccessibility(*point))
+    if (point == nullptr)
+        return false;
+    // A ship's body mesh box is not kept; its editor-set body box stands in for it.
+    const engine::Vector3 position = point->position();
+    const bool free = IsCheckBounds() ? !AnyVehicle([&](const VehicleController& vehicle) {
+        return engine::Vector3::Distance(position, vehicle.KnownPosition()) <
+               2 * vehicle.boundsBody.size().magnitude();
+    })
+                                      : FastCheckPointAccessibility(*point);
+    if (!free)
         return false;
     pointsLastUsingTime[teamId][index] = engine::Time::time();
     return true;
@@ -155,8 +166,7 @@ bool SpawnPoints::CheckPointByBounds(const engine::Transform& point, const engin
     }
     // Ships out of play are in the parallel world, which the vehicle layers leave out.
     const engine::Vector3 half = bounds.extents() + boundsCorrect;
-    return engine::Physics::OverlapBox(position, half, point.rotation(),
-                                       BattleRegistry::CommonVehicleMask())
+    return engine::Physics::OverlapBox(position, half, point.rotation(), BattleRegistry::CommonVehicleMask())
         .empty();
 }
 
@@ -353,5 +363,24 @@ bool SpawnPoints::CorrectPointForSafeSpawn(engine::Transform& point) {
 
 engine::Vector3 SpawnPoints::GetCorrectPosition(const VehicleController& vehicle,
                                                 const engine::Transform* point) {
-    return (point != nullptr ? point : vehicle.transform())->position();
+    const engine::Vector3 position = (point != nullptr ? point : vehicle.transform())->position();
+    if (dynamic_cast<const FlightController*>(&vehicle) != nullptr || GameData::IsGame(Game::DeepReign))
+        return position;
+    const float height = vehicle.transform()->position().y;
+    float lowest = std::numeric_limits<float>::infinity();
+    for (const engine::Ref<engine::Collider>& collider : vehicle.boundColliders)
+        if (const engine::Collider* alive = collider.get())
+            lowest = std::min(lowest, alive->bounds().min().y);
+    if (!std::isfinite(lowest))
+        lowest = height;
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(position + engine::Vector3::up(), engine::Vector3::down(), hit,
+                                  GROUND_RAY_LENGTH, BattleRegistry::TerrainLayerMask()))
+        return position;
+    if (std::isnan(hit.point.x) || std::isnan(hit.point.y) || std::isnan(hit.point.z)) {
+        engine::Debug::LogError(
+            "GetCorrectPosition(): hit.point == new Vector3(float.NaN, float.NaN, float.NaN)");
+        return position;
+    }
+    return {position.x, hit.point.y + std::fabs(height - lowest) + GROUND_CLEARANCE, position.z};
 }

@@ -276,6 +276,10 @@ bool VehicleController::IsRespawned() const {
     return stream->IsRespawned();
 }
 
+engine::Vector3 VehicleController::IndicatorPointPosition() const {
+    return transform()->position() + indicatorDelta;
+}
+
 engine::Vector3 VehicleController::KnownPosition() const {
     return stream->KnownPosition();
 }

@@ -84,6 +84,12 @@ public:
 
     // Editor-set: the body's bounding box, where a crew sits and the turret (either may be missing).
     engine::Bounds boundsBody;
+    // Outside the naval title, set at spawn: the body mesh's box, and how far from this vehicle another
+    // may not be spawned.
+    const engine::Bounds& BodyMeshBounds() const { return bodyMeshBounds; }
+    void SetBodyMeshBounds(const engine::Bounds& value) { bodyMeshBounds = value; }
+    float MinDistanceToVehicleWhenSpawn() const { return minDistanceToVehicleWhenSpawn; }
+    void SetMinDistanceToVehicleWhenSpawn(float value) { minDistanceToVehicleWhenSpawn = value; }
     engine::Ref<engine::Transform> crewPoint;
     engine::Ref<engine::Transform> turret;
 
@@ -522,6 +528,10 @@ public:
     virtual bool NeedCorrectAimY() const { return false; }
     // Where the indicator over the vehicle sits, from its position, when its template marks no point.
     virtual engine::Vector3 IndicatorDeltaOffset() const { return engine::Vector3::zero(); }
+    // The template's point over the vehicle; the vehicle kinds that mark one find it.
+    virtual engine::Transform* IndicatorPoint() const { return nullptr; }
+    // The vehicle's position raised by the offset the spawn took from its indicator point.
+    engine::Vector3 IndicatorPointPosition() const;
     // The vehicle kinds that crash fall before they die; their own copy takes no orders meanwhile. Writes are
     // ignored by the kinds that never crash.
     virtual bool IsCrashing() const { return false; }
@@ -653,6 +663,9 @@ private:
     bool burst = false;
     float odometer = 0;
     engine::Vector3 storedVehiclePosition;
+    engine::Vector3 indicatorDelta;
+    engine::Bounds bodyMeshBounds;
+    float minDistanceToVehicleWhenSpawn = 0;
     double kickBotAt = 0;
 
 protected:

@@ -8,8 +8,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/rooms/Room.h"
 #include "engine/rooms/RoomClient.h"
-#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/BattleHost.h"
+#include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/BotPlaces.h"
 #include "game/battle/vehicles/VehicleController.h"
@@ -157,8 +157,10 @@ void VehicleController::ResetMasks(bool) {
     AimingController::Setup setup{ShotPoint(), ForCam(), LookPoint(), hitMask, enemyLayerMask};
     if (GameData::IsGame(Game::GrimHammer))
         SetAimingController(std::make_unique<AimingControllerGH>(*this, std::move(setup)));
-    else
+    else if (GameData::IsGame(Game::DeepReign))
         SetAimingController(std::make_unique<AimingControllerTB>(*this, std::move(setup)));
+    else
+        SetAimingController(std::make_unique<AimingController>(*this, std::move(setup)));
 }
 
 void VehicleController::OnNewLayerInTeamMask(EventInfo_II& info) {

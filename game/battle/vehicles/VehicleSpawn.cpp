@@ -2,6 +2,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -16,6 +17,9 @@
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/roomviews/NetworkView.h"
 #include "game/audio/SoundsCollectionData.h"
@@ -190,6 +194,8 @@ engine::Routine VehicleSpawn::Routine() {
         if (SpawnGone())
             co_return;
         vehicle.SetSuperWeaponInfo(ConsumableInfo::GetInfo(vehicle.instantiationData->SuperWeaponId()));
+        if (!GameData::IsGame(Game::DeepReign))
+            TakeBodyMesh();
         if (const BattleReconnect* manager = BattleRegistry::Reconnect()) {
             std::any stored;
             if (manager->GetStoredValue(MY_ODOMETER, stored) && stored.type() == typeid(float))
@@ -208,6 +214,9 @@ engine::Routine VehicleSpawn::Routine() {
         if (SpawnGone())
             co_return;
         vehicle.Subscriptions();
+        const engine::Transform* indicatorPoint = vehicle.IndicatorPoint();
+        vehicle.indicatorDelta =
+            indicatorPoint ? indicatorPoint->localPosition() : vehicle.IndicatorDeltaOffset();
         vehicle.weapons.clear();
         vehicle.weapons.emplace(GunShellInfo::ShellType::Usual,
                                 Weapon(vehicle, GunShellInfo::ShellType::Usual));
@@ -369,6 +378,26 @@ void VehicleSpawn::ApplyAvailability() {
 
 engine::NavMeshObstacle* VehicleSpawn::SelfObstacle() const {
     return selfObstacle.get();
+}
+
+void VehicleSpawn::TakeBodyMesh() {
+    engine::Transform* meshTransform = vehicle.BodyMeshTransform();
+    if (meshTransform == nullptr)
+        return;
+    // A body drawn from a document carries its mesh's box on its renderer rather than in a mesh.
+    std::optional<engine::Bounds> bounds;
+    for (const engine::MeshFilter* filter : meshTransform->GetComponentsInChildren<engine::MeshFilter>(true))
+        if (const engine::Mesh* mesh = filter->sharedMesh(); mesh != nullptr && !bounds)
+            bounds = mesh->bounds;
+    if (!bounds)
+        if (const auto* renderer = meshTransform->GetComponentInChildren<engine::MeshRenderer>(true))
+            bounds = renderer->meshBounds();
+    if (!bounds)
+        return;
+    vehicle.SetBodyMeshBounds(*bounds);
+    vehicle.SetMinDistanceToVehicleWhenSpawn(GameData::IsGame(Game::BeastQuarrels)
+                                                 ? BQ_MIN_DISTANCE_TO_VEHICLE_WHEN_SPAWN
+                                                 : 2 * bounds->size().magnitude());
 }
 
 void VehicleSpawn::SetNavMeshObstacle() {

@@ -49,6 +49,9 @@ protected:
 private:
     // The routine ends once the vehicle went or is going.
     bool SpawnGone() const;
+    // The body mesh's box and the free distance a spawn point needs around the vehicle.
+    void TakeBodyMesh();
+    static constexpr float BQ_MIN_DISTANCE_TO_VEHICLE_WHEN_SPAWN = 5;
 
     engine::Coroutine spawnTask;
     engine::Ref<engine::NavMeshObstacle> selfObstacle;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -23,14 +24,17 @@
 #include "game/battle/BattleConnectManager.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleTestSupport.h"
-#include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/base/InstantiationData.h"
 #include "game/battle/base/TankData.h"
-#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/base/VehicleControls.h"
 #include "game/battle/base/VehicleLinks.h"
+#include "game/battle/bots/BotDispatcher.h"
+#include "game/battle/vehicles/VehicleController.h"
+#include "game/battle/vehicles/aiming/AimingControllerGH.h"
+#include "game/battle/vehicles/aiming/AimingControllerTB.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 #include "game/ui/Settings.h"
 
@@ -62,6 +66,14 @@ class BumperedVehicle : public VehicleController {
 public:
     engine::GameObject* Bumper() const override { return bumper.get(); }
     engine::Ref<engine::GameObject> bumper;
+};
+
+// A vehicle kind that may mark the point its indicator hangs at, and hangs it 5 up without one.
+class MarkedVehicle : public VehicleController {
+public:
+    engine::Transform* IndicatorPoint() const override { return point.get(); }
+    engine::Vector3 IndicatorDeltaOffset() const override { return {0, 5, 0}; }
+    engine::Ref<engine::Transform> point;
 };
 
 // One client alone in an in-process room (actor 1, the master); its own ship has view 1001, another
@@ -132,6 +144,27 @@ TEST_F(VehicleSpawnTest, TheOwnShipComesIntoPlayOnlyWhenItsSpawnIsDoneAndThenBec
     EXPECT_EQ(availability, (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}}));
 }
 
+// The naval title aims along the camera line and GrimHammer with its assist; the other titles with aiming
+// controllers search with the base one, and the warplanes and helicopters capture targets themselves.
+TEST_F(VehicleSpawnTest, TheMasksBringTheTitlesAimingController) {
+    ASSERT_TRUE(controller->VehicleSpawn(SpawnCall(1001, "Ann").ToArgs()));
+    battle::testing::FinishSpawns(t);
+    ASSERT_NE(Vehicle(1), nullptr);
+    const AimingController* aiming = Vehicle(1)->GetAimingController();
+    if (GameData::IsGame(Game::CloudDuelist | Game::SkyLancer | Game::RotorQuarrel | Game::HoverLance)) {
+        EXPECT_EQ(aiming, nullptr);
+        return;
+    }
+    ASSERT_NE(aiming, nullptr);
+    const std::type_info& kind = typeid(*aiming);
+    if (GameData::IsGame(Game::DeepReign))
+        EXPECT_EQ(kind, typeid(AimingControllerTB));
+    else if (GameData::IsGame(Game::GrimHammer))
+        EXPECT_EQ(kind, typeid(AimingControllerGH));
+    else
+        EXPECT_EQ(kind, typeid(AimingController));
+}
+
 // A vehicle kind finds its item muzzles by path under the vehicle; a template without one fires from the
 // shot point and says which muzzle it lacks.
 TEST_F(VehicleSpawnTest, AMuzzleIsFoundByItsPathAndAMissingOneFallsBackToTheShotPoint) {
@@ -148,8 +181,9 @@ TEST_F(VehicleSpawnTest, AMuzzleIsFoundByItsPathAndAMissingOneFallsBackToTheShot
 
     ASSERT_NE(mine->ShotPoint(), nullptr);
     EXPECT_EQ(mine->FindShotPoint("Body/Turret/ShotPoint_ptur_L"), mine->ShotPoint());
-    EXPECT_TRUE(log.Contains(
-        "Suitable shot point transform not found at 'Body/Turret/ShotPoint_ptur_L'! Default ShotPoint returned."));
+    EXPECT_TRUE(
+        log.Contains("Suitable shot point transform not found at 'Body/Turret/ShotPoint_ptur_L'! Default "
+                     "ShotPoint returned."));
 }
 
 TEST_F(VehicleSpawnTest, TheOwnShipEntersWholeOnTheFirstConnectionAndKeepsItsHealthAfterAReconnect) {
@@ -332,6 +366,29 @@ TEST_F(VehicleSpawnTest, EveryShipButTheOwnGetsAnIndicatorThatHidesOutOfPlayAndG
     engine::Object::Destroy(clone->gameObject());
     t.Tick();
     EXPECT_EQ(removed, std::vector<int>{2});
+}
+
+// The offset is taken once at spawn and is not turned with the vehicle, so the indicator stays over it.
+TEST_F(VehicleSpawnTest, TheIndicatorHangsAtTheTemplatesPointElseAtTheKindsOffsetAndStaysAboveTheVehicle) {
+    auto* marked = Bare<MarkedVehicle>(1001);
+    engine::GameObject* point = engine::GameObject::Create("IndicatorPoint", marked->transform());
+    point->transform()->SetLocalPosition({0, 7.5F, -2});
+    marked->point = point->transform();
+    auto* unmarked = Bare<MarkedVehicle>(2001);
+    auto* plain = Bare<VehicleController>(3001);
+    EXPECT_EQ(marked->IndicatorPointPosition(), marked->transform()->position()) << "before the spawn set it";
+    battle::testing::FinishSpawns(t);
+    const engine::Quaternion turned = engine::Quaternion::Euler(20, 90, 0);
+    for (VehicleController* vehicle :
+         {static_cast<VehicleController*>(marked), static_cast<VehicleController*>(unmarked), plain}) {
+        vehicle->transform()->SetPosition({10, 2, 20});
+        vehicle->transform()->SetRotation(turned);
+    }
+    EXPECT_EQ(marked->IndicatorPointPosition(), engine::Vector3(10, 9.5F, 18));
+    EXPECT_EQ(unmarked->IndicatorPointPosition(), engine::Vector3(10, 7, 20));
+    EXPECT_EQ(plain->IndicatorPointPosition(), engine::Vector3(10, 2, 20));
+    point->transform()->SetLocalPosition({0, 1, 0});
+    EXPECT_EQ(marked->IndicatorPointPosition(), engine::Vector3(10, 9.5F, 18)) << "kept from the spawn";
 }
 
 TEST_F(VehicleSpawnTest, TheSpawnWaitsForTheBodyKitThenAnnouncesTheMaterialSwapOfEachShipStillThere) {

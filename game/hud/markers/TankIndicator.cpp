@@ -387,7 +387,6 @@ void TankIndicator::Fields(engine::FieldVisitor& f) {
     f("maxPossibleDamage", maxPossibleDamage);
     f("dissolutionMoment", dissolutionMoment);
     f("popupDamageAnimationScalingExtremum", popupDamageAnimationScalingExtremum);
-    f("indicatorOffset", indicatorOffset);
 }
 
 void TankIndicator::Init() {
@@ -659,7 +658,7 @@ bool TankIndicator::Place(const engine::Camera& camera, const VehicleController&
         MoveOffScreen(*this, marker);
         return false;
     }
-    const engine::Vector3 v = camera.WorldToViewportPoint(position + indicatorOffset);
+    const engine::Vector3 v = camera.WorldToViewportPoint(shown.IndicatorPointPosition() + PlacementOffset());
     const float s = std::clamp(1 - v.z / 180, minScaleRatio, 1.0F);
     if (engine::GameObject* box = wrapper.get())
         box->transform()->SetLocalScale({s, s, s});

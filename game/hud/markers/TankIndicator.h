@@ -72,8 +72,6 @@ public:
     float maxPossibleDamage = 340;
     float dissolutionMoment = 0.5F;
     float popupDamageAnimationScalingExtremum = 0.4F;
-    // Where over the vehicle's origin the marker floats.
-    engine::Vector3 indicatorOffset{0, 6, 0};
 
     static constexpr int NAME_MAX_CHARS = 14;
 
@@ -118,6 +116,8 @@ protected:
     engine::Routine PopupRoutine(int damage);
     // Over the vehicle as the main camera sees it, or far off screen (false) when the vehicle is behind it.
     bool Place(const engine::Camera& camera, const VehicleController& mine, const VehicleController& shown);
+    // Added to the vehicle's indicator point.
+    virtual engine::Vector3 PlacementOffset() const { return engine::Vector3::zero(); }
     void StopPopup();
 
     engine::Ref<VehicleController> vehicle;

@@ -129,9 +129,6 @@ void TankIndicatorBQ::Subscribe(bool on) {
 void TankIndicatorBQ::Init() {
     Subscribe(true);
     // A pooled marker serves another vehicle: its look is made again.
-    if (!templateIndicatorOffset)
-        templateIndicatorOffset = indicatorOffset;
-    indicatorOffset = *templateIndicatorOffset + offset;
     isInitTeamColors = false;
     immortalShown.reset();
     TankIndicator::Init();

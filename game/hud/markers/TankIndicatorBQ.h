@@ -78,6 +78,7 @@ public:
 
 protected:
     void OnMainTankAppeared(EventInfo_SimpleEvent& info) override;
+    engine::Vector3 PlacementOffset() const override { return offset; }
 
 private:
     bool IsMine() const;
@@ -96,6 +97,4 @@ private:
     bool armorSubscribed = false;
     engine::Ref<VehicleController> armorSource;
     std::optional<bool> immortalShown;
-    // The marker's offset of the template, to which `offset` is added.
-    std::optional<engine::Vector3> templateIndicatorOffset;
 };

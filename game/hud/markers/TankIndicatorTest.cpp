@@ -181,7 +181,7 @@ TEST_F(TankIndicatorTest, AMarkerThatWouldLieOverANearerOneRisesAboveIt) {
     behind->transform()->SetPosition({0, 0, -20});
     VehicleController* corner = Other(6, "Corner");
     const engine::Vector3 cornerPoint = eye->GetComponent<engine::Camera>()->ViewportToWorldPoint({0, 0, 60});
-    corner->transform()->SetPosition(cornerPoint - farMarker->indicatorOffset);
+    corner->transform()->SetPosition(cornerPoint);
     Shown(behind);
     TankIndicator* cornerMarker = Shown(corner);
     engine.Tick();

@@ -72,7 +72,7 @@ public:
     // Searched again on every call while the template has neither "Turret/CannonEnd" nor "CannonEnd".
     engine::Transform* CannonEnd() const override;
     // Searched again on every call while the template has no "IndicatorPoint".
-    engine::Transform* IndicatorPoint() const;
+    engine::Transform* IndicatorPoint() const override;
     engine::Vector3 IndicatorDeltaOffset() const override { return engine::Vector3::up() * INDICATOR_HEIGHT; }
     float OdometerRatioLegacy() const override { return ODOMETER_RATIO; }
     float SpeedRatioLegacy() const override { return SPEED_RATIO; }

@@ -144,7 +144,7 @@ public:
     float XAxisAltAcceleration();
     float YAxisAltAcceleration();
     engine::Vector3 IndicatorDeltaOffset() const override { return engine::Vector3::up() * INDICATOR_HEIGHT; }
-    engine::Transform* IndicatorPoint() const;
+    engine::Transform* IndicatorPoint() const override;
     float MaxAimDistance() const override;
     void FixedUpdate() override { MovePlayer(); }
     // Replaces the base vehicles' frame update.

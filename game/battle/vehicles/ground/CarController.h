@@ -145,7 +145,7 @@ public:
     engine::Transform* ForCam() override;
     engine::Transform* LookPoint() override;
     engine::Transform* CameraEndPoint() override;
-    engine::Transform* IndicatorPoint() const { return indicatorPoint.get(); }
+    engine::Transform* IndicatorPoint() const override { return indicatorPoint.get(); }
     engine::Transform* CritZones() const { return critZones.get(); }
     engine::GameObject* Bumper() const override { return bumper.get(); }
     // The owner's body's; a copy's from its turn between the last two physics steps.

@@ -83,7 +83,7 @@ public:
     engine::Transform* Turret() const override;
     engine::Transform* ShotPoint() const override;
     engine::Transform* CannonEnd() const override;
-    virtual engine::Transform* IndicatorPoint() const;
+    engine::Transform* IndicatorPoint() const override;
     virtual engine::Transform* CritZones() const;
     engine::GameObject* Bumper() const override;
     virtual engine::GameObject* Shadow() const;

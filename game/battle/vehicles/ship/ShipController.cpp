@@ -406,6 +406,12 @@ engine::Transform* ShipController::CannonEnd() const {
     return parameters ? (*parameters)[InnerTransformEnum::CannonEnd] : nullptr;
 }
 
+engine::Transform* ShipController::IndicatorPoint() const {
+    if (!indicatorPoint)
+        indicatorPoint = transform()->Find("IndicatorPoint");
+    return indicatorPoint.get();
+}
+
 void ShipController::DeafultState() {
     currentGear = 0;
     if (IsMain()) {

@@ -150,6 +150,8 @@ public:
     // The template's registry points; none without a registry.
     engine::Transform* ShotPoint() const override;
     engine::Transform* CannonEnd() const override;
+    // The child "IndicatorPoint", found on first use.
+    engine::Transform* IndicatorPoint() const override;
     // The collection's explosion sound at the ship; the explosion clip without a collection.
     void PlayExplosionSound() override;
     // The collection's explosion where the ship is, when it is seen; the explosion template without one.
@@ -175,6 +177,7 @@ protected:
     void SetAccelerationX(float value) { accelerationX = value; }
 
 private:
+    mutable engine::Ref<engine::Transform> indicatorPoint;
     // Where the gear sets the throttle: equal steps from stop to the top gear's limit each way.
     float ThrottleTarget() const;
     // The Rigidbody the fixed steps drive, looked up again only while there is none.

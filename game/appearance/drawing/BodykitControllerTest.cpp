@@ -367,6 +367,8 @@ TEST_F(BodykitDecalUnderCinderVale, StickersComeFromTheirTemplatesAndGoWithADeca
     EXPECT_EQ(turretParent->transform()->childCount(), 0);
     GameData::decalInfos->erase(1);
     GameData::vehicleInfos->erase(1);
+}
+
 // Neither plane here is the local player's own, and neither is a bot's.
 TEST_F(BodykitControllerTest, AWarplanesShieldShimmersOnThePlanesItsTitleShowsItOn) {
     BodykitController* bodykit = Model(1, true);

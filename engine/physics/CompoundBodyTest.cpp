@@ -135,7 +135,14 @@ TEST_F(CompoundBodyTest, WhatAChildMeetsIsToldToItsOwnScriptsAndToItsBodysOnce) 
     BoxCollider* gate = Box("Gate", nullptr, Vector3(0, 1, 0), Vector3(1, 1, 1), 0);
     gate->SetIsTrigger(true);
     Listener* gateListener = gate->gameObject()->AddComponent<Listener>();
+    Listener* seaListener = sea->gameObject()->AddComponent<Listener>();
     t.Tick(200);
+
+    ASSERT_EQ(seaListener->collisions.size(), 1U);
+    EXPECT_EQ(seaListener->collisions[0].collider, hull);
+    EXPECT_EQ(seaListener->collisions[0].rigidbody, body);
+    EXPECT_EQ(seaListener->collisions[0].gameObject, ship) << "the other side is named by its body's object";
+    EXPECT_EQ(seaListener->collisions[0].transform, ship->transform());
 
     ASSERT_EQ(ownHull->collisions.size(), 1U);
     ASSERT_EQ(root->collisions.size(), 1U);

@@ -980,8 +980,10 @@ void TellCollision(Collider* self, Collider* other, Vector3 relativeVelocity,
     Collision collision;
     collision.collider = other;
     collision.rigidbody = other->attachedRigidbody();
-    collision.gameObject = other->gameObject();
-    collision.transform = other->transform();
+    // The other side is the body a collider moves with: its scripts and parts sit on the body's object.
+    collision.gameObject =
+        collision.rigidbody != nullptr ? collision.rigidbody->gameObject() : other->gameObject();
+    collision.transform = collision.gameObject->transform();
     collision.relativeVelocity = relativeVelocity;
     if (points != nullptr) {
         for (const BodyPair::Point& p : *points)

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,7 +20,6 @@
 #include "engine/scene/SceneManager.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/vehicles/VehicleController.h"
-#include "game/battle/vehicles/air/FlightController.h"
 #include "game/core/debug/DT.h"
 #include "game/core/tasks/InstanceSlot.h"
 #include "game/core/text/StringFormat.h"
@@ -363,24 +361,5 @@ bool SpawnPoints::CorrectPointForSafeSpawn(engine::Transform& point) {
 
 engine::Vector3 SpawnPoints::GetCorrectPosition(const VehicleController& vehicle,
                                                 const engine::Transform* point) {
-    const engine::Vector3 position = (point != nullptr ? point : vehicle.transform())->position();
-    if (dynamic_cast<const FlightController*>(&vehicle) != nullptr || GameData::IsGame(Game::DeepReign))
-        return position;
-    const float height = vehicle.transform()->position().y;
-    float lowest = std::numeric_limits<float>::infinity();
-    for (const engine::Ref<engine::Collider>& collider : vehicle.boundColliders)
-        if (const engine::Collider* alive = collider.get())
-            lowest = std::min(lowest, alive->bounds().min().y);
-    if (!std::isfinite(lowest))
-        lowest = height;
-    engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(position + engine::Vector3::up(), engine::Vector3::down(), hit,
-                                  GROUND_RAY_LENGTH, BattleRegistry::TerrainLayerMask()))
-        return position;
-    if (std::isnan(hit.point.x) || std::isnan(hit.point.y) || std::isnan(hit.point.z)) {
-        engine::Debug::LogError(
-            "GetCorrectPosition(): hit.point == new Vector3(float.NaN, float.NaN, float.NaN)");
-        return position;
-    }
-    return {position.x, hit.point.y + std::fabs(height - lowest) + GROUND_CLEARANCE, position.z};
+    return (point != nullptr ? point : vehicle.transform())->position();
 }

@@ -50,14 +50,10 @@ public:
     // The vehicle layers without the local player's.
     static int OtherTanksMask();
 
-    // Where a vehicle is put at the point (at its own place without one); ships and flying vehicles are
-    // put where the point is, a ground vehicle on the terrain below it with its lowest bound collider
-    // GROUND_CLEARANCE above the ground (where the point is when no terrain lies within GROUND_RAY_LENGTH
-    // below a metre over it).
+    // Where a vehicle is put at the point (at its own place without one). A ground vehicle is not let down
+    // onto the terrain by its bound colliders: those are its hull's, so its wheels would start in the ground.
     static engine::Vector3 GetCorrectPosition(const VehicleController& vehicle,
                                               const engine::Transform* point);
-    static constexpr float GROUND_RAY_LENGTH = 100;
-    static constexpr float GROUND_CLEARANCE = 0.05F;
 
     // When another vehicle lies within SAFE_SPAWN_PROBE metres below the point raised by SAFE_SPAWN_RAISE,
     // raises the point by SAFE_SPAWN_RAISE, warns and answers true. The vehicle at the point is not another.

@@ -370,39 +370,6 @@ TEST_F(SpawnPointsByBoundsTest, AJoiningShipMeasuresTheOthersWhereTheirOwnersSay
     EXPECT_FALSE(log.Contains("There are no available spawn points!"));
 }
 
-// A ground vehicle stands on the terrain below the point with its lowest bound collider 0.05 above it; ships
-// and flying vehicles are put where the point is.
-TEST_F(SpawnPointsByBoundsTest, AGroundVehicleIsPutOnTheTerrainBelowThePoint) {
-    GameObject* ground = GameObject::Create("Ground");
-    ground->SetLayer(engine::LayerMask::NameToLayer("Terrain"));
-    ground->transform()->SetPosition(Vector3(0, 2.5F, 0));
-    ground->AddComponent<engine::BoxCollider>()->SetSize(Vector3(50, 1, 50));
-    GameObject* object = GameObject::Create("Vehicle_9");
-    object->transform()->SetPosition(Vector3(0, 10, 0));
-    auto* vehicle = object->AddComponent<VehicleController>();
-    GameObject* wheels = GameObject::Create("Cols", object->transform());
-    wheels->transform()->SetLocalPosition(Vector3(0, -0.5F, 0));
-    vehicle->boundColliders.emplace_back(wheels->AddComponent<engine::BoxCollider>());
-    static_cast<engine::BoxCollider*>(vehicle->boundColliders.back().get())->SetSize(Vector3(2, 1, 4));
-    const bool onTheGround = !GameData::IsGame(Game::DeepReign);
-    GameObject* point = GameObject::Create("Point");
-    for (const Vector3 at : {Vector3(5, 6, 5), Vector3(5, 3, 5)}) {
-        point->transform()->SetPosition(at);
-        EXPECT_EQ(SpawnPoints::GetCorrectPosition(*vehicle, point->transform()),
-                  onTheGround ? Vector3(5, 4.05F, 5) : at)
-            << "from " << at.y;
-    }
-    point->transform()->SetPosition(Vector3(5, 0.5F, 5));
-    EXPECT_EQ(SpawnPoints::GetCorrectPosition(*vehicle, point->transform()), Vector3(5, 0.5F, 5))
-        << "no terrain below a metre over the point";
-    point->transform()->SetPosition(Vector3(100, 6, 0));
-    EXPECT_EQ(SpawnPoints::GetCorrectPosition(*vehicle, point->transform()), Vector3(100, 6, 0));
-    EXPECT_EQ(SpawnPoints::GetCorrectPosition(*vehicle, nullptr),
-              onTheGround ? Vector3(0, 4.05F, 0) : Vector3(0, 10, 0))
-        << "without a point, from where the vehicle is";
-    EXPECT_EQ(log.Errors(), 0) << log.Text();
-}
-
 // Outside the naval title a spawned vehicle keeps others its free distance away: 5 m in the animal title,
 // else twice its body mesh's diagonal.
 TEST_F(SpawnPointsByBoundsTest, OutsideTheNavalTitleAVehicleKeepsOthersItsFreeDistanceAway) {

@@ -139,9 +139,6 @@ public:
     void OnEnable() override;
     void Update() override;
     void OnDisable() override;
-    // The player plays through the battle screen's controls, or its keys and mouse on a desktop, where they
-    // give one, rather than hold every control straight.
-    void SetThroughScreen(bool through);
     void OnDestroy() override;
 
 private:
@@ -158,8 +155,7 @@ private:
     void OnMissileThreat(EventInfo_B& info);
 
     std::optional<AirDriver> driver_;
-    std::optional<PlayingHands> hands_;
-    bool throughScreen_ = false;
+    std::optional<ScriptedHands> hands_;
     bool listening_ = false;
     bool locked_ = false;
     // Missiles launched at the own vehicle and not yet ended; a helicopter's threat.

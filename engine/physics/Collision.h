@@ -22,7 +22,6 @@ struct ContactPoint {
 struct Collision {
     Collider* collider = nullptr;
     Rigidbody* rigidbody = nullptr;
-    // The object of `rigidbody` when the other collider moves with one, else the collider's own.
     GameObject* gameObject = nullptr;
     Transform* transform = nullptr;
     Vector3 relativeVelocity;

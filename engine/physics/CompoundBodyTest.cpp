@@ -119,56 +119,6 @@ TEST_F(CompoundBodyTest, TheBodyFallsAsOneAndEachChildMeetsTheSeaByItsOwnLayer) 
     EXPECT_EQ(buoy->triggers, (std::vector<Collider*>{zone})) << "the trigger child reports as a trigger";
 }
 
-// The scripts on the body's own object hear what each of its colliders meets, once, as the collider's own
-// scripts do; the parts of one body never meet each other.
-TEST_F(CompoundBodyTest, WhatAChildMeetsIsToldToItsOwnScriptsAndToItsBodysOnce) {
-    body->SetIsKinematic(false);
-    zone->transform()->SetLocalPosition(Vector3(0, 1.5F, -8));  // clear of the sea, over the buoy
-    Listener* root = ship->AddComponent<Listener>();
-    Listener* ownHull = hull->gameObject()->AddComponent<Listener>();
-    Listener* ownZone = zone->gameObject()->AddComponent<Listener>();
-    BoxCollider* inner = Box("Inner", cols, Vector3(1.5F, 1, -3), Vector3(0.5F, 0.5F, 0.5F), kHull);
-    inner->SetIsTrigger(true);
-    Listener* ownInner = inner->gameObject()->AddComponent<Listener>();
-    BoxCollider* buoy = Box("Buoy", nullptr, Vector3(0, 0.5F, -8), Vector3(0.5F, 0.5F, 0.5F), kSea);
-    Listener* buoyListener = buoy->gameObject()->AddComponent<Listener>();
-    BoxCollider* gate = Box("Gate", nullptr, Vector3(0, 1, 0), Vector3(1, 1, 1), 0);
-    gate->SetIsTrigger(true);
-    Listener* gateListener = gate->gameObject()->AddComponent<Listener>();
-    Listener* seaListener = sea->gameObject()->AddComponent<Listener>();
-    t.Tick(200);
-
-    ASSERT_EQ(seaListener->collisions.size(), 1U);
-    EXPECT_EQ(seaListener->collisions[0].collider, hull);
-    EXPECT_EQ(seaListener->collisions[0].rigidbody, body);
-    EXPECT_EQ(seaListener->collisions[0].gameObject, ship) << "the other side is named by its body's object";
-    EXPECT_EQ(seaListener->collisions[0].transform, ship->transform());
-
-    ASSERT_EQ(ownHull->collisions.size(), 1U);
-    ASSERT_EQ(root->collisions.size(), 1U);
-    for (const Collision* c : {&ownHull->collisions[0], &root->collisions[0]}) {
-        EXPECT_EQ(c->collider, sea);
-        EXPECT_EQ(c->rigidbody, nullptr);
-        EXPECT_EQ(c->gameObject, sea->gameObject());
-        ASSERT_FALSE(c->contacts.empty());
-        for (const ContactPoint& p : c->contacts) {
-            EXPECT_EQ(p.thisCollider, hull);
-            EXPECT_EQ(p.otherCollider, sea);
-            EXPECT_NEAR(p.normal.y, 1, 1e-3F) << "from the sea towards the ship";
-        }
-    }
-    EXPECT_NEAR(root->collisions[0].relativeVelocity.y, ownHull->collisions[0].relativeVelocity.y, 1e-6F);
-    EXPECT_GT(root->collisions[0].relativeVelocity.y, 1) << "the sea's velocity less the falling ship's";
-
-    // The ship's trigger meets the buoy, the ship's hull enters the gate: each side's collider and body.
-    EXPECT_EQ(root->triggers, (std::vector<Collider*>{gate, buoy}));
-    EXPECT_EQ(ownHull->triggers, (std::vector<Collider*>{gate}));
-    EXPECT_EQ(ownZone->triggers, (std::vector<Collider*>{buoy}));
-    EXPECT_EQ(buoyListener->triggers, (std::vector<Collider*>{zone}));
-    EXPECT_EQ(gateListener->triggers, (std::vector<Collider*>{hull}));
-    EXPECT_TRUE(ownInner->triggers.empty()) << "a trigger within its own body's hull";
-}
-
 TEST_F(CompoundBodyTest, TheBodyIsBuiltAgainWhenAChildComesGoesTurnsOffOrMoves) {
     const int crits = 1 << kCrit;
     crit->transform()->SetLocalPosition(Vector3(1.5F, -0.5F, 3));

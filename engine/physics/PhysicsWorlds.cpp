@@ -788,9 +788,7 @@ void Push(BodyEntry& entry, float step) {
         body.setActivationState(ISLAND_SLEEPING);
     Vector3 force;
     Vector3 torque;
-    Vector3 velocityChange;
-    Vector3 angularVelocityChange;
-    rigidbody.TakeForces(force, torque, velocityChange, angularVelocityChange);
+    rigidbody.TakeForces(force, torque);
     body.clearForces();
     if (!body.isActive()) {
         entry.stepVelocity = Vector3::zero();
@@ -806,17 +804,16 @@ void Push(BodyEntry& entry, float step) {
     const float angularDamping = Damping(entry.angularDamping, rigidbody.angularDrag(), step);
     if (body.getLinearDamping() != linearDamping || body.getAngularDamping() != angularDamping)
         body.setDamping(linearDamping, angularDamping);
-    const Vector3 velocity = rigidbody.velocity() + velocityChange;
-    body.setLinearVelocity(ToBullet(velocity));
+    body.setLinearVelocity(ToBullet(rigidbody.velocity()));
     // Bullet leaves a frozen body's spin alone once its torques and contacts no longer reach it.
     const btVector3 angularFactor = rigidbody.freezeRotation() ? btVector3(0, 0, 0) : btVector3(1, 1, 1);
     if (body.getAngularFactor() != angularFactor)
         body.setAngularFactor(angularFactor);
-    body.setAngularVelocity(rigidbody.freezeRotation()
-                                ? btVector3(0, 0, 0)
-                                : ToBullet(CappedSpin(rigidbody.angularVelocity() + angularVelocityChange,
-                                                      rigidbody.maxAngularVelocity())));
-    entry.stepVelocity = velocity;
+    body.setAngularVelocity(
+        rigidbody.freezeRotation()
+            ? btVector3(0, 0, 0)
+            : ToBullet(CappedSpin(rigidbody.angularVelocity(), rigidbody.maxAngularVelocity())));
+    entry.stepVelocity = rigidbody.velocity();
     body.applyCentralForce(ToBullet(force));
     body.applyTorque(ToBullet(torque));
     if (rigidbody.collisionDetectionMode() != CollisionDetectionMode::Discrete) {
@@ -852,12 +849,6 @@ void Pull(BodyEntry& entry) {
     entry.massOffset = offset;
 }
 
-// Colliders that move with the same Rigidbody (a trigger on a child of a ship and the ship's hull) are
-// parts of one body and never touch each other.
-bool OneBody(const BodyEntry& a, const BodyEntry& b) {
-    return a.rigidbody != nullptr && a.rigidbody == b.rigidbody;
-}
-
 // The pairs of colliders touching now, in the order the worlds hold them.
 // Fills `touching` with what touches after a step. Its pairs are used again, so that a step in which the
 // same bodies touch allocates nothing.
@@ -881,7 +872,7 @@ void Touching(const PhysicsWorlds::Impl& impl, std::vector<BodyPair>& touching) 
             const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
             const BodyEntry* a = EntryOf(manifold->getBody0());
             const BodyEntry* b = EntryOf(manifold->getBody1());
-            if (a == nullptr || b == nullptr || OneBody(*a, *b))
+            if (a == nullptr || b == nullptr)
                 continue;
             // A pair may be held by more than one manifold; the first one speaks for it.
             const size_t known = used;
@@ -922,7 +913,7 @@ void Touching(const PhysicsWorlds::Impl& impl, std::vector<BodyPair>& touching) 
         for (const TriggerTouch& touch : dispatcher.triggerTouches) {
             const Collider* x = touch.a->PartAt(touch.leafA);
             const Collider* y = touch.b->PartAt(touch.leafB);
-            if (x == nullptr || y == nullptr || OneBody(*touch.a, *touch.b))
+            if (x == nullptr || y == nullptr)
                 continue;
             const bool swap = y->order() < x->order();
             add(swap ? y->Id() : x->Id(), swap ? x->Id() : y->Id(), true,
@@ -935,17 +926,15 @@ void Touching(const PhysicsWorlds::Impl& impl, std::vector<BodyPair>& touching) 
 
 enum class Phase { Enter, Stay, Exit };
 
-// The scripts that take the calls (`wanted`, a Script::Callback) for a collider, by id, as they stand
-// before any is called (a call may add or destroy scripts): those on its own object, then those on the
-// object of the Rigidbody it moves with, each object once.
+// The scripts on the collider's object that take the calls (`wanted`, a Script::Callback), by id, as
+// they stand before any is called: a call may add or destroy scripts.
 class Listeners {
 public:
     Listeners(const Collider& self, uint8_t wanted) {
-        GameObject* own = self.gameObject();
-        AddFrom(*own, wanted);
-        const Rigidbody* body = self.attachedRigidbody();
-        if (body != nullptr && body->gameObject() != own)
-            AddFrom(*body->gameObject(), wanted);
+        for (const auto& component : self.gameObject()->Components()) {
+            if ((component->scriptCallbacks() & wanted) != 0 && !component->IsDestroyQueued())
+                Add(component->Id());
+        }
     }
     bool empty() const { return count_ == 0; }
     template <class Call>
@@ -958,12 +947,6 @@ public:
     }
 
 private:
-    void AddFrom(const GameObject& object, uint8_t wanted) {
-        for (const auto& component : object.Components()) {
-            if ((component->scriptCallbacks() & wanted) != 0 && !component->IsDestroyQueued())
-                Add(component->Id());
-        }
-    }
     void Add(ObjectId id) {
         if (count_ < near_.size())
             near_[count_] = id;
@@ -986,10 +969,8 @@ void TellCollision(Collider* self, Collider* other, Vector3 relativeVelocity,
     Collision collision;
     collision.collider = other;
     collision.rigidbody = other->attachedRigidbody();
-    // The other side is the body a collider moves with: its scripts and parts sit on the body's object.
-    collision.gameObject =
-        collision.rigidbody != nullptr ? collision.rigidbody->gameObject() : other->gameObject();
-    collision.transform = collision.gameObject->transform();
+    collision.gameObject = other->gameObject();
+    collision.transform = other->transform();
     collision.relativeVelocity = relativeVelocity;
     if (points != nullptr) {
         for (const BodyPair::Point& p : *points)

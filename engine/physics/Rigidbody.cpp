@@ -80,10 +80,10 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
             force_ += force * mass_;
             break;
         case ForceMode::Impulse:
-            velocityChange_ += force / mass_;
+            velocity_ += force / mass_;
             break;
         case ForceMode::VelocityChange:
-            velocityChange_ += force;
+            velocity_ += force;
             break;
     }
 }
@@ -99,13 +99,13 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
             torque_ += torque;
             break;
         case ForceMode::Acceleration:
-            angularVelocityChange_ += torque * step;
+            angularVelocity_ += torque * step;
             break;
         case ForceMode::Impulse:
             torque_ += step > 0 ? torque / step : Vector3::zero();
             break;
         case ForceMode::VelocityChange:
-            angularVelocityChange_ += torque;
+            angularVelocity_ += torque;
             break;
     }
 }
@@ -115,12 +115,11 @@ void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mo
     AddTorque(Vector3::Cross(position - transform()->TransformPoint(centerOfMass_), force), mode);
 }
 
-void Rigidbody::TakeForces(Vector3& force, Vector3& torque, Vector3& velocityChange,
-                           Vector3& angularVelocityChange) {
-    force = std::exchange(force_, Vector3::zero());
-    torque = std::exchange(torque_, Vector3::zero());
-    velocityChange = std::exchange(velocityChange_, Vector3::zero());
-    angularVelocityChange = std::exchange(angularVelocityChange_, Vector3::zero());
+void Rigidbody::TakeForces(Vector3& force, Vector3& torque) {
+    force = force_;
+    torque = torque_;
+    force_ = Vector3::zero();
+    torque_ = Vector3::zero();
 }
 
 void Rigidbody::Fields(FieldVisitor& f) {

@@ -78,9 +78,7 @@ public:
 
     Vector3 position() const;
 
-    // Gathered and applied at the next fixed step, whatever the mode, on top of the velocity the body has
-    // then: the velocity read meanwhile is the old one, and a velocity set before the step keeps them.
-    // A kinematic body ignores them.
+    // Applied at the next fixed step; a kinematic body ignores them.
     void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
     void AddTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
     void AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode = ForceMode::Force);
@@ -88,8 +86,8 @@ public:
     // position and velocities; the last asked before the step wins.
     void MoveRotation(Quaternion rotation);
 
-    // The forces and velocity changes gathered since the last step, handed to the world once.
-    void TakeForces(Vector3& force, Vector3& torque, Vector3& velocityChange, Vector3& angularVelocityChange);
+    // The force and torque gathered since the last step, handed to the world once.
+    void TakeForces(Vector3& force, Vector3& torque);
     enum class SleepRequest { None, Sleep, Wake };
     // Sleep or WakeUp asked since the last step (the last asked wins), handed to the world once.
     SleepRequest TakeSleepRequest() { return std::exchange(sleepRequest_, SleepRequest::None); }
@@ -117,11 +115,9 @@ private:
     Vector3 angularVelocity_;
     Vector3 centerOfMass_;
     Vector3 inertiaTensor_;
-    // Gathered for the next step: forces are turned into velocity changes there, by the step.
+    // Velocity changes gathered for the next step: forces are turned into them there, by the step.
     Vector3 force_;
     Vector3 torque_;
-    Vector3 velocityChange_;
-    Vector3 angularVelocityChange_;
     bool sleeping_ = false;
     SleepRequest sleepRequest_ = SleepRequest::None;
     bool moving_ = false;

@@ -130,7 +130,7 @@ protected:
 void ExpectTankContract(engine::GameObject& copy, TankController& tank) {
     EXPECT_NE(copy.GetComponent<engine::rooms::NetworkView>(), nullptr);
     EXPECT_NE(copy.GetComponent<engine::Rigidbody>(), nullptr);
-    // These tanks stand while their hull touches the ground: the hull is the collider on the tank itself.
+    // These tanks stand while their hull touches the ground, and only the collider's own object hears it.
     EXPECT_NE(copy.GetComponent<engine::Collider>(), nullptr) << "the hull's collider on the tank itself";
     ASSERT_NE(tank.Turret(), nullptr);
     EXPECT_EQ(tank.Turret(), copy.transform()->Find("Body/Turret"));

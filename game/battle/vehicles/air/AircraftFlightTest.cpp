@@ -11,7 +11,6 @@
 #include "engine/assets/ProjectLayers.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/di/Container.h"
-#include "engine/loop/Engine.h"
 #include "engine/loop/Keyboard.h"
 #include "engine/loop/Time.h"
 #include "engine/math/Mathf.h"
@@ -20,7 +19,6 @@
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
-#include "engine/physics/PhysicsWorlds.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/rooms/RoomServer.h"
 #include "engine/roomviews/NetworkView.h"
@@ -102,8 +100,6 @@ protected:
         return aircraft;
     }
     engine::Rigidbody& Body() const { return *plane->CachedRigidbody(); }
-    // The world's step alone, without the scripts' FixedUpdate: what a push adds shows after it.
-    static void StepPhysics() { engine::PhysicsWorlds::Of(engine::Engine::Current()).FixedStep(); }
     float Roll() const { return engine::Mathf::DeltaAngle(0, plane->shipTransform->localEulerAngles().z); }
 
     engine::testing::TestEngine t{STEP};
@@ -222,34 +218,23 @@ TEST_F(AircraftFlightTest, SteeringIsTheTorqueAndAnUnsteeredTurnIsBraked) {
         t.Tick();
         plane->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
         Body().SetAngularVelocity(plane->transform()->TransformDirection(c.spin));
-        Body().SetAngularDrag(0);
         plane->MovePlayer();
-        StepPhysics();
-        // In the axes the plane had when it steered; the step itself bends a spinning hull's spin a little.
-        const Vector3 local = Quaternion::Inverse(Quaternion::Euler(0, 90, 0)) * Body().angularVelocity();
-        EXPECT_LT((local - (c.spin + c.added * STEP)).magnitude(), 2e-3F) << c.x << ", " << c.y;
+        const Vector3 local = plane->transform()->InverseTransformDirection(Body().angularVelocity());
+        EXPECT_LT((local - (c.spin + c.added * STEP)).magnitude(), 1e-5F) << c.x << ", " << c.y;
     }
 }
 
 TEST_F(AircraftFlightTest, EachStepOfAContactPushesTheAircraftOffAlongItsFirstNormal) {
-    Body().SetUseGravity(false);
-    Body().SetDrag(0);
     Body().SetVelocity(Vector3::zero());
     engine::Collision collision;
     collision.contacts.push_back({plane->transform()->position(), Vector3::up()});
     collision.contacts.push_back({plane->transform()->position(), Vector3::right()});
     plane->OnCollisionEnter(collision);
-    EXPECT_EQ(Body().velocity(), Vector3::zero()) << "pushed at the step";
-    StepPhysics();
-    EXPECT_NEAR((Body().velocity() - Vector3(0, 200, 0)).magnitude(), 0, 1e-3F);
+    EXPECT_EQ(Body().velocity(), Vector3(0, 200, 0));
     plane->OnCollisionStay(collision);
-    Body().SetVelocity(Vector3::zero());
-    StepPhysics();
-    EXPECT_NEAR((Body().velocity() - Vector3(0, 200, 0)).magnitude(), 0, 1e-3F)
-        << "a velocity set before the step keeps the push";
+    EXPECT_EQ(Body().velocity(), Vector3(0, 400, 0));
     plane->OnCollisionStay(engine::Collision{});
-    StepPhysics();
-    EXPECT_NEAR((Body().velocity() - Vector3(0, 200, 0)).magnitude(), 0, 1e-3F) << "a contact without points";
+    EXPECT_EQ(Body().velocity(), Vector3(0, 400, 0)) << "a contact without points";
 }
 
 TEST_F(AircraftFlightTest, TurnAroundWaitsForTheReloadThenHaltsAndReversesTheHeadingTwoFramesLater) {

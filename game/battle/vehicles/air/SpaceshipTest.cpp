@@ -7,14 +7,12 @@
 
 #include "engine/assets/ProjectLayers.h"
 #include "engine/di/Container.h"
-#include "engine/loop/Engine.h"
 #include "engine/loop/Time.h"
 #include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/LayerMask.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorlds.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
@@ -114,8 +112,6 @@ protected:
         device.reset();
     }
     engine::Rigidbody& Body() const { return *ship->CachedRigidbody(); }
-    // The world's step alone, without the scripts' FixedUpdate: what a push adds shows after it.
-    static void StepPhysics() { engine::PhysicsWorlds::Of(engine::Engine::Current()).FixedStep(); }
     // The body's spin in the ship's own axes.
     Vector3 Spin() const { return ship->transform()->InverseTransformDirection(Body().angularVelocity()); }
     void Respawned() const {
@@ -245,9 +241,7 @@ TEST_F(SpaceshipTest, LettingGoOfTheSteeringBrakesTheTurnTenTimesItsRateAndSteer
         hands.SetAxis("Turn Up/Down", c.y);
         t.Tick();
         Body().SetAngularVelocity(ship->transform()->TransformDirection(Vector3(0.5F, 0.5F, 0)));
-        Body().SetAngularDrag(0);
         ship->MovePlayer();
-        StepPhysics();
         EXPECT_NEAR(Spin().x, c.after.x, 1e-4F) << c.x << ", " << c.y;
         EXPECT_NEAR(Spin().y, c.after.y, 1e-4F) << c.x << ", " << c.y;
     }

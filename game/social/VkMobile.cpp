@@ -1,6 +1,7 @@
 #include "game/social/VkMobile.h"
 
 #include <exception>
+#include <string>
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/PngWriter.h"
@@ -26,6 +27,8 @@
 ENGINE_REGISTER_COMPONENT(VkMobile, "VkMobile");
 
 namespace {
+
+constexpr std::size_t FRIENDS_TO_INVITE_ASKED = 500;
 
 using Json = nlohmann::json;
 
@@ -191,14 +194,22 @@ engine::Routine VkMobile::LoginRoutine() {
     }
 
     engine::Live<VkState>().friendsToInvite.clear();
-    const VkRequest toInvite = VkApi::apps().getFriendsList(
-        {{"fields", "photo_50"}, {"extended", "1"}, {"count", "500"}, {"type", "invite"}});
+    const VkRequest toInvite =
+        VkApi::apps().getFriendsList({{"fields", "photo_50"},
+                                      {"extended", "1"},
+                                      {"count", std::to_string(FRIENDS_TO_INVITE_ASKED)},
+                                      {"type", "invite"}});
     engine::Routine toInviteCall = toInvite.Start([](const std::string& text) {
         const Json response = Response(Parse(text));
         if (!response.is_object() || !response.contains("items") || !response["items"].is_array())
             return;
-        for (const Json& entry : response["items"])
-            engine::Live<VkState>().friendsToInvite.push_back(UserFrom(entry));
+        // The invitation page makes a row per friend: no more than the request asked for.
+        std::vector<VkUser>& friends = engine::Live<VkState>().friendsToInvite;
+        for (const Json& entry : response["items"]) {
+            if (friends.size() >= FRIENDS_TO_INVITE_ASKED)
+                break;
+            friends.push_back(UserFrom(entry));
+        }
     });
     co_yield std::move(toInviteCall);
 

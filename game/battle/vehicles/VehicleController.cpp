@@ -818,6 +818,9 @@ void VehicleController::Subscriptions() {
         Dispatcher::Subscribe<EventId::TankKilled, &VehicleController::OnTankKilledForMain>(this);
         Dispatcher::Subscribe<EventId::TankLeftTheGame, &VehicleController::OnVehLeavesForMain>(this);
     }
+    if (isBot)
+        Dispatcher::Subscribe<EventId::PhotonRoomCustomPropertiesChanged,
+                              &VehicleController::RoomPropsChanged>(this);
 }
 
 void VehicleController::Unsubscriptions() {
@@ -837,6 +840,8 @@ void VehicleController::Unsubscriptions() {
     Dispatcher::Unsubscribe<EventId::BeforeReconnecting, &VehicleController::OnReconnect>(this);
     Dispatcher::Unsubscribe<EventId::TankKilled, &VehicleController::OnTankKilledForMain>(this);
     Dispatcher::Unsubscribe<EventId::TankLeftTheGame, &VehicleController::OnVehLeavesForMain>(this);
+    Dispatcher::Unsubscribe<EventId::PhotonRoomCustomPropertiesChanged, &VehicleController::RoomPropsChanged>(
+        this);
 }
 
 void VehicleController::MarkActivity(std::string_view /*cause*/) {

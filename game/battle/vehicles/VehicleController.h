@@ -183,6 +183,9 @@ public:
     void SetStartBotProperties();
     // A bot's clone takes the health the room holds for it.
     void TryGetBotParams();
+    // A bot's clone takes its score, deaths and kills from the room: a client that joins late sees what
+    // the master counted before it came.
+    void CheckAllBotStats();
 
     // Teams and masks.
     void SetMembership();
@@ -540,6 +543,8 @@ public:
     virtual void UpdateBotPrefabs(VehicleController& /*nativeController*/) {}
     void OnReconnect(EventInfo_SimpleEvent& info);
     void OnVehLeavesForMain(EventInfo_I& info);
+    void RoomPropsChanged(EventInfo_SimpleEvent& info);
+    engine::Routine ForgetPropsChanged();
 
     // The stream part's: the owner writes its state; a clone buffers what it reads.
     void OnPhotonSerializeView(engine::rooms::Stream& stream, const engine::rooms::MessageInfo& info);

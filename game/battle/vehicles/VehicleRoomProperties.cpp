@@ -12,6 +12,7 @@
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/BotPlaces.h"
+#include "game/battle/vehicles/PlayerStat.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/aiming/AimingControllerGH.h"
 #include "game/battle/vehicles/aiming/AimingControllerTB.h"
@@ -27,6 +28,11 @@ using Halvo::Constants::Layer;
 
 int LayerBit(int layer) {
     return layer >= 0 && layer < LayerMask::LayerCount ? 1 << layer : 0;
+}
+
+void CheckBotStat(const engine::rooms::StringTable& properties, const std::string& key, std::int32_t& field) {
+    const engine::rooms::Value* value = properties.Find(key);
+    field = value != nullptr && value->IsInt() ? value->AsInt() : 0;
 }
 
 }  // namespace
@@ -66,6 +72,29 @@ void VehicleController::TryGetBotParams() {
         return;
     if (const engine::rooms::Value* health = room->CustomProperties().Find(keyForHealth))
         battle->OnPlayerPropertiesChanged(PlayerId(), engine::rooms::StringTable{{"hl", *health}});
+}
+
+void VehicleController::CheckAllBotStats() {
+    const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
+    const engine::rooms::Room* room = client ? client->CurrentRoom() : nullptr;
+    PlayerStat* row = statistics.get();
+    if (room == nullptr || row == nullptr)
+        return;
+    const engine::rooms::StringTable& properties = room->CustomProperties();
+    CheckBotStat(properties, keyForScore, row->score);
+    CheckBotStat(properties, keyForDeaths, row->deaths);
+    CheckBotStat(properties, keyForKills, row->kills);
+}
+
+void VehicleController::RoomPropsChanged(EventInfo_SimpleEvent&) {
+    CheckAllBotStats();
+    StartCoroutine(ForgetPropsChanged());
+}
+
+engine::Routine VehicleController::ForgetPropsChanged() {
+    co_yield nullptr;
+    Dispatcher::Unsubscribe<EventId::PhotonRoomCustomPropertiesChanged, &VehicleController::RoomPropsChanged>(
+        this);
 }
 
 void VehicleController::OnIamMaster(EventInfo_B&) {

@@ -299,10 +299,12 @@ engine::Routine VehicleSpawn::Routine() {
         if (vehicle.isBot) {
             if (const InstantiationDataBot* bot = vehicle.instantiationData->AsBot())
                 vehicle.kickBotAt = bot->KickBotAt();
-            if (vehicle.IsMine())
+            if (vehicle.IsMine()) {
                 vehicle.SetStartBotProperties();
-            else
+            } else {
+                vehicle.CheckAllBotStats();
                 vehicle.TryGetBotParams();
+            }
         } else {
             FillVehicleData();
         }

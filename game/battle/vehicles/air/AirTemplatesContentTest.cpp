@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "game/battle/effects/CrashTransformVehicle.h"
 #include "game/battle/effects/CrashableVehicleAircraft.h"
 #include "game/battle/effects/CrashableVehicleSpaceship.h"
+#include "game/battle/effects/ShieldEffect.h"
 #include "game/battle/effects/VehicleEffectsControllerCDL.h"
 #include "game/battle/vehicles/air/AircraftAnimationController.h"
 #include "game/battle/vehicles/air/AircraftController.h"
@@ -165,6 +167,27 @@ protected:
         EXPECT_FALSE(flight->turnBackData.rotationSteps.empty()) << name;
     }
 
+    // The shield a shield consumable raises: hidden under the aircraft's body kit until then, with its
+    // title's shimmer; the kit's spawn finds the title's special objects, of which the aircraft have none.
+    void ExpectShield(engine::GameObject* plane, const std::string& name, bool wwii) {
+        const Json document = Json::parse(Read(Bundle("vehicles") / (name + ".json")), nullptr, false);
+        ASSERT_TRUE(document.is_object()) << name;
+        EXPECT_TRUE(std::any_of(document["components"].begin(), document["components"].end(),
+                                [](const Json& c) { return c.value("type", "") == "BodykitController"; }))
+            << name;
+        engine::Transform* shield =
+            plane->transform()->Find(GameData::InterfaceShortName() + "_armor_shield");
+        ASSERT_NE(shield, nullptr) << name;
+        EXPECT_FALSE(shield->gameObject()->activeSelf()) << name;
+        ShieldEffect* shimmer =
+            wwii ? static_cast<ShieldEffect*>(shield->gameObject()->GetComponent<ShieldEffectSL>())
+                 : shield->gameObject()->GetComponent<ShieldEffectCDL>();
+        ASSERT_NE(shimmer, nullptr) << name;
+        EXPECT_NE(shimmer->startEffectPrefab.get(), nullptr) << name;
+        EXPECT_NE(shimmer->endEffectPrefab.get(), nullptr) << name;
+        EXPECT_TRUE(std::filesystem::exists(Bundle("specialobjects") / "SpecialObjectsSettings.json"));
+    }
+
     void ExpectAircraft(bool wwii) {
         for (const VehicleInfo& info : Vehicles()) {
             engine::GameObject* plane = Copy("vehicles", info.PrefabNameBattle());
@@ -183,9 +206,11 @@ protected:
             EXPECT_NE(plane->GetComponentInChildren<CrashTransformVehicle>(true), nullptr)
                 << plane->name() << ": without a wreck the crash never ends and the player never respawns";
             EXPECT_EQ(plane->GetComponent<VehicleEffectsControllerCDL>() != nullptr, !wwii) << plane->name();
+            ExpectShield(plane, info.PrefabNameBattle(), wwii);
             if (BotControllerBuilt(info.PrefabNameBot(), "AircraftBotController")) {
-                EXPECT_NE(Copy("vehicles", info.PrefabNameBot())->GetComponent<AircraftController>(),
-                          nullptr);
+                engine::GameObject* bot = Copy("vehicles", info.PrefabNameBot());
+                EXPECT_NE(bot->GetComponent<AircraftController>(), nullptr);
+                ExpectShield(bot, info.PrefabNameBot(), wwii);
             }
         }
     }

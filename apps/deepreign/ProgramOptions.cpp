@@ -71,6 +71,11 @@ bool IsEnterableName(const std::string& text) {
 
 }  // namespace
 
+bool HangarHasPages(Game title) {
+    constexpr Game paged[] = {Game::DeepReign, Game::BeastQuarrels, Game::GrimHammer};
+    return std::find(std::begin(paged), std::end(paged), title) != std::end(paged);
+}
+
 std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOptions& options,
                                 std::ostream& out, std::ostream& err) {
     CLI::App app{
@@ -532,9 +537,8 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
              });
     if (std::optional<int> exit = cli::Read(app, args, out, err))
         return exit;
-    // The naval and the animal titles' hangars have pages: another's player goes from its hangar into battle.
-    options.client.script.battleOnly =
-        options.title != Game::DeepReign && options.title != Game::BeastQuarrels;
+    // A player of a title whose hangar has no pages goes from its hangar into battle.
+    options.client.script.battleOnly = !HangarHasPages(options.title);
     return std::nullopt;
 }
 

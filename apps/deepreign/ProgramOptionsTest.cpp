@@ -378,8 +378,10 @@ TEST(ProgramOptions, TitleIsATitlesName) {
         const Parsed parsed = Parse({"--title", std::string(engine::EnumName(title))});
         EXPECT_FALSE(parsed.exit) << parsed.err;
         EXPECT_EQ(parsed.options.title, title);
-        EXPECT_EQ(parsed.options.client.script.battleOnly, title != Game::BeastQuarrels)
-            << engine::EnumName(title) << ": only the animal title's hangar has pages besides the naval one";
+        const Game paged[] = {Game::BeastQuarrels, Game::GrimHammer};
+        EXPECT_EQ(parsed.options.client.script.battleOnly,
+                  std::find(std::begin(paged), std::end(paged), title) == std::end(paged))
+            << engine::EnumName(title) << ": the player goes its hangar's road only where the hangar has pages";
     }
 
     const std::string names =

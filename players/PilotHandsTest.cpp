@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/app/Screen.h"
+#include "engine/base/Debug.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputMapping.h"
 #include "engine/loop/Keyboard.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/testing/TestEngine.h"
+#include "game/battle/base/VehicleControls.h"
 #include "game/controls/input/Input.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/hud/buttons/BattleConsumableButton.h"
@@ -129,6 +137,90 @@ TEST(KeyHandsTest, AKeyThePlayerRemappedIsTheOnePressedAndKeysAreLetGoWithTheHan
     }
     t.Tick();
     EXPECT_FALSE(Keyboard::AnyKey()) << "no key stays down for whoever plays next";
+}
+
+// With the mouse on the view, the view's axes drag the mouse, left button down, across the open screen by
+// their share of a full swipe a frame, and start the drag again once it would leave its reach; the turret's
+// keys stay up.
+TEST(KeyHandsTest, TheMouseOnTheViewDragsWithItsLeftButtonAndStartsAgainBeyondItsReach) {
+    engine::testing::TestEngine t;
+    const auto width = static_cast<float>(engine::Screen::width());
+    deepreign::KeyHands hands;
+    hands.SetMouseOnView(true);
+    EXPECT_TRUE(hands.Takes("Turret Rotation"));
+    hands.SetAxis("Turret Rotation", 1);
+    hands.Step();
+    t.Tick();
+    EXPECT_TRUE(engine::Input::GetMouseButton(0));
+    const engine::Vector2 start = engine::Input::mousePosition();
+    EXPECT_FLOAT_EQ(start.x, width * 0.62F);
+    hands.Step();
+    t.Tick();
+    EXPECT_FLOAT_EQ(engine::Input::mousePosition().x - start.x,
+                    width * deepreign::ScreenHands::FULL_SWIPE_SHARE);
+    EXPECT_FALSE(Keyboard::GetKey(KeyCode::E)) << "the mouse, not the key, turns the view";
+
+    const int frames = static_cast<int>(deepreign::ScreenHands::SWIPE_REACH_SHARE /
+                                        deepreign::ScreenHands::FULL_SWIPE_SHARE);
+    bool let_go = false;
+    for (int frame = 0; frame < frames + 2 && !let_go; ++frame) {
+        hands.Step();
+        t.Tick();
+        let_go = !engine::Input::GetMouseButton(0);
+    }
+    EXPECT_TRUE(let_go) << "a drag at the edge of its reach lets the button go";
+    hands.Step();
+    t.Tick();
+    EXPECT_TRUE(engine::Input::GetMouseButton(0));
+    EXPECT_FLOAT_EQ(engine::Input::mousePosition().x, start.x) << "and takes it up again at the start";
+
+    hands.SetAxis("Turret Rotation", 0);
+    hands.Step();
+    t.Tick();
+    EXPECT_FALSE(engine::Input::GetMouseButton(0));
+}
+
+// The naval keyboard map binds the gears and not the tank's throttle: the gear goes to its key, the throttle
+// is held by the script, and the vehicle reads both; the road says once which way each went.
+TEST(SharedHandsTest, AnActionWithAKeyGoesToItsKeyAndOneWithoutIsHeldByTheScript) {
+    engine::testing::TestEngine t;
+    std::vector<std::string> lines;
+    const int sink =
+        engine::Debug::AddSink([&](engine::LogType, const std::string& line) { lines.push_back(line); });
+    ScriptedControls direct;
+    deepreign::KeyHands keys;
+    deepreign::SharedHands hands(keys, direct, "the keyboard");
+    InputFacadeControls facade;
+    deepreign::SharedControls vehicle([&facade]() -> VehicleControls* { return &facade; }, direct);
+
+    hands.Press("Upshift");
+    hands.Press("Upshift");
+    hands.SetAxis("Move Forward/Backward", 0.5F);
+    hands.Step();
+    t.Tick();
+    EXPECT_TRUE(Keyboard::GetKey(KeyCode::W));
+    EXPECT_FALSE(direct.GetButton("Upshift"));
+    EXPECT_TRUE(vehicle.GetButton("Upshift"));
+    EXPECT_FLOAT_EQ(direct.GetAxis("Move Forward/Backward"), 0.5F);
+    EXPECT_FLOAT_EQ(vehicle.GetAxis("Move Forward/Backward"), 0.5F);
+    EXPECT_TRUE(hands.GetButton("Upshift"));
+
+    hands.Release("Upshift");
+    hands.SetAxis("Move Forward/Backward", 0);
+    hands.Step();
+    t.Tick();
+    EXPECT_FALSE(vehicle.GetButton("Upshift"));
+    EXPECT_FLOAT_EQ(vehicle.GetAxis("Move Forward/Backward"), 0);
+    engine::Debug::RemoveSink(sink);
+
+    const auto count = [&](std::string_view wanted) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& line) { return line.find(wanted) != std::string::npos; });
+    };
+    EXPECT_EQ(count("The player plays \"Upshift\" through the keyboard."), 1);
+    EXPECT_EQ(
+        count("The player holds \"Move Forward/Backward\" straight: the keyboard gives no control for it."),
+        1);
 }
 
 }  // namespace

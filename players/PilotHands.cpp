@@ -17,6 +17,7 @@
 #include "engine/object/Transform.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UIItem.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UpDownButton.h"
 #include "engine/ui/Widget.h"
 #include "game/battle/base/VehicleControls.h"
@@ -28,8 +29,11 @@
 #include "game/core/text/StringFormat.h"
 #include "game/hud/BattleGUI.h"
 #include "game/hud/buttons/BattleConsumableButton.h"
+#include "game/hud/buttons/BattleConsumableButtonJ.h"
 #include "game/hud/buttons/FireButtonBase.h"
+#include "game/hud/buttons/FlareButtonRQL.h"
 #include "game/hud/buttons/Module_ConsumableButtons.h"
+#include "game/hud/buttons/ThrottleLevel.h"
 #include "game/hud/buttons/TurnBackButton.h"
 #include "players/Road.h"
 
@@ -45,12 +49,15 @@ constexpr std::string_view FIRE = "Fire Primary";
 constexpr std::string_view ZOOM = "Zoom";
 constexpr std::string_view VIEW_YAW = "Turret Rotation";
 constexpr std::string_view VIEW_PITCH = "Turret Rotation Y";
+constexpr std::string_view THROTTLE = "Accelerator";
+constexpr std::string_view CONSUMABLE_ATTACK = "Consumable Attack";
 // The car's gun fires on the engine's own button, which its fire button stands for on the screen.
 constexpr std::string_view ENGINE_FIRE = "Fire1";
 constexpr int SWIPE_FINGER = 10;
 constexpr int STICK_FINGER = 12;
 constexpr int FIRE_STICK_FINGER = 13;
 constexpr int TURN_BACK_FINGER = 14;
+constexpr int THROTTLE_FINGER = 15;
 // A fire button of another shell type than the usual one: this plus the type's number.
 constexpr int SHELL_FINGERS = 20;
 constexpr int CONSUMABLE_FINGERS[] = {7, 8, 9, 11};
@@ -106,27 +113,45 @@ bool TouchBinds(std::string_view action, engine::ControllerElementType type, std
 
 bool Findable(const engine::GameObject& object);
 
-// The turn-around button found last, as the consumable row below: asked for at every frame; a screen that
-// shows none is looked over again only now and then.
-struct TurnBackState {
-    engine::Ref<TurnBackButton> button;
+// The flying titles' throttle slider, where the battle screen shows its thumb and track.
+const ThrottleLevel* ThrottleSlider() {
+    const BattleGUI* gui = BattleGUI::Instance();
+    const ThrottleLevel* slider = gui != nullptr ? gui->ThrottleLevel() : nullptr;
+    if (slider == nullptr || !slider->IsOn() || slider->sprBackground.get() == nullptr ||
+        slider->thumbUIItem.get() == nullptr)
+        return nullptr;
+    const engine::GameObject* thumb = slider->thumb.get();
+    return thumb != nullptr && Findable(*thumb) ? slider : nullptr;
+}
+
+// A button of a kind the battle screen shows once, found last, as the consumable row below: asked for at every
+// frame; a screen that shows none is looked over again only now and then.
+template <typename Button>
+struct SoughtState {
+    engine::Ref<Button> button;
     float lookAgainAt = 0;
 };
-constexpr float TURN_BACK_LOOK_SECONDS = 1;
+constexpr float LOOK_AGAIN_SECONDS = 1;
+
+template <typename Button>
+Button* Sought() {
+    SoughtState<Button>& state = engine::Live<SoughtState<Button>>();
+    Button* button = state.button.get();
+    if (button == nullptr || !Findable(*button->gameObject())) {
+        const float now = engine::Time::time();
+        if (button == nullptr && now < state.lookAgainAt)
+            return nullptr;
+        button = engine::FindObjectOfType<Button>();
+        state.button = button;
+        state.lookAgainAt = now + LOOK_AGAIN_SECONDS;
+    }
+    return button;
+}
 
 std::optional<Control> TurnBackOf(std::string_view action) {
     if (action != TurnBackButton::ELEMENT)
         return std::nullopt;
-    TurnBackState& state = engine::Live<TurnBackState>();
-    TurnBackButton* button = state.button.get();
-    if (button == nullptr || !Findable(*button->gameObject())) {
-        const float now = engine::Time::time();
-        if (button == nullptr && now < state.lookAgainAt)
-            return std::nullopt;
-        button = engine::FindObjectOfType<TurnBackButton>();
-        state.button = button;
-        state.lookAgainAt = now + TURN_BACK_LOOK_SECONDS;
-    }
+    const TurnBackButton* button = Sought<TurnBackButton>();
     const engine::ui::UIItem* item = button != nullptr ? button->turnBackButton.get() : nullptr;
     if (item == nullptr ||
         !TouchBinds(action, engine::ControllerElementType::Button, TurnBackButton::ELEMENT))
@@ -136,6 +161,21 @@ std::optional<Control> TurnBackOf(std::string_view action) {
 
 // The fire button of the battle screen for a shell type, and its finger.
 std::optional<Control> FireButtonOf(GunShellInfo::ShellType shell);
+
+// The consumable button that doubles as an aiming stick for the consumable it throws, where the touch maps
+// bind the action to the stick's attack; pressed by the finger of its slot, as the same button uses the slot.
+// A tap throws it at the enemy the aim picks by itself.
+std::optional<Control> ConsumableStickOf(std::string_view action) {
+    if (!TouchBinds(action, engine::ControllerElementType::Button, CONSUMABLE_ATTACK))
+        return std::nullopt;
+    for (std::size_t slot = 0; slot < std::size(CONSUMABLE_ACTIONS); ++slot) {
+        const auto* stick = dynamic_cast<const BattleConsumableButtonJ*>(ConsumableButtonOf(CONSUMABLE_ACTIONS[slot]));
+        const engine::ui::UIItem* item = stick != nullptr ? stick->uiitem.get() : nullptr;
+        if (item != nullptr && stick->Aimed())
+            return Control{item->gameObject(), CONSUMABLE_FINGERS[slot]};
+    }
+    return std::nullopt;
+}
 
 // The ring-and-knob movement stick, where the battle screen shows one: a stick hidden cannot be touched.
 const JoystickController* AxisStick() {
@@ -226,6 +266,8 @@ std::optional<Control> ControlOf(std::string_view action) {
             if (const BattleConsumableButton* button = ConsumableButtonOf(action))
                 if (const engine::ui::UIItem* item = button->uiitem.get())
                     return Control{item->gameObject(), CONSUMABLE_FINGERS[slot]};
+    if (std::optional<Control> stick = ConsumableStickOf(action))
+        return stick;
     if (std::optional<Control> fire = FireStickOf(action == ENGINE_FIRE ? FIRE : action))
         return fire;
     if (std::optional<Control> turn = TurnBackOf(action))
@@ -240,15 +282,22 @@ std::optional<Control> ControlOf(std::string_view action) {
 }
 
 std::optional<Control> FireButtonOf(GunShellInfo::ShellType shell) {
+    const int finger = shell == GunShellInfo::ShellType::Usual ? 5 : SHELL_FINGERS + static_cast<int>(shell);
     const BattleGUI::FireButtonTable& buttons = BattleGUI::FireButtons();
-    const auto found = buttons.find(shell);
-    if (found == buttons.end())
+    if (const auto found = buttons.find(shell); found != buttons.end()) {
+        const FireButtonBase* button = found->second.get();
+        if (button == nullptr)
+            return std::nullopt;
+        return Control{button->gameObject(), finger};
+    }
+    // The helicopter's flare button stands apart from the screen's fire buttons.
+    if (shell != GunShellInfo::ShellType::Flare)
         return std::nullopt;
-    const FireButtonBase* button = found->second.get();
-    if (button == nullptr)
+    const FlareButtonRQL* flare = Sought<FlareButtonRQL>();
+    const engine::ui::UIItem* item = flare != nullptr ? flare->fireButton.get() : nullptr;
+    if (item == nullptr || flare->shellType != shell)
         return std::nullopt;
-    return Control{button->gameObject(),
-                   shell == GunShellInfo::ShellType::Usual ? 5 : SHELL_FINGERS + static_cast<int>(shell)};
+    return Control{item->gameObject(), finger};
 }
 
 // The row found last: the pilot asks for its buttons at every frame, and a scene walk for it costs more
@@ -381,7 +430,9 @@ bool ScreenHands::GetButton(std::string_view action) const {
 
 void ScreenHands::SetAxis(std::string_view axis, float value) {
     const float held = std::clamp(value, -1.0F, 1.0F);
-    if (axis == VIEW_YAW)
+    if (axis == THROTTLE)
+        throttle_ = held;
+    else if (axis == VIEW_YAW)
         yaw_ = held;
     else if (axis == VIEW_PITCH)
         pitch_ = held;
@@ -390,12 +441,48 @@ void ScreenHands::SetAxis(std::string_view axis, float value) {
 }
 
 bool ScreenHands::Takes(std::string_view action) const {
-    return ControlOf(action).has_value() || StickAxisOf(action) != 0 || SwipeAxisOf(action) != 0;
+    return ControlOf(action).has_value() || StickAxisOf(action) != 0 || SwipeAxisOf(action) != 0 ||
+           (action == THROTTLE && ThrottleSlider() != nullptr);
 }
 
 void ScreenHands::Step() {
     StepStick();
     StepSwipe();
+    StepThrottle();
+}
+
+// A finger on the throttle's thumb drags it up or down the track at the pace the accelerator's keys move
+// it, and is lifted once the throttle is where it is wanted.
+void ScreenHands::StepThrottle() {
+    Fingers* fingers = fingers_.get();
+    if (fingers == nullptr)
+        return;
+    const ThrottleLevel* slider = ThrottleSlider();
+    const engine::GameObject* thumb = slider != nullptr ? slider->thumb.get() : nullptr;
+    const engine::ui::UICamera* camera =
+        thumb != nullptr ? engine::ui::UICamera::FindCameraForLayer(thumb->layer()) : nullptr;
+    if (camera == nullptr || throttle_ == 0) {
+        fingers->Lift(THROTTLE_FINGER);
+        return;
+    }
+    const engine::Transform* track = slider->sprBackground.get()->transform();
+    if (!fingers->IsDown(THROTTLE_FINGER)) {
+        // The thumb is taken where it is drawn, or the bar where the thumb lies over it.
+        const std::optional<engine::Vector2> at = Fingers::ScreenPointOf(*thumb);
+        const engine::GameObject* hit = at ? engine::ui::UICamera::Raycast(*at) : nullptr;
+        const engine::ui::UIItem* bar = slider->fillerUIItem.get();
+        if (hit == nullptr || (hit != thumb && (bar == nullptr || hit != bar->gameObject())))
+            return;
+        fingers->Touch(THROTTLE_FINGER, *at);
+        throttleAt_ = track->InverseTransformPoint(camera->ScreenToWorldPoint(engine::Vector3(at->x, at->y, 0)));
+        return;
+    }
+    const float bottom = slider->MinThumbPosition();
+    throttleAt_.y = std::clamp(throttleAt_.y + throttle_ * slider->throttleMultiplier *
+                                                   ThrottleLevel::KEY_SLIDING_SPEED * engine::Time::deltaTime(),
+                               bottom, std::max(bottom, slider->MaxThumbPosition()));
+    const engine::Vector3 screen = camera->WorldToScreenPoint(track->TransformPoint(throttleAt_));
+    fingers->Touch(THROTTLE_FINGER, {screen.x, screen.y});
 }
 
 void ScreenHands::StepStick() {
@@ -630,7 +717,7 @@ bool SharedHands::GetButton(std::string_view action) const {
 }
 
 void SharedHands::SetAxis(std::string_view axis, float value) {
-    if (Route(axis)) {
+    if (Route(axis, value != 0)) {
         direct_.SetAxis(axis, 0);
         person_.SetAxis(axis, value);
     } else {
@@ -643,8 +730,10 @@ void SharedHands::Step() {
     person_.Step();
 }
 
-bool SharedHands::Route(std::string_view action) {
+bool SharedHands::Route(std::string_view action, bool played) {
     const bool person = person_.Takes(action);
+    if (!played)
+        return person;
     std::string told = std::string(action) + (person ? "+" : "-");
     if (told_.insert(told).second)
         Road.Log(person ? core::Format("The player plays \"{0}\" through {1}.", action, through_)

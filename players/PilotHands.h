@@ -58,8 +58,10 @@ private:
 };
 
 // Fingers on the battle screen, as a person plays: one finger for each of the movement stick's gear and helm
-// buttons, the fire buttons, the zoom button and the consumable row, one that holds the ring-and-knob stick
-// over as far as its two axes ask, and one that swipes the open screen to turn the turret. Where the swipe
+// buttons, the fire buttons (a helicopter's flare button among them), the zoom button and the consumable row
+// (whose aiming stick throws its consumable at a tap), one that holds the ring-and-knob stick over as far as
+// its two axes ask, one that drags a flying vehicle's throttle thumb up or down as fast as the accelerator
+// asks, and one that swipes the open screen to turn the turret. Where the swipe
 // area reads the swipe's speed, holding an axis keeps the finger moving by that many pixels a frame, and a
 // finger that reaches the edge of its reach is lifted and put down again at the start; where it reads how far
 // the finger went from where it landed, the finger is held that far over.
@@ -91,6 +93,7 @@ private:
     void StepStick();
     void StepSwipe();
     void HoldSwipe();
+    void StepThrottle();
 
     engine::Ref<Fingers> fingers_;
     float yaw_ = 0;
@@ -100,6 +103,9 @@ private:
     float stickY_ = 0;
     int stickDownAt_ = 0;
     float swipeRestSince_ = 0;
+    float throttle_ = 0;
+    // Where the finger on the throttle's thumb is, in the slider's track's space.
+    engine::Vector3 throttleAt_;
 };
 
 // Fingers on a desktop's keyboard and a hand on its mouse, where the battle screen shows no touch sticks:
@@ -147,7 +153,7 @@ private:
 };
 
 // A person's hands on the controls they reach, and the script's hold on the rest: each action goes to the
-// person's hands while they take it. The first time a control goes either way, the road says so.
+// person's hands while they take it. The first time a control is played either way, the road says so.
 class SharedHands final : public PilotHands {
 public:
     SharedHands(PilotHands& person, ScriptedControls& direct, std::string_view through)
@@ -159,7 +165,8 @@ public:
     void Step() override;
 
 private:
-    bool Route(std::string_view action);
+    // Where the action goes; the road is told when it is played (pressed, or an axis held over).
+    bool Route(std::string_view action, bool played = true);
 
     PilotHands& person_;
     ScriptedControls& direct_;

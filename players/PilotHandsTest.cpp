@@ -13,12 +13,27 @@
 #include "engine/loop/Keyboard.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/testing/TestEngine.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UICamera.h"
+#include "engine/ui/UIItem.h"
+#include "game/battle/BattleController.h"
+#include "game/battle/BattleTestSupport.h"
+#include "game/battle/base/TankData.h"
 #include "game/battle/base/VehicleControls.h"
+#include "game/battle/vehicles/air/SpaceshipController.h"
 #include "game/controls/input/Input.h"
 #include "game/core/bus/Dispatcher.h"
+#include "game/core/tools/HookSwap.h"
+#include "game/data/Titles.h"
+#include "game/hud/BattleGUI.h"
 #include "game/hud/buttons/BattleConsumableButton.h"
+#include "game/hud/buttons/BattleConsumableButtonJ.h"
+#include "game/hud/buttons/FlareButtonRQL.h"
 #include "game/hud/buttons/Module_ConsumableButtons.h"
+#include "game/hud/buttons/ThrottleLevel.h"
+#include "players/Fingers.h"
 
 namespace {
 
@@ -70,6 +85,192 @@ TEST_F(ConsumableRowTest, TheButtonsFollowTheRowThroughHidingAndReplacement) {
     EXPECT_EQ(First(), third);
     engine::Object::Destroy(hud);
     EXPECT_EQ(First(), nullptr) << "nor does a row whose parent goes";
+}
+
+// A touch screen of 800 x 600 under an interface camera at one world unit a pixel that renders layer 5, and
+// a person's fingers on it.
+class ScreenHandsTest : public ::testing::Test {
+protected:
+    static constexpr int LAYER = 5;
+
+    void SetUp() override {
+        engine::Screen::ResetForTests();
+        engine::Screen::SetResolution(800, 600, true);
+        auto* camera = engine::GameObject::Create("HudCamera");
+        camera->transform()->SetPosition({0, 0, -10});
+        auto* ui = camera->AddComponent<engine::ui::UICamera>();
+        ui->SetOrthographicSize(300);
+        ui->SetCullingMask(1 << LAYER);
+        fingers = engine::GameObject::Create("Fingers")->AddComponent<deepreign::Fingers>();
+        Halvo::Input::InputPlayer();
+    }
+    void TearDown() override {
+        Dispatcher::ResetForTests();
+        engine::Screen::ResetForTests();
+    }
+
+    // An object on the camera's layer, drawn as a box of that size where it stands.
+    static engine::GameObject* Shown(engine::GameObject* parent, const char* name, engine::Vector2 size,
+                                     engine::Vector3 at = {}) {
+        engine::GameObject* object = engine::GameObject::Create(name, parent ? parent->transform() : nullptr);
+        object->SetLayer(LAYER);
+        object->transform()->SetLocalPosition(at);
+        object->AddComponent<engine::ui::SlicedSprite>()->SetDimensions(size);
+        return object;
+    }
+    static bool Held(const char* action) { return Halvo::Input::GetButton(action); }
+    void Frames(deepreign::PilotHands& hands, int count) {
+        for (int frame = 0; frame < count; ++frame) {
+            hands.Step();
+            t.Tick();
+        }
+    }
+
+    engine::testing::TestEngine t{0.05};
+    core::HookSwap<decltype(BattleGUI::touchSupported)> touch{BattleGUI::touchSupported, [] { return true; }};
+    core::HookSwap<decltype(BattleGUI::isWebPlatform)> web{BattleGUI::isWebPlatform, [] { return false; }};
+    deepreign::Fingers* fingers = nullptr;
+};
+
+// The flying titles' slider, its track 100 high with the thumb's travel from 10 to 90, on the battle
+// screen's root, and the own space ship it throttles.
+class ThrottleHandsTest : public ScreenHandsTest {
+protected:
+    void SetUp() override {
+        ScreenHandsTest::SetUp();
+        BattleController* battle = battle::testing::AddController();
+        auto* ship = engine::GameObject::Create("Ship")->AddComponent<SpaceshipController>();
+        ship->data = std::make_shared<TankData>();
+        ship->data->playerId = 1;
+        battle->SetMainVehicle(ship);
+
+        engine::GameObject* object = engine::GameObject::Create("Throttle");
+        object->SetLayer(LAYER);
+        object->SetActive(false);
+        slider = object->AddComponent<ThrottleLevel>();
+        engine::GameObject* track = Shown(object, "Track", {10, 100}, {200, -50, 0});
+        slider->sprBackground = track->GetComponent<engine::ui::SlicedSprite>();
+        engine::GameObject* thumb = Shown(track, "Thumb", {30, 10}, {0, 10, 0});
+        thumb->AddComponent<engine::ui::UIItem>();
+        slider->thumb = thumb;
+        engine::GameObject* filler = Shown(track, "Filler", {10, 0});
+        filler->AddComponent<engine::BoxCollider>()->SetSize({10, 100, 1});
+        slider->filler = filler;
+        slider->bottomThumbOffset = 10;
+        slider->topThumbOffset = 10;
+        slider->maxFillerSizeOffset = 20;
+        engine::GameObject* root = engine::GameObject::Create("BattleGUI");
+        root->SetActive(false);
+        root->AddComponent<BattleGUI>()->throttleLevel = slider;
+        root->SetActive(true);
+        object->SetActive(true);
+        t.Tick();
+        Dispatcher::Send<EventId::MainTankAppeared>();
+    }
+    float ThumbHeight() const { return slider->thumb->transform()->localPosition().y; }
+
+    ThrottleLevel* slider = nullptr;
+};
+
+// The accelerator held over drags the thumb with a finger at the pace its keys would move it; let go, the
+// finger is lifted and the throttle stays where it was left.
+TEST_F(ThrottleHandsTest, AFingerDragsTheThumbAsFastAsTheAcceleratorAsksAndLeavesItWhereItWants) {
+    deepreign::ScreenHands hands(*fingers);
+    ASSERT_TRUE(hands.Takes("Accelerator"));
+    hands.SetAxis("Accelerator", 1);
+    Frames(hands, 4);
+    EXPECT_TRUE(slider->isThumbPressed) << "the finger is on the thumb";
+    const float before = ThumbHeight();
+    Frames(hands, 4);
+    // 2 x 50 units a second, for four frames of 0.05 s.
+    EXPECT_NEAR(ThumbHeight() - before, 20, 0.01F);
+    hands.SetAxis("Accelerator", 0.5F);
+    Frames(hands, 1);
+    const float slower = ThumbHeight();
+    Frames(hands, 4);
+    EXPECT_NEAR(ThumbHeight() - slower, 10, 0.01F) << "half the axis, half the pace";
+
+    hands.SetAxis("Accelerator", 0);
+    Frames(hands, 3);
+    EXPECT_FALSE(slider->isThumbPressed);
+    EXPECT_EQ(engine::Input::touchCount(), 0);
+    const float left = ThrottleLevel::Value();
+    EXPECT_GT(left, 0.3F);
+    Frames(hands, 3);
+    EXPECT_FLOAT_EQ(ThrottleLevel::Value(), left);
+
+    hands.SetAxis("Accelerator", -1);
+    Frames(hands, 30);
+    EXPECT_FLOAT_EQ(ThumbHeight(), 10) << "down to the bottom of its travel, no further";
+    EXPECT_FLOAT_EQ(ThrottleLevel::Value(), 0);
+
+    slider->SetIsOn(false);
+    EXPECT_FALSE(hands.Takes("Accelerator")) << "a slider switched off takes no finger";
+    Frames(hands, 2);
+    EXPECT_EQ(engine::Input::touchCount(), 0);
+}
+
+// The helicopter's flare button stands apart from the screen's fire buttons: a finger presses it, and the
+// vehicle reads its flare's action.
+TEST_F(ScreenHandsTest, AFingerPressesTheHelicoptersFlareButton) {
+    Halvo::Input::UpdateMapsStatus(Interface::RotorQuarrel);
+    engine::GameObject* object = engine::GameObject::Create("Flare");
+    object->SetActive(false);
+    auto* flare = object->AddComponent<FlareButtonRQL>();
+    flare->fireButton = Shown(object, "Button", {60, 60}, {300, -200, 0})->AddComponent<engine::ui::UIItem>();
+    flare->shellType = GunShellInfo::ShellType::Flare;
+    object->SetActive(true);
+    t.Tick();
+
+    deepreign::ScreenHands hands(*fingers);
+    ASSERT_TRUE(hands.Takes("Launch Flare"));
+    hands.Press("Launch Flare");
+    Frames(hands, 3);
+    EXPECT_TRUE(hands.GetButton("Launch Flare"));
+    EXPECT_TRUE(Held("Launch Flare"));
+    hands.Release("Launch Flare");
+    Frames(hands, 3);
+    EXPECT_FALSE(Held("Launch Flare"));
+
+    object->SetActive(false);
+    t.Tick(30);
+    EXPECT_FALSE(hands.Takes("Launch Flare")) << "a hidden button is looked for again, and not found";
+}
+
+// The animal title's consumable stick: a tap of the button whose consumable is thrown along an arc attacks
+// with it; a button of a consumable used where the animal stands is no stick.
+TEST_F(ScreenHandsTest, AFingerTapsTheConsumableStickOfTheThrownConsumable) {
+    Halvo::Input::UpdateMapsStatus(Interface::BeastQuarrels);
+    for (const bool thrown : {true, false}) {
+        core::HookSwap<decltype(BattleConsumableButton::myVehicleConsumable)> carried{
+            BattleConsumableButton::myVehicleConsumable,
+            [thrown](int32_t) { return BattleConsumableButton::ConsumableData{1, 0, 1, thrown}; }};
+        engine::GameObject* object = engine::GameObject::Create("Row");
+        object->SetActive(false);
+        engine::GameObject* shown = Shown(object, "Rocket", {60, 60}, {-300, -200, 0});
+        auto* stick = shown->AddComponent<BattleConsumableButtonJ>();
+        stick->uiitem = shown->AddComponent<engine::ui::UIItem>();
+        auto* row = object->AddComponent<Module_ConsumableButtons>();
+        row->buttonsForTouchInterface = {stick};
+        object->SetActive(true);
+        t.Tick();
+        stick->Init(7, 0);
+
+        deepreign::ScreenHands hands(*fingers);
+        EXPECT_EQ(hands.Takes("Consumable Attack"), thrown);
+        if (thrown) {
+            hands.Press("Consumable Attack");
+            Frames(hands, 3);
+            EXPECT_TRUE(Held("Consumable Attack"));
+            EXPECT_TRUE(stick->JoystickPressed());
+            hands.Release("Consumable Attack");
+            Frames(hands, 3);
+            EXPECT_FALSE(Held("Consumable Attack"));
+            EXPECT_FALSE(Held("Aim Consumable Attack")) << "a tap, not an aim";
+        }
+        engine::Object::Destroy(object);
+        t.Tick();
+    }
 }
 
 // The naval keyboard map: W shifts up, Q and E turn the turret; the keys reach the actions through it.
@@ -193,6 +394,7 @@ TEST(SharedHandsTest, AnActionWithAKeyGoesToItsKeyAndOneWithoutIsHeldByTheScript
     InputFacadeControls facade;
     deepreign::SharedControls vehicle([&facade]() -> VehicleControls* { return &facade; }, direct);
 
+    hands.SetAxis("Accelerator", 0);
     hands.Press("Upshift");
     hands.Press("Upshift");
     hands.SetAxis("Move Forward/Backward", 0.5F);
@@ -221,6 +423,7 @@ TEST(SharedHandsTest, AnActionWithAKeyGoesToItsKeyAndOneWithoutIsHeldByTheScript
     EXPECT_EQ(
         count("The player holds \"Move Forward/Backward\" straight: the keyboard gives no control for it."),
         1);
+    EXPECT_EQ(count("\"Accelerator\""), 0) << "an axis left at rest is not played either way";
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "engine/ui/Widget.h"
 #include "game/battle/base/VehicleControls.h"
 #include "game/battle/vehicles/weapons/GunShellInfo.h"
+#include "game/controls/input/FakeJoystick.h"
 #include "game/controls/input/FloatSpeedXYJoystick.h"
 #include "game/controls/input/Input.h"
 #include "game/controls/input/JoystickController.h"
@@ -177,6 +178,18 @@ std::optional<Control> ConsumableStickOf(std::string_view action) {
     return std::nullopt;
 }
 
+// The animal's decorative stick hides the look of the real one under it, and a touch lands only on what
+// shows: no thumb reaches the real stick there.
+bool UnderDecoration(const engine::ui::Widget& ring) {
+    const FakeJoystick* fake = Sought<FakeJoystick>();
+    if (fake == nullptr || !fake->isActiveAndEnabled())
+        return false;
+    return std::any_of(fake->realSprites.begin(), fake->realSprites.end(),
+                       [&ring](const engine::Ref<engine::ui::Sprite>& real) {
+                           return static_cast<const engine::ui::Widget*>(real.get()) == &ring;
+                       });
+}
+
 // The ring-and-knob movement stick, where the battle screen shows one: a stick hidden cannot be touched.
 const JoystickController* AxisStick() {
     const JoystickManager* manager = JoystickManager::Instance();
@@ -187,7 +200,8 @@ const JoystickController* AxisStick() {
         if (stick == nullptr || dynamic_cast<const JoystickControllerF*>(stick) != nullptr)
             continue;
         const engine::ui::Widget* ring = stick->boundingSprite.get();
-        return ring != nullptr && ring->gameObject()->activeInHierarchy() ? stick : nullptr;
+        return ring != nullptr && ring->gameObject()->activeInHierarchy() && !UnderDecoration(*ring) ? stick
+                                                                                                      : nullptr;
     }
     return nullptr;
 }

@@ -23,7 +23,9 @@
 #include "game/battle/base/TankData.h"
 #include "game/battle/base/VehicleControls.h"
 #include "game/battle/vehicles/air/SpaceshipController.h"
+#include "game/controls/input/FakeJoystick.h"
 #include "game/controls/input/Input.h"
+#include "game/controls/input/JoystickController.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/tools/HookSwap.h"
 #include "game/data/Titles.h"
@@ -271,6 +273,33 @@ TEST_F(ScreenHandsTest, AFingerTapsTheConsumableStickOfTheThrownConsumable) {
         engine::Object::Destroy(object);
         t.Tick();
     }
+}
+
+// The animal's move stick with its decorative stick over it, which hides the real one's look.
+class ScreenHandsUnderBeastQuarrels : public ScreenHandsTest {};
+
+TEST_F(ScreenHandsUnderBeastQuarrels, NoThumbReachesTheMoveStickUnderTheDecorativeOne) {
+    Halvo::Input::UpdateMapsStatus(Interface::BeastQuarrels);
+    engine::GameObject* controls = engine::GameObject::Create("Controls");
+    controls->SetActive(false);
+    engine::GameObject* object = Shown(controls, "MoveStick", {1, 1}, {-300, -200, 0});
+    engine::GameObject* ring = Shown(object, "Ring", {150, 150});
+    ring->AddComponent<engine::ui::UIItem>();
+    auto* stick = object->AddComponent<JoystickController>();
+    stick->boundingSprite = ring->GetComponent<engine::ui::SlicedSprite>();
+    stick->sprJoystickLevel = Shown(object, "Knob", {60, 60})->GetComponent<engine::ui::SlicedSprite>();
+    stick->horizontalAxisKey = "Horizontal";
+    stick->verticalAxisKey = "Vertical";
+    controls->AddComponent<JoystickManager>()->joysticks = {stick};
+    auto* fake = Shown(object, "FakeStick", {1, 1})->AddComponent<FakeJoystick>();
+    fake->realSprites = {ring->GetComponent<engine::ui::SlicedSprite>()};
+    controls->SetActive(true);
+    t.Tick();
+
+    deepreign::ScreenHands hands(*fingers);
+    EXPECT_FALSE(hands.Takes("Move Forward/Backward"));
+    fake->SetEnabled(false);
+    EXPECT_TRUE(hands.Takes("Move Forward/Backward")) << "without it the stick shows and takes the thumb";
 }
 
 // The naval keyboard map: W shifts up, Q and E turn the turret; the keys reach the actions through it.

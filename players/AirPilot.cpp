@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/base/ClientState.h"
@@ -84,6 +85,8 @@ std::string_view FlareAction() {
 struct AirPilotControls {
     bool driving = false;
     bool installed = false;
+    bool throughScreen = false;
+    std::unique_ptr<SharedControls> shared;
 };
 
 }  // namespace
@@ -224,20 +227,32 @@ void AirPilot::OnEnable() {
     // The pilot's hands are the vehicle's controls: no finger taps the flying titles' screens.
     AirPilotControls& state = engine::Live<AirPilotControls>();
     state.driving = true;
+    state.throughScreen = throughScreen_;
     if (state.installed)
         return;
     state.installed = true;
     VehicleController::controls = [previous = VehicleController::controls.Get()]() -> VehicleControls* {
-        if (engine::Live<AirPilotControls>().driving)
+        AirPilotControls& live = engine::Live<AirPilotControls>();
+        if (!live.driving)
+            return previous ? previous() : nullptr;
+        if (!live.throughScreen)
             return &HeadlessPlayer::Controls();
-        return previous ? previous() : nullptr;
+        if (!live.shared)
+            live.shared = std::make_unique<SharedControls>(previous, HeadlessPlayer::Controls());
+        return live.shared.get();
     };
+}
+
+void AirPilot::SetThroughScreen(bool through) {
+    throughScreen_ = through;
+    if (isActiveAndEnabled())
+        engine::Live<AirPilotControls>().throughScreen = through;
 }
 
 PilotHands& AirPilot::Hands() {
     if (!hands_)
-        hands_.emplace(HeadlessPlayer::Controls());
-    return *hands_;
+        hands_.emplace(*gameObject(), HeadlessPlayer::Controls());
+    return hands_->Choose(throughScreen_);
 }
 
 void AirPilot::Listen(bool on) {
@@ -279,6 +294,7 @@ void AirPilot::Update() {
     VehicleController* vehicle = BattleController::MyVehicle();
     if (!vehicle || !vehicle->IsAvailable()) {
         driver_->Rest(hands);
+        hands.Step();
         locked_ = false;
         incoming_ = 0;
         threat_ = false;
@@ -359,8 +375,11 @@ void AirPilot::SeeForManoeuvres(AirSight& sight, const VehicleController& vehicl
 }
 
 void AirPilot::OnDisable() {
-    if (driver_)
-        driver_->Rest(Hands());
+    if (driver_ && hands_)
+        for (PilotHands* hands : hands_->Played()) {
+            driver_->Rest(*hands);
+            hands->Step();
+        }
     engine::Live<AirPilotControls>().driving = false;
     Listen(false);
 }

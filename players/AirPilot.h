@@ -139,6 +139,9 @@ public:
     void OnEnable() override;
     void Update() override;
     void OnDisable() override;
+    // The player plays through the battle screen's controls, or its keys and mouse on a desktop, where they
+    // give one, rather than hold every control straight.
+    void SetThroughScreen(bool through);
     void OnDestroy() override;
 
 private:
@@ -155,7 +158,8 @@ private:
     void OnMissileThreat(EventInfo_B& info);
 
     std::optional<AirDriver> driver_;
-    std::optional<ScriptedHands> hands_;
+    std::optional<PlayingHands> hands_;
+    bool throughScreen_ = false;
     bool listening_ = false;
     bool locked_ = false;
     // Missiles launched at the own vehicle and not yet ended; a helicopter's threat.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/base/ClientState.h"
 #include "engine/loop/Time.h"
@@ -374,6 +375,8 @@ bool GunOnEnemy(const VehicleController& vehicle) {
 struct PilotControls {
     bool driving = false;
     bool installed = false;
+    bool throughScreen = false;
+    std::unique_ptr<SharedControls> shared;
 };
 
 }  // namespace
@@ -382,20 +385,32 @@ void GroundPilot::OnEnable() {
     // The pilot's hands are the vehicle's controls: on the ground titles' screens no finger taps the HUD.
     PilotControls& state = engine::Live<PilotControls>();
     state.driving = true;
+    state.throughScreen = throughScreen_;
     if (state.installed)
         return;
     state.installed = true;
     VehicleController::controls = [previous = VehicleController::controls.Get()]() -> VehicleControls* {
-        if (engine::Live<PilotControls>().driving)
+        PilotControls& live = engine::Live<PilotControls>();
+        if (!live.driving)
+            return previous ? previous() : nullptr;
+        if (!live.throughScreen)
             return &HeadlessPlayer::Controls();
-        return previous ? previous() : nullptr;
+        if (!live.shared)
+            live.shared = std::make_unique<SharedControls>(previous, HeadlessPlayer::Controls());
+        return live.shared.get();
     };
+}
+
+void GroundPilot::SetThroughScreen(bool through) {
+    throughScreen_ = through;
+    if (isActiveAndEnabled())
+        engine::Live<PilotControls>().throughScreen = through;
 }
 
 PilotHands& GroundPilot::Hands() {
     if (!hands_)
-        hands_.emplace(HeadlessPlayer::Controls());
-    return *hands_;
+        hands_.emplace(*gameObject(), HeadlessPlayer::Controls());
+    return hands_->Choose(throughScreen_);
 }
 
 GroundSight GroundPilot::Sight(VehicleController& vehicle, const VehicleController* enemy) {
@@ -477,6 +492,7 @@ void GroundPilot::Update() {
     VehicleController* vehicle = BattleController::MyVehicle();
     if (!vehicle || !vehicle->IsAvailable()) {
         driver_->Rest(hands);
+        hands.Step();
         path_.clear();
         return;
     }
@@ -485,8 +501,11 @@ void GroundPilot::Update() {
 }
 
 void GroundPilot::OnDisable() {
-    if (driver_)
-        driver_->Rest(Hands());
+    if (driver_ && hands_)
+        for (PilotHands* hands : hands_->Played()) {
+            driver_->Rest(*hands);
+            hands->Step();
+        }
     engine::Live<PilotControls>().driving = false;
 }
 

@@ -185,6 +185,9 @@ public:
     void OnEnable() override;
     void Update() override;
     void OnDisable() override;
+    // The player plays through the battle screen's controls, or its keys and mouse on a desktop, where they
+    // give one, rather than hold every control straight.
+    void SetThroughScreen(bool through);
     // Alone in its battle (the car title has no bots), the player drives about the map so as to meet whoever
     // comes; battlesim's pilots, whose peers come a few frames apart, wait for them instead.
     void SetRoamsAlone(bool roams) { roamsAlone_ = roams; }
@@ -194,7 +197,8 @@ private:
     GroundSight Sight(VehicleController& vehicle, const VehicleController* enemy);
 
     std::optional<GroundDriver> driver_;
-    std::optional<ScriptedHands> hands_;
+    std::optional<PlayingHands> hands_;
+    bool throughScreen_ = false;
     std::vector<engine::Vector3> path_;
     float pathAt_ = -PATH_SECONDS;
     std::optional<engine::Vector3> bonus_;

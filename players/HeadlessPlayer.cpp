@@ -592,10 +592,14 @@ engine::Script* AddPilot(engine::GameObject& holder) {
     if (GameData::IsGame(Game::Tanks | Game::Cars)) {
         auto* pilot = holder.AddComponent<GroundPilot>();
         pilot->SetRoamsAlone(true);
+        pilot->SetThroughScreen(true);
         return pilot;
     }
-    if (GameData::IsGame(Game::Aircrafts | Game::RotorQuarrel | Game::HoverLance | Game::OrbitLynx))
-        return holder.AddComponent<AirPilot>();
+    if (GameData::IsGame(Game::Aircrafts | Game::RotorQuarrel | Game::HoverLance | Game::OrbitLynx)) {
+        auto* pilot = holder.AddComponent<AirPilot>();
+        pilot->SetThroughScreen(true);
+        return pilot;
+    }
     return holder.AddComponent<ShipPilot>();
 }
 

@@ -179,8 +179,11 @@ bool ShipPilot::PressQuickChatButton(const BattleChatCommands& panel) {
 PilotHands& ShipPilot::Hands() {
     // The touch sticks are there without touch too, moved off the screen, where no finger reaches them.
     if (KeyHands::Available()) {
-        if (!keys_)
+        if (!keys_) {
             keys_.emplace();
+            // The open sea turns the view as the mouse drags across it, as the turret lesson shows it.
+            keys_->SetMouseOnView(true);
+        }
         return *keys_;
     }
     if (ScreenHands::Available()) {

@@ -5,7 +5,7 @@
 # With -DBLOCKED_PREFS=ON as well, a folder stands where the stored settings go, so that no save can write them.
 # The run's full log goes to a file of its own under run-logs/ in the build folder, and EXPECT is matched
 # against that log followed by what the program printed (the console itself shows only the road), and REJECT,
-# when given, must match neither. The tools that use this script print everything they log, so only the
+# when given, must match neither; each regex of the list ALSO, when given, must match somewhere in them too. The tools that use this script print everything they log, so only the
 # client is given a log file.
 if(DEFINED START_PROFILE)
   file(REMOVE_RECURSE ${DATA})
@@ -63,6 +63,11 @@ endif()
 if(NOT "${logged}${out}" MATCHES "${EXPECT}")
   message(FATAL_ERROR "no line matches '${EXPECT}'")
 endif()
+foreach(also IN LISTS ALSO)
+  if(NOT "${logged}${out}" MATCHES "${also}")
+    message(FATAL_ERROR "no line matches '${also}'")
+  endif()
+endforeach()
 if(DEFINED REJECT AND "${logged}${out}" MATCHES "${REJECT}")
   message(FATAL_ERROR "a line matches '${REJECT}': ${CMAKE_MATCH_0}")
 endif()

@@ -39,6 +39,8 @@ public:
     float GetXAxis() const { return relativeDelta.x; }
     float GetYAxis() const { return relativeDelta.y; }
     engine::Vector2 RelativeDelta() const { return relativeDelta; }
+    // How far the knob goes from the ring's middle, in the interface's world.
+    engine::Vector2 KnobReach() const { return joystickExtents; }
 
     // The ring-and-knob set-up of the titles other than the naval one, where Awake runs it; false, with the
     // stick's object switched off, without a ring or its item.

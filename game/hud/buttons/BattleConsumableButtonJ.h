@@ -17,6 +17,8 @@ public:
 
     engine::Vector2 Axis() const { return axis; }
     bool JoystickPressed() const { return joystickPressed; }
+    // The slot's consumable is thrown along an arc, so the button aims it.
+    bool Aimed() const { return data && data->NeedRay; }
 
     void Init(int32_t id, int32_t btnIndex) override;
     void Update() override;
@@ -30,7 +32,6 @@ protected:
 private:
     void OnDown();
     void OnRelease();
-    bool Aimed() const { return data && data->NeedRay; }
     void SetRingAlpha(float alpha);
     void Write(const char* element, bool value) const;
 

@@ -390,6 +390,7 @@ void Engine::QueueDestroy(Object* object, float delay) {
             c->destroyQueued_ = true;
             c->gameObject()->ForgetFound();
             HierarchyClock::Tick();
+            c->gameObject()->TreeChanged();
         }
     }
     destroyQueue_.push_back({object->Id(), time_.time + std::max(0.0f, delay)});
@@ -478,6 +479,7 @@ void Engine::DestroyNow(Object* object) {
         list.erase(it);
         owner->ForgetFound();
         HierarchyClock::Tick();
+        owner->TreeChanged();
     }
 }
 

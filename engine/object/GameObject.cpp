@@ -181,6 +181,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, uint8_t scri
     components_.push_back(std::move(component));
     ForgetFound();
     HierarchyClock::Tick();
+    TreeChanged();
     if (wake && activeInHierarchy_) WakeComponent(raw);
     return raw;
 }
@@ -195,13 +196,22 @@ std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child) {
     if (it == children_.end()) return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
     children_.erase(it);
+    HierarchyClock::Tick();
+    TreeChanged();
     return owned;
+}
+
+void GameObject::TreeChanged() {
+    const std::uint64_t now = HierarchyClock::Now();
+    for (GameObject* object = this; object != nullptr; object = object->Parent())
+        object->treeChangedAt_ = now;
 }
 
 void GameObject::AdoptChild(std::unique_ptr<GameObject> child, int index) {
     child->SetSceneRecursive(scene_);
     child->transform_->SetParentPointer(transform_);
     HierarchyClock::Tick();
+    TreeChanged();
     if (index < 0 || index >= static_cast<int>(children_.size())) {
         children_.push_back(std::move(child));
     } else {

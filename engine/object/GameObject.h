@@ -100,6 +100,9 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& Children() const { return children_; }
     GameObject* Parent() const;
     bool IsDestroyQueued() const { return destroyQueued_; }
+    // The hierarchy clock's count at the last change of the components, the children or their order of this
+    // object or of any below it: a walk down from here made at a later count would meet the same objects.
+    std::uint64_t treeChangedAt() const { return treeChangedAt_; }
 
     // Finds an active object by name, or by a "/"-separated path from a root.
     static GameObject* Find(const std::string& nameOrPath);
@@ -140,6 +143,9 @@ private:
 
     std::unique_ptr<GameObject> DetachChild(GameObject* child);
     void AdoptChild(std::unique_ptr<GameObject> child, int index = -1);
+    // Stamps this object and those above it with the hierarchy clock's count, which the change has just
+    // moved on.
+    void TreeChanged();
 
     // What GetComponent answered lately, by type, until a component comes or goes: a script asks for the
     // same few kinds at every step, and each scan casts every component.
@@ -161,6 +167,7 @@ private:
     bool activeInHierarchy_ = false;
     bool constructing_ = false;
     bool destroyQueued_ = false;
+    std::uint64_t treeChangedAt_ = 0;
 };
 
 inline Transform* Component::transform() const {

@@ -4,8 +4,9 @@
 
 namespace engine {
 
-// Counts, process-wide and only up, every change of any object's parent or components: a look up the
-// hierarchy (the Rigidbody a collider moves with) made at one count holds while the count stands.
+// Counts, process-wide and only up, every change of any object's parent, components or children's order: a
+// look up the hierarchy (the Rigidbody a collider moves with) or a walk down it made at one count holds while
+// the count stands.
 class HierarchyClock {
 public:
     HierarchyClock() = delete;

@@ -23,6 +23,7 @@ void Scene::AdoptRoot(std::unique_ptr<GameObject> object, int index) {
     object->SetSceneRecursive(this);
     object->transform()->SetParentPointer(nullptr);
     HierarchyClock::Tick();
+    object->TreeChanged();
     if (index < 0 || index >= static_cast<int>(roots_.size())) {
         roots_.push_back(std::move(object));
     } else {

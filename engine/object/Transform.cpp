@@ -4,6 +4,7 @@
 
 #include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/HierarchyClock.h"
 #include "engine/object/Scene.h"
 
 namespace engine {
@@ -213,9 +214,13 @@ void Transform::SetSiblingIndex(int index) {
     int current = GetSiblingIndex();
     if (current < 0) return;
     index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    if (index == current) return;
     auto owned = std::move(list[current]);
     list.erase(list.begin() + current);
     list.insert(list.begin() + index, std::move(owned));
+    // The order of a node's children is what a walk of the tree meets.
+    HierarchyClock::Tick();
+    if (GameObject* parent = gameObject()->Parent()) parent->TreeChanged();
 }
 
 void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/object/GameObject.h"
+#include "engine/object/Script.h"
 #include "engine/object/Transform.h"
 #include "engine/object/WorldBox.h"
 #include "engine/testing/LogCapture.h"
@@ -225,6 +226,49 @@ TEST_F(TransformTest, AKeptWorldPoseFollowsEveryChangeUpItsChain) {
         EXPECT_EQ(keptTurn.y, turn.y);
         EXPECT_EQ(keptTurn.z, turn.z);
         EXPECT_EQ(keptTurn.w, turn.w);
+    }
+}
+
+class Marked : public Script {};
+
+// A walk down a tree holds while its root's stamp stands: every change of the children, their order or the
+// components below it stamps the root later, but a move, a turn or a change beside the tree does not.
+TEST_F(TransformTest, EveryChangeOfTheTreeBelowStampsItsRootButMovesDoNot) {
+    Transform* leaf = GameObject::Create("leaf", child)->transform();
+    GameObject::Create("sibling", child);
+    Transform* other = GameObject::Create("other")->transform();
+    struct Case {
+        const char* what;
+        void (*change)(Transform& leaf, Transform& other);
+        bool stamps;
+    };
+    const Case cases[] = {
+        {"a component added below", [](Transform& l, Transform&) { l.gameObject()->AddComponent<Marked>(); },
+         true},
+        {"a component destroyed below",
+         [](Transform& l, Transform&) { Object::Destroy(l.gameObject()->GetComponent<Marked>()); }, true},
+        {"a child made below", [](Transform& l, Transform&) { GameObject::Create("new", &l); }, true},
+        {"the children's order changed", [](Transform& l, Transform&) { l.SetAsLastSibling(); }, true},
+        {"a child put elsewhere", [](Transform& l, Transform& o) { l.GetChild(0)->SetParent(&o); }, true},
+        {"a child brought in", [](Transform& l, Transform& o) { o.GetChild(0)->SetParent(&l); }, true},
+        {"a child destroyed below",
+         [](Transform& l, Transform&) { Object::Destroy(l.GetChild(0)->gameObject()); }, true},
+        {"a node moved", [](Transform& l, Transform&) { l.SetLocalPosition({1, 2, 3}); }, false},
+        {"a node turned and grown",
+         [](Transform& l, Transform&) {
+             l.SetLocalRotation(Quaternion::Euler(0, 30, 0));
+             l.SetLocalScale({2, 2, 2});
+         },
+         false},
+        {"a component added beside the tree",
+         [](Transform&, Transform& o) { o.gameObject()->AddComponent<Marked>(); }, false},
+        {"the last sibling made last again", [](Transform& l, Transform&) { l.SetAsLastSibling(); }, false},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t before = parent->gameObject()->treeChangedAt();
+        c.change(*leaf, *other);
+        t.Tick();
+        EXPECT_EQ(parent->gameObject()->treeChangedAt() > before, c.stamps) << c.what;
     }
 }
 

@@ -462,6 +462,7 @@ private:
         if (!bytes) {
             return std::nullopt;
         }
+        readCustom_ = true;
         Result<CustomObject> object = types_.Deserialize(code, *bytes);
         if (!object.Ok()) {
             position_ = start;
@@ -483,6 +484,9 @@ private:
     DecodeLimits limits_;
     std::size_t values_ = 0;
     std::string error_;
+
+public:
+    bool readCustom_ = false;
 };
 
 }  // namespace
@@ -557,9 +561,11 @@ EncodeResult Codec::Encode(const Value& value, const TypeRegistry& types) {
 }
 
 DecodeResult Codec::Decode(std::span<const std::uint8_t> bytes, const TypeRegistry& types,
-                           DecodeLimits limits) {
+                           DecodeLimits limits, bool* readCustom) {
     Decoder decoder(bytes, types, limits);
     std::optional<Value> value = decoder.Read(0);
+    if (readCustom != nullptr)
+        *readCustom = decoder.readCustom_;
     if (!value) {
         return DecodeResult::Failure("at byte " + std::to_string(decoder.Position()) + ": " +
                                      decoder.Error());

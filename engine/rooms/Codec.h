@@ -91,8 +91,10 @@ public:
     static EncodeResult Encode(const Value& value, const TypeRegistry& types);
     // Fails on anything but exactly one well-formed value within the limits. An object table's key that holds
     // a custom object is refused: custom objects compare by their type's ==, one pair at a time.
+    // `readCustom`, when given, tells whether the value holds a custom object: one without is the same
+    // whatever the types.
     static DecodeResult Decode(std::span<const std::uint8_t> bytes, const TypeRegistry& types,
-                               DecodeLimits limits = {});
+                               DecodeLimits limits = {}, bool* readCustom = nullptr);
 };
 
 }  // namespace engine::rooms

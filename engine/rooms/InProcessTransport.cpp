@@ -18,6 +18,7 @@ public:
             server->Disconnect(connection_);
     }
 
+    bool SharesEvents() const override { return true; }
     std::optional<DisconnectCause> Lost() const override {
         if (vanished_)
             return DisconnectCause::Timeout;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -103,6 +104,8 @@ struct EventMessage {
     std::shared_ptr<const Bytes> content;
     // Over the network, an unreliable event travels on the sequenced channel, where a later one overtakes it.
     bool reliable = true;
+    // How many clients the server handed these bytes to at once.
+    std::size_t receivers = 1;
 };
 
 struct RegionsMessage {

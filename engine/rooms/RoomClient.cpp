@@ -1,7 +1,9 @@
 #include "engine/rooms/RoomClient.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <variant>
 
@@ -23,6 +25,51 @@ constexpr std::int64_t PingIntervalMs = 1000;
 constexpr std::int64_t MaxClockMs = std::int64_t{1} << 52;
 // Wall time past which a frame's servicing is logged: what a peer or the server sent may be costly to read.
 constexpr std::chrono::milliseconds FrameStallBound{50};
+
+// The values of the latest events whose bytes an in-process server handed several clients, each held with its
+// bytes until every other receiver has taken it: a value of no custom object is the same whatever the
+// client's types, so the first client that decodes the bytes serves the others.
+class SharedDecodes {
+public:
+    std::optional<Value> Take(const std::shared_ptr<const Bytes>& bytes) {
+        const std::lock_guard<std::mutex> held(lock_);
+        for (Kept& kept : kept_) {
+            if (kept.bytes != bytes)
+                continue;
+            std::optional<Value> value;
+            if (--kept.waiting == 0) {
+                value = std::move(kept.value);
+                kept = {};
+            } else {
+                value = kept.value;
+            }
+            return value;
+        }
+        return std::nullopt;
+    }
+
+    void Keep(std::shared_ptr<const Bytes> bytes, const Value& value, std::size_t waiting) {
+        const std::lock_guard<std::mutex> held(lock_);
+        kept_[next_] = {std::move(bytes), value, waiting};
+        next_ = (next_ + 1) % kept_.size();
+    }
+
+private:
+    struct Kept {
+        std::shared_ptr<const Bytes> bytes;
+        Value value;
+        std::size_t waiting = 0;
+    };
+    std::mutex lock_;
+    // Enough for the events of a frame of every client of a battle in one process.
+    std::array<Kept, 128> kept_{};
+    std::size_t next_ = 0;
+};
+
+SharedDecodes& Shared() {
+    static SharedDecodes kept;
+    return kept;
+}
 
 struct MessageKind {
     std::string operator()(const JoinedMessage&) const { return "Joined"; }
@@ -288,12 +335,23 @@ struct ClientMessageHandler {
     void operator()(const EventMessage& message) {
         if (!client.room_)
             return;
-        DecodeResult content = Codec::Decode(*message.content, client.types_);
+        const bool shared = message.receivers > 1 && message.content != nullptr &&
+                            client.transport_ != nullptr && client.transport_->SharesEvents();
+        if (shared) {
+            if (std::optional<Value> value = Shared().Take(message.content)) {
+                client.onEvent_.Invoke(EventData{message.code, std::move(*value), message.sender});
+                return;
+            }
+        }
+        bool readCustom = false;
+        DecodeResult content = Codec::Decode(*message.content, client.types_, {}, &readCustom);
         if (!content.Ok()) {
             Debug::LogError("Event " + std::to_string(message.code) + " from actor " +
                             std::to_string(message.sender) + " dropped: " + content.error);
             return;
         }
+        if (shared && !readCustom)
+            Shared().Keep(message.content, *content.value, message.receivers - 1);
         client.onEvent_.Invoke(EventData{message.code, std::move(*content.value), message.sender});
     }
 

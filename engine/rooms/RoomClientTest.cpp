@@ -397,6 +397,29 @@ TEST_P(RoomsTest, CustomTypesTravelThroughTheCodecOfEachReceiver) {
     EXPECT_TRUE(log.Contains(LogType::Error, "RaiseEvent 9: cannot encode"));
 }
 
+// An in-process server hands every receiver the same bytes, which one decoding may serve: each receiver
+// still gets each event's own value, more events than are kept at once among them.
+TEST_P(RoomsTest, EveryReceiverGetsEachPlainEventsOwnValue) {
+    JoinAll();
+    std::vector<Value> sent;
+    for (int i = 0; i < 300; ++i) {
+        const auto code = static_cast<std::uint8_t>(i % 200);
+        sent.push_back(StringTable{{"n", i}, {"path", Array{Value(0.5F * static_cast<float>(i)), Value("p")}}});
+        ASSERT_TRUE(a.client.RaiseEvent(code, sent.back(), {ReceiverGroup::All}));
+        if (i % 100 == 99) {
+            ServiceAll();
+        }
+    }
+    ServiceAll();
+    for (const Peer* peer : {&a, &b, &c}) {
+        ASSERT_EQ(peer->events.size(), sent.size());
+        for (std::size_t i = 0; i < sent.size(); ++i) {
+            EXPECT_EQ(peer->events[i].content, sent[i]) << "event " << i;
+            EXPECT_EQ(peer->events[i].code, static_cast<int>(i % 200)) << "event " << i;
+        }
+    }
+}
+
 TEST_P(RoomsTest, RaiseEventOutsideARoomFailsWithAWarning) {
     LogCapture log;
     EXPECT_FALSE(a.client.RaiseEvent(1, 1));

@@ -336,7 +336,8 @@ void ServerCore::RaiseEvent(int connection, std::uint8_t code, std::shared_ptr<c
         room->cache.push_back(
             {sender, code, content, options.CachingOption == EventCaching::AddToRoomCacheGlobal});
     }
-    auto message = std::make_shared<const Message>(EventMessage{code, sender, std::move(content), reliable});
+    auto message = std::make_shared<const Message>(
+        EventMessage{code, sender, std::move(content), reliable, receivers.size()});
     for (int receiver : receivers)
         connections_.at(receiver).inbox->Push(message);
 }

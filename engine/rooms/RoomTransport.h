@@ -24,6 +24,8 @@ public:
 
     // Why the server is gone; none while it is there.
     virtual std::optional<DisconnectCause> Lost() const = 0;
+    // Whether the events' bytes that reach the inbox are those every client of the server is handed.
+    virtual bool SharesEvents() const { return false; }
     virtual void Disconnect() = 0;
     virtual void JoinRoom(JoinMode mode, const std::string& name, const RoomSettings& settings,
                           const std::string& nickName, const EncodedProperties& playerProperties) = 0;

@@ -12,6 +12,7 @@
 #include "engine/loop/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/HierarchyClock.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -79,6 +80,16 @@ struct Affine {
     }
 };
 
+// A node the walk of the HUD went through: its parent's place in the walk (none for the root), where it lies,
+// and its widgets among those found, which follow one another.
+struct HudNode {
+    const engine::Transform* node;
+    int parent;
+    Affine toWorld;
+    std::size_t firstWidget;
+    std::size_t widgets;
+};
+
 }  // namespace
 
 struct TankIndicators::State {
@@ -93,6 +104,14 @@ struct TankIndicators::State {
     // line) or grows with its text is cleared at once.
     std::vector<std::pair<engine::Ref<engine::ui::Widget>, Affine>> hudWidgets;
     int hudFoundFrame = -1;
+    // The root that walk began from, the nodes it went through, and the clocks then: while nothing below the
+    // root has gained or lost a child or a component since, a new walk would meet the same nodes and widgets,
+    // so only the places of the nodes moved since, and of those below them, are made again.
+    const engine::Transform* hudRoot = nullptr;
+    std::vector<HudNode> hudNodes;
+    std::vector<char> hudMoved;
+    std::uint64_t hudHierarchyAt = 0;
+    std::uint64_t hudPoseAt = 0;
     // The placing's lists, kept from frame to frame so that placing the markers allocates nothing.
     std::vector<TankIndicator*> shown;
     std::vector<std::pair<float, TankIndicator*>> byDistance;
@@ -215,15 +234,38 @@ engine::ui::Widget* AsWidget(engine::Component& component) {
 // The HUD's widgets from `object` down, but not the markers' own, with where their nodes lie; hidden ones
 // too, as a hidden label (RELOADING, a chat line) may come up between two looks.
 void FindHudWidgets(const engine::GameObject& object, const Affine& toWorld, const engine::Transform& markers,
-                    std::vector<std::pair<engine::Ref<engine::ui::Widget>, Affine>>& found) {
+                    int parent, std::vector<std::pair<engine::Ref<engine::ui::Widget>, Affine>>& found,
+                    std::vector<HudNode>& nodes) {
     if (object.transform() == &markers)
         return;
+    const int self = static_cast<int>(nodes.size());
+    const std::size_t first = found.size();
     for (const auto& component : object.Components())
         if (engine::ui::Widget* widget = AsWidget(*component);
             widget && !widget->IsDestroyQueued())
             found.emplace_back(widget, toWorld);
+    nodes.push_back({object.transform(), parent, toWorld, first, found.size() - first});
     for (const auto& child : object.Children())
-        FindHudWidgets(*child, toWorld.Child(*child->transform()), markers, found);
+        FindHudWidgets(*child, toWorld.Child(*child->transform()), markers, self, found, nodes);
+}
+
+// Places anew the nodes of the last walk that have moved since `poseAt`, and those below them, as a new walk
+// would place them: each from its parent's place.
+void ReplaceHudNodes(std::vector<HudNode>& nodes, std::vector<char>& moved,
+                     std::vector<std::pair<engine::Ref<engine::ui::Widget>, Affine>>& found,
+                     std::uint64_t poseAt) {
+    moved.assign(nodes.size(), 0);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        HudNode& node = nodes[i];
+        const bool parentMoved = node.parent >= 0 && moved[static_cast<std::size_t>(node.parent)] != 0;
+        if (!parentMoved && node.node->changedAt() <= poseAt)
+            continue;
+        moved[i] = 1;
+        const HudNode* parent = node.parent < 0 ? nullptr : &nodes[static_cast<std::size_t>(node.parent)];
+        node.toWorld = parent ? parent->toWorld.Child(*node.node) : Affine::Of(*node.node);
+        for (std::size_t w = node.firstWidget; w < node.firstWidget + node.widgets; ++w)
+            found[w].second = node.toWorld;
+    }
 }
 
 // What the HUD shows now: its shown texts and marks, but not a backdrop over the whole screen, which a marker
@@ -714,6 +756,8 @@ void TankIndicators::Awake() {
     s.indicators.clear();
     s.preloadedIndicators.clear();
     s.hudWidgets.clear();
+    s.hudNodes.clear();
+    s.hudRoot = nullptr;
     instance.Take(this);
     PreloadIndicators();
     Subscribe(true);
@@ -836,9 +880,19 @@ void TankIndicators::PlaceShown(TankIndicator& asking) {
     // A HUD with nothing found yet is still being built, so it is looked at again each frame.
     const int frame = engine::Time::frameCount();
     if (s.hudWidgets.empty() || frame - s.hudFoundFrame >= HUD_LOOK_FRAMES || frame < s.hudFoundFrame) {
-        s.hudWidgets.clear();
         const engine::Transform& root = *manager->transform()->root();
-        FindHudWidgets(*root.gameObject(), Affine::Of(root), *manager->transform(), s.hudWidgets);
+        const bool sameTree = &root == s.hudRoot && root.gameObject()->treeChangedAt() <= s.hudHierarchyAt;
+        if (!s.hudWidgets.empty() && sameTree) {
+            ReplaceHudNodes(s.hudNodes, s.hudMoved, s.hudWidgets, s.hudPoseAt);
+        } else {
+            s.hudWidgets.clear();
+            s.hudNodes.clear();
+            s.hudRoot = &root;
+            s.hudHierarchyAt = engine::HierarchyClock::Now();
+            FindHudWidgets(*root.gameObject(), Affine::Of(root), *manager->transform(), -1, s.hudWidgets,
+                           s.hudNodes);
+        }
+        s.hudPoseAt = engine::Transform::PoseClockNow();
         s.hudFoundFrame = frame;
     }
     std::vector<engine::Bounds>& hud = s.hudTaken;

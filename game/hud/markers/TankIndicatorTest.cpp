@@ -249,6 +249,20 @@ TEST_F(TankIndicatorTest, AMarkerGivesWayToTheHudsOwnTextAndMarks) {
         }
     }
 
+    // The label's parent moves, and the label with it, though its own node stays where it was in its parent:
+    // the next look over the HUD finds it where it now lies.
+    reload->transform()->SetPosition(alone->center() + engine::Vector3::right() * (alone->size().x * 4));
+    reload->gameObject()->SetActive(true);
+    mark->SetDimensions({0, 0});
+    engine.TickSeconds(0.5);
+    ASSERT_EQ(indicator->MarkerBounds()->center(), alone->center()) << "the label lies beside the marker";
+    sight->transform()->SetPosition(sight->transform()->position() +
+                                    (alone->center() - engine::Vector3::up() * (0.3F * height) -
+                                     reload->transform()->position()));
+    engine.TickSeconds(0.5);
+    const engine::Bounds carried = reload->WorldBounds();
+    EXPECT_GE(indicator->MarkerBounds()->min().y, carried.max().y) << "the marker rises over the label";
+
     // A chat line deep under a hidden slot comes up over the marker, and then grows with a longer text: the
     // marker clears it in the frame it shows, not at the next look over the HUD.
     reload->gameObject()->SetActive(false);

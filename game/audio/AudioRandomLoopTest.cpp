@@ -67,6 +67,8 @@ TEST_F(RandomLoopTest, ALoopingPickPlaysOneClipForGoodAndNeverDrawsAgain) {
 TEST_F(RandomLoopTest, PausesAndPicksComeFromTheirBoundsAndLeaveTheBattlesGeneratorAlone) {
     Settings::SetSoundVolume(0.4F);
     core::Random battle = MiscTools::random.live();
+    // Seeded: drawn from the device, about one run in five hundred picked one clip every time.
+    MiscTools::presentationRandom.live().Seed(1);
     GameObject* object = GameObject::Create("Gulls");
     object->SetActive(false);
     engine::AudioSource* source = object->AddComponent<engine::AudioSource>();

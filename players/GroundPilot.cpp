@@ -88,8 +88,10 @@ GroundHandsKind GroundHandsOfTitle() {
 }
 
 void GroundDriver::Drive(PilotHands& hands, const GroundSight& sight) {
-    if (!sight.enemy)
+    if (!sight.enemy) {
         closingIn_ = false;
+        missingSince_.reset();
+    }
     const bool onItsWay =
         sight.enemy ? Flat(sight.position, *sight.enemy) > EngageRange(sight) : sight.goal.has_value();
     if (BackingOff(sight, onItsWay)) {
@@ -165,9 +167,13 @@ void GroundDriver::DriveTank(PilotHands& hands, const GroundSight& sight) {
     const float aim = TurnTowards(sight.turretForward, sight.muzzle.value_or(sight.position), *sight.enemy);
     // A person whose shells, the turret turned onto the enemy, strike the bank before it or fly over it
     // drives on and tries from nearer, rather than fire on; towards an enemy ahead only: one off to the side
-    // it waits for with its turret on it, as chasing it at a crawl's turn would circle after it.
+    // it waits for with its turret on it, as chasing it at a crawl's turn would circle after it, but not for
+    // good: two that wait so for each other would stand until the battle sends them out for inactivity.
+    if (sight.gunOnEnemy || !missingSince_)
+        missingSince_ = sight.time;
+    const bool waitedLong = sight.time - *missingSince_ >= SIDE_WAIT_SECONDS;
     const std::optional<float> way = AimError(sight);
-    if (sight.gunOnEnemy || (way && std::abs(*way) > CRAWL_DEGREES))
+    if (sight.gunOnEnemy || (way && std::abs(*way) > CRAWL_DEGREES && !waitedLong))
         closingIn_ = false;
     else if (std::abs(aim) <= TRUE_DEGREES)
         closingIn_ = true;

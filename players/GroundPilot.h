@@ -107,6 +107,8 @@ public:
     // A car whose gun finds no aim at the enemy in range, and a tank whose gun turned onto it misses it,
     // drive on to this distance.
     static constexpr float CLOSE_RANGE = 12;
+    // A tank whose gun has missed an enemy off to the side this long drives to it all the same.
+    static constexpr float SIDE_WAIT_SECONDS = 5;
     // Nearer than this to an enemy its gun does not see, the car is nose to nose with it, under the line
     // its gun looks along: it reverses straight until its gun sees the enemy or it is out of ENGAGE_RANGE.
     static constexpr float NOSE_TO_NOSE = 6;
@@ -152,6 +154,8 @@ private:
     bool backing_ = false;
     // The tank's gun turned onto the enemy has missed it since; it closes in until its line meets it.
     bool closingIn_ = false;
+    // Since when the tank's gun has not met the enemy it sees.
+    std::optional<float> missingSince_;
     // The car reverses from an enemy nose to nose with it.
     bool reversingOff_ = false;
     int rocketStep_ = 0;

@@ -216,15 +216,28 @@ TEST(GroundPilotTest, ATankFiresOnlyWithItsGunsLineOnTheEnemyAndClosesInWhenItMi
     EXPECT_GE(vehicle.shots, 5);
     EXPECT_EQ(vehicle.misses, 0);
 
-    // An enemy off to the side whose line the gun misses: it stands, its turret on it, rather than circle.
+    // An enemy off to the side whose line the gun misses: it stands, its turret on it, rather than circle;
+    // but not for good, or two such would stand until the battle sent them out for inactivity.
     GroundDriver waiting(GroundHandsKind::Tank);
     GroundSight side;
     side.enemy = engine::Vector3(25, 0, 0);
     side.turretForward = Heading(90);
     for (int frame = 0; frame < 10; ++frame) {
+        side.time = GroundDriver::SIDE_WAIT_SECONDS * static_cast<float>(frame) / 10;
         waiting.Drive(thumbs, side);
         EXPECT_EQ(thumbs.Axis("Move Forward/Backward"), 0);
     }
+    side.time = GroundDriver::SIDE_WAIT_SECONDS;
+    waiting.Drive(thumbs, side);
+    EXPECT_GT(thumbs.Axis("Move Forward/Backward"), 0) << "it drives to the enemy after a wait";
+    EXPECT_GT(thumbs.Axis("Turn Left/Right"), 0) << "turning towards it";
+    // Its line on the enemy, it stands again and waits anew.
+    side.gunOnEnemy = true;
+    waiting.Drive(thumbs, side);
+    side.gunOnEnemy = false;
+    side.time += 1;
+    waiting.Drive(thumbs, side);
+    EXPECT_EQ(thumbs.Axis("Move Forward/Backward"), 0);
 }
 
 // In the animal title's last lesson the animal closes in and throws the rocket of its first slot, a tap of

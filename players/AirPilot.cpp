@@ -80,15 +80,6 @@ std::string_view FlareAction() {
     return CONSUMABLE_ACTIONS[0];
 }
 
-// Whether this client's vehicle reads the pilot's hands, and whether this client put them before the
-// controls the vehicle read until then.
-struct AirPilotControls {
-    bool driving = false;
-    bool installed = false;
-    bool throughScreen = false;
-    std::unique_ptr<SharedControls> shared;
-};
-
 }  // namespace
 
 AirHandsKind AirHandsOfTitle() {
@@ -224,29 +215,13 @@ void AirDriver::Hold(PilotHands& hands, std::string_view action, bool hold) {
 
 void AirPilot::OnEnable() {
     Listen(true);
-    // The pilot's hands are the vehicle's controls: no finger taps the flying titles' screens.
-    AirPilotControls& state = engine::Live<AirPilotControls>();
-    state.driving = true;
-    state.throughScreen = throughScreen_;
-    if (state.installed)
-        return;
-    state.installed = true;
-    VehicleController::controls = [previous = VehicleController::controls.Get()]() -> VehicleControls* {
-        AirPilotControls& live = engine::Live<AirPilotControls>();
-        if (!live.driving)
-            return previous ? previous() : nullptr;
-        if (!live.throughScreen)
-            return &HeadlessPlayer::Controls();
-        if (!live.shared)
-            live.shared = std::make_unique<SharedControls>(previous, HeadlessPlayer::Controls());
-        return live.shared.get();
-    };
+    DriveWithPilotHands(throughScreen_);
 }
 
 void AirPilot::SetThroughScreen(bool through) {
     throughScreen_ = through;
     if (isActiveAndEnabled())
-        engine::Live<AirPilotControls>().throughScreen = through;
+        SetPilotHandsThroughScreen(through);
 }
 
 PilotHands& AirPilot::Hands() {
@@ -380,7 +355,7 @@ void AirPilot::OnDisable() {
             driver_->Rest(*hands);
             hands->Step();
         }
-    engine::Live<AirPilotControls>().driving = false;
+    StopDrivingWithPilotHands();
     Listen(false);
 }
 

@@ -376,41 +376,16 @@ bool GunOnEnemy(const VehicleController& vehicle) {
            !VehicleController::AreFriends(&vehicle, struck);
 }
 
-// Whether this client's vehicle reads the pilot's hands, and whether this client put them before the
-// controls the vehicle read until then.
-struct PilotControls {
-    bool driving = false;
-    bool installed = false;
-    bool throughScreen = false;
-    std::unique_ptr<SharedControls> shared;
-};
-
 }  // namespace
 
 void GroundPilot::OnEnable() {
-    // The pilot's hands are the vehicle's controls: on the ground titles' screens no finger taps the HUD.
-    PilotControls& state = engine::Live<PilotControls>();
-    state.driving = true;
-    state.throughScreen = throughScreen_;
-    if (state.installed)
-        return;
-    state.installed = true;
-    VehicleController::controls = [previous = VehicleController::controls.Get()]() -> VehicleControls* {
-        PilotControls& live = engine::Live<PilotControls>();
-        if (!live.driving)
-            return previous ? previous() : nullptr;
-        if (!live.throughScreen)
-            return &HeadlessPlayer::Controls();
-        if (!live.shared)
-            live.shared = std::make_unique<SharedControls>(previous, HeadlessPlayer::Controls());
-        return live.shared.get();
-    };
+    DriveWithPilotHands(throughScreen_);
 }
 
 void GroundPilot::SetThroughScreen(bool through) {
     throughScreen_ = through;
     if (isActiveAndEnabled())
-        engine::Live<PilotControls>().throughScreen = through;
+        SetPilotHandsThroughScreen(through);
 }
 
 PilotHands& GroundPilot::Hands() {
@@ -512,7 +487,7 @@ void GroundPilot::OnDisable() {
             driver_->Rest(*hands);
             hands->Step();
         }
-    engine::Live<PilotControls>().driving = false;
+    StopDrivingWithPilotHands();
 }
 
 }  // namespace deepreign

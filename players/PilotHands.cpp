@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "engine/ui/UpDownButton.h"
 #include "engine/ui/Widget.h"
 #include "game/battle/base/VehicleControls.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/weapons/GunShellInfo.h"
 #include "game/controls/input/FakeJoystick.h"
 #include "game/controls/input/FloatSpeedXYJoystick.h"
@@ -36,6 +38,7 @@
 #include "game/hud/buttons/Module_ConsumableButtons.h"
 #include "game/hud/buttons/ThrottleLevel.h"
 #include "game/hud/buttons/TurnBackButton.h"
+#include "players/HeadlessPlayer.h"
 #include "players/Road.h"
 
 namespace deepreign {
@@ -820,6 +823,44 @@ std::vector<PilotHands*> PlayingHands::Played() {
     if (onKeys_)
         played.push_back(&*onKeys_);
     return played;
+}
+
+namespace {
+
+struct PilotControls {
+    bool driving = false;
+    bool installed = false;
+    bool throughScreen = false;
+    std::unique_ptr<SharedControls> shared;
+};
+
+}  // namespace
+
+void DriveWithPilotHands(bool throughScreen) {
+    PilotControls& state = engine::Live<PilotControls>();
+    state.driving = true;
+    state.throughScreen = throughScreen;
+    if (state.installed)
+        return;
+    state.installed = true;
+    VehicleController::controls = [previous = VehicleController::controls.Get()]() -> VehicleControls* {
+        PilotControls& live = engine::Live<PilotControls>();
+        if (!live.driving)
+            return previous ? previous() : nullptr;
+        if (!live.throughScreen)
+            return &HeadlessPlayer::Controls();
+        if (!live.shared)
+            live.shared = std::make_unique<SharedControls>(previous, HeadlessPlayer::Controls());
+        return live.shared.get();
+    };
+}
+
+void SetPilotHandsThroughScreen(bool throughScreen) {
+    engine::Live<PilotControls>().throughScreen = throughScreen;
+}
+
+void StopDrivingWithPilotHands() {
+    engine::Live<PilotControls>().driving = false;
 }
 
 }  // namespace deepreign

@@ -174,6 +174,13 @@ private:
     std::set<std::string, std::less<>> told_;
 };
 
+// While a pilot drives, this client's vehicle reads the headless player's controls: straight, or through the
+// battle screen, shared with the controls the vehicle read before. They are put before those once a client;
+// the kinds of pilot share the switch, as a client drives one vehicle at a time.
+void DriveWithPilotHands(bool throughScreen);
+void SetPilotHandsThroughScreen(bool throughScreen);
+void StopDrivingWithPilotHands();
+
 // What the vehicle reads where a person's hands play some of its controls and a script holds the rest: an
 // action is held when either holds it, and an axis is the script's where the script holds it over.
 class SharedControls final : public VehicleControls {

@@ -495,6 +495,14 @@ constexpr double HELP_CALL_LIMIT = 30;
 constexpr double SERVER_ANSWER_LIMIT = 60;
 constexpr const char* AFTER_BATTLE_PAGE = "AfterBattleScreen";
 
+// Waits a frame at a time until `done` holds, for at most `frames` frames: a page or step that never comes
+// leaves the road to go on and judge what it finds.
+template <typename Done>
+engine::Routine FramesUntil(int frames, Done done) {
+    for (int frame = 0; frame < frames && !done(); ++frame)
+        co_yield nullptr;
+}
+
 // The hangar's start opens its first page half a second after it has filled the hangar.
 constexpr double FIRST_PAGE_LIMIT = 10;
 // Real seconds a hangar loaded again may take to come through the loading scene to its main menu.
@@ -718,8 +726,7 @@ engine::Routine HeadlessPlayer::BuyBankPack(std::string productId) {
     const Bank::Tab tab = BankTabOf(product.Type);
     if (Bank::IsInitialized()) {
         Bank::GoToBank(tab, true, false);
-        for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != Bank::PAGE_NAME; ++frame)
-            co_yield nullptr;
+        co_yield FramesUntil(PAGE_FRAMES, [&] { return GUIPager::ActivePageName() == Bank::PAGE_NAME; });
         if (GUIPager::ActivePageName() != Bank::PAGE_NAME) {
             refusal_ = "the bank did not open";
             co_return;
@@ -766,8 +773,7 @@ engine::Routine HeadlessPlayer::BuyBankPack(std::string productId) {
     if (GUIPager::ActivePageName() == Bank::PAGE_NAME)
         if (engine::ui::Button* back = Bank::Instance() ? Bank::Instance()->btnBack.get() : nullptr) {
             back->Click();
-            for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() == Bank::PAGE_NAME; ++frame)
-                co_yield nullptr;
+            co_yield FramesUntil(PAGE_FRAMES, [&] { return GUIPager::ActivePageName() != Bank::PAGE_NAME; });
         }
 }
 
@@ -789,8 +795,7 @@ engine::Routine HeadlessPlayer::BuyKitOnItsPage(std::string productId, std::stri
     const bool vipKit = cell->kit->kind == BankKits::Kit::Kind::VIPKit;
     if (cell->btnShowDetails)
         cell->btnShowDetails->Click();
-    for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != page; ++frame)
-        co_yield nullptr;
+    co_yield FramesUntil(PAGE_FRAMES, [&] { return GUIPager::ActivePageName() == page; });
     co_yield nullptr;
     KitInfoPage* details = nullptr;
     for (KitInfoPage* shown : engine::FindObjectsOfType<KitInfoPage>())
@@ -880,9 +885,8 @@ engine::Routine HeadlessPlayer::BuyVehicle(int32_t id) {
             co_yield nullptr;
             // A shop the player cannot pay sends the player to the bank.
             if (!asked && vehicle && vehicle->VipCondition()) {
-                for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != Bank::PAGE_NAME;
-                     ++frame)
-                    co_yield nullptr;
+                co_yield FramesUntil(PAGE_FRAMES,
+                                     [&] { return GUIPager::ActivePageName() == Bank::PAGE_NAME; });
                 if (GUIPager::ActivePageName() == Bank::PAGE_NAME && Bank::Instance())
                     refusal_ += core::Format(", and the shop opens the bank on its {0} tab",
                                              engine::EnumName(Bank::Instance()->CurrentTab()));
@@ -1091,8 +1095,7 @@ engine::Routine HeadlessPlayer::RentBodykit(bool camouflage, int32_t id, bool le
     whereabouts_ = camouflage ? "in the camouflage shop" : "in the decal shop";
     refusal_.clear();
     const auto opened = [](std::string name) -> engine::Routine {
-        for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != name; ++frame)
-            co_yield nullptr;
+        co_yield FramesUntil(PAGE_FRAMES, [&] { return GUIPager::ActivePageName() == name; });
     };
     // The panels are in the main menu: from another page the player goes back first.
     HangarController* hangar = HangarController::Instance();
@@ -1206,9 +1209,8 @@ engine::Routine HeadlessPlayer::PickGraphics(int32_t level) {
         co_return;
     }
     // The materials are swapped first, over some frames; the level follows.
-    for (int frame = 0; frame < PAGE_FRAMES * 10 && engine::QualitySettings::GetQualityLevel() != level;
-         ++frame)
-        co_yield nullptr;
+    co_yield FramesUntil(PAGE_FRAMES * 10,
+                         [&] { return engine::QualitySettings::GetQualityLevel() == level; });
     if (engine::QualitySettings::GetQualityLevel() != level) {
         refusal_ = core::Format("the graphics stay at quality level {0}",
                                 engine::QualitySettings::GetQualityLevel());
@@ -1223,8 +1225,7 @@ engine::Routine HeadlessPlayer::RemapKey(std::string action, engine::KeyCode key
     refusal_.clear();
     // A page switch may take a frame or a few.
     const auto opened = [](std::string name) -> engine::Routine {
-        for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != name; ++frame)
-            co_yield nullptr;
+        co_yield FramesUntil(PAGE_FRAMES, [&] { return GUIPager::ActivePageName() == name; });
     };
     co_yield OpenSettingsTab(Settings::Tab::Configuration, refusal_);
     if (!refusal_.empty())
@@ -1287,8 +1288,7 @@ engine::Routine HeadlessPlayer::PressKeyOnRow(KeyRemapItem& row, engine::KeyCode
     }
     co_yield nullptr;
     engine::Keyboard::Press(key);
-    for (int frame = 0; frame < PAGE_FRAMES && tapped && tapped->IsRemapInProcess(); ++frame)
-        co_yield nullptr;
+    co_yield FramesUntil(PAGE_FRAMES, [&] { return !(tapped && tapped->IsRemapInProcess()); });
     engine::Keyboard::Release(key);
     const engine::ui::Label* label = tapped ? tapped->lblGeneralText.get() : nullptr;
     if (!label || label->text() != engine::EnumName(key))
@@ -1315,9 +1315,8 @@ engine::Routine HeadlessPlayer::FollowUs() {
         refusal_ = "the settings page has no Follow us button";
         co_return;
     }
-    for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != SocialNetworkPage::PAGE_NAME;
-         ++frame)
-        co_yield nullptr;
+    co_yield FramesUntil(PAGE_FRAMES,
+                         [&] { return GUIPager::ActivePageName() == SocialNetworkPage::PAGE_NAME; });
     co_yield nullptr;
     const auto* page = engine::FindObjectOfType<SocialNetworkPage>();
     if (!page || GUIPager::ActivePageName() != SocialNetworkPage::PAGE_NAME || !page->factory) {
@@ -1411,8 +1410,7 @@ engine::Routine HeadlessPlayer::WriteToSupport(std::string text) {
     Road.Log("The support button opens " + address.substr(0, address.find('?')) +
              (unread.empty() ? " with no unread answers." : " with " + unread + " unread answer(s)."));
     FeedbackForm::Show();
-    for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != FeedbackForm::PAGE_NAME; ++frame)
-        co_yield nullptr;
+    co_yield FramesUntil(PAGE_FRAMES, [&] { return GUIPager::ActivePageName() == FeedbackForm::PAGE_NAME; });
     co_yield nullptr;
     FeedbackForm* form = FeedbackForm::Instance();
     if (!form || GUIPager::ActivePageName() != FeedbackForm::PAGE_NAME || !form->messageTextInput ||
@@ -1429,7 +1427,8 @@ engine::Routine HeadlessPlayer::WriteToSupport(std::string text) {
         refusal_ = "the feedback form sent nothing";
         co_return;
     }
-    Road.Log("The player writes '" + form->messageTextInput->text() + "' to support from " + FEEDBACK_EMAIL + ".");
+    Road.Log("The player writes '" + form->messageTextInput->text() + "' to support from " + FEEDBACK_EMAIL +
+             ".");
     const double until = engine::Time::realtimeSinceStartupAsDouble() + FEEDBACK_WAIT_SECONDS;
     while (FeedbackForm::Instance() == form && form->Answered() == answeredBefore &&
            engine::Time::realtimeSinceStartupAsDouble() < until)
@@ -1640,8 +1639,7 @@ engine::Routine HeadlessPlayer::ShowKits() {
         co_return;
     }
     Bank::GoToBank(Bank::Tab::Kits, true, false);
-    for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != Bank::PAGE_NAME; ++frame)
-        co_yield nullptr;
+    co_yield FramesUntil(PAGE_FRAMES, [&] { return GUIPager::ActivePageName() == Bank::PAGE_NAME; });
     co_yield nullptr;
     Bank* bank = Bank::Instance();
     if (!bank || GUIPager::ActivePageName() != Bank::PAGE_NAME) {
@@ -1667,8 +1665,7 @@ engine::Routine HeadlessPlayer::ShowKits() {
                           first->lblTimeRemains ? first->lblTimeRemains->PlainText() : std::string()));
     if (first->btnShowDetails)
         first->btnShowDetails->Click();
-    for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != page; ++frame)
-        co_yield nullptr;
+    co_yield FramesUntil(PAGE_FRAMES, [&] { return GUIPager::ActivePageName() == page; });
     co_yield nullptr;
     if (GUIPager::ActivePageName() != page) {
         refusal_ = "the kit's button opens no page " + page;
@@ -1704,9 +1701,8 @@ engine::Routine HeadlessPlayer::BuyConsumableKit(int32_t id) {
     ParamDict windowData;
     windowData.Add(ConsumableKitInfoPage::PARAM_ConsumableKitInfo, kit);
     GUIPager::SetActivePage(ConsumableKitInfoPage::PAGE_NAME, true, -1, std::move(windowData));
-    for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != ConsumableKitInfoPage::PAGE_NAME;
-         ++frame)
-        co_yield nullptr;
+    co_yield FramesUntil(PAGE_FRAMES,
+                         [&] { return GUIPager::ActivePageName() == ConsumableKitInfoPage::PAGE_NAME; });
     co_yield nullptr;
     auto* page = engine::FindObjectOfType<ConsumableKitInfoPage>();
     if (!page || GUIPager::ActivePageName() != ConsumableKitInfoPage::PAGE_NAME) {
@@ -1787,8 +1783,7 @@ engine::Routine HeadlessPlayer::LookAtInfoPages(ConsumablesPage& shop, int32_t f
                 info ? info->gameObject()->GetComponent<engine::ui::Button>() : nullptr)
             button->Click();
         const char* name = superWeapon ? SuperWeaponInfoPage::PAGE_NAME : ConsumableItemInfoPage::PAGE_NAME;
-        for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != name; ++frame)
-            co_yield nullptr;
+        co_yield FramesUntil(PAGE_FRAMES, [&] { return GUIPager::ActivePageName() == name; });
         co_yield nullptr;
         HangarPage* shown = superWeapon
                                 ? static_cast<HangarPage*>(engine::FindObjectOfType<SuperWeaponInfoPage>())
@@ -1823,9 +1818,8 @@ engine::Routine HeadlessPlayer::LookAtInfoPages(ConsumablesPage& shop, int32_t f
             button->Click();
         else if (HangarController* hangar = HangarController::Instance())
             hangar->OnBackClick();
-        for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != ConsumablesPage::PAGE_NAME;
-             ++frame)
-            co_yield nullptr;
+        co_yield FramesUntil(PAGE_FRAMES,
+                             [&] { return GUIPager::ActivePageName() == ConsumablesPage::PAGE_NAME; });
     }
 }
 
@@ -1840,9 +1834,8 @@ engine::Routine HeadlessPlayer::BuyConsumables(std::vector<int32_t> ids) {
         co_return;
     }
     opener->Click();
-    for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != ConsumablesPage::PAGE_NAME;
-         ++frame)
-        co_yield nullptr;
+    co_yield FramesUntil(PAGE_FRAMES,
+                         [&] { return GUIPager::ActivePageName() == ConsumablesPage::PAGE_NAME; });
     co_yield nullptr;
     ConsumablesPage* page = ConsumablesPage::Instance();
     if (!page || GUIPager::ActivePageName() != ConsumablesPage::PAGE_NAME) {
@@ -2090,8 +2083,7 @@ engine::Routine HeadlessPlayer::BuyDecoration(int32_t id) {
     whereabouts_ = "on the decorations page";
     refusal_.clear();
     const auto opened = [](std::string name) -> engine::Routine {
-        for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != name; ++frame)
-            co_yield nullptr;
+        co_yield FramesUntil(PAGE_FRAMES, [&] { return GUIPager::ActivePageName() == name; });
     };
     HangarController* hangar = HangarController::Instance();
     engine::Ref<engine::ui::Button> entry = hangar ? hangar->btnDecoration.get() : nullptr;
@@ -2117,8 +2109,7 @@ engine::Routine HeadlessPlayer::BuyDecoration(int32_t id) {
     whereabouts_ = "in a decoration workshop";
     workshop->entry->Click();
     co_yield opened(workshop->page);
-    for (int frame = 0; frame < PAGE_FRAMES && !workshop->listed(); ++frame)
-        co_yield nullptr;
+    co_yield FramesUntil(PAGE_FRAMES, [&] { return workshop->listed(); });
     const std::vector<int32_t>* listed = workshop->listed();
     if (!listed) {
         refusal_ = "the decorations page opens no workshop " + workshop->page;
@@ -2202,8 +2193,7 @@ engine::Routine HeadlessPlayer::FollowHangarTutorial() {
         const auto points = [] {
             return StepPoints<GoToBattleTutorial>() || StepPoints<GoToBattleTutorialBQ>();
         };
-        for (int frame = 0; frame < TUTORIAL_STEP_FRAMES && !points(); ++frame)
-            co_yield nullptr;
+        co_yield FramesUntil(TUTORIAL_STEP_FRAMES, [&] { return points(); });
         if (points())
             Road.Log("The tutorial points at the battle button.");
         co_yield LookAtStep();
@@ -2221,8 +2211,7 @@ engine::Routine HeadlessPlayer::FollowHangarTutorial() {
         co_return;
     }
     if (tutorial == Tutorials::buySuperWeapons) {
-        for (int frame = 0; frame < TUTORIAL_STEP_FRAMES && !SuperWeaponHint(); ++frame)
-            co_yield nullptr;
+        co_yield FramesUntil(TUTORIAL_STEP_FRAMES, [&] { return SuperWeaponHint(); });
         co_yield LookAtStep();
         if (SuperWeaponHint() == GoToSuperWeaponTutorial::MainMenuHint)
             Road.Log(
@@ -2232,16 +2221,14 @@ engine::Routine HeadlessPlayer::FollowHangarTutorial() {
     }
     if (tutorial != Tutorials::vehicleUpgrade)
         co_return;
-    for (int frame = 0; frame < TUTORIAL_STEP_FRAMES && !StepPoints<GoToModuleShopTutorial>(); ++frame)
-        co_yield nullptr;
+    co_yield FramesUntil(TUTORIAL_STEP_FRAMES, [&] { return StepPoints<GoToModuleShopTutorial>(); });
     co_yield LookAtStep();
     if (!ShownStep<GoToModuleShopTutorial>())
         co_return;
     Road.Log("The tutorial points at the Armory; the player follows it.");
     co_yield UpgradeModule(ModuleType::Cannon);
     whereabouts_ = "in the module shop";
-    for (int frame = 0; frame < PAGE_FRAMES && !ShownStep<GoBackTutorial>(); ++frame)
-        co_yield nullptr;
+    co_yield FramesUntil(PAGE_FRAMES, [&] { return ShownStep<GoBackTutorial>(); });
     if (ShownStep<GoBackTutorial>())
         Road.Log("The tutorial points at the Back button; the player goes back.");
     else
@@ -2250,16 +2237,14 @@ engine::Routine HeadlessPlayer::FollowHangarTutorial() {
     if (engine::ui::Button* back = hangar ? hangar->btnBack.get() : nullptr;
         back && back->gameObject()->activeInHierarchy())
         back->Click();
-    for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != "MainMenu"; ++frame)
-        co_yield nullptr;
+    co_yield FramesUntil(PAGE_FRAMES, [&] { return GUIPager::ActivePageName() == "MainMenu"; });
     if (ShownStep<GoToBattleAfterModuleUpgradeTutorial>())
         Road.Log("The tutorial points at the battle button.");
 }
 
 // The player rents the camouflage the shop shows selected when the tutorial points at its rent button.
 engine::Routine HeadlessPlayer::FollowCamouflageTutorial() {
-    for (int frame = 0; frame < TUTORIAL_STEP_FRAMES && !StepPoints<GoToPatternShopTutorial>(); ++frame)
-        co_yield nullptr;
+    co_yield FramesUntil(TUTORIAL_STEP_FRAMES, [&] { return StepPoints<GoToPatternShopTutorial>(); });
     co_yield LookAtStep();
     if (!ShownStep<GoToPatternShopTutorial>())
         co_return;
@@ -2269,8 +2254,7 @@ engine::Routine HeadlessPlayer::FollowCamouflageTutorial() {
     const PatternPanel* panel = engine::FindObjectOfType<PatternPanel>();
     if (engine::ui::Button* open = panel ? panel->GetComponent<engine::ui::Button>() : nullptr)
         open->Click();
-    for (int frame = 0; frame < PAGE_FRAMES && !ShownStep<BuyPatternTutorial>(); ++frame)
-        co_yield nullptr;
+    co_yield FramesUntil(PAGE_FRAMES, [&] { return ShownStep<BuyPatternTutorial>(); });
     const PatternShop* shop = PatternShop::Instance();
     const IShopItemData* selected = shop ? shop->SelectedItemData() : nullptr;
     if (!ShownStep<BuyPatternTutorial>() || !selected) {
@@ -2285,8 +2269,7 @@ engine::Routine HeadlessPlayer::FollowCamouflageTutorial() {
     co_yield RentBodykit(true, id, false);
     if (StepFailed("The camouflage tutorial's rental"))
         co_return;
-    for (int frame = 0; frame < PAGE_FRAMES && !ShownStep<GoBackTutorial>(); ++frame)
-        co_yield nullptr;
+    co_yield FramesUntil(PAGE_FRAMES, [&] { return ShownStep<GoBackTutorial>(); });
     co_yield LookAtStep();
     if (ShownStep<GoBackTutorial>())
         Road.Log("The tutorial points at the Back button; the player goes back.");
@@ -2294,10 +2277,8 @@ engine::Routine HeadlessPlayer::FollowCamouflageTutorial() {
         Road.Log("The tutorial points at no way back; the player goes back.");
     if (HangarController* hangar = HangarController::Instance())
         hangar->OnBackClick();
-    for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != "MainMenu"; ++frame)
-        co_yield nullptr;
-    for (int frame = 0; frame < PAGE_FRAMES && !StepPoints<GoToBattleAfterBuyingCamoTutorial>(); ++frame)
-        co_yield nullptr;
+    co_yield FramesUntil(PAGE_FRAMES, [&] { return GUIPager::ActivePageName() == "MainMenu"; });
+    co_yield FramesUntil(PAGE_FRAMES, [&] { return StepPoints<GoToBattleAfterBuyingCamoTutorial>(); });
     if (ShownStep<GoToBattleAfterBuyingCamoTutorial>())
         Road.Log("The tutorial points at the battle button.");
 }
@@ -2308,8 +2289,7 @@ engine::Routine HeadlessPlayer::OpenAnimalWorkshop(int tab) {
     HangarController* hangar = HangarController::Instance();
     if (engine::ui::Button* open = hangar ? hangar->btnVehicleShop.get() : nullptr)
         open->Click();
-    for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != VehicleShop::PAGE_NAME; ++frame)
-        co_yield nullptr;
+    co_yield FramesUntil(PAGE_FRAMES, [&] { return GUIPager::ActivePageName() == VehicleShop::PAGE_NAME; });
     auto* shop = dynamic_cast<VehicleShopBQ*>(VehicleShop::Instance());
     engine::ui::ToggleButtonGroup* tabs = shop ? shop->Tabs() : nullptr;
     if (GUIPager::ActivePageName() != VehicleShop::PAGE_NAME || !tabs ||
@@ -2337,8 +2317,7 @@ engine::Routine HeadlessPlayer::OpenAnimalWorkshop(int tab) {
 // The animal title's module chain: the workshop's upgrade tab, the installed vehicle's module window, its buy
 // button; back once the upgrade has arrived.
 engine::Routine HeadlessPlayer::FollowAnimalModuleTutorial() {
-    for (int frame = 0; frame < TUTORIAL_STEP_FRAMES && !StepPoints<GoToModuleShopTutorialBQ>(); ++frame)
-        co_yield nullptr;
+    co_yield FramesUntil(TUTORIAL_STEP_FRAMES, [&] { return StepPoints<GoToModuleShopTutorialBQ>(); });
     co_yield LookAtStep();
     if (!ShownStep<GoToModuleShopTutorialBQ>())
         co_return;
@@ -2348,8 +2327,7 @@ engine::Routine HeadlessPlayer::FollowAnimalModuleTutorial() {
         co_return;
     whereabouts_ = "at the workshop's module window";
     engine::Ref<HangarModuleWindow> window = HangarModuleWindowBQ::Instance();
-    for (int frame = 0; frame < PAGE_FRAMES && !ShownStep<BuyModuleUpgradeTutorialBQ>(); ++frame)
-        co_yield nullptr;
+    co_yield FramesUntil(PAGE_FRAMES, [&] { return ShownStep<BuyModuleUpgradeTutorialBQ>(); });
     if (!window || !ShownStep<BuyModuleUpgradeTutorialBQ>() || !Shown(window->buyingBox)) {
         Fail("The module tutorial points at no buy button in the workshop's module window");
         co_return;
@@ -2390,8 +2368,7 @@ engine::Routine HeadlessPlayer::FollowAnimalModuleTutorial() {
 
 // The animal title's booster chain: the workshop's booster tab, the first vehicle, the booster's rent button.
 engine::Routine HeadlessPlayer::FollowBoosterTutorial() {
-    for (int frame = 0; frame < TUTORIAL_STEP_FRAMES && !ShownStep<GoToBoosterShopTutorialBQ>(); ++frame)
-        co_yield nullptr;
+    co_yield FramesUntil(TUTORIAL_STEP_FRAMES, [&] { return ShownStep<GoToBoosterShopTutorialBQ>(); });
     co_yield LookAtStep();
     if (!ShownStep<GoToBoosterShopTutorialBQ>())
         co_return;
@@ -2400,8 +2377,7 @@ engine::Routine HeadlessPlayer::FollowBoosterTutorial() {
     if (completed_ || GameData::HadCriticalError())
         co_return;
     whereabouts_ = "at the workshop's boosters";
-    for (int frame = 0; frame < PAGE_FRAMES && !ShownStep<BuyBoosterTutorialBQ>(); ++frame)
-        co_yield nullptr;
+    co_yield FramesUntil(PAGE_FRAMES, [&] { return ShownStep<BuyBoosterTutorialBQ>(); });
     const auto* shop = dynamic_cast<const VehicleShopBQ*>(VehicleShop::Instance());
     const ActionBoxModuleBQ* box = shop ? shop->actionBoxModuleBQ.get() : nullptr;
     HangarRentBox* rent = box ? box->RentBox() : nullptr;
@@ -2425,16 +2401,14 @@ engine::Routine HeadlessPlayer::FollowBoosterTutorial() {
     Road.Log(core::Format("Vehicle {0} has booster {1}; balance {2}", ProfileInfo::InstalledVehicle(),
                           *booster, BalanceText()));
     co_yield AnimalWayBack();
-    for (int frame = 0; frame < PAGE_FRAMES && !StepPoints<GoToBattleAfterBuyingBoosterBQ>(); ++frame)
-        co_yield nullptr;
+    co_yield FramesUntil(PAGE_FRAMES, [&] { return StepPoints<GoToBattleAfterBuyingBoosterBQ>(); });
     if (ShownStep<GoToBattleAfterBuyingBoosterBQ>())
         Road.Log("The tutorial points at the battle button.");
 }
 
 // Back from the workshop to the main menu, where the tutorial's go-back arrow points.
 engine::Routine HeadlessPlayer::AnimalWayBack() {
-    for (int frame = 0; frame < PAGE_FRAMES && !StepPoints<GoBackTutorialBQ>(); ++frame)
-        co_yield nullptr;
+    co_yield FramesUntil(PAGE_FRAMES, [&] { return StepPoints<GoBackTutorialBQ>(); });
     co_yield LookAtStep();
     Road.Log(ShownStep<GoBackTutorialBQ>() ? "The tutorial points at the Back button; the player goes back."
                                            : "The tutorial points at no way back; the player goes back.");
@@ -2442,8 +2416,7 @@ engine::Routine HeadlessPlayer::AnimalWayBack() {
     if (engine::ui::Button* back = hangar ? hangar->btnBack.get() : nullptr;
         back && back->gameObject()->activeInHierarchy())
         back->Click();
-    for (int frame = 0; frame < PAGE_FRAMES && GUIPager::ActivePageName() != "MainMenu"; ++frame)
-        co_yield nullptr;
+    co_yield FramesUntil(PAGE_FRAMES, [&] { return GUIPager::ActivePageName() == "MainMenu"; });
 }
 
 // On the loadout page before the battle the tutorial's hints lead to the super-weapon tab, to a purchase and
@@ -2542,8 +2515,9 @@ engine::Routine HeadlessPlayer::DeliverForVideo(engine::Ref<HangarModuleWindow> 
     engine::sdk::AdNetwork::Answers answers = network.GetAnswers();
     answers.result = engine::sdk::AdShowResult::Finished;
     network.SetAnswers(answers);
-    Road.Log(core::Format("The player presses '{0}' and watches the rewarded video to its end; {1} is ready in {2}",
-                          ButtonText(button), name, TextShown(window->btnDeliveryTimeRemaining)));
+    Road.Log(core::Format(
+        "The player presses '{0}' and watches the rewarded video to its end; {1} is ready in {2}",
+        ButtonText(button), name, TextShown(window->btnDeliveryTimeRemaining)));
     button->Click();
     co_yield nullptr;
     const double until = engine::Time::realtimeSinceStartupAsDouble() + SERVER_ANSWER_LIMIT;
@@ -2576,8 +2550,7 @@ engine::Routine HeadlessPlayer::LookAtPodium() {
         }
         return nullptr;
     };
-    for (int frame = 0; frame < PODIUM_FRAMES && !shown(); ++frame)
-        co_yield nullptr;
+    co_yield FramesUntil(PODIUM_FRAMES, [&] { return shown(); });
     if (const HangarVehicle* vehicle = shown()) {
         engine::GameObject* model = vehicle->transform()->GetChild(0)->gameObject();
         Road.Log(core::Format("The podium shows {0} {1} ({2}) with {3}, {4}.", OwnVehicle(), vehicle->Id,
@@ -3187,11 +3160,10 @@ engine::Routine HeadlessPlayer::GoToBattle(std::string mapName) {
          Loading::SceneToLoad().empty() && GUIPager::ActivePageName() != RefillGasTank::PAGE_NAME &&
          engine::Time::realtimeSinceStartupAsDouble() < until;)
         co_yield nullptr;
-    for (int frame = 0;
-         frame < PAGE_FRAMES && chosen && GUIPager::ActivePageName() != ConsumablesPage::PAGE_NAME &&
-         Loading::SceneToLoad().empty() && GUIPager::ActivePageName() != RefillGasTank::PAGE_NAME;
-         ++frame)
-        co_yield nullptr;
+    co_yield FramesUntil(PAGE_FRAMES, [&] {
+        return !(chosen && GUIPager::ActivePageName() != ConsumablesPage::PAGE_NAME &&
+                 Loading::SceneToLoad().empty() && GUIPager::ActivePageName() != RefillGasTank::PAGE_NAME);
+    });
     if (ConsumablesPage* consumables = ConsumablesPage::Instance();
         consumables && GUIPager::ActivePageName() == ConsumablesPage::PAGE_NAME && SuperWeaponHint()) {
         co_yield FollowSuperWeaponTutorial(*consumables);
@@ -3302,8 +3274,9 @@ engine::Routine HeadlessPlayer::BattleFromHangar() {
     if (named.empty() && !GameData::allMapsDic->empty())
         map = GameData::allMapsDic->begin()->first;
     if (!map || !GameData::allMapsDic->contains(*map)) {
-        Fail(named.empty() ? "The title's options offer no map to go into battle on"
-                           : "--map " + named + " was not done: the title's options offer no map '" + named + "'");
+        Fail(named.empty()
+                 ? "The title's options offer no map to go into battle on"
+                 : "--map " + named + " was not done: the title's options offer no map '" + named + "'");
         co_return;
     }
     Road.Log("The player goes into battle on '" + std::string(engine::EnumName(*map)) + "'.");
@@ -3314,10 +3287,12 @@ engine::Routine HeadlessPlayer::BattleFromHangar() {
     // The battle's scene loads after the advert before it, if one shows; until then the player is still in
     // the hangar, which is no return from the battle.
     for (const double until = engine::Time::realtimeSinceStartupAsDouble() + BATTLE_SPAWN_LIMIT;
-         ActiveSceneName() == GameData::HangarSceneName() && engine::Time::realtimeSinceStartupAsDouble() < until;)
+         ActiveSceneName() == GameData::HangarSceneName() &&
+         engine::Time::realtimeSinceStartupAsDouble() < until;)
         co_yield nullptr;
     if (ActiveSceneName() == GameData::HangarSceneName()) {
-        Fail("The battle on '" + std::string(engine::EnumName(*map)) + "' did not load from the hangar in time");
+        Fail("The battle on '" + std::string(engine::EnumName(*map)) +
+             "' did not load from the hangar in time");
         co_return;
     }
     co_yield InBattle();
@@ -3553,7 +3528,8 @@ engine::Routine HeadlessPlayer::ReadEndTable() {
     const auto endPanelButton = []() -> engine::ui::Button* {
         const auto* tutorial = dynamic_cast<const BattleTutorialBQ*>(BattleTutorial::Instance());
         engine::GameObject* panel = tutorial ? tutorial->End() : nullptr;
-        return panel && panel->activeInHierarchy() ? panel->GetComponentInChildren<engine::ui::Button>() : nullptr;
+        return panel && panel->activeInHierarchy() ? panel->GetComponentInChildren<engine::ui::Button>()
+                                                   : nullptr;
     };
     co_yield engine::WaitUntil(
         [&] { return endTable() || endPanelButton() || StatTable::Instance() == nullptr || tableOver(); });

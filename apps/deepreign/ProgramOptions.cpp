@@ -72,8 +72,8 @@ bool IsEnterableName(const std::string& text) {
 }  // namespace
 
 bool HangarHasPages(Game title) {
-    constexpr Game paged[] = {Game::DeepReign, Game::BeastQuarrels, Game::GrimHammer, Game::JollyGrove,
-                                Game::CinderVale};
+    constexpr Game paged[] = {Game::DeepReign,  Game::BeastQuarrels, Game::Velmora,
+                                Game::GrimHammer, Game::JollyGrove,    Game::CinderVale};
     return std::find(std::begin(paged), std::end(paged), title) != std::end(paged);
 }
 

@@ -177,6 +177,20 @@ void GroundDriver::DriveTank(PilotHands& hands, const GroundSight& sight) {
         closingIn_ = false;
     else if (std::abs(aim) <= TRUE_DEGREES)
         closingIn_ = true;
+    // Nearer still its line would meet the same crest or pass over the enemy the same way: it tries from
+    // another place.
+    if (!closingIn_ || sight.gunOnEnemy || Flat(sight.position, *sight.enemy) > CLOSE_RANGE)
+        standingSince_.reset();
+    else if (!standingSince_)
+        standingSince_ = sight.time;
+    else if (sight.time - *standingSince_ >= SIDE_WAIT_SECONDS) {
+        standingSince_.reset();
+        backSteer_ = -backSteer_;
+        const float until = sight.time + REPOSITION_SECONDS;
+        StartBackingOff(sight, until, until);
+        BackOut(hands, sight);
+        return;
+    }
     Steer(hands, sight);
     hands.SetAxis(TURRET, Proportion(aim, FULL_TURRET_DEGREES));
     Tap(hands, FIRE, sight.weaponReady && sight.gunOnEnemy);
@@ -240,11 +254,8 @@ bool GroundDriver::BackingOff(const GroundSight& sight, bool onItsWay) {
     const bool again = trap_ && Flat(*trap_, mean) < TRAP_DISTANCE;
     trapped_ = again ? std::min(trapped_ + 1, MOST_BACK_TRIES) : 1;
     trap_ = mean;
-    backing_ = true;
     const float back = BACK_SECONDS * static_cast<float>(trapped_);
-    backUntil_ = sight.time + back;
-    backLongest_ = sight.time + std::max(LONGEST_BACK_SECONDS, back);
-    backYaw_ = Yaw(sight.forward);
+    StartBackingOff(sight, sight.time + back, sight.time + std::max(LONGEST_BACK_SECONDS, back));
     // Reversing, the nose swings round towards the way on; with the way ahead, or in the same trap again,
     // backing off the same way as before would bring the vehicle back to the same spot.
     if (!again && error && std::abs(*error) > AHEAD_DEGREES)
@@ -252,6 +263,25 @@ bool GroundDriver::BackingOff(const GroundSight& sight, bool onItsWay) {
     else
         backSteer_ = -backSteer_;
     return true;
+}
+
+void GroundDriver::StartBackingOff(const GroundSight& sight, float until, float longest) {
+    backing_ = true;
+    backUntil_ = until;
+    backLongest_ = longest;
+    backYaw_ = Yaw(sight.forward);
+}
+
+void GroundDriver::Forget() {
+    closingIn_ = false;
+    missingSince_.reset();
+    standingSince_.reset();
+    reversingOff_ = false;
+    backing_ = false;
+    StartWatch();
+    meanBefore_.reset();
+    trap_.reset();
+    trapped_ = 0;
 }
 
 std::optional<float> GroundDriver::AimError(const GroundSight& sight) {
@@ -473,6 +503,7 @@ void GroundPilot::Update() {
     VehicleController* vehicle = BattleController::MyVehicle();
     if (!vehicle || !vehicle->IsAvailable()) {
         driver_->Rest(hands);
+        driver_->Forget();
         hands.Step();
         path_.clear();
         return;

@@ -58,7 +58,8 @@ struct GroundSight {
 
 // The player's decisions on a ground vehicle's controls: it drives to the nearest enemy by the way it is
 // given, stops (braking) once within ENGAGE_RANGE, keeps the turret on the enemy and fires whenever the gun
-// is loaded and its line meets the enemy; a tank whose gun, turned onto the enemy, still misses it closes in.
+// is loaded and its line meets the enemy; a tank whose gun, turned onto the enemy, still misses it closes in,
+// and closed in, still missing, tries from another place.
 class GroundDriver {
 public:
     // The vehicle stops this close to the enemy, and fires from no farther than FIRE_RANGE.
@@ -107,8 +108,12 @@ public:
     // A car whose gun finds no aim at the enemy in range, and a tank whose gun turned onto it misses it,
     // drive on to this distance.
     static constexpr float CLOSE_RANGE = 12;
-    // A tank whose gun has missed an enemy off to the side this long drives to it all the same.
+    // A tank whose gun has missed an enemy off to the side this long drives to it all the same; closed in and
+    // standing, its gun still missing, it backs off turning for REPOSITION_SECONDS and comes at it again from
+    // there (a crest or a rock between two such would else hold both until the battle sent one out for
+    // inactivity).
     static constexpr float SIDE_WAIT_SECONDS = 5;
+    static constexpr float REPOSITION_SECONDS = 3;
     // Nearer than this to an enemy its gun does not see, the car is nose to nose with it, under the line
     // its gun looks along: it reverses straight until its gun sees the enemy or it is out of ENGAGE_RANGE.
     static constexpr float NOSE_TO_NOSE = 6;
@@ -119,6 +124,8 @@ public:
     void Drive(PilotHands& hands, const GroundSight& sight);
     // Lets go of everything.
     void Rest(PilotHands& hands);
+    // The vehicle is gone: what the driver learnt of its place and of its gun's line on the enemy went with it.
+    void Forget();
 
 private:
     void DriveTank(PilotHands& hands, const GroundSight& sight);
@@ -140,6 +147,7 @@ private:
 
     // Whether the vehicle backs off now; adds its place to the mean of the time it was on its way.
     bool BackingOff(const GroundSight& sight, bool onItsWay);
+    void StartBackingOff(const GroundSight& sight, float until, float longest);
     void StartWatch();
     // Degrees from the vehicle's heading to where it makes for; none with nowhere to go.
     static std::optional<float> AimError(const GroundSight& sight);
@@ -156,6 +164,8 @@ private:
     bool closingIn_ = false;
     // Since when the tank's gun has not met the enemy it sees.
     std::optional<float> missingSince_;
+    // Since when the tank, closed in, has stood with its gun missing.
+    std::optional<float> standingSince_;
     // The car reverses from an enemy nose to nose with it.
     bool reversingOff_ = false;
     int rocketStep_ = 0;

@@ -115,7 +115,8 @@ struct FakeVehicle {
         const engine::Vector3 to = enemy - position;
         const float off = engine::Mathf::DeltaAngle(turretYaw, YawOf(to)) * engine::Mathf::Deg2Rad;
         return std::abs(off) < 90 && std::abs(std::sin(off)) * to.magnitude() <= HALF_WIDTH &&
-               to.magnitude() <= std::min(gunLevelWithin, GroundDriver::FIRE_RANGE);
+               to.magnitude() <= std::min(gunLevelWithin, GroundDriver::FIRE_RANGE) &&
+               std::abs(position.x - enemy.x) >= crestHalfWidth;
     }
 
     GroundSight Sight(std::optional<engine::Vector3> waypoint) const {
@@ -144,6 +145,9 @@ struct FakeVehicle {
     int emptyPulls = 0;
     float worstShot = 0;
     float gunLevelWithin = 1e9F;
+    // A crest on the enemy's side, across the line x = enemy.x: the gun's line meets the enemy only from
+    // farther than this off that line.
+    float crestHalfWidth = 0;
     // The tank's shots whose line missed the enemy.
     int misses = 0;
 };
@@ -238,6 +242,52 @@ TEST(GroundPilotTest, ATankFiresOnlyWithItsGunsLineOnTheEnemyAndClosesInWhenItMi
     side.time += 1;
     waiting.Drive(thumbs, side);
     EXPECT_EQ(thumbs.Axis("Move Forward/Backward"), 0);
+}
+
+// Closed in on an enemy beyond a crest that its gun's line still meets, a tank does not stand for good: it
+// backs off turning, comes at the enemy again from elsewhere, and fires once its line meets it.
+TEST(GroundPilotTest, ATankClosedInWhoseGunStillMissesTriesFromAnotherPlace) {
+    FakeVehicle vehicle(GroundHandsKind::Tank);
+    vehicle.enemy = {0, 0, 100};
+    vehicle.crestHalfWidth = 4;
+    GroundDriver driver(GroundHandsKind::Tank);
+    FakeHands hands;
+    float stillSince = 0;
+    float longestStill = 0;
+    float firstShot = -1;
+    for (int frame = 0; frame < 90 * 50; ++frame) {
+        GroundSight sight = vehicle.Sight(std::nullopt);
+        sight.time = static_cast<float>(frame) * kStep;
+        driver.Drive(hands, sight);
+        vehicle.Step(hands);
+        if (vehicle.shots > 0 && firstShot < 0)
+            firstShot = sight.time;
+        if (firstShot >= 0)
+            break;
+        if (vehicle.speed != 0)
+            stillSince = sight.time;
+        longestStill = std::max(longestStill, sight.time - stillSince);
+    }
+    EXPECT_GE(firstShot, 0) << "its line met the enemy from another place";
+    EXPECT_EQ(vehicle.misses, 0);
+    EXPECT_LE(longestStill, GroundDriver::SIDE_WAIT_SECONDS + 1) << "it never stood long";
+}
+
+// Back from a death, a tank waits again for an enemy off to the side: its gun's misses were of its last life.
+TEST(GroundPilotTest, ATankBackFromADeathForgetsItsLastLifesMisses) {
+    GroundDriver driver(GroundHandsKind::Tank);
+    FakeHands hands;
+    GroundSight side;
+    side.enemy = engine::Vector3(25, 0, 0);
+    side.turretForward = Heading(90);
+    driver.Drive(hands, side);
+    side.time = GroundDriver::SIDE_WAIT_SECONDS;
+    driver.Drive(hands, side);
+    ASSERT_GT(hands.Axis("Move Forward/Backward"), 0) << "it had waited long enough in its last life";
+    driver.Forget();
+    side.time += 1;
+    driver.Drive(hands, side);
+    EXPECT_EQ(hands.Axis("Move Forward/Backward"), 0) << "it waits anew";
 }
 
 // In the animal title's last lesson the animal closes in and throws the rocket of its first slot, a tap of
@@ -476,6 +526,8 @@ TEST(GroundPilotTest, AVehicleGoingNowhereOnItsWayBacksOffTurningAndTriesAgain) 
             GroundSight sight = standing;
             sight.time = i * kFrame;
             sight.position = {0, 0, 190};
+            // Its gun's line on the enemy: a tank whose line misses there tries from elsewhere (below).
+            sight.gunOnEnemy = kind == GroundHandsKind::Tank;
             inRange.Drive(hands, sight);
             ASSERT_EQ(hands.Axis("Move Forward/Backward"), 0) << "standing in range at " << sight.time;
         }

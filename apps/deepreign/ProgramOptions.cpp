@@ -73,7 +73,8 @@ bool IsEnterableName(const std::string& text) {
 
 bool HangarHasPages(Game title) {
     constexpr Game paged[] = {Game::DeepReign, Game::BeastQuarrels, Game::GrimHammer, Game::JollyGrove,
-                                Game::CinderVale, Game::RotorQuarrel, Game::HoverLance, Game::OrbitLynx};
+                                Game::CinderVale, Game::NovaRidge, Game::RotorQuarrel, Game::HoverLance,
+                                Game::OrbitLynx};
     return std::find(std::begin(paged), std::end(paged), title) != std::end(paged);
 }
 

@@ -72,9 +72,9 @@ bool IsEnterableName(const std::string& text) {
 }  // namespace
 
 bool HangarHasPages(Game title) {
-    constexpr Game paged[] = {Game::DeepReign,  Game::BeastQuarrels, Game::Velmora,    Game::GrimHammer,
-                                Game::JollyGrove, Game::CinderVale,    Game::RotorQuarrel, Game::HoverLance,
-                                Game::OrbitLynx};
+    constexpr Game paged[] = {Game::DeepReign,  Game::BeastQuarrels, Game::Velmora,   Game::GrimHammer,
+                              Game::JollyGrove, Game::CinderVale,    Game::NovaRidge, Game::RotorQuarrel,
+                              Game::HoverLance, Game::OrbitLynx};
     return std::find(std::begin(paged), std::end(paged), title) != std::end(paged);
 }
 

@@ -173,10 +173,12 @@ TEST(ProgramOptions, TakesTheEdgesOfEveryRangeAndTheLastOfARepeat) {
          [](const ProgramOptions& o) { return o.client.script.friendRequest == true; }},
         {{"--friend-request", "no"},
          [](const ProgramOptions& o) { return o.client.script.friendRequest == false; }},
-        {{"--watch-video", "end"}, [](const ProgramOptions& o) { return o.client.script.watchVideo == true; }},
+        {{"--watch-video", "end"},
+         [](const ProgramOptions& o) { return o.client.script.watchVideo == true; }},
         {{"--watch-video", "skip"},
          [](const ProgramOptions& o) { return o.client.script.watchVideo == false; }},
-        {{}, [](const ProgramOptions& o) { return !o.client.script.watchVideo && !o.client.script.deliverFree; }},
+        {{},
+         [](const ProgramOptions& o) { return !o.client.script.watchVideo && !o.client.script.deliverFree; }},
         {{"--upgrade", "Cannon", "--deliver-free"},
          [](const ProgramOptions& o) { return o.client.script.deliverFree; }},
         {{"--map", "random_map"},
@@ -186,7 +188,9 @@ TEST(ProgramOptions, TakesTheEdgesOfEveryRangeAndTheLastOfARepeat) {
         {{"--no-touch"}, [](const ProgramOptions& o) { return !o.client.touchScreen; }},
         {{"--seconds", "86400"}, [](const ProgramOptions& o) { return o.seconds == 86400.0; }},
         {{"--screenshots", "/tmp/deepreign-no-such-folder/shots"},
-         [](const ProgramOptions& o) { return o.client.screenshots == "/tmp/deepreign-no-such-folder/shots"; }},
+         [](const ProgramOptions& o) {
+             return o.client.screenshots == "/tmp/deepreign-no-such-folder/shots";
+         }},
         {{"--log-file", "/tmp/run.log"}, [](const ProgramOptions& o) { return o.logFile == "/tmp/run.log"; }},
         {{"--sound-log", "/tmp/sounds.jsonl"},
          [](const ProgramOptions& o) { return o.client.soundLog == "/tmp/sounds.jsonl"; }},
@@ -246,7 +250,8 @@ TEST(ProgramOptions, RefusesBadInputWithOneLineAndExitTwo) {
         {{"--room-server", "localhost:0"}, "takes HOST:PORT"},
         {{"--room-server", "localhost:70000"}, "takes HOST:PORT"},
         {{"--auth-key-file"}, "--auth-key-file"},
-        {{"--store-key-file", "/nonexistent/store.pem"}, "--store-key-file takes a readable file that holds a key"},
+        {{"--store-key-file", "/nonexistent/store.pem"},
+         "--store-key-file takes a readable file that holds a key"},
         {{"--store-key-file", "/dev/null"}, "takes a readable file that holds a key"},
         {{"--store-key-file", "/tmp"}, "takes a readable file that holds a key"},
         {{"--data"}, "--data"},
@@ -360,8 +365,8 @@ TEST(ProgramOptions, FriendOptionsCountTheNamesCharacters) {
     }();
     for (const std::string option : {"--add-friend", "--accept-friend", "--decline-friend"}) {
         EXPECT_FALSE(Parse({option, cyrillic64}).exit) << option;
-        for (const std::string& name : {std::string{}, cyrillic64 + "Я", std::string{"Sea\nWolf"},
-                                       std::string{"Sea\xd0"}})
+        for (const std::string& name :
+             {std::string{}, cyrillic64 + "Я", std::string{"Sea\nWolf"}, std::string{"Sea\xd0"}})
             EXPECT_EQ(Parse({option, name}).exit, 2) << option << " " << name;
     }
 }
@@ -372,17 +377,19 @@ TEST(ProgramOptions, TitleIsATitlesName) {
     const Parsed naval = Parse({"--title", "DeepReign"});
     EXPECT_FALSE(naval.exit) << naval.err;
     EXPECT_EQ(naval.options.title, Game::DeepReign);
-    for (const Game title : {Game::Velmora, Game::CinderVale, Game::NovaRidge, Game::JollyGrove, Game::GrimHammer,
-                             Game::BeastQuarrels, Game::CloudDuelist, Game::RumbleDash, Game::SkyLancer,
-                             Game::OrbitLynx, Game::RotorQuarrel, Game::HoverLance}) {
+    for (const Game title : {Game::Velmora, Game::CinderVale, Game::NovaRidge, Game::JollyGrove,
+                             Game::GrimHammer, Game::BeastQuarrels, Game::CloudDuelist, Game::RumbleDash,
+                             Game::SkyLancer, Game::OrbitLynx, Game::RotorQuarrel, Game::HoverLance}) {
         const Parsed parsed = Parse({"--title", std::string(engine::EnumName(title))});
         EXPECT_FALSE(parsed.exit) << parsed.err;
         EXPECT_EQ(parsed.options.title, title);
-        const Game paged[] = {Game::BeastQuarrels, Game::Velmora,      Game::GrimHammer, Game::JollyGrove,
-                              Game::CinderVale,    Game::RotorQuarrel, Game::HoverLance, Game::OrbitLynx};
+        const Game paged[] = {Game::BeastQuarrels, Game::Velmora,    Game::GrimHammer,
+                              Game::JollyGrove,    Game::CinderVale, Game::NovaRidge,
+                              Game::RotorQuarrel,  Game::HoverLance, Game::OrbitLynx};
         EXPECT_EQ(parsed.options.client.script.battleOnly,
                   std::find(std::begin(paged), std::end(paged), title) == std::end(paged))
-            << engine::EnumName(title) << ": the player goes its hangar's road only where the hangar has pages";
+            << engine::EnumName(title)
+            << ": the player goes its hangar's road only where the hangar has pages";
     }
 
     const std::string names =
@@ -421,9 +428,10 @@ TEST(ProgramOptions, AnActionTheKeyListDoesNotNameIsRefusedBeforeTheRun) {
     EXPECT_FALSE(refused({"--remap-key", "Upshift=U"}).exit);
     const Parsed unknown = refused({"--remap-key", "upshift=U"});
     EXPECT_EQ(unknown.exit, 2);
-    EXPECT_EQ(unknown.err,
-              "deepreign: --remap-key takes an action the key list names (FirePrimary, Upshift), not 'upshift' "
-              "(see --help)\n");
+    EXPECT_EQ(
+        unknown.err,
+        "deepreign: --remap-key takes an action the key list names (FirePrimary, Upshift), not 'upshift' "
+        "(see --help)\n");
 }
 
 TEST(ProgramOptions, HelpListsEveryOptionAndVersionNamesTheProgram) {

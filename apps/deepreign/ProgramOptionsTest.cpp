@@ -378,7 +378,8 @@ TEST(ProgramOptions, TitleIsATitlesName) {
         const Parsed parsed = Parse({"--title", std::string(engine::EnumName(title))});
         EXPECT_FALSE(parsed.exit) << parsed.err;
         EXPECT_EQ(parsed.options.title, title);
-        const Game paged[] = {Game::BeastQuarrels, Game::GrimHammer, Game::JollyGrove, Game::CinderVale};
+        const Game paged[] = {Game::BeastQuarrels, Game::GrimHammer, Game::JollyGrove, Game::CinderVale,
+                              Game::CloudDuelist};
         EXPECT_EQ(parsed.options.client.script.battleOnly,
                   std::find(std::begin(paged), std::end(paged), title) == std::end(paged))
             << engine::EnumName(title) << ": the player goes its hangar's road only where the hangar has pages";

@@ -73,8 +73,8 @@ bool IsEnterableName(const std::string& text) {
 
 bool HangarHasPages(Game title) {
     constexpr Game paged[] = {Game::DeepReign, Game::BeastQuarrels, Game::GrimHammer, Game::JollyGrove,
-                                Game::CinderVale, Game::CloudDuelist, Game::SkyLancer,
-                                Game::RumbleDash};
+                                Game::CinderVale, Game::RotorQuarrel, Game::HoverLance, Game::OrbitLynx,
+                                Game::CloudDuelist, Game::SkyLancer, Game::RumbleDash};
     return std::find(std::begin(paged), std::end(paged), title) != std::end(paged);
 }
 

@@ -379,7 +379,8 @@ TEST(ProgramOptions, TitleIsATitlesName) {
         EXPECT_FALSE(parsed.exit) << parsed.err;
         EXPECT_EQ(parsed.options.title, title);
         const Game paged[] = {Game::BeastQuarrels, Game::GrimHammer, Game::JollyGrove, Game::CinderVale,
-                              Game::CloudDuelist, Game::SkyLancer, Game::RumbleDash};
+                              Game::RotorQuarrel, Game::HoverLance, Game::OrbitLynx, Game::CloudDuelist,
+                              Game::SkyLancer, Game::RumbleDash};
         EXPECT_EQ(parsed.options.client.script.battleOnly,
                   std::find(std::begin(paged), std::end(paged), title) == std::end(paged))
             << engine::EnumName(title) << ": the player goes its hangar's road only where the hangar has pages";

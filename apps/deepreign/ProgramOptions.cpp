@@ -72,9 +72,10 @@ bool IsEnterableName(const std::string& text) {
 }  // namespace
 
 bool HangarHasPages(Game title) {
-    constexpr Game paged[] = {Game::DeepReign,  Game::BeastQuarrels, Game::Velmora,   Game::GrimHammer,
-                              Game::JollyGrove, Game::CinderVale,    Game::NovaRidge, Game::RotorQuarrel,
-                              Game::HoverLance, Game::OrbitLynx};
+    constexpr Game paged[] = {Game::DeepReign,  Game::BeastQuarrels, Game::Velmora,      Game::GrimHammer,
+                              Game::JollyGrove, Game::CinderVale,    Game::NovaRidge,    Game::RotorQuarrel,
+                              Game::HoverLance, Game::OrbitLynx,     Game::CloudDuelist, Game::SkyLancer,
+                              Game::RumbleDash};
     return std::find(std::begin(paged), std::end(paged), title) != std::end(paged);
 }
 

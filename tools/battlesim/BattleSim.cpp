@@ -362,7 +362,8 @@ private:
         deepreign::ClientOptions client;
         if (index == 0)
             client.screenshots = options_.screenshots;
-        // Only the naval title's hangar is built: a player of another waits in its hangar for the battle.
+        // The naval players go their hangar's road; a player of another title waits in its hangar, whose pages
+        // load and run but are not gone through, for the battle.
         client.script.battleOnly = options_.title != Game::DeepReign;
         client.server = server_->Url();
         client.authKey = key_;

@@ -868,14 +868,15 @@ engine::Routine HeadlessPlayer::BuyVehicle(int32_t id) {
         if (offer) {
             const PriceRenderer* price = offer->priceRenderer.get();
             const std::optional<ProfileInfo::Price> shownPrice = price ? price->Price() : std::nullopt;
-            Road.Log(core::Format("The player buys ship {0} for {1}; balance {2}", id,
+            Road.Log(core::Format("The player buys {0} {1} for {2}; balance {3}", OwnVehicle(), id,
                                   shownPrice ? PriceText(*shownPrice) : std::string("nothing"),
                                   BalanceText()));
             bool asked = false;
             co_yield PressAndAwait(ButtonOf(offer->BtnBuy()), asked);
             const VehicleInfo* vehicle = VehicleOf(id);
             if (!asked && vehicle && !vehicle->VipCondition())
-                refusal_ = "the ship is for VIP players, and the shop asks: " + ShownMessage();
+                refusal_ =
+                    "the " + OwnVehicle() + " is for VIP players, and the shop asks: " + ShownMessage();
             else if (!asked)
                 refusal_ = "the player cannot pay";
             else if (vehicle && vehicle->IsPurchased())
@@ -1123,7 +1124,7 @@ engine::Routine HeadlessPlayer::RentBodykit(bool camouflage, int32_t id, bool le
     }
     view.cell->Toggle()->SetIsOn(true);
     co_yield nullptr;
-    LogBars(core::Format("The bars show the ship with {0} {1}", what, id));
+    LogBars(core::Format("The bars show the {0} with {1} {2}", OwnVehicle(), what, id));
     Road.Log("The podium previews " + PodiumKitText(camouflage));
     const ActionBoxType offered = box->CurType();
     if (offered == ActionBoxType::Rent || offered == ActionBoxType::RentSale) {
@@ -1142,7 +1143,7 @@ engine::Routine HeadlessPlayer::RentBodykit(bool camouflage, int32_t id, bool le
         else if (!view.rental)
             refusal_ = "the rental is refused: " + ShownMessage();
         else
-            Road.Log(core::Format("The ship rents {0} {1} {2}; balance {3}", what, id,
+            Road.Log(core::Format("The {0} rents {1} {2} {3}; balance {4}", OwnVehicle(), what, id,
                                   ExpiryText(*view.rental, *box), BalanceText()));
         if (!refusal_.empty())
             co_return;
@@ -1162,7 +1163,7 @@ engine::Routine HeadlessPlayer::RentBodykit(bool camouflage, int32_t id, bool le
     }
     view = LookAtKitShop(camouflage, id);
     if (box->CurType() == ActionBoxType::Renting && view.installed == id && view.rental)
-        Road.Log(core::Format("The ship wears {0} {1}, rented {2}; balance {3}", what, id,
+        Road.Log(core::Format("The {0} wears {1} {2}, rented {3}; balance {4}", OwnVehicle(), what, id,
                               ExpiryText(*view.rental, *box), BalanceText()));
     else
         refusal_ = core::Format("the shop offers {0} {1} neither for rent nor to install: {2}", what, id,

@@ -46,6 +46,8 @@ struct PlacedLeaf {
     bool known = false;
 };
 
+struct KeptMesh;
+
 // One body in its scene's world: the colliders of a Rigidbody's object and of its children without a
 // Rigidbody of their own, combined; or one collider alone (fixed in the world, a mesh, or a trigger).
 struct BodyEntry {
@@ -80,11 +82,10 @@ struct BodyEntry {
     uint64_t keyPosesAt = 0;
     Vector3 keyScale;
     Vector3 keyCenterOfMass;
-    std::vector<btVector3> meshVertices;
-    std::vector<int> meshIndices;
+    // A mesh body's triangles, their tree and the edges between them (which what slides across the mesh
+    // must not hit), shared by every body of the process built of the same triangles.
+    std::shared_ptr<const KeptMesh> keptMesh;
     std::unique_ptr<btTriangleIndexVertexArray> mesh;
-    // A mesh's edges between its triangles, which what slides across it must not hit.
-    std::unique_ptr<btTriangleInfoMap> meshEdges;
     std::vector<std::unique_ptr<btCollisionShape>> children;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btRigidBody> body;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+
 #include <array>
 #include <limits>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Script.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/BulletWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -428,6 +431,74 @@ TEST(PhysicsWorldTest, ABodysSpinLimitAndFrozenRotationComeFromItsDocumentAndSta
     const Rigidbody* plain = GameObject::Create("Plain")->AddComponent<Rigidbody>();
     EXPECT_EQ(plain->maxAngularVelocity(), std::numeric_limits<float>::infinity());
     EXPECT_FALSE(plain->freezeRotation());
+}
+
+
+// A ridge of two slopes meeting at x = 0, 2 high, over [-4, 4] in x and z.
+MeshCollider* Ridge(const std::string& name, Vector3 position, float height = 2) {
+    GameObject* object = GameObject::Create(name);
+    object->transform()->SetPosition(position);
+    MeshCollider* mesh = object->AddComponent<MeshCollider>();
+    mesh->SetMesh({{-4, 0, -4}, {0, height, -4}, {4, 0, -4}, {-4, 0, 4}, {0, height, 4}, {4, 0, 4}},
+                  {0, 1, 4, 0, 4, 3, 1, 2, 5, 1, 5, 4});
+    return mesh;
+}
+
+btBvhTriangleMeshShape* MeshShapeOf(Engine& engine, const Collider* collider) {
+    for (const auto& entry : PhysicsWorlds::Of(engine).Synced().entries) {
+        if (!entry->colliders.empty() && entry->colliders.front() == collider)
+            return static_cast<btBvhTriangleMeshShape*>(entry->shape.get());
+    }
+    return nullptr;
+}
+
+// Every client of a process builds a body of the same ground: the bodies of the same triangles share one
+// tree and edge table, and each still meets its own casts where its object stands.
+TEST(PhysicsWorldTest, BodiesOfTheSameTrianglesShareTheirTreeAcrossEnginesAndEachMeetsItsOwnCasts) {
+    testing::TestEngine a(0.02);
+    MeshCollider* first = Ridge("Ridge", Vector3(0, 0, 0));
+    a.Tick();
+    testing::TestEngine b(0.02);
+    MeshCollider* second = Ridge("Ridge", Vector3(20, 0, 0));
+    MeshCollider* taller = Ridge("Taller", Vector3(-20, 0, 0), 3);
+    b.Tick();
+
+    btBvhTriangleMeshShape* shared = MeshShapeOf(b.engine(), second);
+    btBvhTriangleMeshShape* other = MeshShapeOf(b.engine(), taller);
+    a.engine().MakeCurrent();
+    btBvhTriangleMeshShape* own = MeshShapeOf(a.engine(), first);
+    ASSERT_TRUE(own != nullptr && shared != nullptr && other != nullptr);
+    EXPECT_NE(own, shared) << "each body has a shape of its own";
+    EXPECT_EQ(own->getOptimizedBvh(), shared->getOptimizedBvh());
+    EXPECT_EQ(own->getTriangleInfoMap(), shared->getTriangleInfoMap());
+    EXPECT_NE(own->getOptimizedBvh(), other->getOptimizedBvh());
+    EXPECT_EQ(own->getLocalAabbMax(), shared->getLocalAabbMax());
+
+    struct Case {
+        Engine* engine;
+        Vector3 origin;
+        const MeshCollider* hit;
+        float distance;
+    };
+    const auto cast = [](const Case& c) {
+        c.engine->MakeCurrent();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(c.origin, Vector3::down(), hit)) << c.hit->gameObject()->name();
+        EXPECT_EQ(hit.collider, c.hit);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4F);
+    };
+    const std::vector<Case> cases = {{&a.engine(), {2, 10, 1}, first, 9},
+                                     {&b.engine(), {22, 10, 1}, second, 9},
+                                     {&b.engine(), {20, 10, 0}, second, 8},
+                                     {&b.engine(), {-20, 10, 0}, taller, 7}};
+    for (const Case& c : cases)
+        cast(c);
+    // The tree outlives the engine that built it while another body holds it.
+    a.engine().MakeCurrent();
+    Object::DestroyImmediate(first->gameObject());
+    a.Tick();
+    cast(cases[1]);
+    cast(cases[2]);
 }
 
 }  // namespace

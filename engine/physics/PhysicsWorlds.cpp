@@ -18,6 +18,8 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <utility>
 
@@ -396,31 +398,90 @@ std::unique_ptr<btCollisionShape> ConvexShape(const Collider& collider, Vector3 
     return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
 }
 
+}  // namespace
+
+// Built once for all the bodies of the same triangles: only read after.
+struct KeptMesh {
+    std::vector<btVector3> vertices;
+    std::vector<int> indices;
+    btVector3 boxMin;
+    btVector3 boxMax;
+    std::unique_ptr<btOptimizedBvh> tree;
+    std::unique_ptr<btTriangleInfoMap> edges;
+};
+
+namespace {
+
+// Every client of a process builds a body of each of the map's ground meshes, whose tree and edge table
+// are the dearest part of its entry into a battle: they are kept while a body holds them.
+struct MeshStore {
+    std::mutex mutex;
+    std::vector<std::weak_ptr<const KeptMesh>> meshes;
+};
+
+MeshStore& KeptMeshes() {
+    static MeshStore kept;
+    return kept;
+}
+
+bool SameTriangles(const KeptMesh& a, const KeptMesh& b) {
+    return a.vertices.size() == b.vertices.size() && a.indices == b.indices &&
+           std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(btVector3)) == 0;
+}
+
+// The tree and the edges of a kept mesh are what Bullet's own build makes of the same triangles, so a body
+// that shares them meets what one built for itself would.
 void BuildMesh(BodyEntry& entry, const MeshCollider& mesh, Vector3 scale, Vector3 centerOfMass) {
-    entry.meshVertices.clear();
-    entry.meshIndices.clear();
+    auto made = std::make_shared<KeptMesh>();
     for (Vector3 v : mesh.vertices())
-        entry.meshVertices.push_back(ToBullet(Vector3::Scale(v - centerOfMass, scale)));
+        made->vertices.push_back(ToBullet(Vector3::Scale(v - centerOfMass, scale)));
     const auto& triangles = mesh.triangles();
     const int count = static_cast<int>(mesh.vertices().size());
     for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
         if (std::all_of(triangles.begin() + static_cast<long>(i),
                         triangles.begin() + static_cast<long>(i) + 3,
                         [count](int32_t index) { return index >= 0 && index < count; }))
-            entry.meshIndices.insert(entry.meshIndices.end(), triangles.begin() + static_cast<long>(i),
-                                     triangles.begin() + static_cast<long>(i) + 3);
+            made->indices.insert(made->indices.end(), triangles.begin() + static_cast<long>(i),
+                                 triangles.begin() + static_cast<long>(i) + 3);
     }
-    if (entry.meshIndices.empty()) {
+    if (made->indices.empty()) {
         entry.shape = std::make_unique<btEmptyShape>();
         return;
     }
+    MeshStore& store = KeptMeshes();
+    const std::lock_guard lock(store.mutex);
+    std::erase_if(store.meshes, [](const std::weak_ptr<const KeptMesh>& kept) { return kept.expired(); });
+    std::shared_ptr<const KeptMesh> kept;
+    for (const auto& known : store.meshes) {
+        if (auto found = known.lock(); found != nullptr && SameTriangles(*found, *made)) {
+            kept = std::move(found);
+            break;
+        }
+    }
+    const KeptMesh& source = kept != nullptr ? *kept : *made;
+    // Bullet reads the triangles through pointers it could write through; nothing here writes them.
     entry.mesh = std::make_unique<btTriangleIndexVertexArray>(
-        static_cast<int>(entry.meshIndices.size() / 3), entry.meshIndices.data(),
-        3 * static_cast<int>(sizeof(int)), static_cast<int>(entry.meshVertices.size()),
-        &entry.meshVertices[0][0], static_cast<int>(sizeof(btVector3)));
-    auto shape = std::make_unique<btBvhTriangleMeshShape>(entry.mesh.get(), true);
-    entry.meshEdges = std::make_unique<btTriangleInfoMap>();
-    btGenerateInternalEdgeInfo(shape.get(), entry.meshEdges.get());
+        static_cast<int>(source.indices.size() / 3), const_cast<int*>(source.indices.data()),
+        3 * static_cast<int>(sizeof(int)), static_cast<int>(source.vertices.size()),
+        const_cast<btScalar*>(&source.vertices[0][0]), static_cast<int>(sizeof(btVector3)));
+    if (kept != nullptr)
+        entry.mesh->setPremadeAabb(kept->boxMin, kept->boxMax);
+    auto shape = std::make_unique<btBvhTriangleMeshShape>(entry.mesh.get(), true, false);
+    if (kept == nullptr) {
+        made->boxMin = shape->getLocalAabbMin();
+        made->boxMax = shape->getLocalAabbMax();
+        made->tree = std::make_unique<btOptimizedBvh>();
+        made->tree->build(entry.mesh.get(), true, made->boxMin, made->boxMax);
+        shape->setOptimizedBvh(made->tree.get());
+        made->edges = std::make_unique<btTriangleInfoMap>();
+        btGenerateInternalEdgeInfo(shape.get(), made->edges.get());
+        store.meshes.push_back(made);
+        kept = std::move(made);
+    } else {
+        shape->setOptimizedBvh(kept->tree.get());
+        shape->setTriangleInfoMap(kept->edges.get());
+    }
+    entry.keptMesh = std::move(kept);
     entry.shape = std::move(shape);
 }
 
@@ -438,7 +499,7 @@ void BuildShape(BodyEntry& entry, const std::vector<Placement>& placements, Vect
     entry.shape.reset();
     entry.children.clear();
     entry.mesh.reset();
-    entry.meshEdges.reset();
+    entry.keptMesh.reset();
     if (const auto* mesh = As<MeshCollider>(entry.colliders.front())) {
         BuildMesh(entry, *mesh, placements.front().scale, centerOfMass);
         entry.shape->setUserPointer(&entry);
@@ -507,7 +568,7 @@ void Enter(PhysicsWorlds::Impl& impl, BodyEntry& entry, int scene) {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     if (entry.trigger)
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    if (entry.meshEdges)
+    if (entry.keptMesh)
         flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     else
         flags &= ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;

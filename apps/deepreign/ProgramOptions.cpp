@@ -71,14 +71,6 @@ bool IsEnterableName(const std::string& text) {
 
 }  // namespace
 
-bool HangarHasPages(Game title) {
-    constexpr Game paged[] = {Game::DeepReign,  Game::BeastQuarrels, Game::Velmora,      Game::GrimHammer,
-                              Game::JollyGrove, Game::CinderVale,    Game::NovaRidge,    Game::RotorQuarrel,
-                              Game::HoverLance, Game::OrbitLynx,     Game::CloudDuelist, Game::SkyLancer,
-                              Game::RumbleDash};
-    return std::find(std::begin(paged), std::end(paged), title) != std::end(paged);
-}
-
 std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOptions& options,
                                 std::ostream& out, std::ostream& err) {
     CLI::App app{
@@ -540,8 +532,6 @@ std::optional<int> ParseOptions(const std::vector<std::string>& args, ProgramOpt
              });
     if (std::optional<int> exit = cli::Read(app, args, out, err))
         return exit;
-    // A player of a title whose hangar has no pages goes from its hangar into battle.
-    options.client.script.battleOnly = !HangarHasPages(options.title);
     return std::nullopt;
 }
 

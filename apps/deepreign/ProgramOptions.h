@@ -26,9 +26,6 @@ struct ProgramOptions {
     ClientOptions client;
 };
 
-// Whether the title's hangar has its pages, through which its player goes to battle.
-bool HangarHasPages(Game title);
-
 // Reads the command line (the words after the program's name) into `options`. Nothing when the program goes
 // on; else the code it exits with, once `out` holds the help or the version asked for, or `err` one line
 // saying what is wrong.

@@ -383,13 +383,8 @@ TEST(ProgramOptions, TitleIsATitlesName) {
         const Parsed parsed = Parse({"--title", std::string(engine::EnumName(title))});
         EXPECT_FALSE(parsed.exit) << parsed.err;
         EXPECT_EQ(parsed.options.title, title);
-        const Game paged[] = {Game::BeastQuarrels, Game::Velmora,      Game::GrimHammer,   Game::JollyGrove,
-                              Game::CinderVale,    Game::NovaRidge,    Game::RotorQuarrel, Game::HoverLance,
-                              Game::OrbitLynx,     Game::CloudDuelist, Game::SkyLancer,    Game::RumbleDash};
-        EXPECT_EQ(parsed.options.client.script.battleOnly,
-                  std::find(std::begin(paged), std::end(paged), title) == std::end(paged))
-            << engine::EnumName(title)
-            << ": the player goes its hangar's road only where the hangar has pages";
+        EXPECT_FALSE(parsed.options.client.script.battleOnly)
+            << engine::EnumName(title) << ": every title's player goes its hangar's road";
     }
 
     const std::string names =

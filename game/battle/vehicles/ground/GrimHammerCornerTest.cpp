@@ -55,8 +55,8 @@ protected:
         ground->AddComponent<engine::BoxCollider>()->SetSize(size);
         return ground;
     }
-    void Spawn(Vector3 at) {
-        const std::string name = "08_GH_battle";
+    // The training car unless another template is named.
+    void Spawn(Vector3 at, const std::string& name = "08_GH_battle") {
         source = engine::Template::Parse(
             name, templates_testing::Read(templates_testing::Content() / "bundles" / "Android" /
                                           "grimhammer" / "vehicles" / (name + ".json")));
@@ -141,8 +141,10 @@ TEST_F(GrimHammerCarAtAHouseUnderGrimHammer, ACarPressedIntoTheWallBacksAwayUnde
     }
 }
 
-// Flat ground up to z 0, and north of it a ramp up at each slope of the table, one beside the other.
-class GrimHammerCarOnRampsUnderGrimHammer : public GrimHammerCarUnderGrimHammer {
+// Flat ground up to z 0, and north of it a ramp up at each slope of the table, one beside the other; the car
+// of the template the parameter names.
+class GrimHammerCarOnRampsUnderGrimHammer : public GrimHammerCarUnderGrimHammer,
+                                            public ::testing::WithParamInterface<const char*> {
 protected:
     static constexpr float RAMP_LENGTH = 100;
     static constexpr float RAMP_WIDTH = 16;
@@ -168,11 +170,11 @@ protected:
 // faster than a metre a second: twice what the player's driver takes for being stuck (a metre in two
 // seconds), so that a way over the ridge of the land map is one it drives rather than one it backs off from
 // again and again.
-TEST_F(GrimHammerCarOnRampsUnderGrimHammer, ItClimbsEverySlopeTheNavigationMeshOffersAtAMetreASecond) {
+TEST_P(GrimHammerCarOnRampsUnderGrimHammer, ItClimbsEverySlopeTheNavigationMeshOffersAtAMetreASecond) {
     const float slopes[] = {20, 30, MapNavMesh::GROUND_SLOPE};
     for (size_t i = 0; i < std::size(slopes); ++i)
         Ramp(RAMP_STEP * static_cast<float>(i), slopes[i]);
-    ASSERT_NO_FATAL_FAILURE(Spawn(Vector3(0, 0.1F, -12)));
+    ASSERT_NO_FATAL_FAILURE(Spawn(Vector3(0, 0.1F, -12), GetParam()));
     for (size_t i = 0; i < std::size(slopes); ++i) {
         SCOPED_TRACE(slopes[i]);
         const float x = RAMP_STEP * static_cast<float>(i);
@@ -186,5 +188,9 @@ TEST_F(GrimHammerCarOnRampsUnderGrimHammer, ItClimbsEverySlopeTheNavigationMeshO
         Hold(0, 0, 1);
     }
 }
+
+// The lightest car and the heaviest of the catalogue.
+INSTANTIATE_TEST_SUITE_P(Cars, GrimHammerCarOnRampsUnderGrimHammer,
+                         ::testing::Values("01_GH_battle", "02_GH_battle"));
 
 }  // namespace

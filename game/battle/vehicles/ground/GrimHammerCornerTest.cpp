@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "engine/testing/TestEngine.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/base/InstantiationData.h"
+#include "game/battle/base/MapNavMesh.h"
 #include "game/battle/base/VehicleControls.h"
 #include "game/battle/vehicles/ground/TankControllerGH.h"
 #include "game/battle/vehicles/ground/TemplatesTestSupport.h"
@@ -30,28 +32,15 @@ namespace {
 
 using engine::Vector3;
 
-// The title's training car from its template on flat ground, driven by the hands, before a house as the land
-// map has them (8 wide, 12 deep, 7 high), its nose a little west of the house's south-east corner.
-class GrimHammerCarAtAHouseUnderGrimHammer : public ::testing::Test {
+// The title's training car from its template, driven by the hands, on ground that a fixture lays.
+class GrimHammerCarUnderGrimHammer : public ::testing::Test {
 protected:
-    static constexpr float HOUSE_SOUTH = 10;
-
     void SetUp() override {
         battle::testing::PastTheTutorial();
         ASSERT_TRUE(engine::ProjectLayers::Load());
         ASSERT_TRUE(battle::testing::StartBattleInRoom(t, container, server, device, controller));
         savedControls = VehicleController::controls.Get();
         VehicleController::controls = [this] { return &hands; };
-        auto* ground = engine::GameObject::Create("Ground");
-        ground->SetLayer(engine::LayerMask::NameToLayer("Terrain"));
-        ground->transform()->SetPosition(Vector3(0, -0.5F, 0));
-        ground->AddComponent<engine::BoxCollider>()->SetSize(Vector3(400, 1, 400));
-        auto* house = engine::GameObject::Create("House02");
-        house->transform()->SetPosition(Vector3(-4, -1, HOUSE_SOUTH + 6));
-        auto* walls = house->AddComponent<engine::BoxCollider>();
-        walls->SetCenter(Vector3(0, 3.5F, 0));
-        walls->SetSize(Vector3(8, 7, 12));
-        Spawn(Vector3(-0.4F, 0.1F, HOUSE_SOUTH - 8));
     }
     void TearDown() override {
         VehicleController::controls = savedControls;
@@ -59,8 +48,15 @@ protected:
         device.reset();
     }
 
-    void Spawn(Vector3 at) {
-        const std::string name = "08_GH_battle";
+    static engine::GameObject* Ground(const char* name, Vector3 at, Vector3 size) {
+        auto* ground = engine::GameObject::Create(name);
+        ground->SetLayer(engine::LayerMask::NameToLayer("Terrain"));
+        ground->transform()->SetPosition(at);
+        ground->AddComponent<engine::BoxCollider>()->SetSize(size);
+        return ground;
+    }
+    // The training car unless another template is named.
+    void Spawn(Vector3 at, const std::string& name = "08_GH_battle") {
         source = engine::Template::Parse(
             name, templates_testing::Read(templates_testing::Content() / "bundles" / "Android" /
                                           "grimhammer" / "vehicles" / (name + ".json")));
@@ -110,6 +106,24 @@ protected:
     TankControllerGH* car = nullptr;
 };
 
+// On flat ground before a house as the land map has them (8 wide, 12 deep, 7 high), its nose a little west of
+// the house's south-east corner.
+class GrimHammerCarAtAHouseUnderGrimHammer : public GrimHammerCarUnderGrimHammer {
+protected:
+    static constexpr float HOUSE_SOUTH = 10;
+
+    void SetUp() override {
+        GrimHammerCarUnderGrimHammer::SetUp();
+        Ground("Ground", Vector3(0, -0.5F, 0), Vector3(400, 1, 400));
+        auto* house = engine::GameObject::Create("House02");
+        house->transform()->SetPosition(Vector3(-4, -1, HOUSE_SOUTH + 6));
+        auto* walls = house->AddComponent<engine::BoxCollider>();
+        walls->SetCenter(Vector3(0, 3.5F, 0));
+        walls->SetSize(Vector3(8, 7, 12));
+        Spawn(Vector3(-0.4F, 0.1F, HOUSE_SOUTH - 8));
+    }
+};
+
 // A car that has pressed its nose into the house's wall, the pilot's throttle still on for seconds, backs
 // away under full reverse at once, and so it does turning as it backs.
 TEST_F(GrimHammerCarAtAHouseUnderGrimHammer, ACarPressedIntoTheWallBacksAwayUnderFullReverse) {
@@ -126,5 +140,57 @@ TEST_F(GrimHammerCarAtAHouseUnderGrimHammer, ACarPressedIntoTheWallBacksAwayUnde
         car->Respawn(Vector3(-0.4F, 0.1F, HOUSE_SOUTH - 8), engine::Quaternion::identity(), true);
     }
 }
+
+// Flat ground up to z 0, and north of it a ramp up at each slope of the table, one beside the other; the car
+// of the template the parameter names.
+class GrimHammerCarOnRampsUnderGrimHammer : public GrimHammerCarUnderGrimHammer,
+                                            public ::testing::WithParamInterface<const char*> {
+protected:
+    static constexpr float RAMP_LENGTH = 100;
+    static constexpr float RAMP_WIDTH = 16;
+    static constexpr float RAMP_STEP = 30;
+
+    void SetUp() override {
+        GrimHammerCarUnderGrimHammer::SetUp();
+        Ground("Flat", Vector3(0, -0.5F, -20), Vector3(200, 1, 40));
+    }
+    // The ramp's top face starts at (x, 0, 0) and rises northwards.
+    static void Ramp(float x, float degrees) {
+        const float r = degrees * engine::Mathf::Deg2Rad;
+        const float half = RAMP_LENGTH / 2;
+        engine::GameObject* ramp = Ground(
+            "Ramp",
+            Vector3(x, half * std::sin(r) - 0.5F * std::cos(r), half * std::cos(r) + 0.5F * std::sin(r)),
+            Vector3(RAMP_WIDTH, 1, RAMP_LENGTH));
+        ramp->transform()->SetRotation(engine::Quaternion::Euler(-degrees, 0, 0));
+    }
+};
+
+// The car climbs every slope that the map's navigation mesh offers a ground vehicle, up to the steepest, and
+// faster than a metre a second: twice what the player's driver takes for being stuck (a metre in two
+// seconds), so that a way over the ridge of the land map is one it drives rather than one it backs off from
+// again and again.
+TEST_P(GrimHammerCarOnRampsUnderGrimHammer, ItClimbsEverySlopeTheNavigationMeshOffersAtAMetreASecond) {
+    const float slopes[] = {20, 30, MapNavMesh::GROUND_SLOPE};
+    for (size_t i = 0; i < std::size(slopes); ++i)
+        Ramp(RAMP_STEP * static_cast<float>(i), slopes[i]);
+    ASSERT_NO_FATAL_FAILURE(Spawn(Vector3(0, 0.1F, -12), GetParam()));
+    for (size_t i = 0; i < std::size(slopes); ++i) {
+        SCOPED_TRACE(slopes[i]);
+        const float x = RAMP_STEP * static_cast<float>(i);
+        car->Respawn(Vector3(x, 0.1F, -12), engine::Quaternion::identity(), true);
+        Hold(1, 0, 8);
+        const Vector3 from = At();
+        ASSERT_GT(from.z, 2) << "on the ramp";
+        Hold(1, 0, 4);
+        EXPECT_GT(Vector3::Distance(At(), from), 4) << "climbing at " << ForwardSpeed() << " m/s";
+        EXPECT_NEAR(At().x, x, RAMP_WIDTH / 2 - 2) << "straight up";
+        Hold(0, 0, 1);
+    }
+}
+
+// The lightest car and the heaviest of the catalogue.
+INSTANTIATE_TEST_SUITE_P(Cars, GrimHammerCarOnRampsUnderGrimHammer,
+                         ::testing::Values("01_GH_battle", "02_GH_battle"));
 
 }  // namespace

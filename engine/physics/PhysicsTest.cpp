@@ -92,6 +92,20 @@ TEST_F(PhysicsTest, LayersLengthAndDisabledCollidersLimitWhatIsFound) {
     EXPECT_FALSE(Physics::Raycast(Vector3(0, 50, 0), Vector3::zero(), hit));
 }
 
+// Casts of one mask, made again within a frame (no sync between them), see a layer changed since the last.
+TEST_F(PhysicsTest, ACastOfAMaskCountsALayerChangedSinceTheLastCastAtOnce) {
+    const Ray down(Vector3(10, 50, 0), Vector3::down());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(down, hit, 100.0F, 1 << 0 | 1 << 3));
+    EXPECT_EQ(hit.collider, crate);
+    EXPECT_FALSE(Physics::Raycast(down, hit, 100.0F, 1 << 3));
+    crate->gameObject()->SetLayer(3);
+    ASSERT_TRUE(Physics::Raycast(down, hit, 100.0F, 1 << 3));
+    EXPECT_EQ(hit.collider, crate);
+    ASSERT_TRUE(Physics::Raycast(down, hit, 100.0F, 1 << 0));
+    EXPECT_EQ(hit.collider, ground);
+}
+
 TEST_F(PhysicsTest, EveryQueryFindsOrSkipsTriggersAsAskedOrByTheGlobalDefault) {
     // A trigger slab floats over the crate: what a query meets first tells whether it took triggers.
     BoxCollider* zone = Box("Zone", Vector3(10, 8, 0), Vector3(4, 1, 4));

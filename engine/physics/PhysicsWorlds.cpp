@@ -524,6 +524,7 @@ void Leave(PhysicsWorlds::Impl& impl, BodyEntry& entry) {
     if (SceneWorld* world = impl.World(entry.scene)) {
         world->world.removeRigidBody(entry.body.get());
         world->patch.known = false;
+        ++world->membership;
     }
     entry.scene = -1;
 }
@@ -577,6 +578,7 @@ void Enter(PhysicsWorlds::Impl& impl, BodyEntry& entry, int scene) {
     SetMass(entry);
     world->world.addRigidBody(&body);
     ++world->joined;
+    ++world->membership;
     if (entry.motion == BodyEntry::Motion::Dynamic) {
         // About the speeds at which a body's kinetic energy per mass falls below 0.005.
         body.setSleepingThresholds(0.1F, 0.1F);
@@ -693,6 +695,7 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
         Leave(impl, entry);
         if (reshape) {
             entry.colliders.swap(entry.gathering);
+            entry.layersAt = 0;
             BuildShape(entry, placements, centerOfMass);
             entry.shapeKey = key;
             entry.shapePlaces = places;
@@ -1287,6 +1290,7 @@ void PhysicsWorlds::Remove(Collider* collider) {
             continue;
         Leave(*impl_, *entry);
         std::erase(entry->colliders, collider);
+        entry->layersAt = 0;
         entry->shapeKey.clear();
         entry->shapePlaces.clear();
         entry->inputsKnown = false;

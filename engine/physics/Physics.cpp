@@ -11,8 +11,8 @@
 
 #include "engine/loop/Engine.h"
 #include "engine/math/Ray.h"
-#include "engine/object/HierarchyClock.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/HierarchyClock.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/Collider.h"
 

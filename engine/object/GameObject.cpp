@@ -97,6 +97,12 @@ bool GameObject::ParentActive() const {
     return parent ? parent->activeInHierarchy_ : true;
 }
 
+void GameObject::SetLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    LayerClock::Tick();
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;

@@ -7,6 +7,7 @@ namespace {
 
 // From 1, so that a look never made reads as made at another count.
 std::atomic<std::uint64_t> hierarchyCount{1};
+std::atomic<std::uint64_t> layerCount{1};
 
 }  // namespace
 
@@ -16,6 +17,14 @@ std::uint64_t HierarchyClock::Now() {
 
 void HierarchyClock::Tick() {
     hierarchyCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::uint64_t LayerClock::Now() {
+    return layerCount.load(std::memory_order_relaxed);
+}
+
+void LayerClock::Tick() {
+    layerCount.fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace engine

@@ -15,4 +15,14 @@ public:
     static void Tick();
 };
 
+// Counts, process-wide and only up, every change of any object's layer: what was found of the layers of
+// the objects at one count holds while the count stands.
+class LayerClock {
+public:
+    LayerClock() = delete;
+
+    static std::uint64_t Now();
+    static void Tick();
+};
+
 }  // namespace engine

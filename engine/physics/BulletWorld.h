@@ -62,6 +62,10 @@ struct BodyEntry {
     Transform* transform = nullptr;
     // The compound's child i is colliders[i]; a mesh body has one.
     std::vector<Collider*> colliders;
+    // The layers of its colliders' objects as a mask, made at the layer clock's count `layersAt` (none
+    // while 0): a change of the colliders sets it to 0.
+    uint32_t layers = 0;
+    uint64_t layersAt = 0;
     // The colliders found for it by the sync that last found any (its count in gatheredIn).
     std::vector<Collider*> gathering;
     uint64_t gatheredIn = 0;
@@ -267,6 +271,23 @@ struct SceneWorld {
         std::vector<const btDbvtNode*> stack;
     };
     Patch patch;
+    // Counts the bodies that came into the world or left it (a body's colliders change only as it comes
+    // back).
+    uint64_t membership = 1;
+    // The bodies with a collider on one of a mask's layers, for the long casts that ask for that mask: what
+    // else a walk of the trees meets, such a cast passes over. Known while the world's bodies and every
+    // object's layer stay as they were.
+    struct MaskBodies {
+        int mask = 0;
+        uint64_t membership = 0;
+        uint64_t layers = 0;
+        uint64_t used = 0;
+        std::vector<const btDbvtProxy*> proxies;
+    };
+    std::vector<MaskBodies> maskBodies;
+    uint64_t maskUses = 0;
+    // Those of a cast's bodies whose leaves it meets, put in the order of the walk.
+    std::vector<const btDbvtProxy*> metLeaves;
 };
 
 // Where a collider sits in its body: its shape's centre about the body's centre of mass and its turn,
@@ -404,6 +425,11 @@ struct WheelRay {
 // Bullet's ray walk of the world's broadphase for `walk`, aimed from `from` to `to`: a short cast takes the
 // leaves of its patch, met in the walk's order.
 void WalkRay(SceneWorld& world, const btVector3& from, const btVector3& to, btBroadphaseRayCallback& walk);
+
+// Bullet's ray walk for `walk` as WalkRay makes it, for a cast that may find only colliders on the mask's
+// layers: a long cast passes over the bodies with none on them without a walk of the trees.
+void WalkMaskedRay(SceneWorld& world, const btVector3& from, const btVector3& to, btBroadphaseRayCallback& walk,
+                   int mask);
 
 // Bullet's cast of a ray from `from` to `to` against a body of a mesh, for `result`: a ray within the world's
 // patch meets the mesh's triangles in the patch instead of walking the mesh's tree from its root.

@@ -12,6 +12,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/math/Ray.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/HierarchyClock.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/Collider.h"
 
@@ -622,6 +623,129 @@ void WalkRay(SceneWorld& world, const btVector3& from, const btVector3& to, btBr
 
 namespace {
 
+// The masks whose bodies a world keeps listed, the casts' own few.
+constexpr std::size_t kMasksKept = 8;
+// A mask of more bodies than this is cast by the walk of the trees, which passes over whole branches of
+// them; a box tested alone costs about what a node of the walk does.
+constexpr std::size_t kMaskedMost = 64;
+
+// The world's bodies with a collider on one of the mask's layers, as the bodies and the layers stand now.
+const std::vector<const btDbvtProxy*>& MaskedBodies(SceneWorld& world, int mask) {
+    const uint64_t layers = LayerClock::Now();
+    SceneWorld::MaskBodies* known = nullptr;
+    for (SceneWorld::MaskBodies& bodies : world.maskBodies) {
+        if (bodies.mask == mask) {
+            known = &bodies;
+            break;
+        }
+    }
+    if (known == nullptr) {
+        if (world.maskBodies.size() < kMasksKept) {
+            known = &world.maskBodies.emplace_back();
+        } else {
+            known = &*std::min_element(
+                world.maskBodies.begin(), world.maskBodies.end(),
+                [](const SceneWorld::MaskBodies& a, const SceneWorld::MaskBodies& b) { return a.used < b.used; });
+        }
+        known->mask = mask;
+        known->membership = 0;
+    }
+    known->used = ++world.maskUses;
+    if (known->membership != world.membership || known->layers != layers) {
+        known->proxies.clear();
+        const btCollisionObjectArray& objects = world.world.getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i) {
+            BodyEntry* entry = EntryOf(objects[i]);
+            if (entry == nullptr)
+                continue;
+            if (entry->layersAt != layers) {
+                entry->layers = 0;
+                for (const Collider* collider : entry->colliders) {
+                    const int layer = collider->gameObject()->layer();
+                    if (layer >= 0 && layer < 32)
+                        entry->layers |= 1U << layer;
+                }
+                entry->layersAt = layers;
+            }
+            if ((entry->layers & static_cast<uint32_t>(mask)) != 0)
+                known->proxies.push_back(static_cast<const btDbvtProxy*>(objects[i]->getBroadphaseHandle()));
+        }
+        known->membership = world.membership;
+        known->layers = layers;
+    }
+    return known->proxies;
+}
+
+// Whether the walk of the broadphase's trees meets leaf `a` before leaf `b`: the moving bodies' tree first,
+// each depth first with the second child before the first.
+bool WalkedBefore(const btDbvtBroadphase& broadphase, const btDbvtNode* a, const btDbvtNode* b) {
+    int depthA = 0;
+    int depthB = 0;
+    const btDbvtNode* rootA = a;
+    const btDbvtNode* rootB = b;
+    for (; rootA->parent != nullptr; rootA = rootA->parent)
+        ++depthA;
+    for (; rootB->parent != nullptr; rootB = rootB->parent)
+        ++depthB;
+    if (rootA != rootB)
+        return rootA == broadphase.m_sets[0].m_root;
+    for (; depthA > depthB; --depthA)
+        a = a->parent;
+    for (; depthB > depthA; --depthB)
+        b = b->parent;
+    while (a->parent != b->parent) {
+        a = a->parent;
+        b = b->parent;
+    }
+    return a == a->parent->childs[1];
+}
+
+}  // namespace
+
+// A long cast of a mask's layers meets only the bodies with a collider on them: of those, the leaves that
+// the walk of the trees meets, by the walk's own test of each leaf's box, in the walk's order. A box the
+// cast meets lies within each box above it, which the cast meets as well, so the walk reaches every such
+// leaf; the walk's other leaves have nothing the cast may find.
+void WalkMaskedRay(SceneWorld& world, const btVector3& from, const btVector3& to, btBroadphaseRayCallback& walk,
+                   int mask) {
+    btVector3 min = from;
+    btVector3 max = from;
+    min.setMin(to);
+    max.setMax(to);
+    const btVector3 span = max - min;
+    if (span.x() <= kShortCast && span.y() <= kShortCast && span.z() <= kShortCast) {
+        WalkRay(world, from, to, walk);
+        return;
+    }
+    // A test of a box is monotone in its bounds only while no term of it can come out undefined.
+    const btVector3& inverse = walk.m_rayDirectionInverse;
+    bool finite = std::isfinite(walk.m_lambda_max);
+    for (int i = 0; i < 3; ++i)
+        finite = finite && std::isfinite(inverse[i]) && std::isfinite(from[i]);
+    const std::vector<const btDbvtProxy*>* bodies = finite ? &MaskedBodies(world, mask) : nullptr;
+    if (bodies == nullptr || bodies->size() > kMaskedMost) {
+        world.broadphase.rayTest(from, to, walk);
+        return;
+    }
+    std::vector<const btDbvtProxy*>& met = world.metLeaves;
+    met.clear();
+    for (const btDbvtProxy* proxy : *bodies) {
+        const btDbvtVolume& volume = proxy->leaf->volume;
+        const btVector3 bounds[2] = {volume.Mins(), volume.Maxs()};
+        btScalar near = 1;
+        if (btRayAabb2(from, inverse, walk.m_signs, bounds, near, 0, walk.m_lambda_max))
+            met.push_back(proxy);
+    }
+    for (std::size_t i = 1; i < met.size(); ++i) {
+        for (std::size_t j = i; j > 0 && WalkedBefore(world.broadphase, met[j]->leaf, met[j - 1]->leaf); --j)
+            std::swap(met[j], met[j - 1]);
+    }
+    for (const btDbvtProxy* proxy : met)
+        walk.process(proxy);
+}
+
+namespace {
+
 // A mesh's triangles met by a ray in its own space, each hit told to `result` as Bullet's own cast of a ray
 // against a mesh tells it.
 class MeshRayHits final : public btTriangleRaycastCallback {
@@ -889,7 +1013,7 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
                   const btVector3 to = ToBullet(origin + direction * reach);
                   ClosestRay closest(from, to, query);
                   RayWalk walk(from, to, closest, world);
-                  WalkRay(world, from, to, walk);
+                  WalkMaskedRay(world, from, to, walk, query.layerMask);
                   const float distance = closest.m_closestHitFraction * reach;
                   if (closest.hasHit() && (!found || distance < hit.distance)) {
                       Fill(hit, closest.m_collisionObject, closest.met, origin, direction, distance,

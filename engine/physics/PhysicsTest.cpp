@@ -92,6 +92,20 @@ TEST_F(PhysicsTest, LayersLengthAndDisabledCollidersLimitWhatIsFound) {
     EXPECT_FALSE(Physics::Raycast(Vector3(0, 50, 0), Vector3::zero(), hit));
 }
 
+// Casts of one mask, made again within a frame (no sync between them), see a layer changed since the last.
+TEST_F(PhysicsTest, ACastOfAMaskCountsALayerChangedSinceTheLastCastAtOnce) {
+    const Ray down(Vector3(10, 50, 0), Vector3::down());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(down, hit, 100.0F, 1 << 0 | 1 << 3));
+    EXPECT_EQ(hit.collider, crate);
+    EXPECT_FALSE(Physics::Raycast(down, hit, 100.0F, 1 << 3));
+    crate->gameObject()->SetLayer(3);
+    ASSERT_TRUE(Physics::Raycast(down, hit, 100.0F, 1 << 3));
+    EXPECT_EQ(hit.collider, crate);
+    ASSERT_TRUE(Physics::Raycast(down, hit, 100.0F, 1 << 0));
+    EXPECT_EQ(hit.collider, ground);
+}
+
 TEST_F(PhysicsTest, EveryQueryFindsOrSkipsTriggersAsAskedOrByTheGlobalDefault) {
     // A trigger slab floats over the crate: what a query meets first tells whether it took triggers.
     BoxCollider* zone = Box("Zone", Vector3(10, 8, 0), Vector3(4, 1, 4));
@@ -182,6 +196,52 @@ TEST_F(PhysicsTest, EachChangeOfAColliderAfterASyncReshapesItsBody) {
         EXPECT_NEAR(hit.point.y, c.top, 1e-3F) << c.label;
         EXPECT_EQ(hit.collider, c.top == 0 ? ground : box) << c.label;
         GameObject::DestroyImmediate(object);
+    }
+}
+
+// A body is placed again after a sync only when something from its colliders up to the root changed: each
+// change above the body's own object counts, the others' moves leave it where it was.
+TEST_F(PhysicsTest, EachChangeAboveABodyAfterASyncMovesIt) {
+    struct Case {
+        const char* label;
+        std::function<void(Transform& holder, Transform& other)> change;
+        float x;
+        float top;
+    };
+    const std::vector<Case> cases = {
+        {"nothing above", [](Transform&, Transform& other) { other.SetPosition(Vector3(-40, 0, 5)); }, -20, 4},
+        {"holder's move", [](Transform& holder, Transform&) { holder.SetPosition(Vector3(-5, 0, 0)); }, -25, 4},
+        {"holder's scale", [](Transform& holder, Transform&) { holder.SetLocalScale(Vector3(1, 2, 1)); }, -20, 8},
+        {"holder's parent",
+         [](Transform& holder, Transform& other) { holder.SetParent(&other, false); }, -60, 4},
+        {"a move above the holder's parent",
+         [](Transform& holder, Transform& other) {
+             holder.SetParent(&other, false);
+             other.parent()->SetPosition(Vector3(0, 1, 0));
+         },
+         -60, 5},
+    };
+    for (const Case& c : cases) {
+        GameObject* top = GameObject::Create("Top");
+        GameObject* other = GameObject::Create("Other");
+        other->transform()->SetParent(top->transform());
+        other->transform()->SetPosition(Vector3(-40, 0, 0));
+        GameObject* holder = GameObject::Create("Holder");
+        GameObject* object = GameObject::Create("Body", holder->transform());
+        object->transform()->SetLocalPosition(Vector3(-20, 3, 0));
+        object->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        object->AddComponent<BoxCollider>()->SetSize(Vector3(2, 2, 2));
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Vector3(-20, 50, 0), Vector3::down(), hit)) << c.label;
+        EXPECT_NEAR(hit.point.y, 4, 1e-3F) << c.label;
+        t.Tick();
+        c.change(*holder->transform(), *other->transform());
+        t.Tick();
+        ASSERT_TRUE(Physics::Raycast(Vector3(c.x, 50, 0), Vector3::down(), hit)) << c.label;
+        EXPECT_NEAR(hit.point.y, c.top, 1e-3F) << c.label;
+        EXPECT_EQ(hit.collider->gameObject(), object) << c.label;
+        GameObject::DestroyImmediate(holder);
+        GameObject::DestroyImmediate(top);
     }
 }
 

@@ -524,6 +524,7 @@ void Leave(PhysicsWorlds::Impl& impl, BodyEntry& entry) {
     if (SceneWorld* world = impl.World(entry.scene)) {
         world->world.removeRigidBody(entry.body.get());
         world->patch.known = false;
+        ++world->membership;
     }
     entry.scene = -1;
 }
@@ -577,6 +578,7 @@ void Enter(PhysicsWorlds::Impl& impl, BodyEntry& entry, int scene) {
     SetMass(entry);
     world->world.addRigidBody(&body);
     ++world->joined;
+    ++world->membership;
     if (entry.motion == BodyEntry::Motion::Dynamic) {
         // About the speeds at which a body's kinetic energy per mass falls below 0.005.
         body.setSleepingThresholds(0.1F, 0.1F);
@@ -602,9 +604,35 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
     const Transform& transform = *entry.transform;
     const Vector3 centerOfMass =
         entry.rigidbody != nullptr && !follows ? entry.rigidbody->centerOfMass() : Vector3::zero();
-    const Vector3 scale = transform.lossyScale();
     const uint64_t now = Transform::PoseClockNow();
+    const int scene = transform.gameObject()->scene()->handle();
     const bool sameColliders = entry.inputsKnown && entry.gathering == entry.colliders;
+    const auto sameVersions = [&entry] {
+        for (size_t i = 0; i < entry.gathering.size(); ++i) {
+            if (entry.gathering[i]->shapeVersion() != entry.shapeVersions[i])
+                return false;
+        }
+        return true;
+    };
+    // Every sync leaves the body as its inputs stood at its count of the pose clock: while no transform from
+    // its colliders up to the root has been stamped since (a parent changed stamps its child), its shape,
+    // scale and pose are the same, and so is all the rest of what a sync reads.
+    const auto stillSince = [&entry, &transform] {
+        for (const Collider* collider : entry.gathering)
+            for (const Transform* t = collider->transform(); t != &transform && t != nullptr; t = t->parent())
+                if (t->changedAt() > entry.keyPosesAt)
+                    return false;
+        for (const Transform* t = &transform; t != nullptr; t = t->parent())
+            if (t->changedAt() > entry.keyPosesAt)
+                return false;
+        return true;
+    };
+    if (sameColliders && motion == entry.motion && scene == entry.scene &&
+        BitEqual(centerOfMass, entry.keyCenterOfMass) && sameVersions() && stillSince()) {
+        entry.keyPosesAt = now;
+        return;
+    }
+    const Vector3 scale = transform.lossyScale();
     // Most bodies' colliders sit still on them: then no transform on their way up has changed.
     const auto posesKept = [&] {
         for (const Collider* collider : entry.gathering)
@@ -631,13 +659,6 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
             poses.push_back(static_cast<float>(levels));
         }
     }
-    const auto sameVersions = [&entry] {
-        for (size_t i = 0; i < entry.gathering.size(); ++i) {
-            if (entry.gathering[i]->shapeVersion() != entry.shapeVersions[i])
-                return false;
-        }
-        return true;
-    };
     const bool samePoses = kept || BitEqual(poses, entry.keyPoses);
     if (sameColliders && samePoses)
         entry.keyPosesAt = now;
@@ -655,7 +676,6 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
             AddKey(key, places, *collider, placements.back());
         }
     }
-    const int scene = transform.gameObject()->scene()->handle();
     // A collider that only moves within its body (a tank's body swaying on its suspension) moves its leaf:
     // the body keeps its place in the world and its contacts, which a shape built anew would drop.
     // An unchanged body built no key this time: `key` and `places` are then an earlier body's.
@@ -693,6 +713,7 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
         Leave(impl, entry);
         if (reshape) {
             entry.colliders.swap(entry.gathering);
+            entry.layersAt = 0;
             BuildShape(entry, placements, centerOfMass);
             entry.shapeKey = key;
             entry.shapePlaces = places;
@@ -1287,6 +1308,7 @@ void PhysicsWorlds::Remove(Collider* collider) {
             continue;
         Leave(*impl_, *entry);
         std::erase(entry->colliders, collider);
+        entry->layersAt = 0;
         entry->shapeKey.clear();
         entry->shapePlaces.clear();
         entry->inputsKnown = false;

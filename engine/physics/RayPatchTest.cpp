@@ -8,7 +8,11 @@
 #include <random>
 #include <vector>
 
+#include "engine/object/GameObject.h"
+#include "engine/object/HierarchyClock.h"
 #include "engine/physics/BulletWorld.h"
+#include "engine/physics/Collider.h"
+#include "engine/testing/TestEngine.h"
 
 namespace engine {
 namespace {
@@ -126,6 +130,63 @@ TEST(RayPatchTest, LongCastsWalkTheTrees) {
     WalkRay(field.world, from, to, walked);
     EXPECT_EQ(walked.met, tree.met);
     EXPECT_FALSE(field.world.patch.known);
+}
+
+// Long casts of a mask meet, of the bodies a walk of the trees meets, those with a collider on the mask's
+// layers, in the walk's order, step after step; a layer changed and a body gone count at once.
+TEST(RayPatchTest, LongCastsOfAMaskMeetItsBodiesInTheWalksOrder) {
+    testing::TestEngine engine;
+    Field field;
+    std::vector<std::unique_ptr<BodyEntry>> entries;
+    std::vector<GameObject*> owners;
+    for (std::size_t i = 0; i < field.objects.size(); ++i) {
+        owners.push_back(GameObject::Create("Body"));
+        owners.back()->SetLayer(static_cast<int>(i % 4));
+        entries.push_back(std::make_unique<BodyEntry>());
+        entries.back()->colliders.push_back(owners.back()->AddComponent<BoxCollider>());
+        field.objects[i]->setUserPointer(entries.back().get());
+    }
+    const auto onMask = [&](const std::vector<const btBroadphaseProxy*>& met, int mask) {
+        std::vector<const btBroadphaseProxy*> kept;
+        for (const btBroadphaseProxy* proxy : met) {
+            const auto* entry = static_cast<const BodyEntry*>(
+                static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+            if ((mask >> entry->colliders.front()->gameObject()->layer() & 1) != 0)
+                kept.push_back(proxy);
+        }
+        return kept;
+    };
+    std::uniform_real_distribution<float> place(-35, 35);
+    std::size_t met = 0;
+    const auto castAll = [&](int step) {
+        for (int cast = 0; cast < 30; ++cast) {
+            const btVector3 from(place(field.random), 8, place(field.random));
+            const btVector3 to = cast % 3 == 0 ? from - btVector3(0, 12, 0)
+                                               : btVector3(place(field.random), 0.5F, place(field.random));
+            for (const int mask : {1 << 1, 1 << 2 | 1 << 3, 1 << 0 | 1 << 2, 1 << 5}) {
+                Recorder tree(from, to);
+                field.world.broadphase.rayTest(from, to, tree);
+                Recorder masked(from, to);
+                WalkMaskedRay(field.world, from, to, masked, mask);
+                ASSERT_EQ(masked.met, onMask(tree.met, mask)) << "step " << step << ", cast " << cast;
+                met += masked.met.size();
+            }
+        }
+    };
+    for (int step = 0; step < 20; ++step) {
+        castAll(step);
+        if (step == 8) {
+            for (std::size_t i = 0; i < owners.size(); i += 3)
+                owners[i]->SetLayer(5);
+        }
+        if (step == 12) {
+            field.world.world.removeCollisionObject(field.objects[1].get());
+            field.objects.erase(field.objects.begin() + 1);
+            ++field.world.membership;
+        }
+        field.Step();
+    }
+    EXPECT_GT(met, 20U * 30);
 }
 
 // Ground of triangles over a grid of 4 m cells with hills, turned and moved a little, as a map's terrain.

@@ -80,6 +80,24 @@ struct Affine {
     }
 };
 
+// A box's edges on the screen's plane, made once: every marker is tested against every box the HUD and the
+// nearer markers take, and a box's corners are made from its centre and extents.
+struct Edges {
+    float minX, maxX, minY, maxY;
+    explicit Edges(const engine::Bounds& box) {
+        const engine::Vector3 min = box.min();
+        const engine::Vector3 max = box.max();
+        minX = min.x;
+        maxX = max.x;
+        minY = min.y;
+        maxY = max.y;
+    }
+    // As Overlap tells it.
+    bool Overlaps(const Edges& other) const {
+        return minX < other.maxX && other.minX < maxX && minY < other.maxY && other.minY < maxY;
+    }
+};
+
 // A node the walk of the HUD went through: its parent's place in the walk (none for the root), where it lies,
 // and its widgets among those found, which follow one another.
 struct HudNode {
@@ -88,6 +106,19 @@ struct HudNode {
     Affine toWorld;
     std::size_t firstWidget;
     std::size_t widgets;
+};
+
+// The markers' manager's place, made once a frame for all the markers below it: each marker's part is
+// placed from it as Affine::Of would place it from the root, node by node.
+struct Placing {
+    const engine::Transform& manager;
+    Affine atManager;
+    Affine Of(const engine::Transform& node) const {
+        if (&node == &manager)
+            return atManager;
+        const engine::Transform* parent = node.parent();
+        return parent ? Of(*parent).Child(node) : Affine::Of(node);
+    }
 };
 
 }  // namespace
@@ -116,7 +147,9 @@ struct TankIndicators::State {
     std::vector<TankIndicator*> shown;
     std::vector<std::pair<float, TankIndicator*>> byDistance;
     std::vector<engine::Bounds> hudTaken;
+    std::vector<Edges> hudEdges;
     std::vector<engine::Bounds> placed;
+    std::vector<Edges> placedEdges;
     std::vector<engine::Bounds> inWay;
     std::vector<float> places;
 };
@@ -271,8 +304,9 @@ void ReplaceHudNodes(std::vector<HudNode>& nodes, std::vector<char>& moved,
 // What the HUD shows now: its shown texts and marks, but not a backdrop over the whole screen, which a marker
 // may lie on.
 void HudTaken(const std::vector<std::pair<engine::Ref<engine::ui::Widget>, Affine>>& widgets,
-              const engine::Bounds& screen, std::vector<engine::Bounds>& taken) {
+              const engine::Bounds& screen, std::vector<engine::Bounds>& taken, std::vector<Edges>& edges) {
     taken.clear();
+    edges.clear();
     for (const auto& [ref, toWorld] : widgets) {
         const engine::ui::Widget* widget = ref.get();
         if (!widget || !widget->gameObject()->activeInHierarchy() || !widget->enabled() ||
@@ -281,8 +315,10 @@ void HudTaken(const std::vector<std::pair<engine::Ref<engine::ui::Widget>, Affin
         const engine::Bounds bounds = WidgetBounds(*widget, toWorld);
         const bool backdrop = bounds.min().x <= screen.min().x && bounds.min().y <= screen.min().y &&
                               bounds.max().x >= screen.max().x && bounds.max().y >= screen.max().y;
-        if (!backdrop && bounds.size().x > 0 && bounds.size().y > 0)
+        if (!backdrop && bounds.size().x > 0 && bounds.size().y > 0) {
             taken.push_back(bounds);
+            edges.emplace_back(bounds);
+        }
     }
 }
 
@@ -290,10 +326,13 @@ void HudTaken(const std::vector<std::pair<engine::Ref<engine::ui::Widget>, Affin
 // the nearer markers, within the screen's height; none when no such place exists. A marker never drops
 // below a nearer one, so that markers in one line of sight stack up over their ships.
 std::optional<float> FreePlace(const engine::Bounds& marker, const std::vector<engine::Bounds>& hud,
-                               const std::vector<engine::Bounds>& nearer, const engine::Bounds& screen) {
-    const auto clear = [&marker](const engine::Bounds& box) { return !Overlap(marker, box); };
+                               const std::vector<Edges>& hudEdges, const std::vector<engine::Bounds>& nearer,
+                               const std::vector<Edges>& nearerEdges, const engine::Bounds& screen) {
+    const Edges edges(marker);
+    const auto clear = [&edges](const Edges& box) { return !edges.Overlaps(box); };
     // Where it stands is the least move, and most markers stand clear.
-    if (std::all_of(hud.begin(), hud.end(), clear) && std::all_of(nearer.begin(), nearer.end(), clear))
+    if (std::all_of(hudEdges.begin(), hudEdges.end(), clear) &&
+        std::all_of(nearerEdges.begin(), nearerEdges.end(), clear))
         return 0.0F;
     // The marker moves only up or down, so only what shares its columns can be in its way.
     const auto inColumns = [&](const engine::Bounds& box) {
@@ -329,8 +368,9 @@ std::optional<float> FreePlace(const engine::Bounds& marker, const std::vector<e
     return std::nullopt;
 }
 
-// What the shown widgets under `part` cover on the HUD camera's plane, when any is shown.
-std::optional<engine::Bounds> ShownBounds(const engine::Transform* part) {
+// What the shown widgets under `part` cover on the HUD camera's plane, when any is shown; placed from the
+// markers' manager's place when given it and `part` lies below the manager.
+std::optional<engine::Bounds> ShownBounds(const engine::Transform* part, const Placing* placing = nullptr) {
     if (!part)
         return std::nullopt;
     std::optional<engine::Bounds> covered;
@@ -352,7 +392,7 @@ std::optional<engine::Bounds> ShownBounds(const engine::Transform* part) {
             if (child->activeInHierarchy())
                 self(self, *child, toWorld.Child(*child->transform()));
     };
-    cover(cover, *part->gameObject(), Affine::Of(*part));
+    cover(cover, *part->gameObject(), placing ? placing->Of(*part) : Affine::Of(*part));
     return covered;
 }
 
@@ -362,12 +402,13 @@ void MoveOffScreen(const engine::Component& owner, engine::Transform* part) {
 }
 
 // Moves a part of a marker (its name tag, or its hit's number) to its free place, which it then takes.
-void GiveWay(const TankIndicator& indicator, engine::Transform* part, const std::vector<engine::Bounds>& hud,
-             std::vector<engine::Bounds>& placed, const engine::Bounds& screen) {
-    std::optional<engine::Bounds> bounds = ShownBounds(part);
+void GiveWay(const TankIndicator& indicator, engine::Transform* part, const Placing& placing,
+             const std::vector<engine::Bounds>& hud, const std::vector<Edges>& hudEdges,
+             std::vector<engine::Bounds>& placed, std::vector<Edges>& placedEdges, const engine::Bounds& screen) {
+    std::optional<engine::Bounds> bounds = ShownBounds(part, &placing);
     if (!bounds)
         return;
-    const std::optional<float> rise = FreePlace(*bounds, hud, placed, screen);
+    const std::optional<float> rise = FreePlace(*bounds, hud, hudEdges, placed, placedEdges, screen);
     if (!rise) {
         MoveOffScreen(indicator, part);
         return;
@@ -377,6 +418,7 @@ void GiveWay(const TankIndicator& indicator, engine::Transform* part, const std:
         bounds->SetCenter(bounds->center() + engine::Vector3::up() * *rise);
     }
     placed.push_back(*bounds);
+    placedEdges.emplace_back(*bounds);
 }
 
 }  // namespace
@@ -896,16 +938,20 @@ void TankIndicators::PlaceShown(TankIndicator& asking) {
         s.hudFoundFrame = frame;
     }
     std::vector<engine::Bounds>& hud = s.hudTaken;
-    HudTaken(s.hudWidgets, screen, hud);
+    HudTaken(s.hudWidgets, screen, hud, s.hudEdges);
     std::vector<engine::Bounds>& placed = s.placed;
     placed.clear();
+    s.placedEdges.clear();
+    const Placing placing{*manager->transform(), Affine::Of(*manager->transform())};
     for (const auto& [distance, indicator] : byDistance)
-        GiveWay(*indicator, indicator->wrapperTankIndicator.get(), hud, placed, screen);
+        GiveWay(*indicator, indicator->wrapperTankIndicator.get(), placing, hud, s.hudEdges, placed,
+                s.placedEdges, screen);
     // A hit's number floats up from the ship through its marker: it gives way to the markers, not they to it.
     for (const auto& [distance, indicator] : byDistance)
         if (const engine::ui::Label* number = indicator->lblPopupDamage.get();
             number && number->gameObject()->activeInHierarchy())
-            GiveWay(*indicator, indicator->wrapperPopupDamage.get(), hud, placed, screen);
+            GiveWay(*indicator, indicator->wrapperPopupDamage.get(), placing, hud, s.hudEdges, placed,
+                    s.placedEdges, screen);
 }
 
 void TankIndicators::RemoveIndicator(int playerId) {

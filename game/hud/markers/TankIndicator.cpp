@@ -1,6 +1,8 @@
 #include "game/hud/markers/TankIndicator.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <memory>
@@ -98,6 +100,23 @@ struct Edges {
     }
 };
 
+// A widget of the HUD beside the markers, with where its node lies, and the box last made of it with the
+// size and pivot it was made of: a widget whose place, size and pivot stand has the same box.
+struct HudWidget {
+    engine::Ref<engine::ui::Widget> widget;
+    Affine toWorld;
+    bool boxKept = false;
+    std::uint64_t keptSize = 0;
+    engine::ui::AnchorPoint keptPivot{};
+    engine::Bounds box;
+
+    HudWidget(engine::ui::Widget* shown, const Affine& at) : widget(shown), toWorld(at) {}
+    void MovedTo(const Affine& at) {
+        toWorld = at;
+        boxKept = false;
+    }
+};
+
 // A node the walk of the HUD went through: its parent's place in the walk (none for the root), where it lies,
 // and its widgets among those found, which follow one another.
 struct HudNode {
@@ -133,7 +152,7 @@ struct TankIndicators::State {
     // few frames: walking the HUD each frame would cost more than all the rest of the markers' work. Whether
     // each is shown, and its size, are asked each frame, so that a label that comes up (RELOADING, a chat
     // line) or grows with its text is cleared at once.
-    std::vector<std::pair<engine::Ref<engine::ui::Widget>, Affine>> hudWidgets;
+    std::vector<HudWidget> hudWidgets;
     int hudFoundFrame = -1;
     // The root that walk began from, the nodes it went through, and the clocks then: while nothing below the
     // root has gained or lost a child or a component since, a new walk would meet the same nodes and widgets,
@@ -232,8 +251,7 @@ engine::Bounds ScreenOnHud(const engine::ui::UICamera* hudCamera) {
 }
 
 // The box of a widget on the HUD camera's plane, its node placed at `toWorld`.
-engine::Bounds WidgetBounds(const engine::ui::Widget& widget, const Affine& toWorld) {
-    const engine::Vector2 size = widget.Size();
+engine::Bounds WidgetBounds(const engine::ui::Widget& widget, engine::Vector2 size, const Affine& toWorld) {
     const engine::Vector2 fraction = engine::ui::AnchorFraction(widget.pivot());
     const engine::Vector2 min(-fraction.x * size.x, -fraction.y * size.y);
     const engine::Vector2 max = min + size;
@@ -260,6 +278,10 @@ engine::Bounds WidgetBounds(const engine::ui::Widget& widget, const Affine& toWo
     return bounds;
 }
 
+engine::Bounds WidgetBounds(const engine::ui::Widget& widget, const Affine& toWorld) {
+    return WidgetBounds(widget, widget.Size(), toWorld);
+}
+
 engine::ui::Widget* AsWidget(engine::Component& component) {
     return component.isWidget() ? static_cast<engine::ui::Widget*>(&component) : nullptr;
 }
@@ -267,7 +289,7 @@ engine::ui::Widget* AsWidget(engine::Component& component) {
 // The HUD's widgets from `object` down, but not the markers' own, with where their nodes lie; hidden ones
 // too, as a hidden label (RELOADING, a chat line) may come up between two looks.
 void FindHudWidgets(const engine::GameObject& object, const Affine& toWorld, const engine::Transform& markers,
-                    int parent, std::vector<std::pair<engine::Ref<engine::ui::Widget>, Affine>>& found,
+                    int parent, std::vector<HudWidget>& found,
                     std::vector<HudNode>& nodes) {
     if (object.transform() == &markers)
         return;
@@ -285,7 +307,7 @@ void FindHudWidgets(const engine::GameObject& object, const Affine& toWorld, con
 // Places anew the nodes of the last walk that have moved since `poseAt`, and those below them, as a new walk
 // would place them: each from its parent's place.
 void ReplaceHudNodes(std::vector<HudNode>& nodes, std::vector<char>& moved,
-                     std::vector<std::pair<engine::Ref<engine::ui::Widget>, Affine>>& found,
+                     std::vector<HudWidget>& found,
                      std::uint64_t poseAt) {
     moved.assign(nodes.size(), 0);
     for (std::size_t i = 0; i < nodes.size(); ++i) {
@@ -297,22 +319,30 @@ void ReplaceHudNodes(std::vector<HudNode>& nodes, std::vector<char>& moved,
         const HudNode* parent = node.parent < 0 ? nullptr : &nodes[static_cast<std::size_t>(node.parent)];
         node.toWorld = parent ? parent->toWorld.Child(*node.node) : Affine::Of(*node.node);
         for (std::size_t w = node.firstWidget; w < node.firstWidget + node.widgets; ++w)
-            found[w].second = node.toWorld;
+            found[w].MovedTo(node.toWorld);
     }
 }
 
 // What the HUD shows now: its shown texts and marks, but not a backdrop over the whole screen, which a marker
 // may lie on.
-void HudTaken(const std::vector<std::pair<engine::Ref<engine::ui::Widget>, Affine>>& widgets,
-              const engine::Bounds& screen, std::vector<engine::Bounds>& taken, std::vector<Edges>& edges) {
+void HudTaken(std::vector<HudWidget>& widgets, const engine::Bounds& screen, std::vector<engine::Bounds>& taken,
+              std::vector<Edges>& edges) {
     taken.clear();
     edges.clear();
-    for (const auto& [ref, toWorld] : widgets) {
-        const engine::ui::Widget* widget = ref.get();
+    for (HudWidget& found : widgets) {
+        const engine::ui::Widget* widget = found.widget.get();
         if (!widget || !widget->gameObject()->activeInHierarchy() || !widget->enabled() ||
             !(widget->alpha() > 0))
             continue;
-        const engine::Bounds bounds = WidgetBounds(*widget, toWorld);
+        const engine::Vector2 size = widget->Size();
+        const std::uint64_t sizeBits = std::bit_cast<std::uint64_t>(std::array<float, 2>{size.x, size.y});
+        if (!found.boxKept || found.keptSize != sizeBits || found.keptPivot != widget->pivot()) {
+            found.box = WidgetBounds(*widget, size, found.toWorld);
+            found.keptSize = sizeBits;
+            found.keptPivot = widget->pivot();
+            found.boxKept = true;
+        }
+        const engine::Bounds& bounds = found.box;
         const bool backdrop = bounds.min().x <= screen.min().x && bounds.min().y <= screen.min().y &&
                               bounds.max().x >= screen.max().x && bounds.max().y >= screen.max().y;
         if (!backdrop && bounds.size().x > 0 && bounds.size().y > 0) {

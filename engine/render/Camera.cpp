@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -114,9 +115,15 @@ void Camera::SetTargetTexture(Texture2D* texture) {
 }
 
 Vector2 Camera::HalfExtents() const {
-    const float halfHeight =
-        orthographic_ ? orthographicSize_ : std::tan(fieldOfView_ * 0.5F * Mathf::Deg2Rad);
-    return {halfHeight * aspect(), halfHeight};
+    if (orthographic_)
+        return {orthographicSize_ * aspect(), orthographicSize_};
+    const auto bits = std::bit_cast<std::uint32_t>(fieldOfView_);
+    if (!halfHeightKept_ || bits != halfHeightFor_) {
+        halfHeight_ = std::tan(fieldOfView_ * 0.5F * Mathf::Deg2Rad);
+        halfHeightFor_ = bits;
+        halfHeightKept_ = true;
+    }
+    return {halfHeight_ * aspect(), halfHeight_};
 }
 
 Vector3 Camera::WorldToCameraPoint(Vector3 world) const {

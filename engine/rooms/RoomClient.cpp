@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <variant>
@@ -26,38 +27,35 @@ constexpr std::int64_t MaxClockMs = std::int64_t{1} << 52;
 // Wall time past which a frame's servicing is logged: what a peer or the server sent may be costly to read.
 constexpr std::chrono::milliseconds FrameStallBound{50};
 
-// The values of the latest events whose bytes an in-process server handed several clients, each held with its
-// bytes until every other receiver has taken it: a value of no custom object is the same whatever the
-// client's types, so the first client that decodes the bytes serves the others.
+// The latest events whose bytes an in-process server handed several clients, each held with its bytes until
+// every other receiver has taken it: a value of no custom object is the same whatever the client's types, so
+// the first client that decodes the bytes serves the others. The receivers are handed the event itself, which
+// no listener may change, rather than copies of its value, arrays and all.
 class SharedDecodes {
 public:
-    std::optional<Value> Take(const std::shared_ptr<const Bytes>& bytes) {
+    std::shared_ptr<const EventData> Take(const std::shared_ptr<const Bytes>& bytes) {
         const std::lock_guard<std::mutex> held(lock_);
         for (Kept& kept : kept_) {
             if (kept.bytes != bytes)
                 continue;
-            std::optional<Value> value;
-            if (--kept.waiting == 0) {
-                value = std::move(kept.value);
+            std::shared_ptr<const EventData> event = kept.event;
+            if (--kept.waiting == 0)
                 kept = {};
-            } else {
-                value = kept.value;
-            }
-            return value;
+            return event;
         }
-        return std::nullopt;
+        return nullptr;
     }
 
-    void Keep(std::shared_ptr<const Bytes> bytes, const Value& value, std::size_t waiting) {
+    void Keep(std::shared_ptr<const Bytes> bytes, std::shared_ptr<const EventData> event, std::size_t waiting) {
         const std::lock_guard<std::mutex> held(lock_);
-        kept_[next_] = {std::move(bytes), value, waiting};
+        kept_[next_] = {std::move(bytes), std::move(event), waiting};
         next_ = (next_ + 1) % kept_.size();
     }
 
 private:
     struct Kept {
         std::shared_ptr<const Bytes> bytes;
-        Value value;
+        std::shared_ptr<const EventData> event;
         std::size_t waiting = 0;
     };
     std::mutex lock_;
@@ -338,8 +336,8 @@ struct ClientMessageHandler {
         const bool shared = message.receivers > 1 && message.content != nullptr &&
                             client.transport_ != nullptr && client.transport_->SharesEvents();
         if (shared) {
-            if (std::optional<Value> value = Shared().Take(message.content)) {
-                client.onEvent_.Invoke(EventData{message.code, std::move(*value), message.sender});
+            if (const std::shared_ptr<const EventData> event = Shared().Take(message.content)) {
+                client.onEvent_.Invoke(*event);
                 return;
             }
         }
@@ -350,8 +348,13 @@ struct ClientMessageHandler {
                             std::to_string(message.sender) + " dropped: " + content.error);
             return;
         }
-        if (shared && !readCustom)
-            Shared().Keep(message.content, *content.value, message.receivers - 1);
+        if (shared && !readCustom) {
+            auto event = std::make_shared<const EventData>(
+                EventData{message.code, std::move(*content.value), message.sender});
+            Shared().Keep(message.content, event, message.receivers - 1);
+            client.onEvent_.Invoke(*event);
+            return;
+        }
         client.onEvent_.Invoke(EventData{message.code, std::move(*content.value), message.sender});
     }
 

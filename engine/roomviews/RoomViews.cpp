@@ -531,7 +531,7 @@ void RoomViews::ReceiveStreams(const EventData& event) {
             continue;
         info.View = view;
         // The observers wrote one after another into one stream, so they read it on from one another.
-        Stream stream(*(*update)[1].Get<Array>());
+        Stream stream((*update)[1].Get<Array>());
         for (IStreamObserver* observer : std::vector<IStreamObserver*>(view->Observed()))
             observer->OnSerializeView(stream, info);
     }

@@ -760,6 +760,18 @@ TEST_P(RoomViewsTest, ATransformViewIgnoresPosesWithValuesThatAreNotFiniteFloats
     EXPECT_LT(Quaternion::Angle(clone->transform()->rotation(), Quaternion::Euler(0, 90, 0)), 0.01f);
 }
 
+// A received update is read where it lies: in order, a null past its end, the values themselves unchanged.
+TEST(RoomViewsStream, AStreamOverReceivedValuesReadsThemInOrderAndLeavesThemWhole) {
+    const Array values{Value(7), Value(std::string("seven")), Value(Array{Value(1.5F)})};
+    Stream stream(&values);
+    EXPECT_FALSE(stream.IsWriting());
+    for (const Value& expected : values)
+        EXPECT_EQ(stream.Receive(), expected);
+    EXPECT_TRUE(stream.Receive().IsNull());
+    EXPECT_EQ(values, (Array{Value(7), Value(std::string("seven")), Value(Array{Value(1.5F)})}));
+    EXPECT_EQ(&stream.Values(), &values);
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, RoomViewsTest,
                          ::testing::Values(Transport::InProcess, Transport::Network),
                          testing_support::TransportName);

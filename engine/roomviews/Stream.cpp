@@ -11,7 +11,11 @@ void Stream::Send(Value value) {
 
 // A value is read once: it is moved out rather than copied (an array of a view's state is many values).
 Value Stream::Receive() {
-    if (writing_ || next_ >= values_.size())
+    if (writing_)
+        return Value();
+    if (borrowed_)
+        return next_ < borrowed_->size() ? (*borrowed_)[next_++] : Value();
+    if (next_ >= values_.size())
         return Value();
     return std::move(values_[next_++]);
 }

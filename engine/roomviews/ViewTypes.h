@@ -44,19 +44,23 @@ class Stream {
 public:
     explicit Stream(bool writing) : writing_(writing) {}
     Stream(Array values) : writing_(false), values_(std::move(values)) {}
+    // Reads `values` where they lie, each value copied as it is read: they must outlive the stream. A
+    // received update is read by its view's observers alone, most values being numbers.
+    explicit Stream(const Array* values) : writing_(false), borrowed_(values) {}
 
     bool IsWriting() const { return writing_; }
     void Send(Value value);
     // The next value written, or null once all are read.
     Value Receive();
-    // What has been written.
-    const Array& Values() const { return values_; }
+    // What has been written, or what is read.
+    const Array& Values() const { return borrowed_ ? *borrowed_ : values_; }
     // What has been written, moved out: the stream is empty after.
     Array TakeValues() { return std::exchange(values_, {}); }
 
 private:
     bool writing_;
     Array values_;
+    const Array* borrowed_ = nullptr;
     std::size_t next_ = 0;
 };
 

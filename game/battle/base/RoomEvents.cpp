@@ -6,7 +6,8 @@
 #include "game/core/bus/Dispatcher.h"
 
 struct RoomEvents::State {
-    engine::CallbackList<std::uint8_t, engine::rooms::Value, int> handlers;
+    // The handlers read each event's value in place: a copy for each cost more than their reading of it.
+    engine::CallbackList<std::uint8_t, const engine::rooms::Value&, int> handlers;
     // The room client the handlers listen to; followed when the bus is given another one.
     engine::rooms::RoomClient* listened = nullptr;
     engine::ScopedConnection listening;

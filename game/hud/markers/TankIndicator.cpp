@@ -1,6 +1,8 @@
 #include "game/hud/markers/TankIndicator.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <memory>
@@ -80,6 +82,41 @@ struct Affine {
     }
 };
 
+// A box's edges on the screen's plane, made once: every marker is tested against every box the HUD and the
+// nearer markers take, and a box's corners are made from its centre and extents.
+struct Edges {
+    float minX, maxX, minY, maxY;
+    explicit Edges(const engine::Bounds& box) {
+        const engine::Vector3 min = box.min();
+        const engine::Vector3 max = box.max();
+        minX = min.x;
+        maxX = max.x;
+        minY = min.y;
+        maxY = max.y;
+    }
+    // As Overlap tells it.
+    bool Overlaps(const Edges& other) const {
+        return minX < other.maxX && other.minX < maxX && minY < other.maxY && other.minY < maxY;
+    }
+};
+
+// A widget of the HUD beside the markers, with where its node lies, and the box last made of it with the
+// size and pivot it was made of: a widget whose place, size and pivot stand has the same box.
+struct HudWidget {
+    engine::Ref<engine::ui::Widget> widget;
+    Affine toWorld;
+    bool boxKept = false;
+    std::uint64_t keptSize = 0;
+    engine::ui::AnchorPoint keptPivot{};
+    engine::Bounds box;
+
+    HudWidget(engine::ui::Widget* shown, const Affine& at) : widget(shown), toWorld(at) {}
+    void MovedTo(const Affine& at) {
+        toWorld = at;
+        boxKept = false;
+    }
+};
+
 // A node the walk of the HUD went through: its parent's place in the walk (none for the root), where it lies,
 // and its widgets among those found, which follow one another.
 struct HudNode {
@@ -88,6 +125,19 @@ struct HudNode {
     Affine toWorld;
     std::size_t firstWidget;
     std::size_t widgets;
+};
+
+// The markers' manager's place, made once a frame for all the markers below it: each marker's part is
+// placed from it as Affine::Of would place it from the root, node by node.
+struct Placing {
+    const engine::Transform& manager;
+    Affine atManager;
+    Affine Of(const engine::Transform& node) const {
+        if (&node == &manager)
+            return atManager;
+        const engine::Transform* parent = node.parent();
+        return parent ? Of(*parent).Child(node) : Affine::Of(node);
+    }
 };
 
 }  // namespace
@@ -102,7 +152,7 @@ struct TankIndicators::State {
     // few frames: walking the HUD each frame would cost more than all the rest of the markers' work. Whether
     // each is shown, and its size, are asked each frame, so that a label that comes up (RELOADING, a chat
     // line) or grows with its text is cleared at once.
-    std::vector<std::pair<engine::Ref<engine::ui::Widget>, Affine>> hudWidgets;
+    std::vector<HudWidget> hudWidgets;
     int hudFoundFrame = -1;
     // The root that walk began from, the nodes it went through, and the clocks then: while nothing below the
     // root has gained or lost a child or a component since, a new walk would meet the same nodes and widgets,
@@ -116,7 +166,9 @@ struct TankIndicators::State {
     std::vector<TankIndicator*> shown;
     std::vector<std::pair<float, TankIndicator*>> byDistance;
     std::vector<engine::Bounds> hudTaken;
+    std::vector<Edges> hudEdges;
     std::vector<engine::Bounds> placed;
+    std::vector<Edges> placedEdges;
     std::vector<engine::Bounds> inWay;
     std::vector<float> places;
 };
@@ -199,8 +251,7 @@ engine::Bounds ScreenOnHud(const engine::ui::UICamera* hudCamera) {
 }
 
 // The box of a widget on the HUD camera's plane, its node placed at `toWorld`.
-engine::Bounds WidgetBounds(const engine::ui::Widget& widget, const Affine& toWorld) {
-    const engine::Vector2 size = widget.Size();
+engine::Bounds WidgetBounds(const engine::ui::Widget& widget, engine::Vector2 size, const Affine& toWorld) {
     const engine::Vector2 fraction = engine::ui::AnchorFraction(widget.pivot());
     const engine::Vector2 min(-fraction.x * size.x, -fraction.y * size.y);
     const engine::Vector2 max = min + size;
@@ -227,6 +278,10 @@ engine::Bounds WidgetBounds(const engine::ui::Widget& widget, const Affine& toWo
     return bounds;
 }
 
+engine::Bounds WidgetBounds(const engine::ui::Widget& widget, const Affine& toWorld) {
+    return WidgetBounds(widget, widget.Size(), toWorld);
+}
+
 engine::ui::Widget* AsWidget(engine::Component& component) {
     return component.isWidget() ? static_cast<engine::ui::Widget*>(&component) : nullptr;
 }
@@ -234,7 +289,7 @@ engine::ui::Widget* AsWidget(engine::Component& component) {
 // The HUD's widgets from `object` down, but not the markers' own, with where their nodes lie; hidden ones
 // too, as a hidden label (RELOADING, a chat line) may come up between two looks.
 void FindHudWidgets(const engine::GameObject& object, const Affine& toWorld, const engine::Transform& markers,
-                    int parent, std::vector<std::pair<engine::Ref<engine::ui::Widget>, Affine>>& found,
+                    int parent, std::vector<HudWidget>& found,
                     std::vector<HudNode>& nodes) {
     if (object.transform() == &markers)
         return;
@@ -252,7 +307,7 @@ void FindHudWidgets(const engine::GameObject& object, const Affine& toWorld, con
 // Places anew the nodes of the last walk that have moved since `poseAt`, and those below them, as a new walk
 // would place them: each from its parent's place.
 void ReplaceHudNodes(std::vector<HudNode>& nodes, std::vector<char>& moved,
-                     std::vector<std::pair<engine::Ref<engine::ui::Widget>, Affine>>& found,
+                     std::vector<HudWidget>& found,
                      std::uint64_t poseAt) {
     moved.assign(nodes.size(), 0);
     for (std::size_t i = 0; i < nodes.size(); ++i) {
@@ -264,25 +319,36 @@ void ReplaceHudNodes(std::vector<HudNode>& nodes, std::vector<char>& moved,
         const HudNode* parent = node.parent < 0 ? nullptr : &nodes[static_cast<std::size_t>(node.parent)];
         node.toWorld = parent ? parent->toWorld.Child(*node.node) : Affine::Of(*node.node);
         for (std::size_t w = node.firstWidget; w < node.firstWidget + node.widgets; ++w)
-            found[w].second = node.toWorld;
+            found[w].MovedTo(node.toWorld);
     }
 }
 
 // What the HUD shows now: its shown texts and marks, but not a backdrop over the whole screen, which a marker
 // may lie on.
-void HudTaken(const std::vector<std::pair<engine::Ref<engine::ui::Widget>, Affine>>& widgets,
-              const engine::Bounds& screen, std::vector<engine::Bounds>& taken) {
+void HudTaken(std::vector<HudWidget>& widgets, const engine::Bounds& screen, std::vector<engine::Bounds>& taken,
+              std::vector<Edges>& edges) {
     taken.clear();
-    for (const auto& [ref, toWorld] : widgets) {
-        const engine::ui::Widget* widget = ref.get();
+    edges.clear();
+    for (HudWidget& found : widgets) {
+        const engine::ui::Widget* widget = found.widget.get();
         if (!widget || !widget->gameObject()->activeInHierarchy() || !widget->enabled() ||
             !(widget->alpha() > 0))
             continue;
-        const engine::Bounds bounds = WidgetBounds(*widget, toWorld);
+        const engine::Vector2 size = widget->Size();
+        const std::uint64_t sizeBits = std::bit_cast<std::uint64_t>(std::array<float, 2>{size.x, size.y});
+        if (!found.boxKept || found.keptSize != sizeBits || found.keptPivot != widget->pivot()) {
+            found.box = WidgetBounds(*widget, size, found.toWorld);
+            found.keptSize = sizeBits;
+            found.keptPivot = widget->pivot();
+            found.boxKept = true;
+        }
+        const engine::Bounds& bounds = found.box;
         const bool backdrop = bounds.min().x <= screen.min().x && bounds.min().y <= screen.min().y &&
                               bounds.max().x >= screen.max().x && bounds.max().y >= screen.max().y;
-        if (!backdrop && bounds.size().x > 0 && bounds.size().y > 0)
+        if (!backdrop && bounds.size().x > 0 && bounds.size().y > 0) {
             taken.push_back(bounds);
+            edges.emplace_back(bounds);
+        }
     }
 }
 
@@ -290,10 +356,13 @@ void HudTaken(const std::vector<std::pair<engine::Ref<engine::ui::Widget>, Affin
 // the nearer markers, within the screen's height; none when no such place exists. A marker never drops
 // below a nearer one, so that markers in one line of sight stack up over their ships.
 std::optional<float> FreePlace(const engine::Bounds& marker, const std::vector<engine::Bounds>& hud,
-                               const std::vector<engine::Bounds>& nearer, const engine::Bounds& screen) {
-    const auto clear = [&marker](const engine::Bounds& box) { return !Overlap(marker, box); };
+                               const std::vector<Edges>& hudEdges, const std::vector<engine::Bounds>& nearer,
+                               const std::vector<Edges>& nearerEdges, const engine::Bounds& screen) {
+    const Edges edges(marker);
+    const auto clear = [&edges](const Edges& box) { return !edges.Overlaps(box); };
     // Where it stands is the least move, and most markers stand clear.
-    if (std::all_of(hud.begin(), hud.end(), clear) && std::all_of(nearer.begin(), nearer.end(), clear))
+    if (std::all_of(hudEdges.begin(), hudEdges.end(), clear) &&
+        std::all_of(nearerEdges.begin(), nearerEdges.end(), clear))
         return 0.0F;
     // The marker moves only up or down, so only what shares its columns can be in its way.
     const auto inColumns = [&](const engine::Bounds& box) {
@@ -329,8 +398,9 @@ std::optional<float> FreePlace(const engine::Bounds& marker, const std::vector<e
     return std::nullopt;
 }
 
-// What the shown widgets under `part` cover on the HUD camera's plane, when any is shown.
-std::optional<engine::Bounds> ShownBounds(const engine::Transform* part) {
+// What the shown widgets under `part` cover on the HUD camera's plane, when any is shown; placed from the
+// markers' manager's place when given it and `part` lies below the manager.
+std::optional<engine::Bounds> ShownBounds(const engine::Transform* part, const Placing* placing = nullptr) {
     if (!part)
         return std::nullopt;
     std::optional<engine::Bounds> covered;
@@ -352,7 +422,7 @@ std::optional<engine::Bounds> ShownBounds(const engine::Transform* part) {
             if (child->activeInHierarchy())
                 self(self, *child, toWorld.Child(*child->transform()));
     };
-    cover(cover, *part->gameObject(), Affine::Of(*part));
+    cover(cover, *part->gameObject(), placing ? placing->Of(*part) : Affine::Of(*part));
     return covered;
 }
 
@@ -362,12 +432,13 @@ void MoveOffScreen(const engine::Component& owner, engine::Transform* part) {
 }
 
 // Moves a part of a marker (its name tag, or its hit's number) to its free place, which it then takes.
-void GiveWay(const TankIndicator& indicator, engine::Transform* part, const std::vector<engine::Bounds>& hud,
-             std::vector<engine::Bounds>& placed, const engine::Bounds& screen) {
-    std::optional<engine::Bounds> bounds = ShownBounds(part);
+void GiveWay(const TankIndicator& indicator, engine::Transform* part, const Placing& placing,
+             const std::vector<engine::Bounds>& hud, const std::vector<Edges>& hudEdges,
+             std::vector<engine::Bounds>& placed, std::vector<Edges>& placedEdges, const engine::Bounds& screen) {
+    std::optional<engine::Bounds> bounds = ShownBounds(part, &placing);
     if (!bounds)
         return;
-    const std::optional<float> rise = FreePlace(*bounds, hud, placed, screen);
+    const std::optional<float> rise = FreePlace(*bounds, hud, hudEdges, placed, placedEdges, screen);
     if (!rise) {
         MoveOffScreen(indicator, part);
         return;
@@ -377,6 +448,7 @@ void GiveWay(const TankIndicator& indicator, engine::Transform* part, const std:
         bounds->SetCenter(bounds->center() + engine::Vector3::up() * *rise);
     }
     placed.push_back(*bounds);
+    placedEdges.emplace_back(*bounds);
 }
 
 }  // namespace
@@ -896,16 +968,20 @@ void TankIndicators::PlaceShown(TankIndicator& asking) {
         s.hudFoundFrame = frame;
     }
     std::vector<engine::Bounds>& hud = s.hudTaken;
-    HudTaken(s.hudWidgets, screen, hud);
+    HudTaken(s.hudWidgets, screen, hud, s.hudEdges);
     std::vector<engine::Bounds>& placed = s.placed;
     placed.clear();
+    s.placedEdges.clear();
+    const Placing placing{*manager->transform(), Affine::Of(*manager->transform())};
     for (const auto& [distance, indicator] : byDistance)
-        GiveWay(*indicator, indicator->wrapperTankIndicator.get(), hud, placed, screen);
+        GiveWay(*indicator, indicator->wrapperTankIndicator.get(), placing, hud, s.hudEdges, placed,
+                s.placedEdges, screen);
     // A hit's number floats up from the ship through its marker: it gives way to the markers, not they to it.
     for (const auto& [distance, indicator] : byDistance)
         if (const engine::ui::Label* number = indicator->lblPopupDamage.get();
             number && number->gameObject()->activeInHierarchy())
-            GiveWay(*indicator, indicator->wrapperPopupDamage.get(), hud, placed, screen);
+            GiveWay(*indicator, indicator->wrapperPopupDamage.get(), placing, hud, s.hudEdges, placed,
+                    s.placedEdges, screen);
 }
 
 void TankIndicators::RemoveIndicator(int playerId) {

@@ -88,13 +88,14 @@ float AircraftController::MaxAimDistance() const {
 }
 
 bool AircraftController::TargetCanBeCaptured(VehicleController* vehicle, float& bestSqrDistance) const {
-    if (vehicle == nullptr || vehicle == this || !vehicle->IsAvailable() || AreFriends(vehicle, this))
+    if (vehicle == nullptr || vehicle == this || !vehicle->IsAvailable())
         return false;
     const engine::Vector3 from = transform()->position();
     const engine::Vector3 d = vehicle->transform()->position() - from;
     const float distance = d.magnitude();
     const float sqrDistance = distance * distance;
-    if (distance > MaxAimDistance() || sqrDistance > bestSqrDistance)
+    // Most vehicles lie beyond the reach or the best so far, which costs less to tell than a friend.
+    if (distance > MaxAimDistance() || sqrDistance > bestSqrDistance || AreFriends(vehicle, this))
         return false;
     const engine::Vector3 direction = d.normalized();
     if (engine::Vector3::Dot(ShotPoint()->forward(), direction) < minAimAngleCos)

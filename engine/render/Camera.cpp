@@ -1,7 +1,6 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -85,6 +84,11 @@ std::vector<Camera*> Camera::allCameras() {
 void Camera::SetFieldOfView(float degrees) {
     // Past these the projection folds over or collapses to a point.
     fieldOfView_ = std::clamp(degrees, 0.00001F, 179.0F);
+    halfHeight_ = HalfHeightOf(fieldOfView_);
+}
+
+float Camera::HalfHeightOf(float fieldOfView) {
+    return std::tan(fieldOfView * 0.5F * Mathf::Deg2Rad);
 }
 
 bool Camera::Renders(int layer) const {
@@ -115,15 +119,8 @@ void Camera::SetTargetTexture(Texture2D* texture) {
 }
 
 Vector2 Camera::HalfExtents() const {
-    if (orthographic_)
-        return {orthographicSize_ * aspect(), orthographicSize_};
-    const auto bits = std::bit_cast<std::uint32_t>(fieldOfView_);
-    if (!halfHeightKept_ || bits != halfHeightFor_) {
-        halfHeight_ = std::tan(fieldOfView_ * 0.5F * Mathf::Deg2Rad);
-        halfHeightFor_ = bits;
-        halfHeightKept_ = true;
-    }
-    return {halfHeight_ * aspect(), halfHeight_};
+    const float halfHeight = orthographic_ ? orthographicSize_ : halfHeight_;
+    return {halfHeight * aspect(), halfHeight};
 }
 
 Vector3 Camera::WorldToCameraPoint(Vector3 world) const {

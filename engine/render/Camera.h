@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "engine/assets/fwd.h"
@@ -116,11 +115,11 @@ private:
     Color backgroundColor_{0.19F, 0.3F, 0.47F, 0};
     Ref<Texture2D> targetTexture_;
     float aspect_ = 0;
-    // The last field of view's half-height at a distance of one, kept by the field of view's bits: every
-    // point a frame's markers place through the camera asks for it.
-    mutable bool halfHeightKept_ = false;
-    mutable std::uint32_t halfHeightFor_ = 0;
-    mutable float halfHeight_ = 0;
+    // The field of view's half-height at a distance of one, made as the field of view is set: every point a
+    // frame's markers place through the camera asks for it.
+    float halfHeight_ = HalfHeightOf(fieldOfView_);
+
+    static float HalfHeightOf(float fieldOfView);
 };
 
 }  // namespace engine

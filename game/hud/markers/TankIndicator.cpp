@@ -94,7 +94,7 @@ struct Edges {
         minY = min.y;
         maxY = max.y;
     }
-    // As Overlap tells it.
+    // Whether the two boxes overlap on the screen's plane; touching edges do not.
     bool Overlaps(const Edges& other) const {
         return minX < other.maxX && other.minX < maxX && minY < other.maxY && other.minY < maxY;
     }
@@ -237,7 +237,7 @@ float TextWidth(const engine::ui::Label* label) {
 
 // Touching edges are apart: a marker placed just beside a box is clear of it.
 bool Overlap(const engine::Bounds& a, const engine::Bounds& b) {
-    return a.min().x < b.max().x && b.min().x < a.max().x && a.min().y < b.max().y && b.min().y < a.max().y;
+    return Edges(a).Overlaps(Edges(b));
 }
 
 // The screen on the HUD camera's plane; in screen units when there is no HUD camera, as markers are placed.

@@ -614,14 +614,20 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
         }
         return true;
     };
-    // Every sync leaves the body as its inputs stood at its count of the pose clock: while no transform from
-    // its colliders up to the root has been stamped since (a parent changed stamps its child), its shape,
-    // scale and pose are the same, and so is all the rest of what a sync reads.
-    const auto stillSince = [&entry, &transform] {
+    // Most bodies' colliders sit still on them: then no transform on their way up has changed.
+    const auto posesKept = [&] {
         for (const Collider* collider : entry.gathering)
             for (const Transform* t = collider->transform(); t != &transform && t != nullptr; t = t->parent())
                 if (t->changedAt() > entry.keyPosesAt)
                     return false;
+        return true;
+    };
+    // Every sync leaves the body as its inputs stood at its count of the pose clock: while no transform from
+    // its colliders up to the root has been stamped since (a parent changed stamps its child), its shape,
+    // scale and pose are the same, and so is all the rest of what a sync reads.
+    const auto stillSince = [&entry, &transform, &posesKept] {
+        if (!posesKept())
+            return false;
         for (const Transform* t = &transform; t != nullptr; t = t->parent())
             if (t->changedAt() > entry.keyPosesAt)
                 return false;
@@ -633,14 +639,6 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
         return;
     }
     const Vector3 scale = transform.lossyScale();
-    // Most bodies' colliders sit still on them: then no transform on their way up has changed.
-    const auto posesKept = [&] {
-        for (const Collider* collider : entry.gathering)
-            for (const Transform* t = collider->transform(); t != &transform && t != nullptr; t = t->parent())
-                if (t->changedAt() > entry.keyPosesAt)
-                    return false;
-        return true;
-    };
     const bool kept = sameColliders && posesKept();
     // A collider's place in the body, and its scale with the body's, come from these alone.
     std::vector<float>& poses = kept ? entry.keyPoses : impl.poses;

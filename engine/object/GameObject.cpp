@@ -113,6 +113,7 @@ void GameObject::UpdateActivity(bool parentActive) {
     const bool now = activeSelf_ && parentActive && !constructing_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    ActivityClock::Tick();
     if (now) {
         Activate();
     } else {

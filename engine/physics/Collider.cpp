@@ -55,6 +55,7 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 void Collider::Fields(FieldVisitor& f) {
     ShapeChanged();
+    ActivityClock::Tick();
     f("isTrigger", isTrigger_);
 }
 

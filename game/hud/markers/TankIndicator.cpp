@@ -5,6 +5,7 @@
 #include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -445,9 +446,22 @@ std::optional<engine::Bounds> ShownBounds(const engine::Transform* part, const P
     return covered;
 }
 
-void MoveOffScreen(const engine::Component& owner, engine::Transform* part) {
-    if (part)
-        part->SetPosition(owner.transform()->forward() * -10000.0F);
+// While neither the part nor a node above it has changed since it was last moved to the same place, it lies
+// there still, as moving it again would leave it.
+void MoveOffScreen(const TankIndicator& owner, engine::Transform* part) {
+    if (!part)
+        return;
+    const engine::Vector3 place = owner.transform()->forward() * -10000.0F;
+    TankIndicator::OffScreen& last = owner.offScreen;
+    if (last.part == part && std::memcmp(&last.place, &place, sizeof place) == 0) {
+        const engine::Transform* node = part;
+        while (node && node->changedAt() <= last.at)
+            node = node->parent();
+        if (!node)
+            return;
+    }
+    part->SetPosition(place);
+    last = {part, place, engine::Transform::PoseClockNow()};
 }
 
 // Moves a part of a marker (its name tag, or its hit's number) to its free place, which it then takes.

@@ -137,6 +137,22 @@ TEST_F(TankIndicatorTest, TheMarkerShrinksWithDepthAndLeavesTheScreenWhenItsVehi
     engine.Tick();
     EXPECT_LT(indicator->wrapperTankIndicator->position().z, -9000);
     EXPECT_EQ(indicator->wrapperPopupDamage->position(), popup);
+
+    // Still behind the camera, the marker keeps its place off the screen whatever moves its nodes meanwhile.
+    const engine::Vector3 away = indicator->wrapperTankIndicator->position();
+    const struct {
+        const char* what;
+        engine::Transform* node;
+    } moves[] = {{"the marker itself", indicator->wrapperTankIndicator.get()},
+                 {"the marker's parent", indicator->wrapperTankIndicator->parent()},
+                 {"the indicator", indicator->transform()}};
+    for (const auto& move : moves) {
+        engine.Tick();
+        move.node->SetLocalPosition(move.node->localPosition() + engine::Vector3(30, 40, 0));
+        engine.Tick();
+        EXPECT_LT(engine::Vector3::Distance(indicator->wrapperTankIndicator->position(), away), 0.01F)
+            << move.what;
+    }
 }
 
 // Two ships in one line of sight: the farther one's name would sit over the nearer one's, so it rises above

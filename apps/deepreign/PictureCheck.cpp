@@ -11,8 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 namespace deepreign::pictures {
 namespace {
@@ -222,17 +224,28 @@ void CheckShown(const std::vector<Item>& items, double width, double height, std
                      (seen.empty() ? "" : " (" + seen + ")"));
 }
 
+// The two paths of a "PREFIX:FIRST|SECOND" pattern; none, and a fault, when it lacks the bar.
+std::optional<std::pair<std::string_view, std::string_view>> PathPair(std::string_view pattern,
+                                                                      std::string_view prefix,
+                                                                      std::vector<std::string>& faults) {
+    const std::string_view rule = pattern.substr(prefix.size());
+    const size_t bar = rule.find('|');
+    if (bar == std::string_view::npos) {
+        faults.push_back("malformed " + std::string(prefix.substr(0, prefix.size() - 1)) + " rule " +
+                         std::string(pattern));
+        return std::nullopt;
+    }
+    return std::pair{rule.substr(0, bar), rule.substr(bar + 1)};
+}
+
 // "column:HEADER|CELL": some label of path CELL is inside the screen, and every one that is has a label of
 // path HEADER above it whose width spans the cell's middle: a table's headings stand over their own columns.
 void CheckColumn(const std::vector<Item>& items, double width, double height, std::string_view pattern,
                  std::vector<std::string>& faults) {
-    const std::string_view rule = pattern.substr(kColumnPrefix.size());
-    const size_t bar = rule.find('|');
-    if (bar == std::string_view::npos) {
-        faults.push_back("malformed column rule " + std::string(pattern));
+    const auto paths = PathPair(pattern, kColumnPrefix, faults);
+    if (!paths)
         return;
-    }
-    const std::string_view header = rule.substr(0, bar), cell = rule.substr(bar + 1);
+    const std::string_view header = paths->first, cell = paths->second;
     const auto shown = [&](const Item& item, std::string_view path) {
         return item.kind == "label" && !item.text.empty() && PathMatches(item.path, path) &&
                Inside(item.box, width, height);
@@ -377,13 +390,10 @@ bool Backdrop(const Box& box, const Box& screen) {
 // than a few of its own widths, over no other control or label of the page: an arrow that points at its button.
 void CheckBeside(const std::vector<Item>& items, double width, double height, std::string_view pattern,
                  std::vector<std::string>& faults) {
-    const std::string_view rule = pattern.substr(kBesidePrefix.size());
-    const size_t bar = rule.find('|');
-    if (bar == std::string_view::npos) {
-        faults.push_back("malformed beside rule " + std::string(pattern));
+    const auto paths = PathPair(pattern, kBesidePrefix, faults);
+    if (!paths)
         return;
-    }
-    const std::string_view arrowPath = rule.substr(0, bar), controlPath = rule.substr(bar + 1);
+    const std::string_view arrowPath = paths->first, controlPath = paths->second;
     const auto control = [](const Item& item) { return item.kind == "button" || item.kind == "toggle"; };
     bool any = false;
     for (const Item& arrow : items) {

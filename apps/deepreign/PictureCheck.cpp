@@ -11,8 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 namespace deepreign::pictures {
 namespace {
@@ -188,6 +190,9 @@ bool ReadFile(const std::filesystem::path& path, std::string& text) {
 constexpr std::string_view kLabelPrefix = "label:";
 constexpr std::string_view kSpritePrefix = "sprite:";
 constexpr std::string_view kColumnPrefix = "column:";
+constexpr std::string_view kBesidePrefix = "beside:";
+// How far from its control a tutorial's arrow may stand, in its own widths.
+constexpr double kArrowReach = 3;
 constexpr std::string_view kSceneHidden = "scene:hidden";
 
 // "label:PATH[~TEXT]": a label of that path inside the screen, with a text (matching TEXT when given);
@@ -219,17 +224,28 @@ void CheckShown(const std::vector<Item>& items, double width, double height, std
                      (seen.empty() ? "" : " (" + seen + ")"));
 }
 
+// The two paths of a "PREFIX:FIRST|SECOND" pattern; none, and a fault, when it lacks the bar.
+std::optional<std::pair<std::string_view, std::string_view>> PathPair(std::string_view pattern,
+                                                                      std::string_view prefix,
+                                                                      std::vector<std::string>& faults) {
+    const std::string_view rule = pattern.substr(prefix.size());
+    const size_t bar = rule.find('|');
+    if (bar == std::string_view::npos) {
+        faults.push_back("malformed " + std::string(prefix.substr(0, prefix.size() - 1)) + " rule " +
+                         std::string(pattern));
+        return std::nullopt;
+    }
+    return std::pair{rule.substr(0, bar), rule.substr(bar + 1)};
+}
+
 // "column:HEADER|CELL": some label of path CELL is inside the screen, and every one that is has a label of
 // path HEADER above it whose width spans the cell's middle: a table's headings stand over their own columns.
 void CheckColumn(const std::vector<Item>& items, double width, double height, std::string_view pattern,
                  std::vector<std::string>& faults) {
-    const std::string_view rule = pattern.substr(kColumnPrefix.size());
-    const size_t bar = rule.find('|');
-    if (bar == std::string_view::npos) {
-        faults.push_back("malformed column rule " + std::string(pattern));
+    const auto paths = PathPair(pattern, kColumnPrefix, faults);
+    if (!paths)
         return;
-    }
-    const std::string_view header = rule.substr(0, bar), cell = rule.substr(bar + 1);
+    const std::string_view header = paths->first, cell = paths->second;
     const auto shown = [&](const Item& item, std::string_view path) {
         return item.kind == "label" && !item.text.empty() && PathMatches(item.path, path) &&
                Inside(item.box, width, height);
@@ -369,6 +385,46 @@ bool Backdrop(const Box& box, const Box& screen) {
                           screen.y1 - h * kMargin});
 }
 
+// "beside:ARROW|CONTROL": some sprite of path ARROW is inside the screen, and every one that is stands level
+// with a control of path CONTROL (its middle within the control's height), left or right of it and no further
+// than a few of its own widths, over no other control or label of the page: an arrow that points at its button.
+void CheckBeside(const std::vector<Item>& items, double width, double height, std::string_view pattern,
+                 std::vector<std::string>& faults) {
+    const auto paths = PathPair(pattern, kBesidePrefix, faults);
+    if (!paths)
+        return;
+    const std::string_view arrowPath = paths->first, controlPath = paths->second;
+    const auto control = [](const Item& item) { return item.kind == "button" || item.kind == "toggle"; };
+    bool any = false;
+    for (const Item& arrow : items) {
+        if ((arrow.kind != "sprite" && arrow.kind != "frame") || !PathMatches(arrow.path, arrowPath) ||
+            !Inside(arrow.box, width, height))
+            continue;
+        any = true;
+        const double middle = (arrow.box.y0 + arrow.box.y1) / 2, reach = kArrowReach * (arrow.box.x1 - arrow.box.x0);
+        const Item* target = nullptr;
+        for (const Item& item : items) {
+            if (!control(item) || !PathMatches(item.path, controlPath) || !Inside(item.box, width, height))
+                continue;
+            const double gap = std::max(item.box.x0 - arrow.box.x1, arrow.box.x0 - item.box.x1);
+            if (middle >= item.box.y0 && middle <= item.box.y1 && gap >= -kSlack && gap <= reach)
+                target = &item;
+        }
+        if (!target) {
+            faults.push_back("arrow " + arrow.path + " " + Describe(arrow.box) + " stands beside no " +
+                             std::string(controlPath));
+            continue;
+        }
+        for (const Item& other : items)
+            if (&other != target && (control(other) || other.kind == "label") && TutorialRoot(other.path).empty() &&
+                OverlapOnScreen(arrow.box, other.box, width, height))
+                faults.push_back("arrow " + arrow.path + " " + Describe(arrow.box) + " lies over " + other.kind +
+                                 " " + other.path + " " + Describe(other.box));
+    }
+    if (!any)
+        faults.push_back("no arrow " + std::string(arrowPath) + " inside the screen");
+}
+
 // A tutorial's character and message lie in free space: over no control, label or panel of the page
 // (a backdrop across the screen and the scene's meshes are free space). Its arrows point at
 // controls, so they may touch them.
@@ -459,6 +515,10 @@ std::vector<std::string> CheckPicture(const std::string& text, const std::vector
     for (const std::string& pattern : buttons) {
         if (pattern.starts_with(kColumnPrefix)) {
             CheckColumn(items, width, height, pattern, faults);
+            continue;
+        }
+        if (pattern.starts_with(kBesidePrefix)) {
+            CheckBeside(items, width, height, pattern, faults);
             continue;
         }
         if (pattern == kSceneHidden) {

@@ -212,6 +212,37 @@ TEST(PictureCheckTest, AColumnPatternAsksForAHeadingOverEveryCellOfItsColumn) {
               std::vector<std::string>{"malformed column rule column:lblScore"});
 }
 
+TEST(PictureCheckTest, ABesidePatternAsksForAnArrowLevelWithItsButtonAndNearIt) {
+    const std::string buy = Button("Armory/ModuleWindow/btnBuy", "Buy", "[300, 280, 480, 330]");
+    const auto arrow = [](const std::string& box) {
+        return R"({"kind": "sprite", "path": "BuyTutorial/Wrapper/lowerLeft/ArrowPointer(Clone)/Arrow", "box": )" +
+               box + R"(, "enabled": true})";
+    };
+    const std::vector<std::string> rule = {"beside:BuyTutorial/*Arrow|Armory/*btnBuy"};
+    const std::string stray = "arrow BuyTutorial/Wrapper/lowerLeft/ArrowPointer(Clone)/Arrow ";
+    struct Case {
+        const char* what;
+        std::string list;
+        std::vector<std::string> faults;
+    };
+    const Case cases[] = {
+        {"left of the button, level with it", List(buy + ", " + arrow("[180, 280, 252, 328]")), {}},
+        {"right of it", List(buy + ", " + arrow("[500, 290, 572, 338]")), {}},
+        {"above its height", List(buy + ", " + arrow("[180, 220, 252, 268]")),
+         {stray + "[180, 220, 252, 268] stands beside no Armory/*btnBuy"}},
+        {"far to its left", List(buy + ", " + arrow("[10, 280, 70, 328]")),
+         {stray + "[10, 280, 70, 328] stands beside no Armory/*btnBuy"}},
+        {"over a module cell on its way",
+         List(buy + ", " + arrow("[180, 280, 252, 328]") + ", " +
+              Button("Armory/Cells/btnModule_Engine", "Engine", "[60, 260, 200, 320]", "toggle")),
+         {stray + "[180, 280, 252, 328] lies over toggle Armory/Cells/btnModule_Engine [60, 260, 200, 320]"}},
+        {"no arrow", List(buy), {"no arrow BuyTutorial/*Arrow inside the screen"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CheckPicture(c.list, rule), c.faults) << c.what;
+    EXPECT_EQ(CheckPicture(List(buy), {"beside:Arrow"}), std::vector<std::string>{"malformed beside rule beside:Arrow"});
+}
+
 TEST(PictureCheckTest, ATutorialsCharacterAndMessageCoverNothingOfThePageButItsArrowsMayPoint) {
     const std::string step = "TutorialsController/EnterNameTutorial/Wrapper/upperLeft/Character";
     const auto frame = [](const std::string& path, const std::string& box, const char* kind = "frame") {

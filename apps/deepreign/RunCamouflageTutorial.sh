@@ -120,9 +120,12 @@ if ! "$checker" "$data/pictures-3" "Page: MainMenu=MainMenu/btnArmory,MainMenu/b
   echo "a picture of the last run shows the super-weapon tutorial over what it must leave clear"
   status=1
 fi
-# The shop's cells and the back button stay clear of the tutorial's arrows; on the main menu
-# the character, its message and the arrow leave the menu's buttons clear.
+# The shop's cells and the back button stay clear of the tutorial's arrows, and the arrows at the Armory's buy
+# button and the rent button stand beside them, over nothing else; on the main menu the character, its message
+# and the arrow leave the menu's buttons clear.
 if ! "$checker" "$data/pictures" "Page: PatternShop=PatternShop/*btnBodykit_*,btnBack" \
+  "some:Page: Armory=beside:BuyModuleUpgradeTutorial/*Arrow|Armory/*btnBuy" \
+  "some:Page: PatternShop=beside:BuyPatternTutorial/*Arrow|ActionBox/Rent/btnBuy" \
   "Page: MainMenu=MainMenu/btnArmory,MainMenu/btnVehicleShop,MainMenu/btnToBattle,MainMenu/PatternPanel"; then
   echo "a picture shows the tutorial over what it must leave clear"
   status=1

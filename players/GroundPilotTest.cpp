@@ -680,4 +680,36 @@ TEST(GroundPilotTest, TheWayGoesRoundAWallCornerByCorner) {
         << "no mesh, no way: the vehicle heads straight on";
 }
 
+// An enemy pushed up a house's wall stands off the mesh, where no way ends: the way leads round the house to
+// the mesh's nearest point below it, and an enemy farther off than OFF_MESH_REACH has none.
+TEST(GroundPilotTest, AnEnemyOffTheMeshIsComeAtFromTheMeshsNearestPoint) {
+    engine::testing::TestEngine t;
+    constexpr int terrain = 12;
+    const auto box = [](int layer, engine::Vector3 at, engine::Vector3 size) {
+        engine::GameObject* object = engine::GameObject::Create("Box");
+        object->SetLayer(layer);
+        object->transform()->SetPosition(at);
+        object->AddComponent<engine::BoxCollider>()->SetSize(size);
+    };
+    box(terrain, {0, -0.5F, 0}, {200, 1, 200});
+    box(0, {0, 2.5F, 0}, {8, 7, 12});
+    engine::NavMeshBuildSettings settings;
+    settings.agentRadius = 2;
+    settings.agentHeight = 3;
+    settings.cellSize = 0.5F;
+    settings.tileSize = 200;
+    settings.walkableLayers = 1 << terrain;
+    settings.obstacleLayers = 1;
+    ASSERT_TRUE(engine::NavMesh::Build(*engine::SceneManager::GetActiveScene(), settings).built);
+
+    const engine::Vector3 from(0, 0, -30);
+    const engine::Vector3 onTheWall(0, 4.5F, 4);
+    const std::vector<engine::Vector3> way = deepreign::GroundWay(from, onTheWall);
+    ASSERT_FALSE(way.empty()) << "a way to below the enemy";
+    EXPECT_GT(way.back().z, 6) << "below the north wall it stands on";
+    EXPECT_LT(engine::Vector3::Distance(way.back(), onTheWall), deepreign::OFF_MESH_REACH);
+    EXPECT_TRUE(deepreign::GroundWay(from, {0, 30, 0}).empty()) << "high over the roof, beyond reach";
+    engine::NavMesh::RemoveAllNavMeshData();
+}
+
 }  // namespace

@@ -44,11 +44,11 @@ Engine::Engine(Settings settings) : scenes_(std::make_unique<Scenes>()) {
     Raise(this);
     SetCurrent(this);
     auto untitled = std::make_unique<Scene>("Untitled", scenes_->nextHandle++);
-    untitled->loaded_ = true;
+    untitled->SetLoaded(true);
     scenes_->active = untitled.get();
     scenes_->loaded.push_back(std::move(untitled));
     scenes_->dontDestroyOnLoad = std::make_unique<Scene>("DontDestroyOnLoad", scenes_->nextHandle++);
-    scenes_->dontDestroyOnLoad->loaded_ = true;
+    scenes_->dontDestroyOnLoad->SetLoaded(true);
 }
 
 Engine::~Engine() {

@@ -57,6 +57,9 @@ private:
 protected:
     // Set by the widget's own constructor.
     bool isWidget_ = false;
+    // Set by the constructor of a component whose object's activity counts on the activity clock (a
+    // collider's: the physics gathers the active ones again only after the clock has moved).
+    bool activityWatched_ = false;
 };
 
 // A component that can be switched on and off.

@@ -113,6 +113,9 @@ void GameObject::UpdateActivity(bool parentActive) {
     const bool now = activeSelf_ && parentActive && !constructing_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    if (std::any_of(components_.begin(), components_.end(),
+                    [](const std::unique_ptr<Component>& c) { return c->activityWatched_; }))
+        ActivityClock::Tick();
     if (now) {
         Activate();
     } else {

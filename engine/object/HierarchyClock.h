@@ -25,4 +25,15 @@ public:
     static void Tick();
 };
 
+// Counts, process-wide and only up, every change of the activity in the hierarchy of any object holding
+// a component that watches it (a collider), any collider's switch or trigger flag and any scene's loaded
+// state: which colliders were active, and which were triggers, at one count holds while the count stands.
+class ActivityClock {
+public:
+    ActivityClock() = delete;
+
+    static std::uint64_t Now();
+    static void Tick();
+};
+
 }  // namespace engine

@@ -19,6 +19,11 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
     return out;
 }
 
+void Scene::SetLoaded(bool loaded) {
+    loaded_ = loaded;
+    ActivityClock::Tick();
+}
+
 void Scene::AdoptRoot(std::unique_ptr<GameObject> object, int index) {
     object->SetSceneRecursive(this);
     object->transform()->SetParentPointer(nullptr);

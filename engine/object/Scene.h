@@ -33,6 +33,8 @@ private:
 
     void AdoptRoot(std::unique_ptr<GameObject> object, int index = -1);
     std::unique_ptr<GameObject> DetachRoot(GameObject* object);
+    // Which colliders take part follows whether their scene is loaded.
+    void SetLoaded(bool loaded);
 
     std::string name_;
     int handle_;

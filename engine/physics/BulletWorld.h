@@ -379,6 +379,11 @@ struct PhysicsWorlds::Impl {
     // one found then.
     std::uint64_t foundAt = 0;
     std::vector<Found> found;
+    // The activity clock's count when `found` was made, and whether the bodies still hold what that sync
+    // gathered for them: no collider or Rigidbody has come or gone since. While both counts stand as well,
+    // the same colliders are active in the same bodies.
+    std::uint64_t foundActivityAt = 0;
+    bool gatheringKept = false;
     std::vector<Found> finding;
     uint64_t syncs = 0;
     // The steps of all the worlds, counted up.

@@ -41,6 +41,7 @@ float DistanceToSegment(Vector3 point, Vector3 a, Vector3 b) {
 
 // Objects are made under the engine that runs them, so the collider joins that engine's worlds.
 Collider::Collider(Shape shape) : worlds_(&PhysicsWorlds::Of(Engine::Current())), shape_(shape) {
+    activityWatched_ = true;
     worlds_->Add(this);
 }
 
@@ -55,6 +56,7 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 void Collider::Fields(FieldVisitor& f) {
     ShapeChanged();
+    ActivityClock::Tick();
     f("isTrigger", isTrigger_);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/math/Bounds.h"
 #include "engine/math/Vector.h"
 #include "engine/object/Component.h"
+#include "engine/object/HierarchyClock.h"
 #include "engine/physics/fwd.h"
 
 namespace engine {
@@ -27,6 +28,7 @@ public:
     void SetIsTrigger(bool isTrigger) {
         isTrigger_ = isTrigger;
         ShapeChanged();
+        ActivityClock::Tick();
     }
     // The body that moves this shape: the nearest Rigidbody on its object or above it, null for a shape
     // fixed in the world.
@@ -47,6 +49,8 @@ public:
 
 protected:
     void ShapeChanged() { ++shapeVersion_; }
+    // Which colliders take part is gathered again at the next sync.
+    void OnEnabledChanged() override { ActivityClock::Tick(); }
 
 private:
     friend class PhysicsWorlds;

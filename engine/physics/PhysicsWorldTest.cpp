@@ -5,6 +5,7 @@
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 
 #include <array>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -91,6 +92,46 @@ TEST(PhysicsWorldTest, LayersThatIgnoreEachOtherPassThrough) {
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
     t.Tick(100);
     EXPECT_LT(ball->position().y, -1) << "fell through the ground";
+}
+
+// Which colliders take part is read again only after something has switched since the last sync: each
+// switch counts at the next step, after steps in which nothing changed, on its own and under a body.
+TEST(PhysicsWorldTest, AColliderSwitchedOffOrOnBetweenStepsCountsAtTheNextStep) {
+    struct Case {
+        const char* label;
+        std::function<void(BoxCollider&, bool)> turn;
+    };
+    const std::vector<Case> cases = {
+        {"its switch", [](BoxCollider& box, bool on) { box.SetEnabled(on); }},
+        {"its object", [](BoxCollider& box, bool on) { box.gameObject()->SetActive(on); }},
+        {"its parent", [](BoxCollider& box, bool on) { box.transform()->parent()->gameObject()->SetActive(on); }},
+        {"a trigger", [](BoxCollider& box, bool on) { box.SetIsTrigger(!on); }},
+    };
+    for (const Case& c : cases) {
+        for (const bool underBody : {false, true}) {
+            SCOPED_TRACE(std::string(c.label) + (underBody ? ", under a body" : ", alone"));
+            testing::TestEngine t(0.02);
+            Ground();
+            GameObject* holder = GameObject::Create("Holder");
+            holder->transform()->SetPosition(Vector3(0, 2, 0));
+            if (underBody)
+                holder->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            GameObject* platform = GameObject::Create("Platform");
+            platform->transform()->SetParent(holder->transform(), false);
+            BoxCollider* box = platform->AddComponent<BoxCollider>();
+            box->SetSize(Vector3(4, 1, 4));
+            Rigidbody* ball = Ball("Ball", Vector3(0, 5, 0));
+            t.Tick(100);
+            EXPECT_NEAR(ball->position().y, 3, 0.05F) << "rests on the platform";
+            c.turn(*box, false);
+            t.Tick(100);
+            EXPECT_NEAR(ball->position().y, 0.5F, 0.05F) << "fell through onto the ground";
+            c.turn(*box, true);
+            ball->transform()->SetPosition(Vector3(0, 5, 0));
+            t.Tick(100);
+            EXPECT_NEAR(ball->position().y, 3, 0.05F) << "rests on the platform again";
+        }
+    }
 }
 
 TEST(PhysicsWorldTest, AKinematicBodyFollowsItsTransformAndPushesOthers) {

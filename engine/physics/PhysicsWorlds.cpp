@@ -710,7 +710,8 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
     if (rejoin) {
         Leave(impl, entry);
         if (reshape) {
-            entry.colliders.swap(entry.gathering);
+            // The gathering stays as it is: the next sync may find the same colliders without a look.
+            entry.colliders = entry.gathering;
             entry.layersAt = 0;
             BuildShape(entry, placements, centerOfMass);
             entry.shapeKey = key;
@@ -755,44 +756,52 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
 void Gather(PhysicsWorlds& worlds, PhysicsWorlds::Impl& impl, bool stepNext) {
     const uint64_t sync = ++impl.syncs;
     std::vector<BodyEntry*>& gathered = impl.gathered;
-    gathered.clear();
     // Triggers and meshes are bodies of their own; every other collider joins its Rigidbody's.
     std::vector<PhysicsWorlds::Impl::Found>& found = impl.found;
     std::vector<PhysicsWorlds::Impl::Found>& finding = impl.finding;
-    finding.clear();
     const std::uint64_t hierarchyNow = HierarchyClock::Now();
+    const std::uint64_t activityNow = ActivityClock::Now();
     const bool hierarchyKept = impl.foundAt == hierarchyNow;
-    for (Collider* collider : impl.colliders) {
-        if (!Active(*collider))
-            continue;
-        const std::size_t at = finding.size();
-        const bool same = at < found.size() && found[at].collider == collider;
-        Rigidbody* rigidbody = same && hierarchyKept ? found[at].rigidbody : collider->attachedRigidbody();
-        const bool alone =
-            rigidbody == nullptr || collider->isTrigger() || As<MeshCollider>(collider) != nullptr;
-        const Component* key = alone ? static_cast<const Component*>(collider) : rigidbody;
-        // Every body the last sync found is still there: only a sync lets one go.
-        BodyEntry* entry = same && found[at].key == key ? found[at].entry : nullptr;
-        if (entry == nullptr) {
-            BodyEntry*& known = impl.byKey[key];
-            if (known == nullptr) {
-                impl.entries.push_back(std::make_unique<BodyEntry>());
-                known = impl.entries.back().get();
-                known->key = key;
-                known->worlds = &worlds;
-            }
-            entry = known;
-        }
-        finding.push_back({collider, key, entry, rigidbody});
-        if (entry->gatheredIn != sync) {
+    const bool foundAgain = hierarchyKept && impl.gatheringKept && impl.foundActivityAt == activityNow;
+    if (foundAgain) {
+        // The bodies the last sync gathered are gathered again, with the same colliders in the same order.
+        for (BodyEntry* entry : gathered)
             entry->gatheredIn = sync;
-            entry->gathering.clear();
-            entry->rigidbody = rigidbody;
-            entry->transform = alone ? collider->transform() : rigidbody->transform();
-            entry->trigger = collider->isTrigger();
-            gathered.push_back(entry);
+    } else {
+        gathered.clear();
+        finding.clear();
+        for (Collider* collider : impl.colliders) {
+            if (!Active(*collider))
+                continue;
+            const std::size_t at = finding.size();
+            const bool same = at < found.size() && found[at].collider == collider;
+            Rigidbody* rigidbody = same && hierarchyKept ? found[at].rigidbody : collider->attachedRigidbody();
+            const bool alone =
+                rigidbody == nullptr || collider->isTrigger() || As<MeshCollider>(collider) != nullptr;
+            const Component* key = alone ? static_cast<const Component*>(collider) : rigidbody;
+            // Every body the last sync found is still there: only a sync lets one go.
+            BodyEntry* entry = same && found[at].key == key ? found[at].entry : nullptr;
+            if (entry == nullptr) {
+                BodyEntry*& known = impl.byKey[key];
+                if (known == nullptr) {
+                    impl.entries.push_back(std::make_unique<BodyEntry>());
+                    known = impl.entries.back().get();
+                    known->key = key;
+                    known->worlds = &worlds;
+                }
+                entry = known;
+            }
+            finding.push_back({collider, key, entry, rigidbody});
+            if (entry->gatheredIn != sync) {
+                entry->gatheredIn = sync;
+                entry->gathering.clear();
+                entry->rigidbody = rigidbody;
+                entry->transform = alone ? collider->transform() : rigidbody->transform();
+                entry->trigger = collider->isTrigger();
+                gathered.push_back(entry);
+            }
+            entry->gathering.push_back(collider);
         }
-        entry->gathering.push_back(collider);
     }
     // A lone collider under a Rigidbody follows it; it is the body itself only when it sits on the
     // Rigidbody's own object and no collider there has made the body yet.
@@ -824,8 +833,12 @@ void Gather(PhysicsWorlds& worlds, PhysicsWorlds::Impl& impl, bool stepNext) {
         impl.byKey.erase(entry->key);
         return true;
     });
-    found.swap(finding);
-    impl.foundAt = hierarchyNow;
+    if (!foundAgain) {
+        found.swap(finding);
+        impl.foundAt = hierarchyNow;
+        impl.foundActivityAt = activityNow;
+        impl.gatheringKept = true;
+    }
 }
 
 // Bullet damps by (1 - d) to the power of the step; drag takes drag * step off the speed each step.
@@ -1296,6 +1309,7 @@ void PhysicsWorlds::Add(Collider* collider) {
     collider->order_ = ++impl_->added;
     impl_->colliders.push_back(collider);
     changed_ = true;
+    impl_->gatheringKept = false;
 }
 
 // The collider's body leaves its world and is built again, without it, at the next sync.
@@ -1312,12 +1326,14 @@ void PhysicsWorlds::Remove(Collider* collider) {
         entry->inputsKnown = false;
     }
     changed_ = true;
+    impl_->gatheringKept = false;
 }
 
 void PhysicsWorlds::Add(Rigidbody* body) {
     body->worldsIndex_ = impl_->rigidbodies.size();
     impl_->rigidbodies.push_back(body);
     changed_ = true;
+    impl_->gatheringKept = false;
 }
 
 void PhysicsWorlds::Remove(Rigidbody* body) {
@@ -1331,6 +1347,7 @@ void PhysicsWorlds::Remove(Rigidbody* body) {
         bodies.pop_back();
     }
     changed_ = true;
+    impl_->gatheringKept = false;
 }
 
 void PhysicsWorlds::Add(WheelCollider* wheel) {

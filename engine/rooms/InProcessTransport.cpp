@@ -10,6 +10,7 @@ public:
     InProcess(const std::shared_ptr<ServerCore>& server, std::string appId, std::string appVersion,
               std::shared_ptr<Inbox> inbox, std::int64_t clientMs)
         : server_(server),
+          inbox_(inbox),
           connection_(server->Connect(std::move(appId), std::move(appVersion), std::move(inbox), clientMs)) {}
 
     // A connection the server ended is forgotten with the transport.
@@ -20,10 +21,11 @@ public:
 
     bool SharesEvents() const override { return true; }
     std::optional<DisconnectCause> Lost() const override {
+        // Asked at nearly every turn of a client's scripts: the server tells the inbox when it closes the
+        // connection, so that no ask takes hold of the server.
         if (vanished_)
             return DisconnectCause::Timeout;
-        auto server = server_.lock();
-        return server == nullptr ? std::optional(DisconnectCause::ServerClosed) : server->Closed(connection_);
+        return server_.expired() ? std::optional(DisconnectCause::ServerClosed) : inbox_->Closed();
     }
 
     void Disconnect() override {
@@ -112,6 +114,7 @@ public:
 
 private:
     std::weak_ptr<ServerCore> server_;
+    std::shared_ptr<Inbox> inbox_;
     int connection_;
     bool vanished_ = false;
 };

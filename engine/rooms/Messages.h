@@ -220,6 +220,10 @@ public:
     void OnFilled(std::function<void()> filled) { filled_ = std::move(filled); }
     std::uint64_t NextSequence() const { return nextSequence_; }
     void Clear() { messages_.clear(); }
+    // Why the server closed the connection, while the server still knows it: a transport in the process reads
+    // it here at every ask of its state, rather than asking the server.
+    std::optional<DisconnectCause> Closed() const { return closed_; }
+    void SetClosed(std::optional<DisconnectCause> cause) { closed_ = cause; }
     // Drops what is queued of the room, keeping the connection's own notices.
     void ClearRoom() {
         std::erase_if(messages_, [](const Entry& entry) { return !OfConnection(*entry.message); });
@@ -234,6 +238,7 @@ private:
     std::deque<Entry> messages_;
     std::uint64_t nextSequence_ = 0;
     std::function<void()> filled_;
+    std::optional<DisconnectCause> closed_;
 };
 
 }  // namespace engine::rooms

@@ -512,5 +512,22 @@ TEST(RoomServerClose, TheServerEndsTheMembersConnectionAndKeepsWhyUntilItIsLetGo
     EXPECT_EQ(core.Closed(master), std::nullopt);
 }
 
+TEST(RoomServerClose, TheClosedConnectionsInboxIsToldWhyUntilItIsLetGo) {
+    ServerCore core;
+    auto masterInbox = std::make_shared<Inbox>();
+    auto memberInbox = std::make_shared<Inbox>();
+    int master = core.Connect("app", "1", masterInbox);
+    int member = core.Connect("app", "1", memberInbox);
+    core.JoinRoom(master, JoinMode::Create, "arena", {}, "Ann");
+    core.JoinRoom(member, JoinMode::Join, "arena", {}, "Bob");
+    EXPECT_EQ(memberInbox->Closed(), std::nullopt);
+
+    ASSERT_EQ(core.CloseConnection(master, 2), std::optional(member));
+    EXPECT_EQ(memberInbox->Closed(), std::optional(DisconnectCause::ClosedByMaster));
+    EXPECT_EQ(masterInbox->Closed(), std::nullopt);
+    core.Disconnect(member);
+    EXPECT_EQ(memberInbox->Closed(), std::nullopt);
+}
+
 }  // namespace
 }  // namespace engine::rooms

@@ -121,7 +121,11 @@ int ServerCore::Connect(std::string appId, std::string appVersion, std::shared_p
 void ServerCore::Disconnect(int connection) {
     LeaveRoom(connection);
     connections_.erase(connection);
-    closed_.erase(connection);
+    if (auto found = closed_.find(connection); found != closed_.end()) {
+        if (found->second.inbox)
+            found->second.inbox->SetClosed(std::nullopt);
+        closed_.erase(found);
+    }
 }
 
 std::optional<int> ServerCore::CloseConnection(int connection, int actor) {
@@ -134,14 +138,20 @@ std::optional<int> ServerCore::CloseConnection(int connection, int actor) {
         return std::nullopt;
     int closed = target->connection;
     LeaveRoom(closed);
-    connections_.erase(closed);
-    closed_[closed] = DisconnectCause::ClosedByMaster;
+    std::shared_ptr<Inbox> inbox;
+    if (auto found = connections_.find(closed); found != connections_.end()) {
+        inbox = std::move(found->second.inbox);
+        connections_.erase(found);
+    }
+    if (inbox)
+        inbox->SetClosed(DisconnectCause::ClosedByMaster);
+    closed_[closed] = {DisconnectCause::ClosedByMaster, std::move(inbox)};
     return closed;
 }
 
 std::optional<DisconnectCause> ServerCore::Closed(int connection) const {
     auto found = closed_.find(connection);
-    return found != closed_.end() ? std::optional(found->second) : std::nullopt;
+    return found != closed_.end() ? std::optional(found->second.cause) : std::nullopt;
 }
 
 void ServerCore::JoinRoom(int connection, JoinMode mode, const std::string& name,

@@ -161,7 +161,12 @@ private:
     Clock clock_;
     ServerLimits limits_;
     std::unordered_map<int, Connection> connections_;
-    std::unordered_map<int, DisconnectCause> closed_;
+    // The connections closed by a room's master, with their inboxes, which are told why while it stands.
+    struct ClosedConnection {
+        DisconnectCause cause;
+        std::shared_ptr<Inbox> inbox;
+    };
+    std::unordered_map<int, ClosedConnection> closed_;
     std::map<RoomKey, ServerRoom> rooms_;
     // The rooms kept for their time to live after their last player left, by the time they go.
     std::set<std::pair<std::int64_t, RoomKey>> emptyRooms_;

@@ -125,7 +125,7 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string
 Scene* SceneManager::CreateScene(const std::string& name) {
     auto& s = S();
     auto scene = std::make_unique<Scene>(name, s.nextHandle++);
-    scene->loaded_ = true;
+    scene->SetLoaded(true);
     Scene* raw = scene.get();
     s.loaded.push_back(std::move(scene));
     return raw;
@@ -150,14 +150,14 @@ void SceneManager::Loads::Unload(Scene* scene) {
     auto& s = engine.SceneState();
     // Its objects see the scene as unloaded while they are destroyed, so they can tell a teardown from a
     // removal in play.
-    scene->loaded_ = false;
+    scene->SetLoaded(false);
     std::vector<GameObject*> roots = scene->GetRootGameObjects();
     for (GameObject* root : roots) engine.DestroyNow(root);
     auto it = std::find_if(s.loaded.begin(), s.loaded.end(), [&](const auto& p) { return p.get() == scene; });
     if (it == s.loaded.end()) return;
     std::unique_ptr<Scene> owned = std::move(*it);
     s.loaded.erase(it);
-    owned->loaded_ = false;
+    owned->SetLoaded(false);
     if (s.active == scene) s.active = nullptr;
     sceneUnloaded.Invoke(owned.get());
 }
@@ -205,7 +205,7 @@ void SceneManager::Loads::BeginFrame() {
         }
         Scene* previous = s.active;
         Scene* scene = owned.get();
-        scene->loaded_ = true;
+        scene->SetLoaded(true);
         s.loaded.push_back(std::move(owned));
         // Objects that wake make objects of their own, which go to the active scene: the new one
         // must be active before anything in it wakes.

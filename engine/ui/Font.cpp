@@ -19,6 +19,8 @@ struct FontTable {
     std::map<std::string, FontData, std::less<>> fonts;
     // The names of the fonts loaded from resources, which may be released.
     std::set<std::string, std::less<>> loaded;
+    // Fonts registered, changed or released so far.
+    std::uint64_t changes = 0;
 };
 
 std::map<std::string, FontData, std::less<>>& Table() {
@@ -38,8 +40,10 @@ bool ReadMetric(const nlohmann::ordered_json& doc, const char* key, float& out) 
 }  // namespace
 
 const FontData& Fonts::Register(FontData font) {
-    Live<FontTable>().loaded.erase(font.name);
-    FontData& slot = Table()[font.name];
+    FontTable& table = Live<FontTable>();
+    table.loaded.erase(font.name);
+    ++table.changes;
+    FontData& slot = table.fonts[font.name];
     slot = std::move(font);
     return slot;
 }
@@ -87,8 +91,14 @@ void Fonts::UnloadUnused(std::initializer_list<const FontData*> held) {
             continue;
         }
         table.fonts.erase(font);
+        ++table.changes;
         it = table.loaded.erase(it);
     }
+}
+
+Fonts::Stamp Fonts::Current() {
+    const FontTable& table = Live<FontTable>();
+    return {&table, table.changes};
 }
 
 const FontData& Fonts::Default() {

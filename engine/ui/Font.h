@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 
@@ -30,6 +31,15 @@ public:
     static void UnloadUnused(std::initializer_list<const FontData*> held);
     // The metrics of a label whose font is unknown.
     static const FontData& Default();
+
+    // Names the current client's fonts as they stand: while it is the same, Find gives every name the
+    // same answer as before.
+    struct Stamp {
+        const void* table = nullptr;
+        std::uint64_t changes = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    static Stamp Current();
 };
 
 }  // namespace engine::ui

@@ -1,5 +1,7 @@
 #include "engine/ui/Label.h"
 
+#include <bit>
+
 #include "engine/base/Utf8.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
@@ -53,6 +55,25 @@ Vector2 Label::MeshDimensionsForString(std::string_view text) const {
     const FontData& font = fontData();
     return {static_cast<float>(extent.longestLine) * font.characterWidth * scale().x,
             static_cast<float>(extent.lines) * font.lineHeight * scale().y};
+}
+
+Vector2 Label::Size() const {
+    const Vector3 s = scale();
+    const std::array<std::uint32_t, 2> scaleBits{std::bit_cast<std::uint32_t>(s.x),
+                                                 std::bit_cast<std::uint32_t>(s.y)};
+    const Fonts::Stamp fonts = Fonts::Current();
+    Measured& m = measured_;
+    if (!m.kept || m.inlineStyling != inlineStyling_ || m.scale != scaleBits || !(m.fonts == fonts) ||
+        m.font != font_ || m.text != text_) {
+        m.size = MeshDimensionsForString(text_);
+        m.kept = true;
+        m.inlineStyling = inlineStyling_;
+        m.scale = scaleBits;
+        m.fonts = fonts;
+        m.font = font_;
+        m.text = text_;
+    }
+    return m.size;
 }
 
 void Label::Awake() {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/base/Event.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/InlineText.h"
 #include "engine/ui/Widget.h"
 #include "engine/ui/fwd.h"
@@ -41,7 +44,7 @@ public:
     // Width (longest line) and height (lines) that `text` would take in this label, its colour
     // codes left out when it interprets them, its scale applied.
     Vector2 MeshDimensionsForString(std::string_view text) const;
-    Vector2 Size() const override { return MeshDimensionsForString(text_); }
+    Vector2 Size() const override;
 
     void Awake() override;
     void Fields(FieldVisitor& f) override;
@@ -53,6 +56,18 @@ private:
     Event<> textChanged_;
     Event<> fontChanged_;
     Event<> scaleChanged_;
+    // The size last measured, with the text, font, fonts and scale it came from: the HUD's labels are asked
+    // their size at every frame, and most texts stand for many frames.
+    struct Measured {
+        bool kept = false;
+        bool inlineStyling = false;
+        std::string text;
+        std::string font;
+        Fonts::Stamp fonts;
+        std::array<std::uint32_t, 2> scale{};
+        Vector2 size;
+    };
+    mutable Measured measured_;
 };
 
 // A text input field: its text, the text shown while it is empty, and the label that shows

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,29 @@ TEST_F(LabelTest, WidthCountsShownCharactersOfTheLongestLine) {
     label->SetScale(Vector3(0.5F, 2.0F, 1.0F));
     label->SetText("abcd");
     EXPECT_EQ(label->Size(), Vector2(24, 60)) << "the label's scale applies";
+}
+
+TEST_F(LabelTest, SizeFollowsEachChangeOfWhatItIsMeasuredFrom) {
+    label->SetText("abcd");
+    ASSERT_EQ(label->Size(), Vector2(48, 30));
+    const struct Step {
+        const char* name;
+        std::function<void()> change;
+        Vector2 size;
+    } steps[] = {
+        {"text", [&] { label->SetText("ab"); }, Vector2(24, 30)},
+        {"styling", [&] { label->SetText("^CFF0000FFab"); }, Vector2(144, 30)},
+        {"styling on", [&] { label->SetInlineStyling(true); }, Vector2(24, 30)},
+        {"scale", [&] { label->SetScale(Vector3(2, 1, 1)); }, Vector2(48, 30)},
+        {"font", [&] { label->SetFont("LabelTest/missing"); }, Vector2(40, 20)},
+        {"font registered", [&] { Fonts::Register({"LabelTest/missing", 5.0F, 7.0F}); }, Vector2(20, 7)},
+        {"font changed in place", [&] { Fonts::Register({"LabelTest/missing", 6.0F, 8.0F}); }, Vector2(24, 8)},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(label->Size(), step.size) << step.name;
+        EXPECT_EQ(label->Size(), label->MeshDimensionsForString(label->text())) << step.name;
+    }
 }
 
 TEST_F(LabelTest, UnknownFontUsesDefaultMetrics) {

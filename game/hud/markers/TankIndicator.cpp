@@ -5,6 +5,7 @@
 #include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -118,13 +119,14 @@ struct HudWidget {
 };
 
 // A node the walk of the HUD went through: its parent's place in the walk (none for the root), where it lies,
-// and its widgets among those found, which follow one another.
+// its widgets among those found, which follow one another, and the place in the walk past the nodes below it.
 struct HudNode {
     const engine::Transform* node;
     int parent;
     Affine toWorld;
     std::size_t firstWidget;
     std::size_t widgets;
+    std::size_t end = 0;
 };
 
 // The markers' manager's place, made once a frame for all the markers below it: each marker's part is
@@ -302,6 +304,7 @@ void FindHudWidgets(const engine::GameObject& object, const Affine& toWorld, con
     nodes.push_back({object.transform(), parent, toWorld, first, found.size() - first});
     for (const auto& child : object.Children())
         FindHudWidgets(*child, toWorld.Child(*child->transform()), markers, self, found, nodes);
+    nodes[static_cast<std::size_t>(self)].end = nodes.size();
 }
 
 // Places anew the nodes of the last walk that have moved since `poseAt`, and those below them, as a new walk
@@ -324,16 +327,18 @@ void ReplaceHudNodes(std::vector<HudNode>& nodes, std::vector<char>& moved,
 }
 
 // What the HUD shows now: its shown texts and marks, but not a backdrop over the whole screen, which a marker
-// may lie on.
-void HudTaken(std::vector<HudWidget>& widgets, const engine::Bounds& screen, std::vector<engine::Bounds>& taken,
-              std::vector<Edges>& edges) {
+// may lie on. While the HUD's tree stands as the walk found it (`walkStands`), a node out of the hierarchy's
+// activity has every widget below it out too, so its nodes are passed over at once: most of the HUD is
+// hidden pages.
+void HudTaken(std::vector<HudWidget>& widgets, const std::vector<HudNode>& nodes, bool walkStands,
+              const engine::Bounds& screen, std::vector<engine::Bounds>& taken, std::vector<Edges>& edges) {
     taken.clear();
     edges.clear();
-    for (HudWidget& found : widgets) {
+    const auto take = [&](HudWidget& found) {
         const engine::ui::Widget* widget = found.widget.get();
         if (!widget || !widget->gameObject()->activeInHierarchy() || !widget->enabled() ||
             !(widget->alpha() > 0))
-            continue;
+            return;
         const engine::Vector2 size = widget->Size();
         const std::uint64_t sizeBits = std::bit_cast<std::uint64_t>(std::array<float, 2>{size.x, size.y});
         if (!found.boxKept || found.keptSize != sizeBits || found.keptPivot != widget->pivot()) {
@@ -349,6 +354,21 @@ void HudTaken(std::vector<HudWidget>& widgets, const engine::Bounds& screen, std
             taken.push_back(bounds);
             edges.emplace_back(bounds);
         }
+    };
+    if (!walkStands) {
+        for (HudWidget& found : widgets)
+            take(found);
+        return;
+    }
+    for (std::size_t i = 0; i < nodes.size();) {
+        const HudNode& node = nodes[i];
+        if (!node.node->gameObject()->activeInHierarchy()) {
+            i = node.end;
+            continue;
+        }
+        for (std::size_t w = node.firstWidget; w < node.firstWidget + node.widgets; ++w)
+            take(widgets[w]);
+        ++i;
     }
 }
 
@@ -426,9 +446,22 @@ std::optional<engine::Bounds> ShownBounds(const engine::Transform* part, const P
     return covered;
 }
 
-void MoveOffScreen(const engine::Component& owner, engine::Transform* part) {
-    if (part)
-        part->SetPosition(owner.transform()->forward() * -10000.0F);
+// While neither the part nor a node above it has changed since it was last moved to the same place, it lies
+// there still, as moving it again would leave it.
+void MoveOffScreen(const TankIndicator& owner, engine::Transform* part) {
+    if (!part)
+        return;
+    const engine::Vector3 place = owner.transform()->forward() * -10000.0F;
+    TankIndicator::OffScreen& last = owner.offScreen;
+    if (last.part == part && std::memcmp(&last.place, &place, sizeof place) == 0) {
+        const engine::Transform* node = part;
+        while (node && node->changedAt() <= last.at)
+            node = node->parent();
+        if (!node)
+            return;
+    }
+    part->SetPosition(place);
+    last = {part, place, engine::Transform::PoseClockNow()};
 }
 
 // Moves a part of a marker (its name tag, or its hit's number) to its free place, which it then takes.
@@ -967,8 +1000,11 @@ void TankIndicators::PlaceShown(TankIndicator& asking) {
         s.hudPoseAt = engine::Transform::PoseClockNow();
         s.hudFoundFrame = frame;
     }
+    // Nothing below the root gained or lost a child or a component since the walk: its nodes are all there.
+    const engine::Transform& root = *manager->transform()->root();
+    const bool walkStands = &root == s.hudRoot && root.gameObject()->treeChangedAt() <= s.hudHierarchyAt;
     std::vector<engine::Bounds>& hud = s.hudTaken;
-    HudTaken(s.hudWidgets, screen, hud, s.hudEdges);
+    HudTaken(s.hudWidgets, s.hudNodes, walkStands, screen, hud, s.hudEdges);
     std::vector<engine::Bounds>& placed = s.placed;
     placed.clear();
     s.placedEdges.clear();

@@ -110,6 +110,15 @@ public:
     // The camera the marker is placed through; none without a battle screen, when screen units are used.
     const engine::ui::UICamera* HudCamera() const;
 
+    // The part last moved off the screen, where to, and the pose clock's count then: a marker behind the
+    // camera is moved there at every frame.
+    struct OffScreen {
+        const engine::Transform* part = nullptr;
+        engine::Vector3 place;
+        std::uint64_t at = 0;
+    };
+    mutable OffScreen offScreen;
+
 protected:
     virtual void OnMainTankAppeared(EventInfo_SimpleEvent& info);
     void OnFlagSettingsChanged(EventInfo_I& info);

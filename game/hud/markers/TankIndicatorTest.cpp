@@ -137,6 +137,22 @@ TEST_F(TankIndicatorTest, TheMarkerShrinksWithDepthAndLeavesTheScreenWhenItsVehi
     engine.Tick();
     EXPECT_LT(indicator->wrapperTankIndicator->position().z, -9000);
     EXPECT_EQ(indicator->wrapperPopupDamage->position(), popup);
+
+    // Still behind the camera, the marker keeps its place off the screen whatever moves its nodes meanwhile.
+    const engine::Vector3 away = indicator->wrapperTankIndicator->position();
+    const struct {
+        const char* what;
+        engine::Transform* node;
+    } moves[] = {{"the marker itself", indicator->wrapperTankIndicator.get()},
+                 {"the marker's parent", indicator->wrapperTankIndicator->parent()},
+                 {"the indicator", indicator->transform()}};
+    for (const auto& move : moves) {
+        engine.Tick();
+        move.node->SetLocalPosition(move.node->localPosition() + engine::Vector3(30, 40, 0));
+        engine.Tick();
+        EXPECT_LT(engine::Vector3::Distance(indicator->wrapperTankIndicator->position(), away), 0.01F)
+            << move.what;
+    }
 }
 
 // Two ships in one line of sight: the farther one's name would sit over the nearer one's, so it rises above
@@ -284,6 +300,20 @@ TEST_F(TankIndicatorTest, AMarkerGivesWayToTheHudsOwnTextAndMarks) {
     const engine::Bounds shown = line->WorldBounds();
     EXPECT_TRUE(cleared->min().y >= shown.max().y || cleared->max().y <= shown.min().y)
         << "the marker lies clear of the line that came up";
+
+    // The line is taken out of its hidden slot into a shown node, where it lies as before, a few frames
+    // before the next look: the marker clears it in that frame too.
+    slot->SetActive(false);
+    engine.TickSeconds(0.5);
+    engine.Tick(3);
+    ASSERT_EQ(indicator->MarkerBounds()->center(), alone->center()) << "the hidden line is no longer cleared";
+    line->transform()->SetParent(sight->transform(), true);
+    engine.Tick();
+    const std::optional<engine::Bounds> moved = indicator->MarkerBounds();
+    ASSERT_TRUE(moved);
+    const engine::Bounds carriedLine = line->WorldBounds();
+    EXPECT_TRUE(moved->min().y >= carriedLine.max().y || moved->max().y <= carriedLine.min().y)
+        << "the marker lies clear of the line taken into a shown node";
 }
 
 // The number of a hit floats up from the ship through the ship's name tag: it hops over the tag, which keeps

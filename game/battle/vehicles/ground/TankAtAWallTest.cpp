@@ -49,12 +49,9 @@ protected:
 };
 
 // A tank driven on into a house's wall, head on or at a slant, turning or not, stays on the ground before it:
-// the wall stops it, it does not ride up the wall. Not so yet: its body takes the full forward speed again at
-// every step, so the wall's push, met first by the gun's collider high over the centre of mass, lifts its nose
-// (about 11 degrees head on); turning against the wall it creeps up until it stands on its tracks on the wall,
-// its wheels' rays on the wall and not on terrain, and hops there on the ground test's moments. Disabled until
-// that is mended.
-TEST_F(TankAtAHouseUnderNovaRidge, DISABLED_ATankPressedIntoAWallStaysOnTheGround) {
+// the wall stops it, it does not ride up the wall (given the full forward speed at every step, the wall's push
+// on the gun's collider, high over the centre of mass, lifted its nose, and turning it climbed onto its tracks).
+TEST_F(TankAtAHouseUnderNovaRidge, ATankPressedIntoAWallStaysOnTheGround) {
     struct Case {
         float x;
         float yaw;

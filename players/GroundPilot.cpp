@@ -68,8 +68,12 @@ engine::Vector2 StickTowards(float worldYaw, float cameraYaw) {
 std::vector<engine::Vector3> GroundWay(engine::Vector3 from, engine::Vector3 to) {
     engine::NavMeshPath path;
     const int walkable = 1 << (engine::NavMesh::GetAreaFromName("Walkable") % 32);
-    if (!engine::NavMesh::CalculatePath(from, to, walkable, path) || path.corners().empty())
-        return {};
+    if (!engine::NavMesh::CalculatePath(from, to, walkable, path) || path.corners().empty()) {
+        engine::NavMeshHit near;
+        if (!engine::NavMesh::SamplePosition(to, near, OFF_MESH_REACH, walkable) ||
+            !engine::NavMesh::CalculatePath(from, near.position, walkable, path) || path.corners().empty())
+            return {};
+    }
     return {path.corners().begin() + 1, path.corners().end()};
 }
 

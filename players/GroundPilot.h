@@ -180,7 +180,9 @@ private:
 };
 
 // The way from `from` to `to` over the map's navigation mesh, as the corners still ahead (the start left
-// out); none without a mesh or a way there.
+// out); none without a mesh or a way there. A `to` off the mesh (a vehicle pushed up a wall) is come at by
+// the way to the mesh's nearest point within OFF_MESH_REACH of it.
+constexpr float OFF_MESH_REACH = 10;
 std::vector<engine::Vector3> GroundWay(engine::Vector3 from, engine::Vector3 to);
 // Drops the corners of the way that `at` has come within `reached` of, in order; the next one is its front.
 void PassCorners(std::vector<engine::Vector3>& way, engine::Vector3 at, float reached);

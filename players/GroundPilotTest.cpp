@@ -637,19 +637,18 @@ TEST(GroundPilotTest, AVehicleStuckWithItsWayToOneSideBacksOffSwingingTowardsIt)
     }
 }
 
-// The way to the enemy goes round a wall on the ground over the navigation mesh, corner by corner,
-// each one dropped once the vehicle has come to it.
-TEST(GroundPilotTest, TheWayGoesRoundAWallCornerByCorner) {
-    engine::testing::TestEngine t;
+// A navigation mesh over flat terrain round one obstacle box (`at`, `size`), for a ground vehicle 4 wide and
+// 3 high.
+void BuildMeshAround(engine::Vector3 at, engine::Vector3 size) {
     constexpr int terrain = 12;
-    const auto box = [](int layer, engine::Vector3 at, engine::Vector3 size) {
+    const auto box = [](int layer, engine::Vector3 centre, engine::Vector3 extent) {
         engine::GameObject* object = engine::GameObject::Create("Box");
         object->SetLayer(layer);
-        object->transform()->SetPosition(at);
-        object->AddComponent<engine::BoxCollider>()->SetSize(size);
+        object->transform()->SetPosition(centre);
+        object->AddComponent<engine::BoxCollider>()->SetSize(extent);
     };
     box(terrain, {0, -0.5F, 0}, {200, 1, 200});
-    box(0, {0, 2, 0}, {60, 4, 2});
+    box(0, at, size);
     engine::NavMeshBuildSettings settings;
     settings.agentRadius = 2;
     settings.agentHeight = 3;
@@ -658,6 +657,13 @@ TEST(GroundPilotTest, TheWayGoesRoundAWallCornerByCorner) {
     settings.walkableLayers = 1 << terrain;
     settings.obstacleLayers = 1;
     ASSERT_TRUE(engine::NavMesh::Build(*engine::SceneManager::GetActiveScene(), settings).built);
+}
+
+// The way to the enemy goes round a wall on the ground over the navigation mesh, corner by corner,
+// each one dropped once the vehicle has come to it.
+TEST(GroundPilotTest, TheWayGoesRoundAWallCornerByCorner) {
+    engine::testing::TestEngine t;
+    ASSERT_NO_FATAL_FAILURE(BuildMeshAround({0, 2, 0}, {60, 4, 2}));
 
     const engine::Vector3 from(10, 0, -40);
     const engine::Vector3 enemy(10, 0, 40);
@@ -678,6 +684,22 @@ TEST(GroundPilotTest, TheWayGoesRoundAWallCornerByCorner) {
     engine::NavMesh::RemoveAllNavMeshData();
     EXPECT_TRUE(deepreign::GroundWay(from, enemy).empty())
         << "no mesh, no way: the vehicle heads straight on";
+}
+
+// An enemy pushed up a house's wall stands off the mesh, where no way ends: the way leads round the house to
+// the mesh's nearest point below it, and an enemy farther off than OFF_MESH_REACH has none.
+TEST(GroundPilotTest, AnEnemyOffTheMeshIsComeAtFromTheMeshsNearestPoint) {
+    engine::testing::TestEngine t;
+    ASSERT_NO_FATAL_FAILURE(BuildMeshAround({0, 2.5F, 0}, {8, 7, 12}));
+
+    const engine::Vector3 from(0, 0, -30);
+    const engine::Vector3 onTheWall(0, 4.5F, 4);
+    const std::vector<engine::Vector3> way = deepreign::GroundWay(from, onTheWall);
+    ASSERT_FALSE(way.empty()) << "a way to below the enemy";
+    EXPECT_GT(way.back().z, 6) << "below the north wall it stands on";
+    EXPECT_LT(engine::Vector3::Distance(way.back(), onTheWall), deepreign::OFF_MESH_REACH);
+    EXPECT_TRUE(deepreign::GroundWay(from, {0, 30, 0}).empty()) << "high over the roof, beyond reach";
+    engine::NavMesh::RemoveAllNavMeshData();
 }
 
 }  // namespace

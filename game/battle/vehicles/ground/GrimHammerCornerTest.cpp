@@ -6,80 +6,32 @@
 #include <memory>
 #include <string>
 
-#include "engine/assets/ProjectLayers.h"
-#include "engine/di/Container.h"
 #include "engine/math/Mathf.h"
 #include "engine/object/GameObject.h"
-#include "engine/object/LayerMask.h"
 #include "engine/object/Transform.h"
-#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
-#include "engine/rooms/RoomServer.h"
-#include "engine/roomviews/NetworkView.h"
-#include "engine/testing/LogCapture.h"
-#include "engine/testing/TestEngine.h"
-#include "game/battle/BattleTestSupport.h"
-#include "game/battle/base/InstantiationData.h"
 #include "game/battle/base/MapNavMesh.h"
-#include "game/battle/base/VehicleControls.h"
+#include "game/battle/vehicles/ground/GroundTestSupport.h"
 #include "game/battle/vehicles/ground/TankControllerGH.h"
-#include "game/battle/vehicles/ground/TemplatesTestSupport.h"
 #include "game/battle/vehicles/ground/WheelGH.h"
-#include "game/core/bus/Dispatcher.h"
 
 namespace {
 
 using engine::Vector3;
 
 // The title's training car from its template, driven by the hands, on ground that a fixture lays.
-class GrimHammerCarUnderGrimHammer : public ::testing::Test {
+class GrimHammerCarUnderGrimHammer : public battle::testing::TemplateVehicleInRoom<TankControllerGH> {
 protected:
-    void SetUp() override {
-        battle::testing::PastTheTutorial();
-        ASSERT_TRUE(engine::ProjectLayers::Load());
-        ASSERT_TRUE(battle::testing::StartBattleInRoom(t, container, server, device, controller));
-        savedControls = VehicleController::controls.Get();
-        VehicleController::controls = [this] { return &hands; };
-    }
-    void TearDown() override {
-        VehicleController::controls = savedControls;
-        Dispatcher::ResetForTests();
-        device.reset();
-    }
-
-    static engine::GameObject* Ground(const char* name, Vector3 at, Vector3 size) {
-        auto* ground = engine::GameObject::Create(name);
-        ground->SetLayer(engine::LayerMask::NameToLayer("Terrain"));
-        ground->transform()->SetPosition(at);
-        ground->AddComponent<engine::BoxCollider>()->SetSize(size);
-        return ground;
-    }
     // The training car unless another template is named.
     void Spawn(Vector3 at, const std::string& name = "08_GH_battle") {
-        source = engine::Template::Parse(
-            name, templates_testing::Read(templates_testing::Content() / "bundles" / "Android" /
-                                          "grimhammer" / "vehicles" / (name + ".json")));
-        ASSERT_NE(source, nullptr);
-        engine::GameObject* object = engine::Instantiate(source.get(), at, engine::Quaternion::identity());
-        ASSERT_NE(object, nullptr);
-        car = object->GetComponent<TankControllerGH>();
-        auto* view = object->GetComponent<engine::rooms::NetworkView>();
-        ASSERT_TRUE(car != nullptr && view != nullptr);
-        view->SetViewID(1001);
-        auto record = battle::testing::Record("Ann");
-        record->speed = 60;
-        view->SetInstantiationData(InstantiationDataPlayer::Create(record, 0, 8)->GetObjectArray());
-        ASSERT_TRUE(car->OnPhotonInstantiate({0, 0, view}));
-        battle::testing::FinishSpawns(t);
-        ASSERT_TRUE(car->IsInitialized() && car->IsAvailable()) << log.Text();
+        ASSERT_NO_FATAL_FAILURE(TemplateVehicleInRoom::Spawn("grimhammer", name, at, engine::Quaternion::identity(), 8, 60));
+        car = vehicle;
     }
     void Hold(float throttle, float steering, float seconds) {
-        hands.SetAxis("Move Forward/Backward", throttle);
-        hands.SetAxis("Turn Left/Right", steering);
+        SetControls(throttle, steering);
         t.TickSeconds(seconds);
     }
-    Vector3 At() const { return car->transform()->position(); }
     float ForwardSpeed() const {
         return Vector3::Dot(car->CachedRigidbody()->velocity(), car->transform()->forward());
     }
@@ -94,15 +46,6 @@ protected:
         return fastest;
     }
 
-    engine::testing::TestEngine t{0.02F};
-    engine::testing::LogCapture log;
-    engine::di::Container container;
-    engine::rooms::RoomServer server;
-    std::unique_ptr<battle::testing::RoomDevice> device;
-    BattleController* controller = nullptr;
-    core::Hook<VehicleControls*()>::Function savedControls;
-    ScriptedControls hands;
-    std::unique_ptr<engine::Template> source;
     TankControllerGH* car = nullptr;
 };
 
@@ -114,12 +57,7 @@ protected:
 
     void SetUp() override {
         GrimHammerCarUnderGrimHammer::SetUp();
-        Ground("Ground", Vector3(0, -0.5F, 0), Vector3(400, 1, 400));
-        auto* house = engine::GameObject::Create("House02");
-        house->transform()->SetPosition(Vector3(-4, -1, HOUSE_SOUTH + 6));
-        auto* walls = house->AddComponent<engine::BoxCollider>();
-        walls->SetCenter(Vector3(0, 3.5F, 0));
-        walls->SetSize(Vector3(8, 7, 12));
+        GroundWithAHouse(-4, HOUSE_SOUTH);
         Spawn(Vector3(-0.4F, 0.1F, HOUSE_SOUTH - 8));
     }
 };

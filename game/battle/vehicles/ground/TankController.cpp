@@ -1,5 +1,6 @@
 #include "game/battle/vehicles/ground/TankController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -9,15 +10,19 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Debug.h"
 #include "engine/base/EnumNames.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Vector.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/object/Script.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
 #include "game/audio/AudioDispatcher.h"
+#include "game/battle/base/MapNavMesh.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/base/VehicleLinks.h"
 #include "game/battle/vehicles/ground/TankSpawn.h"
@@ -49,8 +54,28 @@ constexpr float DRIFT_ANGLE = 5;
 constexpr float YAW_RATE_RATIO = 0.03F;
 constexpr float ZOOM_ROTATION_RATIO = 0.5F;
 constexpr float TURN_NOISE_RATIO = 0.5F;
+// Scenery presses the nose (or tail) when its contact faces the tank within about 37 degrees of it: a wall,
+// not a ramp it could climb.
+constexpr float PRESS_COSINE = 0.8F;
+// A press counts this many physics steps on.
+constexpr int PRESS_STEPS = 25;
 // Airborne, the tank is pulled down this hard, and more the more it is tilted.
 constexpr float AIRBORNE_PULL = 45;
+
+// Tells the tank of the touches of a collider on one of its parts (the gun's, say): the physics tells only the
+// scripts on the touching collider's own object.
+class PressRelay : public engine::Script {
+public:
+    void OnCollisionEnter(const engine::Collision& collision) override { Tell(collision); }
+    void OnCollisionStay(const engine::Collision& collision) override { Tell(collision); }
+    engine::Ref<TankController> tank;
+
+private:
+    void Tell(const engine::Collision& collision) {
+        if (TankController* to = tank.get())
+            to->NotePress(collision);
+    }
+};
 
 }  // namespace
 
@@ -78,11 +103,13 @@ void TankController::MovePlayer() {
     if (std::abs(curMaxRotationSpeed) > MOVEMENT_SPEED_THRESHOLD)
         MarkActivity("MovePlayer");
 
+    RelayPresses();
     engine::Transform* own = transform();
-    if (IsOnGround()) {
+    if (IsOnGround() && !TooSteepToDrive(own->forward())) {
         // Only the owner's copy gets here, whose velocities are its body's.
         requiredLocalVelocity = own->InverseTransformDirection(rigidbody->velocity());
-        requiredLocalVelocity.z = std::abs(curSpeed) > STANDING_SPEED ? curSpeed : 0.0F;
+        requiredLocalVelocity.z =
+            std::abs(curSpeed) > STANDING_SPEED ? DriveSpeed(curSpeed, requiredLocalVelocity.z) : 0.0F;
         if (engine::Vector3::Angle(own->forward(), rigidbody->velocity()) > DRIFT_ANGLE)
             requiredLocalVelocity.x = 0;
         rigidbody->SetVelocity(own->TransformDirection(requiredLocalVelocity));
@@ -96,7 +123,52 @@ void TankController::MovePlayer() {
         rigidbody->AddForce((engine::Vector3::down() - own->up()) * AIRBORNE_PULL,
                             engine::ForceMode::Acceleration);
     }
+    EndPressStep();
     StoreVehiclePosition();
+}
+
+bool TankController::TooSteepToDrive(engine::Vector3 forward) {
+    static const float steepest = std::sin(MapNavMesh::GROUND_SLOPE * engine::Mathf::Deg2Rad);
+    return std::abs(forward.normalized().y) > steepest;
+}
+
+float TankController::DriveSpeed(float wanted, float now) const {
+    if (wanted > 0 && pressedAhead > 0)
+        return std::min(wanted, std::max(now, 0.0F));
+    if (wanted < 0 && pressedBehind > 0)
+        return std::max(wanted, std::min(now, 0.0F));
+    return wanted;
+}
+
+void TankController::RelayPresses() {
+    if (pressRelayed)
+        return;
+    pressRelayed = true;
+    for (engine::Collider* collider : GetComponentsInChildren<engine::Collider>(true)) {
+        engine::GameObject* part = collider->gameObject();
+        if (part == gameObject() || part->GetComponent<PressRelay>() != nullptr)
+            continue;
+        part->AddComponent<PressRelay>()->tank = engine::Ref<TankController>(this);
+    }
+}
+
+void TankController::EndPressStep() {
+    pressedAhead = std::max(pressedAhead - 1, 0);
+    pressedBehind = std::max(pressedBehind - 1, 0);
+}
+
+void TankController::NotePress(const engine::Collision& collision) {
+    if (collision.rigidbody != nullptr || collision.gameObject == nullptr ||
+        collision.gameObject->layer() == terrainLayer)
+        return;
+    const engine::Vector3 forward = transform()->forward();
+    for (const engine::ContactPoint& contact : collision.contacts) {
+        const float facing = engine::Vector3::Dot(contact.normal, forward);
+        if (facing < -PRESS_COSINE)
+            pressedAhead = PRESS_STEPS;
+        if (facing > PRESS_COSINE)
+            pressedBehind = PRESS_STEPS;
+    }
 }
 
 engine::Rigidbody* TankController::Hull() {

@@ -70,6 +70,11 @@ public:
     float curSpeed = 0;
     float curMaxRotationSpeed = 0;
     engine::Vector3 requiredLocalVelocity;
+    // The physics steps left during which the nose or the tail counts as pressed into scenery: a tank held
+    // at a wall touches it only at every other step or so.
+    bool pressRelayed = false;
+    int pressedAhead = 0;
+    int pressedBehind = 0;
     engine::Vector3 requiredLocalAngularVelocity;
     CachedValueFrame<bool> cachedIsOnGround;
     // Found at spawn.
@@ -108,6 +113,13 @@ public:
     // One physics step: the owner's copy of an available tank drives its body by the controls.
     void FixedUpdate() override { MovePlayer(); }
     virtual void MovePlayer();
+    // Whether a tank heading along forward is pitched, nose up or down, steeper than any slope it can climb:
+    // against a wall, not on a hill. Such a tank is given no drive, lest it be pushed on up the wall.
+    static bool TooSteepToDrive(engine::Vector3 forward);
+    // The forward speed to drive at: the controls' wanted, or, while a step of late pressed the tank's nose
+    // (or, backing, its tail) into scenery, no more than the now it goes along its nose, so that the scenery's
+    // push back at every step does not lift it up there.
+    float DriveSpeed(float wanted, float now) const;
     // The ground check, made at most once a frame however often it is read.
     virtual bool IsOnGround();
     // The owner's copy stands when a wheel (or the ground between two) touches terrain; every other copy
@@ -117,7 +129,17 @@ public:
     virtual engine::AudioClip* CollisionSound();
     virtual float RotationSpeed();
     virtual float ZoomRotationSpeed();
-    void OnCollisionEnter(const engine::Collision& collision) override { PlayCollisionSound(collision); }
+    void OnCollisionEnter(const engine::Collision& collision) override {
+        PlayCollisionSound(collision);
+        NotePress(collision);
+    }
+    void OnCollisionStay(const engine::Collision& collision) override { NotePress(collision); }
+    // Notes scenery (no body, not terrain) met square on at the nose or the tail.
+    void NotePress(const engine::Collision& collision);
+    // Counts a physics step off the presses.
+    void EndPressStep();
+    // Once: has the colliders on the tank's parts tell it their touches.
+    void RelayPresses();
     // A clip at the tank for a hard knock against another vehicle's layer; ground and scenery stay silent.
     void PlayCollisionSound(const engine::Collision& collision);
     // The burn mark, when the spawn allowed one, fades after the options' time; then the base explosion.

@@ -132,6 +132,7 @@ bool TankControllerCV::IsTerrain(const engine::Collision& collision) const {
 }
 
 void TankControllerCV::OnCollisionEnter(const engine::Collision& collision) {
+    NotePress(collision);
     if (IsTerrain(collision))
         ++groundTouchCounter;
 }

@@ -17,6 +17,7 @@ engine::Vector3 TankControllerJG::AngularVelocity() const {
 }
 
 void TankControllerJG::OnCollisionEnter(const engine::Collision& collision) {
+    NotePress(collision);
     if (collision.gameObject == nullptr || collision.gameObject->layer() != terrainLayer)
         return;
     onGround = true;

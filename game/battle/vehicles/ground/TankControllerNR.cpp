@@ -56,6 +56,7 @@ void TankControllerNR::OnDestroy() {
 }
 
 void TankControllerNR::OnCollisionEnter(const engine::Collision& collision) {
+    NotePress(collision);
     if (collision.gameObject == nullptr || collision.gameObject->layer() != terrainLayer)
         return;
     onGround = true;

@@ -214,10 +214,12 @@ void TankControllerVM::MovePlayer() {
     if (std::fabs(curSpeed) > MOVEMENT_SPEED_THRESHOLD ||
         std::fabs(curMaxRotationSpeed) > MOVEMENT_SPEED_THRESHOLD)
         MarkActivity("MovePlayer");
+    RelayPresses();
     engine::Transform* self = transform();
-    if (IsOnGround()) {
+    if (IsOnGround() && !TooSteepToDrive(self->forward())) {
         requiredLocalVelocity = LocalVelocity();
-        requiredLocalVelocity.z = std::fabs(curSpeed) > FORWARD_SPEED_THRESHOLD ? curSpeed : 0;
+        requiredLocalVelocity.z =
+            std::fabs(curSpeed) > FORWARD_SPEED_THRESHOLD ? DriveSpeed(curSpeed, requiredLocalVelocity.z) : 0;
         if (engine::Vector3::Angle(self->forward(), body->velocity()) > LATERAL_ANGLE)
             requiredLocalVelocity.x = 0;
         body->SetVelocity(DampClimb(self->TransformDirection(requiredLocalVelocity)));
@@ -231,6 +233,7 @@ void TankControllerVM::MovePlayer() {
         body->AddForce((engine::Vector3::down() - self->up()) * AIRBORNE_ACCELERATION,
                        engine::ForceMode::Acceleration);
     }
+    EndPressStep();
     StoreVehiclePosition();
     if (TransmissionControllerVM* transmission = transmissionController.get())
         transmission->Receive();

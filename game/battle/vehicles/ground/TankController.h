@@ -70,11 +70,6 @@ public:
     float curSpeed = 0;
     float curMaxRotationSpeed = 0;
     engine::Vector3 requiredLocalVelocity;
-    // The physics steps left during which the nose or the tail counts as pressed into scenery: a tank held
-    // at a wall touches it only at every other step or so.
-    bool pressRelayed = false;
-    int pressedAhead = 0;
-    int pressedBehind = 0;
     engine::Vector3 requiredLocalAngularVelocity;
     CachedValueFrame<bool> cachedIsOnGround;
     // Found at spawn.
@@ -82,6 +77,12 @@ public:
     // The body's box at its centre height, in the body's space (CollectBodyBoundPoints).
     std::vector<engine::Vector3> bodyBoundPoints;
     bool setDecalOnExplode = false;
+    // Whether the tank's parts relay their touches to it yet, and the physics steps left during which the
+    // nose or the tail counts as pressed into scenery (a tank held at a wall touches it only at every other
+    // step or so).
+    bool pressRelayed = false;
+    int pressedAhead = 0;
+    int pressedBehind = 0;
 
     // The template's named children, found on first use; none when the template lacks one. A turret or shot
     // point set on the vehicle comes first.

@@ -80,7 +80,8 @@ struct Hull {
     bool bot = false;
 };
 
-// A shell in flight on one client: where it was, its velocity over the last frame and the range it had left.
+// A shell in flight on one client: where it was, its velocity over the last frame and the range its template
+// left it.
 struct ShellFlight {
     engine::Vector3 position;
     engine::Vector3 velocity;
@@ -220,8 +221,9 @@ struct Battle {
                     break;
                 }
             battle.AsClient(mover, [&] {
-                const auto found = BattleController::AllVehicles()->find(ids[i]);
-                const VehicleController* ship = found->second.get();
+                const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles();
+                const auto found = vehicles->find(ids[i]);
+                const VehicleController* ship = found == vehicles->end() ? nullptr : found->second.get();
                 const engine::Rigidbody* body = ship ? ship->CachedRigidbody() : nullptr;
                 if (body == nullptr)
                     return;
@@ -252,13 +254,18 @@ struct Battle {
         });
     }
 
-    // The shells each client flies, their velocities read over one more frame of the battle.
+    // The shells each client flies, their velocities read over one more frame of the battle; a shell that
+    // landed and was fired again from the pool in that frame has flown less than before and tells none.
     void RecordShells() {
-        std::vector<std::map<const Shell*, engine::Vector3>> before(players);
+        struct Seen {
+            engine::Vector3 position;
+            float flown;
+        };
+        std::vector<std::map<const Shell*, Seen>> before(players);
         for (int client = 0; client < players; ++client)
             battle.AsClient(client, [&] {
                 for (const Shell* shell : engine::FindObjectsOfType<Shell>())
-                    before[client][shell] = shell->transform()->position();
+                    before[client][shell] = {shell->transform()->position(), shell->FlightDistance()};
             });
         battle.Frame();
         shells.resize(players);
@@ -266,10 +273,11 @@ struct Battle {
             battle.AsClient(client, [&] {
                 for (const Shell* shell : engine::FindObjectsOfType<Shell>()) {
                     const auto was = before[client].find(shell);
-                    if (was == before[client].end())
+                    if (was == before[client].end() || shell->FlightDistance() <= was->second.flown)
                         continue;
                     const engine::Vector3 at = shell->transform()->position();
-                    shells[client].push_back({at, (at - was->second) / static_cast<float>(kFrameSeconds),
+                    shells[client].push_back({at,
+                                              (at - was->second.position) / static_cast<float>(kFrameSeconds),
                                               shell->maxDistance - shell->FlightDistance()});
                 }
             });

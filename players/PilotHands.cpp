@@ -24,7 +24,6 @@
 #include "game/battle/base/VehicleControls.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/weapons/GunShellInfo.h"
-#include "game/controls/input/FakeJoystick.h"
 #include "game/controls/input/FloatSpeedXYJoystick.h"
 #include "game/controls/input/Input.h"
 #include "game/controls/input/JoystickController.h"
@@ -181,19 +180,8 @@ std::optional<Control> ConsumableStickOf(std::string_view action) {
     return std::nullopt;
 }
 
-// The animal's decorative stick hides the look of the real one under it, and a touch lands only on what
-// shows: no thumb reaches the real stick there.
-bool UnderDecoration(const engine::ui::Widget& ring) {
-    const FakeJoystick* fake = Sought<FakeJoystick>();
-    if (fake == nullptr || !fake->isActiveAndEnabled())
-        return false;
-    return std::any_of(fake->realSprites.begin(), fake->realSprites.end(),
-                       [&ring](const engine::Ref<engine::ui::Sprite>& real) {
-                           return static_cast<const engine::ui::Widget*>(real.get()) == &ring;
-                       });
-}
-
-// The ring-and-knob movement stick, where the battle screen shows one: a stick hidden cannot be touched.
+// The ring-and-knob movement stick, where the battle screen has one: a stick hidden cannot be touched, but
+// one whose look a decorative stick over it has faded out still takes the thumb on its ring.
 const JoystickController* AxisStick() {
     const JoystickManager* manager = JoystickManager::Instance();
     if (manager == nullptr || !JoystickController::IsUseAxis())
@@ -203,8 +191,7 @@ const JoystickController* AxisStick() {
         if (stick == nullptr || dynamic_cast<const JoystickControllerF*>(stick) != nullptr)
             continue;
         const engine::ui::Widget* ring = stick->boundingSprite.get();
-        return ring != nullptr && ring->gameObject()->activeInHierarchy() && !UnderDecoration(*ring) ? stick
-                                                                                                      : nullptr;
+        return ring != nullptr && ring->gameObject()->activeInHierarchy() ? stick : nullptr;
     }
     return nullptr;
 }

@@ -278,7 +278,7 @@ TEST_F(ScreenHandsTest, AFingerTapsTheConsumableStickOfTheThrownConsumable) {
 // The animal's move stick with its decorative stick over it, which hides the real one's look.
 class ScreenHandsUnderBeastQuarrels : public ScreenHandsTest {};
 
-TEST_F(ScreenHandsUnderBeastQuarrels, NoThumbReachesTheMoveStickUnderTheDecorativeOne) {
+TEST_F(ScreenHandsUnderBeastQuarrels, TheThumbReachesTheMoveStickUnderTheDecorativeOne) {
     Halvo::Input::UpdateMapsStatus(Interface::BeastQuarrels);
     engine::GameObject* controls = engine::GameObject::Create("Controls");
     controls->SetActive(false);
@@ -291,15 +291,25 @@ TEST_F(ScreenHandsUnderBeastQuarrels, NoThumbReachesTheMoveStickUnderTheDecorati
     stick->horizontalAxisKey = "Horizontal";
     stick->verticalAxisKey = "Vertical";
     controls->AddComponent<JoystickManager>()->joysticks = {stick};
-    auto* fake = Shown(object, "FakeStick", {1, 1})->AddComponent<FakeJoystick>();
+    engine::GameObject* decoration = Shown(object, "FakeStick", {1, 1});
+    Shown(decoration, "Ring", {160, 160})->GetComponent<engine::ui::SlicedSprite>()->SetDepth(10);
+    auto* fake = decoration->AddComponent<FakeJoystick>();
     fake->realSprites = {ring->GetComponent<engine::ui::SlicedSprite>()};
     controls->SetActive(true);
     t.Tick();
 
+    ASSERT_EQ(ring->GetComponent<engine::ui::SlicedSprite>()->alpha(), 0) << "the real ring does not show";
+
     deepreign::ScreenHands hands(*fingers);
-    EXPECT_FALSE(hands.Takes("Move Forward/Backward"));
-    fake->SetEnabled(false);
-    EXPECT_TRUE(hands.Takes("Move Forward/Backward")) << "without it the stick shows and takes the thumb";
+    ASSERT_TRUE(hands.Takes("Move Forward/Backward"));
+    hands.SetAxis("Move Forward/Backward", 1);
+    Frames(hands, 4);
+    EXPECT_TRUE(stick->JoystickPressed())
+        << "the decorative stick, a picture, lets the thumb through to the ring";
+    EXPECT_GT(Halvo::Input::GetAxis("Move Forward/Backward"), 0.5F);
+    hands.SetAxis("Move Forward/Backward", 0);
+    Frames(hands, 2);
+    EXPECT_FALSE(stick->JoystickPressed());
 }
 
 // The naval keyboard map: W shifts up, Q and E turn the turret; the keys reach the actions through it.

@@ -191,6 +191,7 @@ constexpr std::string_view kLabelPrefix = "label:";
 constexpr std::string_view kSpritePrefix = "sprite:";
 constexpr std::string_view kColumnPrefix = "column:";
 constexpr std::string_view kBesidePrefix = "beside:";
+constexpr std::string_view kApartPrefix = "apart:";
 // How far from its control a tutorial's arrow may stand, in its own widths.
 constexpr double kArrowReach = 3;
 constexpr std::string_view kSceneHidden = "scene:hidden";
@@ -425,6 +426,29 @@ void CheckBeside(const std::vector<Item>& items, double width, double height, st
         faults.push_back("no arrow " + std::string(arrowPath) + " inside the screen");
 }
 
+// "apart:LABEL|MESH": some label of path LABEL is inside the screen, and none that is lies over the box of a
+// drawn mesh of path MESH: a text that a model in the scene would hide.
+void CheckApart(const std::vector<Item>& items, double width, double height, std::string_view pattern,
+                std::vector<std::string>& faults) {
+    const auto paths = PathPair(pattern, kApartPrefix, faults);
+    if (!paths)
+        return;
+    bool any = false;
+    for (const Item& label : items) {
+        if (label.kind != "label" || !PathMatches(label.path, paths->first) ||
+            !Inside(label.box, width, height))
+            continue;
+        any = true;
+        for (const Item& mesh : items)
+            if (mesh.kind == "mesh" && PathMatches(mesh.path, paths->second) &&
+                OverlapOnScreen(label.box, mesh.box, width, height))
+                faults.push_back("label " + label.path + " " + Describe(label.box) + " lies over mesh " +
+                                 mesh.path + " " + Describe(mesh.box));
+    }
+    if (!any)
+        faults.push_back("no label " + std::string(paths->first) + " inside the screen");
+}
+
 // A tutorial's character and message lie in free space: over no control, label or panel of the page
 // (a backdrop across the screen and the scene's meshes are free space). Its arrows point at
 // controls, so they may touch them.
@@ -519,6 +543,10 @@ std::vector<std::string> CheckPicture(const std::string& text, const std::vector
         }
         if (pattern.starts_with(kBesidePrefix)) {
             CheckBeside(items, width, height, pattern, faults);
+            continue;
+        }
+        if (pattern.starts_with(kApartPrefix)) {
+            CheckApart(items, width, height, pattern, faults);
             continue;
         }
         if (pattern == kSceneHidden) {

@@ -24,9 +24,11 @@ namespace deepreign::pictures {
 // label HEADER whose width spans the cell's middle, "scene:hidden" for no mesh of the scene drawn,
 // "mesh:PATH" for a mesh of that path drawn on the screen, "colour:PATH~RRGGBB" for such a mesh whose
 // box shows the colour (in some shade of it) on a hundredth of its pixels at least: a painted hull's colours;
-// "beside:ARROW|CONTROL" for sprites ARROW inside the screen, each level with a control CONTROL, left or right
-// of it and near it, over no other control or label: a tutorial's arrow pointing at its button.
-// With `some`, one picture of the caption passing is enough: a ship in battle is not in every view.
+// "beside:ARROW|CONTROL" for sprites ARROW inside the screen, each level with a control CONTROL, left or
+// right of it and near it, over no other control or label: a tutorial's arrow pointing at its button;
+// "apart:LABEL|MESH" for labels LABEL inside the screen, none over the box of a mesh MESH: a text clear of
+// the scene's models. With `some`, one picture of the caption passing is enough: a ship in battle is not in
+// every view.
 struct PageRule {
     std::string caption;
     std::vector<std::string> buttons;

@@ -243,6 +243,36 @@ TEST(PictureCheckTest, ABesidePatternAsksForAnArrowLevelWithItsButtonAndNearIt) 
     EXPECT_EQ(CheckPicture(List(buy), {"beside:Arrow"}), std::vector<std::string>{"malformed beside rule beside:Arrow"});
 }
 
+TEST(PictureCheckTest, AnApartPatternAsksForALabelClearOfTheScenesModel) {
+    const std::string text =
+        Label("Armory/ModuleWindow/Wrapper/lblDescription", "Heavier rounds", "[190, 340, 400, 355]");
+    const auto model = [](const std::string& box) {
+        return R"({"kind": "mesh", "path": "Podium/01_RQ_hangar(Clone)/Body/Cabin", "box": )" + box + "}";
+    };
+    const std::vector<std::string> rule = {"apart:ModuleWindow/*lblDescription|Podium/*"};
+    const std::string over =
+        "label Armory/ModuleWindow/Wrapper/lblDescription [190, 340, 400, 355] lies over mesh "
+        "Podium/01_RQ_hangar(Clone)/Body/Cabin ";
+    struct Case {
+        const char* what;
+        std::string list;
+        std::vector<std::string> faults;
+    };
+    const Case cases[] = {
+        {"the model right of the text", List(text + ", " + model("[410, 280, 550, 400]")), {}},
+        {"the model touching the text's end",
+         List(text + ", " + model("[395, 280, 550, 400]")),
+         {over + "[395, 280, 550, 400]"}},
+        {"no text",
+         List(model("[410, 280, 550, 400]")),
+         {"no label ModuleWindow/*lblDescription inside the screen"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CheckPicture(c.list, rule), c.faults) << c.what;
+    EXPECT_EQ(CheckPicture(List(text), {"apart:lblDescription"}),
+              std::vector<std::string>{"malformed apart rule apart:lblDescription"});
+}
+
 TEST(PictureCheckTest, ATutorialsCharacterAndMessageCoverNothingOfThePageButItsArrowsMayPoint) {
     const std::string step = "TutorialsController/EnterNameTutorial/Wrapper/upperLeft/Character";
     const auto frame = [](const std::string& path, const std::string& box, const char* kind = "frame") {

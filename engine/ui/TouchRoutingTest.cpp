@@ -88,6 +88,38 @@ TEST_F(TouchRoutingTest, ATouchReachesTheFrontWidgetAsTheCameraThatDrawsItSeesIt
     EXPECT_EQ(UICamera::Raycast({500, 400}), hudButton);
 }
 
+TEST_F(TouchRoutingTest, AnItemsOwnWidgetTakesTouchesUnseenAndAHiddenWidgetBelowItDoesNot) {
+    // A stick's ring, its item on the ring's own object, faded out under a shown picture of no item that
+    // stands in for it: the finger lands on the ring.
+    auto* ring = GameObject::Create("Ring");
+    ring->SetLayer(5);
+    ring->transform()->SetPosition({-200, -100, 0});
+    ring->AddComponent<UIItem>();
+    auto* look = ring->AddComponent<SlicedSprite>();
+    look->SetDimensions({150, 150});
+    look->SetAlpha(0);
+    auto* picture = GameObject::Create("FakeRing");
+    picture->SetLayer(5);
+    picture->transform()->SetPosition({-200, -100, 0});
+    auto* decoration = picture->AddComponent<SlicedSprite>();
+    decoration->SetDimensions({160, 160});
+    decoration->SetDepth(10);
+    EXPECT_EQ(UICamera::Raycast({200, 200}), ring);
+
+    // A button's faded ring, on a child wider than the button, does not widen what the button takes.
+    GameObject* button = MakeButton("btnRocket", 5, {100, 100, 0}, 1);
+    auto* halo = GameObject::Create("halo");
+    halo->SetLayer(5);
+    halo->transform()->SetParent(button->transform(), false);
+    auto* haloSprite = halo->AddComponent<SlicedSprite>();
+    haloSprite->SetDimensions({300, 300});
+    haloSprite->SetAlpha(0);
+    EXPECT_EQ(UICamera::Raycast({500, 400}), button);
+    EXPECT_EQ(UICamera::Raycast({580, 480}), nullptr);
+    haloSprite->SetAlpha(1);
+    EXPECT_EQ(UICamera::Raycast({580, 480}), button) << "shown, it is the button's to touch";
+}
+
 TEST_F(TouchRoutingTest, AFingerPressesWhatItLandsOnAndClicksItOnlyWhenLiftedOverIt) {
     GameObject* fire = MakeButton("btnFire", 5, {100, 100, 0}, 1);
     GameObject* zoom = MakeButton("btnZoom", 5, {-200, -100, 0}, 1);

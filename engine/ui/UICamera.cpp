@@ -102,14 +102,14 @@ std::optional<std::vector<uint32_t>> TreePlace(const Widget& widget, const std::
     return place;
 }
 
-// The shown widgets that `keep` takes, back to front: sorting order, then depth, then their place in the
+// The enabled widgets that `keep` takes, back to front: sorting order, then depth, then their place in the
 // trees, as a walk of the scenes that found them in that order and sorted them stably would give.
 template <class Keep>
-std::vector<PlacedWidget> ShownBackToFront(Keep keep) {
+std::vector<PlacedWidget> BackToFront(Keep keep) {
     const std::vector<Scene*> scenes = ObjectWorld::Current().SearchScenes();
     std::vector<PlacedWidget> shown;
     for (const Widget* widget : Widget::AllWidgets()) {
-        if (widget->gameObject() == nullptr || !widget->enabled() || !(widget->alpha() > 0) || !keep(*widget))
+        if (widget->gameObject() == nullptr || !widget->enabled() || !keep(*widget))
             continue;
         if (std::optional<std::vector<uint32_t>> place = TreePlace(*widget, scenes))
             shown.push_back({widget, std::move(*place)});
@@ -165,7 +165,8 @@ void Lift(const Ref<GameObject>& target, Vector2 at) {
 }  // namespace
 
 std::vector<const Widget*> UICamera::WidgetsBackToFront() {
-    const std::vector<PlacedWidget> shown = ShownBackToFront([](const Widget&) { return true; });
+    const std::vector<PlacedWidget> shown =
+        BackToFront([](const Widget& widget) { return widget.alpha() > 0; });
     std::vector<const Widget*> widgets;
     widgets.reserve(shown.size());
     for (const PlacedWidget& placed : shown)
@@ -175,9 +176,13 @@ std::vector<const Widget*> UICamera::WidgetsBackToFront() {
 
 GameObject* UICamera::Raycast(Vector2 screen) {
     // Only the widgets under the point need their place in the trees, and only those with something to touch
-    // on their way up need their bounds: most of an interface is labels and sprites no touch can stop at.
-    const std::vector<PlacedWidget> under = ShownBackToFront([screen](const Widget& widget) {
+    // on their way up need their bounds: most of an interface is labels and sprites no touch can stop at. A
+    // touchable object's own widget is its touch area whether it shows or not, as a collider is; a widget
+    // below it takes touches for it only while it shows.
+    const std::vector<PlacedWidget> under = BackToFront([screen](const Widget& widget) {
         if (!widget.gameObject()->activeInHierarchy() || TouchableAbove(*widget.gameObject()) == nullptr)
+            return false;
+        if (!(widget.alpha() > 0) && !Touchable(*widget.gameObject()))
             return false;
         const UICamera* camera = FindCameraForLayer(widget.gameObject()->layer());
         if (!camera)

@@ -28,11 +28,13 @@ public:
     static UICamera* FindCameraForLayer(int layer);
 
     // The shown widgets back to front (sorting order, then depth, then their order in the tree), as a
-    // picture draws them and touches find them.
+    // picture draws them.
     static std::vector<const Widget*> WidgetsBackToFront();
     // The touchable object (one with an item or a button) under a screen point: that of the frontmost
     // widget there, each widget as the camera that renders its layer sees it, that lies on or below such
-    // an object. Widgets of no touchable object let the touch through; null when nothing takes it.
+    // an object. Widgets of no touchable object let the touch through; null when nothing takes it. The
+    // touchable object's own widgets take touches even when they do not show (no alpha), as its collider
+    // would; the widgets below it only while they show.
     static GameObject* Raycast(Vector2 screen);
     // Where the finger that pressed `object` is this frame; none when no finger holds it.
     static std::optional<Vector2> TouchPositionOf(const GameObject* object);

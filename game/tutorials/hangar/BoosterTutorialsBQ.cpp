@@ -127,7 +127,8 @@ void GoToBoosterShopTutorialBQ::InstantiateTutorialParts() {
                              .eulerAngles = {},
                              .partName = MESSAGE_KEY,
                              .isLocalizationNeded = true,
-                             .parent = nullptr},
+                             .parent = nullptr,
+                             .xInParent = true},
                             {});
 }
 

@@ -82,7 +82,8 @@ Tutorial::PartPlacement Message(const Tutorial& step, Tutorial::TutorPrefab kind
             .eulerAngles = {},
             .partName = key,
             .isLocalizationNeded = true,
-            .parent = nullptr};
+            .parent = nullptr,
+            .xInParent = true};
 }
 
 // An arrow left of a tab, pointing right at it.

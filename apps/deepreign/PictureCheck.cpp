@@ -365,12 +365,14 @@ void CheckMesh(const std::vector<Item>& items, double width, double height, std:
                      " on the screen" + (seen.empty() ? "" : " (" + seen + ")"));
 }
 
-// The path up to its first name that ends in "Tutorial" (a tutorial's own object), or empty.
+// The path up to its first name that ends in "Tutorial" or, as the animal title names its steps, in
+// "TutorialBQ" (a tutorial's own object), or empty.
 std::string_view TutorialRoot(std::string_view path) {
     constexpr std::string_view kTutorial = "Tutorial";
+    constexpr std::string_view kAnimalTutorial = "TutorialBQ";
     for (size_t end = path.find('/'), start = 0;; start = end + 1, end = path.find('/', start)) {
         const std::string_view name = path.substr(start, end == std::string_view::npos ? end : end - start);
-        if (name.ends_with(kTutorial))
+        if (name.ends_with(kTutorial) || name.ends_with(kAnimalTutorial))
             return path.substr(0, start + name.size());
         if (end == std::string_view::npos)
             return {};

@@ -10,8 +10,8 @@
 // would look at the pages: the buttons a page must show are there, with their texts, inside the screen,
 // no two labels cover each other, no two buttons on the screen do unless one lies within the other, no
 // label sits on the edge of a box of its group that could hold it, and a tutorial's character and message
-// (items under an object whose name ends in "Tutorial") cover nothing of the page but a backdrop across the
-// whole screen.
+// (items under an object whose name ends in "Tutorial" or "TutorialBQ") cover nothing of the page but a
+// backdrop across the whole screen.
 namespace deepreign::pictures {
 
 // The pictures whose caption is `caption`, and the buttons (or toggles) each of them must show: path

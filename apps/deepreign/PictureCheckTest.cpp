@@ -290,6 +290,14 @@ TEST(PictureCheckTest, ATutorialsCharacterAndMessageCoverNothingOfThePageButItsA
          {"tutorial's " + step +
           " [20, 150, 120, 280] lies over button Hangar2D/MainMenu/btnShips [10, 260, "
           "200, 320]"}},
+        {"the animal title's step's message over a button",
+         List(page + ", " +
+              frame("TutorialsController/EnterNameTutorialBQ/Wrapper/upperLeft/tutorialMessage_0",
+                    "[480, 400, 700, 460]")),
+         {"tutorial's TutorialsController/EnterNameTutorialBQ/Wrapper/upperLeft/tutorialMessage_0 "
+          "[480, 400, 700, 460] lies over frame Hangar2D/EnterName/Wrapper/Panel [300, 200, 660, 500]",
+          "tutorial's TutorialsController/EnterNameTutorialBQ/Wrapper/upperLeft/tutorialMessage_0 "
+          "[480, 400, 700, 460] lies over button Hangar2D/EnterName/Wrapper/btnSubmit [500, 420, 640, 480]"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CheckPicture(c.list, {}), c.faults) << c.what;

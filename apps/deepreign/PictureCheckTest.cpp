@@ -237,6 +237,9 @@ TEST(PictureCheckTest, ABesidePatternAsksForAnArrowLevelWithItsButtonAndNearIt) 
               Button("Armory/Cells/btnModule_Engine", "Engine", "[60, 260, 200, 320]", "toggle")),
          {stray + "[180, 280, 252, 328] lies over toggle Armory/Cells/btnModule_Engine [60, 260, 200, 320]"}},
         {"no arrow", List(buy), {"no arrow BuyTutorial/*Arrow inside the screen"}},
+        {"an upright arrow under the button", List(buy + ", " + arrow("[360, 340, 408, 412]")), {}},
+        {"an upright arrow level with it", List(buy + ", " + arrow("[500, 270, 548, 342]")),
+         {stray + "[500, 270, 548, 342] stands beside no Armory/*btnBuy"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CheckPicture(c.list, rule), c.faults) << c.what;

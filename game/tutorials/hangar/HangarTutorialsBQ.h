@@ -103,7 +103,7 @@ private:
     engine::Ref<engine::GameObject> arrowPointer;
 };
 
-// A fixed arrow in the upper-left corner once the chain's purchase has arrived, whatever the tutorial index.
+// An arrow under the Back button once the chain's purchase has arrived, whatever the tutorial index.
 class GoBackTutorialBQ : public GoBackTutorial {
 public:
     bool IsActive() const override;

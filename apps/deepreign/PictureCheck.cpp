@@ -414,7 +414,8 @@ void CheckBeside(const std::vector<Item>& items, double width, double height, st
             if (!control(item) || !PathMatches(item.path, controlPath) || !Inside(item.box, width, height))
                 continue;
             const Box& c = item.box;
-            const double gap = upright ? std::max(c.y0 - a.y1, a.y0 - c.y1) : std::max(c.x0 - a.x1, a.x0 - c.x1);
+            const double gap =
+                upright ? std::max(c.y0 - a.y1, a.y0 - c.y1) : std::max(c.x0 - a.x1, a.x0 - c.x1);
             const bool level = upright ? middle >= c.x0 && middle <= c.x1 : middle >= c.y0 && middle <= c.y1;
             if (level && gap >= -kSlack && gap <= reach)
                 target = &item;

@@ -25,8 +25,8 @@ namespace deepreign::pictures {
 // "mesh:PATH" for a mesh of that path drawn on the screen, "colour:PATH~RRGGBB" for such a mesh whose
 // box shows the colour (in some shade of it) on a hundredth of its pixels at least: a painted hull's colours;
 // "beside:ARROW|CONTROL" for sprites ARROW inside the screen, each level with a control CONTROL, left or right
-// of it and near it (above or below it, within its width, for an arrow taller than wide), over no other control
-// or label: a tutorial's arrow pointing at its button.
+// of it and near it (above or below it, within its width, for an arrow taller than wide), over no other
+// control or label: a tutorial's arrow pointing at its button.
 // With `some`, one picture of the caption passing is enough: a ship in battle is not in every view.
 struct PageRule {
     std::string caption;

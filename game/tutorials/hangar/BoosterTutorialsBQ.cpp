@@ -17,6 +17,7 @@
 #include "game/hangar/ActionBoxWidgets.h"
 #include "game/hangar/MainMenuButtons.h"
 #include "game/hangar/VehicleShop.h"
+#include "game/tutorials/hangar/HangarTutorialsBQ.h"
 #include "game/tutorials/hangar/ModuleUpgradeTutorials.h"
 #include "game/tutorials/hangar/StepLog.h"
 #include "game/tutorials/hangar/TutorialsController.h"
@@ -213,22 +214,11 @@ void GoToBoosterTabTutorialBQ::InstantiateTutorialParts() {
     engine::Transform* wrapper = WrapperOf(*this);
     if (!tabs || !wrapper)
         return;
-    for (const engine::Ref<engine::ui::ToggleButton>& tab : tabs->toggleButtons()) {
-        if (!tab || tab->gameObject()->name() != BOOSTER_TAB)
-            continue;
-        engine::Vector3 position = tab->transform()->position();
-        position.x -= SIDE_ARROW_X_OFFSET;
-        InstantiateTutorialPart({.kind = TutorPrefab::ArrowPointer,
-                                 .anchor = TutorialHolder::CamAnchors::lowerLeft,
-                                 .position = position,
-                                 .yPos = position.y,
-                                 .eulerAngles = {0, 0, 90},
-                                 .partName = {},
-                                 .isLocalizationNeded = false,
-                                 .parent = wrapper},
-                                {});
-        return;
-    }
+    for (const engine::Ref<engine::ui::ToggleButton>& tab : tabs->toggleButtons())
+        if (tab && tab->gameObject()->name() == BOOSTER_TAB) {
+            InstantiateTutorialPart(ArrowBesideTab(*tab, wrapper), {});
+            return;
+        }
 }
 
 BuyBoosterTutorialBQ* BuyBoosterTutorialBQ::Instance() {

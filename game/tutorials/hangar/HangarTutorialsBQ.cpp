@@ -87,22 +87,13 @@ Tutorial::PartPlacement Message(const Tutorial& step, Tutorial::TutorPrefab kind
             .xInParent = true};
 }
 
-// An arrow left of a tab, pointing right at it.
+// An arrow left of the first tab.
 std::optional<Tutorial::PartPlacement> ArrowAtFirstTab(const engine::ui::ToggleButtonGroup* tabs) {
     const auto& buttons = tabs ? tabs->toggleButtons() : std::vector<engine::Ref<engine::ui::ToggleButton>>{};
     const engine::ui::ToggleButton* first = buttons.empty() ? nullptr : buttons.front().get();
     if (!first)
         return std::nullopt;
-    engine::Vector3 position = first->transform()->position();
-    position.x -= SIDE_ARROW_X_OFFSET;
-    return Tutorial::PartPlacement{.kind = Tutorial::TutorPrefab::ArrowPointer,
-                                   .anchor = TutorialHolder::CamAnchors::lowerLeft,
-                                   .position = position,
-                                   .yPos = position.y,
-                                   .eulerAngles = {0, 0, 90},
-                                   .partName = {},
-                                   .isLocalizationNeded = false,
-                                   .parent = nullptr};
+    return ArrowBesideTab(*first, nullptr);
 }
 
 // An arrow under a list cell, beside it, so that it scrolls with the list.
@@ -120,6 +111,19 @@ Tutorial::PartPlacement ArrowUnderCell(engine::ui::ToggleButton& cell) {
 }
 
 }  // namespace
+
+Tutorial::PartPlacement ArrowBesideTab(const engine::ui::ToggleButton& tab, engine::Transform* parent) {
+    engine::Vector3 position = tab.transform()->position();
+    position.x -= SIDE_ARROW_X_OFFSET;
+    return {.kind = Tutorial::TutorPrefab::ArrowPointer,
+            .anchor = TutorialHolder::CamAnchors::lowerLeft,
+            .position = position,
+            .yPos = position.y,
+            .eulerAngles = {0, 0, 90},
+            .partName = {},
+            .isLocalizationNeded = false,
+            .parent = parent};
+}
 
 float EnterNameTutorialBQ::MessageXOffset() const {
     return Tutorial::MessageXOffset();

@@ -366,12 +366,14 @@ void CheckMesh(const std::vector<Item>& items, double width, double height, std:
                      " on the screen" + (seen.empty() ? "" : " (" + seen + ")"));
 }
 
-// The path up to its first name that ends in "Tutorial" (a tutorial's own object), or empty.
+// The path up to its first name that ends in "Tutorial" or, as the animal title names its steps, in
+// "TutorialBQ" (a tutorial's own object), or empty.
 std::string_view TutorialRoot(std::string_view path) {
     constexpr std::string_view kTutorial = "Tutorial";
+    constexpr std::string_view kAnimalTutorial = "TutorialBQ";
     for (size_t end = path.find('/'), start = 0;; start = end + 1, end = path.find('/', start)) {
         const std::string_view name = path.substr(start, end == std::string_view::npos ? end : end - start);
-        if (name.ends_with(kTutorial))
+        if (name.ends_with(kTutorial) || name.ends_with(kAnimalTutorial))
             return path.substr(0, start + name.size());
         if (end == std::string_view::npos)
             return {};
@@ -389,6 +391,8 @@ bool Backdrop(const Box& box, const Box& screen) {
 // "beside:ARROW|CONTROL": some sprite of path ARROW is inside the screen, and every one that is stands level
 // with a control of path CONTROL (its middle within the control's height), left or right of it and no further
 // than a few of its own widths, over no other control or label of the page: an arrow that points at its button.
+// An arrow taller than wide points up or down: it stands above or below the control, its middle within the
+// control's width.
 void CheckBeside(const std::vector<Item>& items, double width, double height, std::string_view pattern,
                  std::vector<std::string>& faults) {
     const auto paths = PathPair(pattern, kBesidePrefix, faults);
@@ -402,13 +406,19 @@ void CheckBeside(const std::vector<Item>& items, double width, double height, st
             !Inside(arrow.box, width, height))
             continue;
         any = true;
-        const double middle = (arrow.box.y0 + arrow.box.y1) / 2, reach = kArrowReach * (arrow.box.x1 - arrow.box.x0);
+        const Box& a = arrow.box;
+        const bool upright = a.y1 - a.y0 > a.x1 - a.x0;
+        const double middle = upright ? (a.x0 + a.x1) / 2 : (a.y0 + a.y1) / 2;
+        const double reach = kArrowReach * (upright ? a.y1 - a.y0 : a.x1 - a.x0);
         const Item* target = nullptr;
         for (const Item& item : items) {
             if (!control(item) || !PathMatches(item.path, controlPath) || !Inside(item.box, width, height))
                 continue;
-            const double gap = std::max(item.box.x0 - arrow.box.x1, arrow.box.x0 - item.box.x1);
-            if (middle >= item.box.y0 && middle <= item.box.y1 && gap >= -kSlack && gap <= reach)
+            const Box& c = item.box;
+            const double gap =
+                upright ? std::max(c.y0 - a.y1, a.y0 - c.y1) : std::max(c.x0 - a.x1, a.x0 - c.x1);
+            const bool level = upright ? middle >= c.x0 && middle <= c.x1 : middle >= c.y0 && middle <= c.y1;
+            if (level && gap >= -kSlack && gap <= reach)
                 target = &item;
         }
         if (!target) {

@@ -10,8 +10,8 @@
 // would look at the pages: the buttons a page must show are there, with their texts, inside the screen,
 // no two labels cover each other, no two buttons on the screen do unless one lies within the other, no
 // label sits on the edge of a box of its group that could hold it, and a tutorial's character and message
-// (items under an object whose name ends in "Tutorial") cover nothing of the page but a backdrop across the
-// whole screen.
+// (items under an object whose name ends in "Tutorial" or "TutorialBQ") cover nothing of the page but a
+// backdrop across the whole screen.
 namespace deepreign::pictures {
 
 // The pictures whose caption is `caption`, and the buttons (or toggles) each of them must show: path
@@ -24,11 +24,11 @@ namespace deepreign::pictures {
 // label HEADER whose width spans the cell's middle, "scene:hidden" for no mesh of the scene drawn,
 // "mesh:PATH" for a mesh of that path drawn on the screen, "colour:PATH~RRGGBB" for such a mesh whose
 // box shows the colour (in some shade of it) on a hundredth of its pixels at least: a painted hull's colours;
-// "beside:ARROW|CONTROL" for sprites ARROW inside the screen, each level with a control CONTROL, left or
-// right of it and near it, over no other control or label: a tutorial's arrow pointing at its button;
-// "apart:LABEL|MESH" for labels LABEL inside the screen, none over the box of a mesh MESH: a text clear of
-// the scene's models. With `some`, one picture of the caption passing is enough: a ship in battle is not in
-// every view.
+// "beside:ARROW|CONTROL" for sprites ARROW inside the screen, each level with a control CONTROL, left or right
+// of it and near it (above or below it, within its width, for an arrow taller than wide), over no other
+// control or label: a tutorial's arrow pointing at its button; "apart:LABEL|MESH" for labels LABEL inside
+// the screen, none over the box of a mesh MESH: a text clear of the scene's models.
+// With `some`, one picture of the caption passing is enough: a ship in battle is not in every view.
 struct PageRule {
     std::string caption;
     std::vector<std::string> buttons;

@@ -237,6 +237,9 @@ TEST(PictureCheckTest, ABesidePatternAsksForAnArrowLevelWithItsButtonAndNearIt) 
               Button("Armory/Cells/btnModule_Engine", "Engine", "[60, 260, 200, 320]", "toggle")),
          {stray + "[180, 280, 252, 328] lies over toggle Armory/Cells/btnModule_Engine [60, 260, 200, 320]"}},
         {"no arrow", List(buy), {"no arrow BuyTutorial/*Arrow inside the screen"}},
+        {"an upright arrow under the button", List(buy + ", " + arrow("[360, 340, 408, 412]")), {}},
+        {"an upright arrow level with it", List(buy + ", " + arrow("[500, 270, 548, 342]")),
+         {stray + "[500, 270, 548, 342] stands beside no Armory/*btnBuy"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CheckPicture(c.list, rule), c.faults) << c.what;
@@ -320,6 +323,14 @@ TEST(PictureCheckTest, ATutorialsCharacterAndMessageCoverNothingOfThePageButItsA
          {"tutorial's " + step +
           " [20, 150, 120, 280] lies over button Hangar2D/MainMenu/btnShips [10, 260, "
           "200, 320]"}},
+        {"the animal title's step's message over a button",
+         List(page + ", " +
+              frame("TutorialsController/EnterNameTutorialBQ/Wrapper/upperLeft/tutorialMessage_0",
+                    "[480, 400, 700, 460]")),
+         {"tutorial's TutorialsController/EnterNameTutorialBQ/Wrapper/upperLeft/tutorialMessage_0 "
+          "[480, 400, 700, 460] lies over frame Hangar2D/EnterName/Wrapper/Panel [300, 200, 660, 500]",
+          "tutorial's TutorialsController/EnterNameTutorialBQ/Wrapper/upperLeft/tutorialMessage_0 "
+          "[480, 400, 700, 460] lies over button Hangar2D/EnterName/Wrapper/btnSubmit [500, 420, 640, 480]"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CheckPicture(c.list, {}), c.faults) << c.what;

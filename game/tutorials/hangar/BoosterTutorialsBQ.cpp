@@ -15,9 +15,9 @@
 #include "game/data/VehicleUpgrades.h"
 #include "game/hangar/ActionBoxModule.h"
 #include "game/hangar/ActionBoxWidgets.h"
-#include "game/hangar/HangarModuleWindow.h"
 #include "game/hangar/MainMenuButtons.h"
 #include "game/hangar/VehicleShop.h"
+#include "game/tutorials/hangar/HangarTutorialsBQ.h"
 #include "game/tutorials/hangar/ModuleUpgradeTutorials.h"
 #include "game/tutorials/hangar/StepLog.h"
 #include "game/tutorials/hangar/TutorialsController.h"
@@ -34,8 +34,6 @@ constexpr int32_t BUY_CAMOUFLAGE = static_cast<int32_t>(Tutorials::buyCamouflage
 constexpr int PRIORITY = TutorialsController::SUBSCRIBE_PRIORITY;
 // Where the arrows stand beside what they point at.
 constexpr float SIDE_ARROW_X_OFFSET = 150;
-constexpr float TAB_ARROW_X_OFFSET = 200;
-constexpr float TAB_ARROW_Y_OFFSET = 370;
 constexpr float CELL_ARROW_X_OFFSET = 200;
 constexpr float CELL_ARROW_Y_OFFSET = -250;
 
@@ -127,7 +125,8 @@ void GoToBoosterShopTutorialBQ::InstantiateTutorialParts() {
                              .eulerAngles = {},
                              .partName = MESSAGE_KEY,
                              .isLocalizationNeded = true,
-                             .parent = nullptr},
+                             .parent = nullptr,
+                             .xInParent = true},
                             {});
 }
 
@@ -206,24 +205,20 @@ void GoToBoosterTabTutorialBQ::Init(EventId id, EventInfo* info) {
     Refresh(EventId{}, nullptr);
 }
 
-// For this title the offsets cancel: the arrow stands right above the buy button.
+// The arrow's offsets from the module window's buy button were made for the title's own layout, where they
+// reach the booster tab; here that button lies far from the tabs, so the arrow stands left of the booster
+// tab itself, as the module step's arrow does by the upgrade tab.
 void GoToBoosterTabTutorialBQ::InstantiateTutorialParts() {
-    const HangarModuleWindowBQ* window = HangarModuleWindowBQ::Instance();
-    const engine::GameObject* button = window ? window->BtnBuy() : nullptr;
+    const VehicleShopBQ* shop = vehicleShopBQ.get();
+    const engine::ui::ToggleButtonGroup* tabs = shop ? shop->Tabs() : nullptr;
     engine::Transform* wrapper = WrapperOf(*this);
-    if (!button || !wrapper)
+    if (!tabs || !wrapper)
         return;
-    engine::Vector3 position = button->transform()->position();
-    position.x += TAB_ARROW_X_OFFSET - BuyBtnArrowXOffset();
-    InstantiateTutorialPart({.kind = TutorPrefab::ArrowPointer,
-                             .anchor = TutorialHolder::CamAnchors::lowerLeft,
-                             .position = position,
-                             .yPos = position.y + BuyBtnArmoryArrowYOffset() + TAB_ARROW_Y_OFFSET,
-                             .eulerAngles = {0, 0, 90},
-                             .partName = {},
-                             .isLocalizationNeded = false,
-                             .parent = wrapper},
-                            {});
+    for (const engine::Ref<engine::ui::ToggleButton>& tab : tabs->toggleButtons())
+        if (tab && tab->gameObject()->name() == BOOSTER_TAB) {
+            InstantiateTutorialPart(ArrowBesideTab(*tab, wrapper), {});
+            return;
+        }
 }
 
 BuyBoosterTutorialBQ* BuyBoosterTutorialBQ::Instance() {

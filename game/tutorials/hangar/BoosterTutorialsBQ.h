@@ -46,8 +46,7 @@ public:
     void InstantiateTutorialParts() override;
 };
 
-// In the vehicle-shop window: an arrow above the module window's buy button while the booster tab is not
-// chosen.
+// In the vehicle-shop window: an arrow beside the booster tab while it is not chosen.
 class GoToBoosterTabTutorialBQ : public GoToBoosterShopTutorialBQ {
 public:
     bool BoosterTabSelected() const;

@@ -124,7 +124,8 @@ void GoToAmmunitionTutorial::InstantiateTutorialParts() {
                                        .eulerAngles = {},
                                        .partName = MESSAGE_KEY,
                                        .isLocalizationNeded = true,
-                                       .parent = nullptr},
+                                       .parent = nullptr,
+                                       .xInParent = true},
                                       {});
     };
     const MainMenuButtons* buttons = MenuButtons();

@@ -120,7 +120,8 @@ void GoToCrewShopTutorial::InstantiateTutorialParts() {
                                        .eulerAngles = {},
                                        .partName = MESSAGE_KEY,
                                        .isLocalizationNeded = true,
-                                       .parent = nullptr},
+                                       .parent = nullptr,
+                                       .xInParent = true},
                                       {});
     };
     const MainMenuButtons* buttons = MenuButtons();

@@ -6,7 +6,9 @@
 #include "engine/base/EnumNames.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/ui/Anchor.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/Widget.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/data/ProfileInfo.h"
 #include "game/hangar/CrewShop.h"
@@ -29,7 +31,6 @@ constexpr int LATE_PRIORITY = Tutorial::REFRESH_PRIORITY;
 constexpr float SIDE_ARROW_X_OFFSET = 150;
 constexpr float CELL_ARROW_X_OFFSET = 200;
 constexpr float CELL_ARROW_Y_OFFSET = -250;
-constexpr engine::Vector3 BACK_ARROW_POSITION{100, 0, 0};
 constexpr float BACK_ARROW_Y = -167;
 
 using GroupHandler = engine::Delegate<void(engine::ui::ToggleButtonGroup*)>;
@@ -82,25 +83,17 @@ Tutorial::PartPlacement Message(const Tutorial& step, Tutorial::TutorPrefab kind
             .eulerAngles = {},
             .partName = key,
             .isLocalizationNeded = true,
-            .parent = nullptr};
+            .parent = nullptr,
+            .xInParent = true};
 }
 
-// An arrow left of a tab, pointing right at it.
+// An arrow left of the first tab.
 std::optional<Tutorial::PartPlacement> ArrowAtFirstTab(const engine::ui::ToggleButtonGroup* tabs) {
     const auto& buttons = tabs ? tabs->toggleButtons() : std::vector<engine::Ref<engine::ui::ToggleButton>>{};
     const engine::ui::ToggleButton* first = buttons.empty() ? nullptr : buttons.front().get();
     if (!first)
         return std::nullopt;
-    engine::Vector3 position = first->transform()->position();
-    position.x -= SIDE_ARROW_X_OFFSET;
-    return Tutorial::PartPlacement{.kind = Tutorial::TutorPrefab::ArrowPointer,
-                                   .anchor = TutorialHolder::CamAnchors::lowerLeft,
-                                   .position = position,
-                                   .yPos = position.y,
-                                   .eulerAngles = {0, 0, 90},
-                                   .partName = {},
-                                   .isLocalizationNeded = false,
-                                   .parent = nullptr};
+    return ArrowBesideTab(*first, nullptr);
 }
 
 // An arrow under a list cell, beside it, so that it scrolls with the list.
@@ -118,6 +111,19 @@ Tutorial::PartPlacement ArrowUnderCell(engine::ui::ToggleButton& cell) {
 }
 
 }  // namespace
+
+Tutorial::PartPlacement ArrowBesideTab(const engine::ui::ToggleButton& tab, engine::Transform* parent) {
+    engine::Vector3 position = tab.transform()->position();
+    position.x -= SIDE_ARROW_X_OFFSET;
+    return {.kind = Tutorial::TutorPrefab::ArrowPointer,
+            .anchor = TutorialHolder::CamAnchors::lowerLeft,
+            .position = position,
+            .yPos = position.y,
+            .eulerAngles = {0, 0, 90},
+            .partName = {},
+            .isLocalizationNeded = false,
+            .parent = parent};
+}
 
 float EnterNameTutorialBQ::MessageXOffset() const {
     return Tutorial::MessageXOffset();
@@ -397,11 +403,23 @@ bool GoBackTutorialBQ::IsActive() const {
            (BuyBoosterTutorialBQ::Instance() && BuyBoosterTutorialBase::HasBooster());
 }
 
+// The title's fixed place for the arrow, in its upper-left corner, was made for its own layout and lies off
+// this one's screen: the arrow takes that depth under the Back button's lower edge, pointing up at it.
 void GoBackTutorialBQ::InstantiateTutorialParts() {
+    const MainMenuButtons* buttons = MenuButtons();
+    const engine::Transform* back = buttons ? buttons->BackBtn() : nullptr;
+    const TutorialHolder* own = Holder();
+    const auto at = static_cast<size_t>(TutorialHolder::CamAnchors::upperLeft);
+    const engine::ui::Anchor* anchor = own && at < own->Anchors().size() ? own->Anchors()[at].get() : nullptr;
+    if (!back || !anchor)
+        return;
+    const engine::ui::Widget* frame = back->gameObject()->GetComponent<engine::ui::Widget>();
+    engine::Vector3 position = back->position();
+    position.y = (frame ? frame->WorldBounds().min().y : position.y) + BACK_ARROW_Y;
     InstantiateTutorialPart({.kind = TutorPrefab::ArrowPointer,
                              .anchor = TutorialHolder::CamAnchors::upperLeft,
-                             .position = BACK_ARROW_POSITION,
-                             .yPos = BACK_ARROW_Y,
+                             .position = position,
+                             .yPos = anchor->transform()->InverseTransformPoint(position).y,
                              .eulerAngles = {0, 0, 180},
                              .partName = "ArrowPointerWrapper",
                              .isLocalizationNeded = false,

@@ -12,6 +12,9 @@
 // window inside the vehicle-shop and crew-shop pages, so its chains point at the right tab, at the installed
 // vehicle's or crew's cell and then at the window's buy button.
 
+// The arrow left of one of the title's tabs, pointing right at it; under the anchor when `parent` is null.
+Tutorial::PartPlacement ArrowBesideTab(const engine::ui::ToggleButton& tab, engine::Transform* parent);
+
 // The name entry message at the animal title's place, without the character.
 class EnterNameTutorialBQ : public EnterNameTutorial {
 public:
@@ -103,7 +106,7 @@ private:
     engine::Ref<engine::GameObject> arrowPointer;
 };
 
-// A fixed arrow in the upper-left corner once the chain's purchase has arrived, whatever the tutorial index.
+// An arrow under the Back button once the chain's purchase has arrived, whatever the tutorial index.
 class GoBackTutorialBQ : public GoBackTutorial {
 public:
     bool IsActive() const override;

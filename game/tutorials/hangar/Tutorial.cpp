@@ -274,9 +274,10 @@ engine::Routine Tutorial::MakePart(PartPlacement placement, PartMade made) {
             parent = anchor->transform();
         }
         copy->transform()->SetParent(parent, true);
-        const engine::Vector3 local = parent->InverseTransformPoint(placement.position);
+        const float x =
+            placement.xInParent ? placement.position.x : parent->InverseTransformPoint(placement.position).x;
         copy->transform()->SetLocalRotation(engine::Quaternion::Euler(placement.eulerAngles));
-        copy->transform()->SetLocalPosition({local.x, placement.yPos, PART_LOCAL_Z});
+        copy->transform()->SetLocalPosition({x, placement.yPos, PART_LOCAL_Z});
         if (placement.kind == TutorPrefab::CharacterFromRes)
             mainCharacterTexture = copy->GetComponentInChildren<SpriteFromRes>(true);
         SetupCharacterTexture();

@@ -119,6 +119,9 @@ public:
         std::string partName;
         bool isLocalizationNeded = false;
         engine::Transform* parent = nullptr;
+        // `position.x` in the parent's own space rather than the world's: the animal title's message offsets
+        // were made for its own, larger interface, and reach this one's screen through their anchor's scale.
+        bool xInParent = false;
     };
     using PartMade = std::function<void(engine::GameObject*)>;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -33,6 +34,8 @@ using testing_support::HangarTutorialsTest;
 class ProbeStep : public Tutorial {
 public:
     bool badAnchor = false;
+    // A message straight on the upper-left anchor, its x in the anchor's space or not.
+    std::optional<bool> messageXInAnchor;
     engine::Ref<GameObject> character;
     engine::Ref<GameObject> message;
     int partsAnswered = 0;
@@ -55,6 +58,19 @@ public:
                                         ++partsAnswered;
                                         message = part;
                                     });
+            return;
+        }
+        if (messageXInAnchor) {
+            InstantiateTutorialPart({.kind = TutorPrefab::TutorialMessage,
+                                     .anchor = TutorialHolder::CamAnchors::upperLeft,
+                                     .position = {1600, 0, 0},
+                                     .yPos = -350,
+                                     .eulerAngles = {},
+                                     .partName = "tutorialMessage_1",
+                                     .isLocalizationNeded = true,
+                                     .parent = nullptr,
+                                     .xInParent = *messageXInAnchor},
+                                    [this](GameObject* part) { message = part; });
             return;
         }
         InstantiateCharacter([this](GameObject* made) {
@@ -164,6 +180,28 @@ TEST_F(TutorialTest, AStepInitialisesOnTheHangarsStartAndPlacesTheMessageUnderTh
     EXPECT_FLOAT_EQ(step->message->transform()->localPosition().z, 5);
     EXPECT_NE(step->message->GetComponent<LabelLocalizationAgent>(), nullptr);
     EXPECT_EQ(log.Errors(), 0) << log.Text();
+}
+
+// A part's x is a world point unless it is measured in its anchor's space; there the anchor's scale reaches
+// it as it reaches the height, and the part keeps its own size.
+TEST_F(TutorialTest, APartsXInItsAnchorsSpaceFollowsTheAnchorsScale) {
+    constexpr float kScale = 0.25F;
+    for (const bool inAnchor : {false, true}) {
+        SCOPED_TRACE(inAnchor ? "in the anchor's space" : "a world point");
+        ProbeStep* step = MakeStep();
+        ASSERT_NE(step, nullptr);
+        step->messageXInAnchor = inAnchor;
+        engine::Transform* anchor = step->Holder()->Anchors()[2]->transform();
+        anchor->SetLocalScale({kScale, kScale, 1});
+        HangarStarts(20);
+        ASSERT_TRUE(step->message) << log.Text();
+        const engine::Vector3 at = step->message->transform()->position();
+        EXPECT_FLOAT_EQ(at.x, inAnchor ? anchor->position().x + 1600 * kScale : 1600);
+        EXPECT_FLOAT_EQ(at.y, anchor->position().y - 350 * kScale);
+        EXPECT_FLOAT_EQ(step->message->transform()->lossyScale().x, 1);
+        engine::Object::Destroy(step->gameObject());
+        t.Tick(2);
+    }
 }
 
 // The step that woke last is the instance; an earlier step that goes leaves it in place, and the instance

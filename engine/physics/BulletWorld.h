@@ -366,6 +366,11 @@ struct PhysicsWorlds::Impl {
         bool known = false;
     };
     std::vector<Unheard> unheard;
+    // Whether the last step's touches, the same as the step before's, all went unheard at the hierarchy
+    // clock's count `quietAt` and the activity clock's `quietActivity`.
+    bool quietKnown = false;
+    std::uint64_t quietAt = 0;
+    std::uint64_t quietActivity = 0;
     // Bodies by what gathers their colliders, and what a sync reuses as it gathers them.
     std::unordered_map<const Component*, BodyEntry*> byKey;
     // What the last sync found for each active collider in turn: most syncs find the same again.

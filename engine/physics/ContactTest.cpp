@@ -382,6 +382,34 @@ TEST(ContactTest, AScriptThatComesToEitherSideOfAnUnheardTouchHearsItFromTheNext
     }
 }
 
+// Hears collisions alone: to the triggers' touches it is as if it were not there.
+class Bumps final : public Script {
+public:
+    void OnCollisionEnter(const Collision& c) override { heard.push_back("enter " + c.gameObject->name()); }
+    void OnCollisionStay(const Collision& c) override { heard.push_back("stay " + c.gameObject->name()); }
+    std::vector<std::string> heard;
+};
+
+// A touch that goes unheard step after step while one side is a trigger is heard as a collision from the
+// step after the trigger turns solid, no object having gained or lost a component.
+TEST(ContactTest, AnUnheardTriggerTouchIsHeardOnceTheTriggerTurnsSolid) {
+    testing::TestEngine t(0.02);
+    GameObject* zone = GameObject::Create("Zone");
+    auto* box = zone->AddComponent<BoxCollider>();
+    box->SetSize(Vector3(10, 10, 10));
+    box->SetIsTrigger(true);
+    GameObject* body = GameObject::Create("Body");
+    body->AddComponent<Rigidbody>()->SetUseGravity(false);
+    body->AddComponent<BoxCollider>();
+    auto* bumps = body->AddComponent<Bumps>();
+    t.Tick(4);
+    EXPECT_TRUE(bumps->heard.empty());
+    box->SetIsTrigger(false);
+    t.Tick(1);
+    ASSERT_FALSE(bumps->heard.empty());
+    EXPECT_EQ(bumps->heard.front(), "stay Zone");
+}
+
 // Destroys the other side as soon as it is touched.
 class Breaker final : public Script {
 public:

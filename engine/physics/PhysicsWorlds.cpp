@@ -1118,21 +1118,22 @@ void TellTrigger(Collider* self, ObjectId selfId, ObjectId otherId, Phase phase,
 }
 
 // Both sides hear of the pair, as long as both still live: a callback may destroy either. A side that
-// is about to go (`leaving`) tells only the other.
-void Report(std::vector<PhysicsWorlds::Impl::Unheard>& unheard, const BodyPair& touch, Phase phase,
+// is about to go (`leaving`) tells only the other. Whether the pair's sides were both known unheard, so
+// that nothing was looked at or told.
+bool Report(std::vector<PhysicsWorlds::Impl::Unheard>& unheard, const BodyPair& touch, Phase phase,
             ObjectId leaving = {}) {
     // A zone and a part that both had no script to tell (the map's bounds about an aircraft's boxes) hear
     // nothing, whether or not both still live.
     const std::uint64_t now = touch.trigger ? HierarchyClock::Now() : 0;
     if (touch.trigger && KnownUnheard(unheard, touch.first, now) && KnownUnheard(unheard, touch.second, now))
-        return;
+        return true;
     for (int side = 0; side < 2; ++side) {
         const ObjectId selfId = side == 0 ? touch.first : touch.second;
         auto* self = static_cast<Collider*>(ObjectTable::Find(selfId));
         const ObjectId otherId = side == 0 ? touch.second : touch.first;
         auto* other = static_cast<Collider*>(ObjectTable::Find(otherId));
         if (self == nullptr || other == nullptr)
-            return;
+            return false;
         if (selfId == leaving)
             continue;
         if (touch.trigger) {
@@ -1144,6 +1145,7 @@ void Report(std::vector<PhysicsWorlds::Impl::Unheard>& unheard, const BodyPair& 
                                            : touch.firstVelocity - touch.secondVelocity;
         TellCollision(self, other, relative, phase == Phase::Exit ? nullptr : &touch.points, side == 1, phase);
     }
+    return false;
 }
 
 // Whether the collider is the object that goes or lies in its hierarchy.
@@ -1445,10 +1447,23 @@ void PhysicsWorlds::FixedStep() {
         std::equal(touching.begin(), touching.end(), before.begin(),
                    [&keyOf](const BodyPair& a, const BodyPair& b) { return keyOf(a) == keyOf(b); });
     if (same) {
+        // The same touches as a step whose touches all went unheard, at the same counts of the hierarchy
+        // clock and of the activity clock (a trigger flag changed makes a touch a collision), go unheard
+        // again: each would be passed by as that step passed it.
+        const std::uint64_t now = HierarchyClock::Now();
+        const std::uint64_t activity = ActivityClock::Now();
+        if (impl.quietKnown && impl.quietAt == now && impl.quietActivity == activity)
+            return;
+        bool quiet = true;
         for (const BodyPair& touch : touching)
-            Report(impl.unheard, touch, Phase::Stay);
+            quiet = Report(impl.unheard, touch, Phase::Stay) && quiet;
+        // None told, so the clocks stood through them.
+        impl.quietKnown = quiet;
+        impl.quietAt = now;
+        impl.quietActivity = activity;
         return;
     }
+    impl.quietKnown = false;
     // The last step's keys serve as this one's before, unless a touch has gone since.
     std::vector<Key>& beforeKeys = impl.beforeKeys;
     if (impl.touchKeysKnown)
@@ -1483,8 +1498,10 @@ void PhysicsWorlds::BeforeDestroy(Object& object) {
             parted.push_back(touch);
         return first || second;
     });
-    if (erased > 0)
+    if (erased > 0) {
         impl_->touchKeysKnown = false;
+        impl_->quietKnown = false;
+    }
     for (const BodyPair& touch : parted)
         Report(impl_->unheard, touch, Phase::Exit, leaving(touch.first) ? touch.first : touch.second);
 }

@@ -96,6 +96,10 @@ struct BodyEntry {
     // The compound's leaves as the triggers' near phase of step `leavesPlacedIn` placed them.
     mutable std::vector<PlacedLeaf> leavesPlaced;
     mutable uint64_t leavesPlacedIn = 0;
+    // The body's box as the triggers' near phase of step `boxIn` made it, for every trigger about it.
+    mutable btVector3 boxMin;
+    mutable btVector3 boxMax;
+    mutable uint64_t boxIn = 0;
     Vector3 lastPosition;
     Quaternion lastRotation;
     // The centre of mass in world units from the object's origin, as the body's pose holds it, and the

@@ -220,13 +220,18 @@ bool BoxOrBall(const btCollisionShape& shape) {
 
 // Whether a box or capsule leaf placed at `pose` holds the whole of a body's box with a centimetre to spare:
 // then each box or ball of the body lies within the leaf, and overlaps it as the leaves' own tests find.
-bool HoldsBody(const btCollisionShape& leaf, const btTransform& pose, const btCollisionObject& body) {
+// The body's box is made once a step, for the first of the triggers about it that asks.
+bool HoldsBody(const btCollisionShape& leaf, const btTransform& pose, const btCollisionObject& body,
+               const BodyEntry& entry, uint64_t step) {
     const int kind = leaf.getShapeType();
     if (kind != BOX_SHAPE_PROXYTYPE && kind != CAPSULE_SHAPE_PROXYTYPE)
         return false;
-    btVector3 min;
-    btVector3 max;
-    body.getCollisionShape()->getAabb(body.getWorldTransform(), min, max);
+    if (entry.boxIn != step) {
+        body.getCollisionShape()->getAabb(body.getWorldTransform(), entry.boxMin, entry.boxMax);
+        entry.boxIn = step;
+    }
+    const btVector3& min = entry.boxMin;
+    const btVector3& max = entry.boxMax;
     // A map's bounds are often a capsule about the whole play: one test of the body's box for all its leaves.
     if (kind == CAPSULE_SHAPE_PROXYTYPE)
         return BoxInsideCapsule((max - min) * 0.5F + btVector3(0.01F, 0.01F, 0.01F),
@@ -299,9 +304,9 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
             if (!LeavesMeet(&leafA, &leafB))
                 continue;
             if (holds < 0 && firstHolds)
-                holds = HoldsBody(leafA, place(*x, *a, first, i).pose, *b) ? 1 : 0;
+                holds = HoldsBody(leafA, place(*x, *a, first, i).pose, *b, *y, step) ? 1 : 0;
             if (holds < 0 && secondHolds)
-                holds = HoldsBody(leafB, place(*y, *b, second, j).pose, *a) ? 1 : 0;
+                holds = HoldsBody(leafB, place(*y, *b, second, j).pose, *a, *x, step) ? 1 : 0;
             if (holds == 1 && BoxOrBall(firstHolds ? leafB : leafA)) {
                 touches.push_back({x, y, i, j});
                 continue;

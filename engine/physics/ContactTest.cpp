@@ -332,6 +332,49 @@ TEST(ContactTest, ACapsuleHearsEachPartOfABodyItHoldsWholeOrInPart) {
     EXPECT_EQ(listener->heard, heard);
 }
 
+// A capsule as large as a map's bounds hears the parts of a raft of boxes that lie within it, whether the
+// raft lies far within, along its side or within its end cap just short of the rim, or past the rim.
+TEST(ContactTest, AMapSizedCapsuleHearsThePartsOfABodyWithinIt) {
+    struct Case {
+        Vector3 at;
+        std::vector<std::string> heard;
+    };
+    // The segment runs from -1000 to 1000 along y, the radius 2000.
+    const std::vector<Case> cases{
+        {Vector3(0, 0, 0), {"Left", "Middle", "Right"}},
+        {Vector3(-1500, 900, 1200), {"Left", "Middle", "Right"}},
+        {Vector3(1999, 0, 0), {"Left", "Middle"}},
+        {Vector3(0, 2999, 0), {"Left", "Middle", "Right"}},
+        {Vector3(0, 3001, 0), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at.x + c.at.y);
+        testing::TestEngine t(0.02);
+        GameObject* zone = GameObject::Create("Zone");
+        auto* capsule = zone->AddComponent<CapsuleCollider>();
+        capsule->SetRadius(2000);
+        capsule->SetHeight(6000);
+        capsule->SetIsTrigger(true);
+        GameObject* raft = GameObject::Create("Raft");
+        raft->transform()->SetPosition(c.at);
+        raft->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        for (const auto& [name, x] :
+             {std::pair{"Left", -3.0F}, std::pair{"Middle", 0.0F}, std::pair{"Right", 3.0F}}) {
+            GameObject* part = GameObject::Create(name, raft->transform());
+            part->transform()->SetLocalPosition(Vector3(x, 0, 0));
+            part->AddComponent<BoxCollider>();
+        }
+        auto* listener = zone->AddComponent<Listener>();
+        t.Tick(2);
+        std::vector<std::string> stays;
+        for (const std::string& line : listener->heard) {
+            if (line.rfind("trigger stay ", 0) == 0)
+                stays.push_back(line.substr(13));
+        }
+        EXPECT_EQ(stays, c.heard);
+    }
+}
+
 // A collider that a zone holds, with no script to tell at first, hears the zone from the step after a script
 // comes to its object; the zone's own script hears throughout, the part's script there or gone.
 TEST(ContactTest, AScriptThatComesToAHeldColliderHearsTheZoneFromTheNextStep) {

@@ -153,6 +153,13 @@ bool BoxInsideCapsule(const btVector3& extent, const btTransform& box, const btC
     const btVector3 along = at * half - from;
     const btScalar length2 = along.length2();
     const btScalar radius2 = capsule.getRadius() * capsule.getRadius();
+    // A box whose ball lies within the capsule, by more than the corners' test can round off, has every
+    // corner within it: an aircraft well inside a map's bounds needs one test rather than eight.
+    const btVector3& centre = box.getOrigin();
+    const btScalar s = length2 > 0 ? std::clamp((centre - from).dot(along) / length2, btScalar(0), btScalar(1)) : 0;
+    const btScalar slack = 1e-4F * (capsule.getRadius() + centre.length() + from.length() + along.length()) + 1e-3F;
+    if ((centre - (from + along * s)).length() + extent.length() + slack < capsule.getRadius())
+        return true;
     for (int corner = 0; corner < 8; ++corner) {
         const btVector3 local((corner & 1) ? extent.x() : -extent.x(), (corner & 2) ? extent.y() : -extent.y(),
                               (corner & 4) ? extent.z() : -extent.z());

@@ -1440,7 +1440,6 @@ void PhysicsWorlds::FixedStep() {
     std::vector<BodyPair>& before = impl.stepBefore;
     Touching(impl, touching);
     before.swap(impl.touches);
-    impl.touches = touching;
     // Sorted keys find a pair of the other step in log time; the reports keep the worlds' order.
     using Key = PhysicsWorlds::Impl::PairKey;
     const auto keyOf = [](const BodyPair& pair) {
@@ -1458,14 +1457,17 @@ void PhysicsWorlds::FixedStep() {
         impl.touchKeysKnown && touching.size() == before.size() &&
         std::equal(touching.begin(), touching.end(), before.begin(),
                    [&keyOf](const BodyPair& a, const BodyPair& b) { return keyOf(a) == keyOf(b); });
+    // The same touches as a step whose touches all went unheard, at the same counts of the hierarchy clock
+    // and of the activity clock (a trigger flag changed makes a touch a collision), go unheard again: each
+    // would be passed by as that step passed it, and with no report there is no copy to make.
+    const std::uint64_t now = HierarchyClock::Now();
+    const std::uint64_t activity = ActivityClock::Now();
+    if (same && impl.quietKnown && impl.quietAt == now && impl.quietActivity == activity) {
+        impl.touches.swap(touching);
+        return;
+    }
+    impl.touches = touching;
     if (same) {
-        // The same touches as a step whose touches all went unheard, at the same counts of the hierarchy
-        // clock and of the activity clock (a trigger flag changed makes a touch a collision), go unheard
-        // again: each would be passed by as that step passed it.
-        const std::uint64_t now = HierarchyClock::Now();
-        const std::uint64_t activity = ActivityClock::Now();
-        if (impl.quietKnown && impl.quietAt == now && impl.quietActivity == activity)
-            return;
         bool quiet = true;
         for (const BodyPair& touch : touching)
             quiet = Report(impl.unheard, touch, Phase::Stay) && quiet;

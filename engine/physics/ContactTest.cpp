@@ -62,6 +62,40 @@ GameObject* Floor() {
     return object;
 }
 
+// A kinematic body of three boxes in a row along x, three metres apart: Left, Middle and Right, the middle
+// one a ball if asked.
+GameObject* Raft(bool ballInMiddle = false) {
+    GameObject* raft = GameObject::Create("Raft");
+    raft->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    for (const auto& [name, x] :
+         {std::pair{"Left", -3.0F}, std::pair{"Middle", 0.0F}, std::pair{"Right", 3.0F}}) {
+        GameObject* part = GameObject::Create(name, raft->transform());
+        part->transform()->SetLocalPosition(Vector3(x, 0, 0));
+        if (x == 0 && ballInMiddle)
+            part->AddComponent<SphereCollider>();
+        else
+            part->AddComponent<BoxCollider>();
+    }
+    return raft;
+}
+
+// A trigger capsule along y about the origin.
+CapsuleCollider* CapsuleZone(float radius, float height) {
+    auto* capsule = GameObject::Create("Zone")->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(radius);
+    capsule->SetHeight(height);
+    capsule->SetIsTrigger(true);
+    return capsule;
+}
+
+// A trigger box of ten metres each way about the origin.
+BoxCollider* Zone() {
+    auto* box = GameObject::Create("Zone")->AddComponent<BoxCollider>();
+    box->SetSize(Vector3(10, 10, 10));
+    box->SetIsTrigger(true);
+    return box;
+}
+
 GameObject* Ball(const std::string& name, Vector3 position) {
     GameObject* object = GameObject::Create(name);
     object->transform()->SetPosition(position);
@@ -182,12 +216,9 @@ TEST(ContactTest, ATurnedCapsuleTriggerHoldsABoxWithinItAlongItsLengthAndNotOneP
                           Case{"just past the end cap", Vector3(10.55F, 0, 0), false}}) {
         SCOPED_TRACE(c.what);
         testing::TestEngine t(0.02);
-        GameObject* zone = GameObject::Create("Zone");
+        auto* capsule = CapsuleZone(2, 20);
+        GameObject* zone = capsule->gameObject();
         zone->transform()->SetRotation(Quaternion::Euler(0, 0, 90));
-        auto* capsule = zone->AddComponent<CapsuleCollider>();
-        capsule->SetRadius(2);
-        capsule->SetHeight(20);
-        capsule->SetIsTrigger(true);
         GameObject* body = GameObject::Create("Body");
         body->transform()->SetPosition(c.at);
         body->AddComponent<BoxCollider>()->SetSize(Vector3(1, 1, 1));
@@ -234,14 +265,7 @@ TEST(ContactTest, ATriggerHearsOnlyThePartOfABodyOfSeveralThatLiesWithinIt) {
         return object->AddComponent<Listener>();
     };
     auto* before = zone("Before", 3);
-    GameObject* raft = GameObject::Create("Raft");
-    raft->AddComponent<Rigidbody>()->SetIsKinematic(true);
-    for (const auto& [name, x] :
-         {std::pair{"Left", -3.0F}, std::pair{"Middle", 0.0F}, std::pair{"Right", 3.0F}}) {
-        GameObject* part = GameObject::Create(name, raft->transform());
-        part->transform()->SetLocalPosition(Vector3(x, 0, 0));
-        part->AddComponent<BoxCollider>();
-    }
+    GameObject* raft = Raft();
     auto* after = zone("After", -3);
     t.Tick(3);
     raft->transform()->SetPosition(Vector3(0, 0, 0.9F));
@@ -300,24 +324,11 @@ TEST(ContactTest, AZoneHearsEachPartOfABodyItHoldsWholeOrInPart) {
 // the whole raft, and each part as it leaves past the end cap, the raft held whole or in part.
 TEST(ContactTest, ACapsuleHearsEachPartOfABodyItHoldsWholeOrInPart) {
     testing::TestEngine t(0.02);
-    GameObject* zone = GameObject::Create("Zone");
+    auto* capsule = CapsuleZone(3, 30);
+    GameObject* zone = capsule->gameObject();
     zone->transform()->SetRotation(Quaternion::Euler(0, 0, 90));
-    auto* capsule = zone->AddComponent<CapsuleCollider>();
-    capsule->SetRadius(3);
-    capsule->SetHeight(30);
-    capsule->SetIsTrigger(true);
     auto* listener = zone->AddComponent<Listener>();
-    GameObject* raft = GameObject::Create("Raft");
-    raft->AddComponent<Rigidbody>()->SetIsKinematic(true);
-    for (const auto& [name, x] :
-         {std::pair{"Left", -3.0F}, std::pair{"Middle", 0.0F}, std::pair{"Right", 3.0F}}) {
-        GameObject* part = GameObject::Create(name, raft->transform());
-        part->transform()->SetLocalPosition(Vector3(x, 0, 0));
-        if (x == 0)
-            part->AddComponent<SphereCollider>();
-        else
-            part->AddComponent<BoxCollider>();
-    }
+    GameObject* raft = Raft(true);
     // The segment runs to 12 along x and the end cap to 15: the raft whole within, then its right part past
     // the cap, then all of it.
     for (const float x : {0.0F, 13.5F, 30.0F}) {
@@ -350,20 +361,8 @@ TEST(ContactTest, AMapSizedCapsuleHearsThePartsOfABodyWithinIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.at.x + c.at.y);
         testing::TestEngine t(0.02);
-        GameObject* zone = GameObject::Create("Zone");
-        auto* capsule = zone->AddComponent<CapsuleCollider>();
-        capsule->SetRadius(2000);
-        capsule->SetHeight(6000);
-        capsule->SetIsTrigger(true);
-        GameObject* raft = GameObject::Create("Raft");
-        raft->transform()->SetPosition(c.at);
-        raft->AddComponent<Rigidbody>()->SetIsKinematic(true);
-        for (const auto& [name, x] :
-             {std::pair{"Left", -3.0F}, std::pair{"Middle", 0.0F}, std::pair{"Right", 3.0F}}) {
-            GameObject* part = GameObject::Create(name, raft->transform());
-            part->transform()->SetLocalPosition(Vector3(x, 0, 0));
-            part->AddComponent<BoxCollider>();
-        }
+        GameObject* zone = CapsuleZone(2000, 6000)->gameObject();
+        Raft()->transform()->SetPosition(c.at);
         auto* listener = zone->AddComponent<Listener>();
         t.Tick(2);
         std::vector<std::string> stays;
@@ -379,10 +378,7 @@ TEST(ContactTest, AMapSizedCapsuleHearsThePartsOfABodyWithinIt) {
 // comes to its object; the zone's own script hears throughout, the part's script there or gone.
 TEST(ContactTest, AScriptThatComesToAHeldColliderHearsTheZoneFromTheNextStep) {
     testing::TestEngine t(0.02);
-    GameObject* zone = GameObject::Create("Zone");
-    auto* box = zone->AddComponent<BoxCollider>();
-    box->SetSize(Vector3(10, 10, 10));
-    box->SetIsTrigger(true);
+    GameObject* zone = Zone()->gameObject();
     auto* zoneListener = zone->AddComponent<Listener>();
     GameObject* body = GameObject::Create("Body");
     body->AddComponent<Rigidbody>()->SetIsKinematic(true);
@@ -406,10 +402,7 @@ TEST(ContactTest, AScriptThatComesToEitherSideOfAnUnheardTouchHearsItFromTheNext
     for (const bool toZone : {true, false}) {
         SCOPED_TRACE(toZone ? "to the zone" : "to the part");
         testing::TestEngine t(0.02);
-        GameObject* zone = GameObject::Create("Zone");
-        auto* box = zone->AddComponent<BoxCollider>();
-        box->SetSize(Vector3(10, 10, 10));
-        box->SetIsTrigger(true);
+        GameObject* zone = Zone()->gameObject();
         GameObject* body = GameObject::Create("Body");
         body->AddComponent<Rigidbody>()->SetIsKinematic(true);
         GameObject* part = GameObject::Create("Part", body->transform());
@@ -437,10 +430,7 @@ public:
 // step after the trigger turns solid, no object having gained or lost a component.
 TEST(ContactTest, AnUnheardTriggerTouchIsHeardOnceTheTriggerTurnsSolid) {
     testing::TestEngine t(0.02);
-    GameObject* zone = GameObject::Create("Zone");
-    auto* box = zone->AddComponent<BoxCollider>();
-    box->SetSize(Vector3(10, 10, 10));
-    box->SetIsTrigger(true);
+    auto* box = Zone();
     GameObject* body = GameObject::Create("Body");
     body->AddComponent<Rigidbody>()->SetUseGravity(false);
     body->AddComponent<BoxCollider>();

@@ -96,6 +96,10 @@ struct BodyEntry {
     // The compound's leaves as the triggers' near phase of step `leavesPlacedIn` placed them.
     mutable std::vector<PlacedLeaf> leavesPlaced;
     mutable uint64_t leavesPlacedIn = 0;
+    // The body's box as the triggers' near phase of step `boxIn` made it, for every trigger about it.
+    mutable btVector3 boxMin;
+    mutable btVector3 boxMax;
+    mutable uint64_t boxIn = 0;
     Vector3 lastPosition;
     Quaternion lastRotation;
     // The centre of mass in world units from the object's origin, as the body's pose holds it, and the
@@ -366,6 +370,11 @@ struct PhysicsWorlds::Impl {
         bool known = false;
     };
     std::vector<Unheard> unheard;
+    // Whether the last step's touches, the same as the step before's, all went unheard at the hierarchy
+    // clock's count `quietAt` and the activity clock's `quietActivity`.
+    bool quietKnown = false;
+    std::uint64_t quietAt = 0;
+    std::uint64_t quietActivity = 0;
     // Bodies by what gathers their colliders, and what a sync reuses as it gathers them.
     std::unordered_map<const Component*, BodyEntry*> byKey;
     // What the last sync found for each active collider in turn: most syncs find the same again.

@@ -62,6 +62,40 @@ GameObject* Floor() {
     return object;
 }
 
+// A kinematic body of three boxes in a row along x, three metres apart: Left, Middle and Right, the middle
+// one a ball if asked.
+GameObject* Raft(bool ballInMiddle = false) {
+    GameObject* raft = GameObject::Create("Raft");
+    raft->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    for (const auto& [name, x] :
+         {std::pair{"Left", -3.0F}, std::pair{"Middle", 0.0F}, std::pair{"Right", 3.0F}}) {
+        GameObject* part = GameObject::Create(name, raft->transform());
+        part->transform()->SetLocalPosition(Vector3(x, 0, 0));
+        if (x == 0 && ballInMiddle)
+            part->AddComponent<SphereCollider>();
+        else
+            part->AddComponent<BoxCollider>();
+    }
+    return raft;
+}
+
+// A trigger capsule along y about the origin.
+CapsuleCollider* CapsuleZone(float radius, float height) {
+    auto* capsule = GameObject::Create("Zone")->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(radius);
+    capsule->SetHeight(height);
+    capsule->SetIsTrigger(true);
+    return capsule;
+}
+
+// A trigger box of ten metres each way about the origin.
+BoxCollider* Zone() {
+    auto* box = GameObject::Create("Zone")->AddComponent<BoxCollider>();
+    box->SetSize(Vector3(10, 10, 10));
+    box->SetIsTrigger(true);
+    return box;
+}
+
 GameObject* Ball(const std::string& name, Vector3 position) {
     GameObject* object = GameObject::Create(name);
     object->transform()->SetPosition(position);
@@ -182,12 +216,9 @@ TEST(ContactTest, ATurnedCapsuleTriggerHoldsABoxWithinItAlongItsLengthAndNotOneP
                           Case{"just past the end cap", Vector3(10.55F, 0, 0), false}}) {
         SCOPED_TRACE(c.what);
         testing::TestEngine t(0.02);
-        GameObject* zone = GameObject::Create("Zone");
+        auto* capsule = CapsuleZone(2, 20);
+        GameObject* zone = capsule->gameObject();
         zone->transform()->SetRotation(Quaternion::Euler(0, 0, 90));
-        auto* capsule = zone->AddComponent<CapsuleCollider>();
-        capsule->SetRadius(2);
-        capsule->SetHeight(20);
-        capsule->SetIsTrigger(true);
         GameObject* body = GameObject::Create("Body");
         body->transform()->SetPosition(c.at);
         body->AddComponent<BoxCollider>()->SetSize(Vector3(1, 1, 1));
@@ -234,14 +265,7 @@ TEST(ContactTest, ATriggerHearsOnlyThePartOfABodyOfSeveralThatLiesWithinIt) {
         return object->AddComponent<Listener>();
     };
     auto* before = zone("Before", 3);
-    GameObject* raft = GameObject::Create("Raft");
-    raft->AddComponent<Rigidbody>()->SetIsKinematic(true);
-    for (const auto& [name, x] :
-         {std::pair{"Left", -3.0F}, std::pair{"Middle", 0.0F}, std::pair{"Right", 3.0F}}) {
-        GameObject* part = GameObject::Create(name, raft->transform());
-        part->transform()->SetLocalPosition(Vector3(x, 0, 0));
-        part->AddComponent<BoxCollider>();
-    }
+    GameObject* raft = Raft();
     auto* after = zone("After", -3);
     t.Tick(3);
     raft->transform()->SetPosition(Vector3(0, 0, 0.9F));
@@ -300,24 +324,11 @@ TEST(ContactTest, AZoneHearsEachPartOfABodyItHoldsWholeOrInPart) {
 // the whole raft, and each part as it leaves past the end cap, the raft held whole or in part.
 TEST(ContactTest, ACapsuleHearsEachPartOfABodyItHoldsWholeOrInPart) {
     testing::TestEngine t(0.02);
-    GameObject* zone = GameObject::Create("Zone");
+    auto* capsule = CapsuleZone(3, 30);
+    GameObject* zone = capsule->gameObject();
     zone->transform()->SetRotation(Quaternion::Euler(0, 0, 90));
-    auto* capsule = zone->AddComponent<CapsuleCollider>();
-    capsule->SetRadius(3);
-    capsule->SetHeight(30);
-    capsule->SetIsTrigger(true);
     auto* listener = zone->AddComponent<Listener>();
-    GameObject* raft = GameObject::Create("Raft");
-    raft->AddComponent<Rigidbody>()->SetIsKinematic(true);
-    for (const auto& [name, x] :
-         {std::pair{"Left", -3.0F}, std::pair{"Middle", 0.0F}, std::pair{"Right", 3.0F}}) {
-        GameObject* part = GameObject::Create(name, raft->transform());
-        part->transform()->SetLocalPosition(Vector3(x, 0, 0));
-        if (x == 0)
-            part->AddComponent<SphereCollider>();
-        else
-            part->AddComponent<BoxCollider>();
-    }
+    GameObject* raft = Raft(true);
     // The segment runs to 12 along x and the end cap to 15: the raft whole within, then its right part past
     // the cap, then all of it.
     for (const float x : {0.0F, 13.5F, 30.0F}) {
@@ -332,14 +343,42 @@ TEST(ContactTest, ACapsuleHearsEachPartOfABodyItHoldsWholeOrInPart) {
     EXPECT_EQ(listener->heard, heard);
 }
 
+// A capsule as large as a map's bounds hears the parts of a raft of boxes that lie within it, whether the
+// raft lies far within, along its side or within its end cap just short of the rim, or past the rim.
+TEST(ContactTest, AMapSizedCapsuleHearsThePartsOfABodyWithinIt) {
+    struct Case {
+        Vector3 at;
+        std::vector<std::string> heard;
+    };
+    // The segment runs from -1000 to 1000 along y, the radius 2000.
+    const std::vector<Case> cases{
+        {Vector3(0, 0, 0), {"Left", "Middle", "Right"}},
+        {Vector3(-1500, 900, 1200), {"Left", "Middle", "Right"}},
+        {Vector3(1999, 0, 0), {"Left", "Middle"}},
+        {Vector3(0, 2999, 0), {"Left", "Middle", "Right"}},
+        {Vector3(0, 3001, 0), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at.x + c.at.y);
+        testing::TestEngine t(0.02);
+        GameObject* zone = CapsuleZone(2000, 6000)->gameObject();
+        Raft()->transform()->SetPosition(c.at);
+        auto* listener = zone->AddComponent<Listener>();
+        t.Tick(2);
+        std::vector<std::string> stays;
+        for (const std::string& line : listener->heard) {
+            if (line.rfind("trigger stay ", 0) == 0)
+                stays.push_back(line.substr(13));
+        }
+        EXPECT_EQ(stays, c.heard);
+    }
+}
+
 // A collider that a zone holds, with no script to tell at first, hears the zone from the step after a script
 // comes to its object; the zone's own script hears throughout, the part's script there or gone.
 TEST(ContactTest, AScriptThatComesToAHeldColliderHearsTheZoneFromTheNextStep) {
     testing::TestEngine t(0.02);
-    GameObject* zone = GameObject::Create("Zone");
-    auto* box = zone->AddComponent<BoxCollider>();
-    box->SetSize(Vector3(10, 10, 10));
-    box->SetIsTrigger(true);
+    GameObject* zone = Zone()->gameObject();
     auto* zoneListener = zone->AddComponent<Listener>();
     GameObject* body = GameObject::Create("Body");
     body->AddComponent<Rigidbody>()->SetIsKinematic(true);
@@ -363,10 +402,7 @@ TEST(ContactTest, AScriptThatComesToEitherSideOfAnUnheardTouchHearsItFromTheNext
     for (const bool toZone : {true, false}) {
         SCOPED_TRACE(toZone ? "to the zone" : "to the part");
         testing::TestEngine t(0.02);
-        GameObject* zone = GameObject::Create("Zone");
-        auto* box = zone->AddComponent<BoxCollider>();
-        box->SetSize(Vector3(10, 10, 10));
-        box->SetIsTrigger(true);
+        GameObject* zone = Zone()->gameObject();
         GameObject* body = GameObject::Create("Body");
         body->AddComponent<Rigidbody>()->SetIsKinematic(true);
         GameObject* part = GameObject::Create("Part", body->transform());
@@ -380,6 +416,31 @@ TEST(ContactTest, AScriptThatComesToEitherSideOfAnUnheardTouchHearsItFromTheNext
         EXPECT_EQ(listener->heard, (std::vector<std::string>{"trigger stay " + other, "trigger stay " + other,
                                                              "trigger exit " + other}));
     }
+}
+
+// Hears collisions alone: to the triggers' touches it is as if it were not there.
+class Bumps final : public Script {
+public:
+    void OnCollisionEnter(const Collision& c) override { heard.push_back("enter " + c.gameObject->name()); }
+    void OnCollisionStay(const Collision& c) override { heard.push_back("stay " + c.gameObject->name()); }
+    std::vector<std::string> heard;
+};
+
+// A touch that goes unheard step after step while one side is a trigger is heard as a collision from the
+// step after the trigger turns solid, no object having gained or lost a component.
+TEST(ContactTest, AnUnheardTriggerTouchIsHeardOnceTheTriggerTurnsSolid) {
+    testing::TestEngine t(0.02);
+    auto* box = Zone();
+    GameObject* body = GameObject::Create("Body");
+    body->AddComponent<Rigidbody>()->SetUseGravity(false);
+    body->AddComponent<BoxCollider>();
+    auto* bumps = body->AddComponent<Bumps>();
+    t.Tick(4);
+    EXPECT_TRUE(bumps->heard.empty());
+    box->SetIsTrigger(false);
+    t.Tick(1);
+    ASSERT_FALSE(bumps->heard.empty());
+    EXPECT_EQ(bumps->heard.front(), "stay Zone");
 }
 
 // Destroys the other side as soon as it is touched.

@@ -153,6 +153,13 @@ bool BoxInsideCapsule(const btVector3& extent, const btTransform& box, const btC
     const btVector3 along = at * half - from;
     const btScalar length2 = along.length2();
     const btScalar radius2 = capsule.getRadius() * capsule.getRadius();
+    // A box whose ball lies within the capsule, by more than the corners' test can round off, has every
+    // corner within it: an aircraft well inside a map's bounds needs one test rather than eight.
+    const btVector3& centre = box.getOrigin();
+    const btScalar s = length2 > 0 ? std::clamp((centre - from).dot(along) / length2, btScalar(0), btScalar(1)) : 0;
+    const btScalar slack = 1e-4F * (capsule.getRadius() + centre.length() + from.length() + along.length()) + 1e-3F;
+    if ((centre - (from + along * s)).length() + extent.length() + slack < capsule.getRadius())
+        return true;
     for (int corner = 0; corner < 8; ++corner) {
         const btVector3 local((corner & 1) ? extent.x() : -extent.x(), (corner & 2) ? extent.y() : -extent.y(),
                               (corner & 4) ? extent.z() : -extent.z());
@@ -220,13 +227,18 @@ bool BoxOrBall(const btCollisionShape& shape) {
 
 // Whether a box or capsule leaf placed at `pose` holds the whole of a body's box with a centimetre to spare:
 // then each box or ball of the body lies within the leaf, and overlaps it as the leaves' own tests find.
-bool HoldsBody(const btCollisionShape& leaf, const btTransform& pose, const btCollisionObject& body) {
+// The body's box is made once a step, for the first of the triggers about it that asks.
+bool HoldsBody(const btCollisionShape& leaf, const btTransform& pose, const btCollisionObject& body,
+               const BodyEntry& entry, uint64_t step) {
     const int kind = leaf.getShapeType();
     if (kind != BOX_SHAPE_PROXYTYPE && kind != CAPSULE_SHAPE_PROXYTYPE)
         return false;
-    btVector3 min;
-    btVector3 max;
-    body.getCollisionShape()->getAabb(body.getWorldTransform(), min, max);
+    if (entry.boxIn != step) {
+        body.getCollisionShape()->getAabb(body.getWorldTransform(), entry.boxMin, entry.boxMax);
+        entry.boxIn = step;
+    }
+    const btVector3& min = entry.boxMin;
+    const btVector3& max = entry.boxMax;
     // A map's bounds are often a capsule about the whole play: one test of the body's box for all its leaves.
     if (kind == CAPSULE_SHAPE_PROXYTYPE)
         return BoxInsideCapsule((max - min) * 0.5F + btVector3(0.01F, 0.01F, 0.01F),
@@ -299,9 +311,9 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
             if (!LeavesMeet(&leafA, &leafB))
                 continue;
             if (holds < 0 && firstHolds)
-                holds = HoldsBody(leafA, place(*x, *a, first, i).pose, *b) ? 1 : 0;
+                holds = HoldsBody(leafA, place(*x, *a, first, i).pose, *b, *y, step) ? 1 : 0;
             if (holds < 0 && secondHolds)
-                holds = HoldsBody(leafB, place(*y, *b, second, j).pose, *a) ? 1 : 0;
+                holds = HoldsBody(leafB, place(*y, *b, second, j).pose, *a, *x, step) ? 1 : 0;
             if (holds == 1 && BoxOrBall(firstHolds ? leafB : leafA)) {
                 touches.push_back({x, y, i, j});
                 continue;
@@ -1118,21 +1130,22 @@ void TellTrigger(Collider* self, ObjectId selfId, ObjectId otherId, Phase phase,
 }
 
 // Both sides hear of the pair, as long as both still live: a callback may destroy either. A side that
-// is about to go (`leaving`) tells only the other.
-void Report(std::vector<PhysicsWorlds::Impl::Unheard>& unheard, const BodyPair& touch, Phase phase,
+// is about to go (`leaving`) tells only the other. Whether the pair's sides were both known unheard, so
+// that nothing was looked at or told.
+bool Report(std::vector<PhysicsWorlds::Impl::Unheard>& unheard, const BodyPair& touch, Phase phase,
             ObjectId leaving = {}) {
     // A zone and a part that both had no script to tell (the map's bounds about an aircraft's boxes) hear
     // nothing, whether or not both still live.
     const std::uint64_t now = touch.trigger ? HierarchyClock::Now() : 0;
     if (touch.trigger && KnownUnheard(unheard, touch.first, now) && KnownUnheard(unheard, touch.second, now))
-        return;
+        return true;
     for (int side = 0; side < 2; ++side) {
         const ObjectId selfId = side == 0 ? touch.first : touch.second;
         auto* self = static_cast<Collider*>(ObjectTable::Find(selfId));
         const ObjectId otherId = side == 0 ? touch.second : touch.first;
         auto* other = static_cast<Collider*>(ObjectTable::Find(otherId));
         if (self == nullptr || other == nullptr)
-            return;
+            return false;
         if (selfId == leaving)
             continue;
         if (touch.trigger) {
@@ -1144,6 +1157,7 @@ void Report(std::vector<PhysicsWorlds::Impl::Unheard>& unheard, const BodyPair& 
                                            : touch.firstVelocity - touch.secondVelocity;
         TellCollision(self, other, relative, phase == Phase::Exit ? nullptr : &touch.points, side == 1, phase);
     }
+    return false;
 }
 
 // Whether the collider is the object that goes or lies in its hierarchy.
@@ -1426,7 +1440,6 @@ void PhysicsWorlds::FixedStep() {
     std::vector<BodyPair>& before = impl.stepBefore;
     Touching(impl, touching);
     before.swap(impl.touches);
-    impl.touches = touching;
     // Sorted keys find a pair of the other step in log time; the reports keep the worlds' order.
     using Key = PhysicsWorlds::Impl::PairKey;
     const auto keyOf = [](const BodyPair& pair) {
@@ -1444,11 +1457,27 @@ void PhysicsWorlds::FixedStep() {
         impl.touchKeysKnown && touching.size() == before.size() &&
         std::equal(touching.begin(), touching.end(), before.begin(),
                    [&keyOf](const BodyPair& a, const BodyPair& b) { return keyOf(a) == keyOf(b); });
-    if (same) {
-        for (const BodyPair& touch : touching)
-            Report(impl.unheard, touch, Phase::Stay);
+    // The same touches as a step whose touches all went unheard, at the same counts of the hierarchy clock
+    // and of the activity clock (a trigger flag changed makes a touch a collision), go unheard again: each
+    // would be passed by as that step passed it, and with no report there is no copy to make.
+    const std::uint64_t now = HierarchyClock::Now();
+    const std::uint64_t activity = ActivityClock::Now();
+    if (same && impl.quietKnown && impl.quietAt == now && impl.quietActivity == activity) {
+        impl.touches.swap(touching);
         return;
     }
+    impl.touches = touching;
+    if (same) {
+        bool quiet = true;
+        for (const BodyPair& touch : touching)
+            quiet = Report(impl.unheard, touch, Phase::Stay) && quiet;
+        // None told, so the clocks stood through them.
+        impl.quietKnown = quiet;
+        impl.quietAt = now;
+        impl.quietActivity = activity;
+        return;
+    }
+    impl.quietKnown = false;
     // The last step's keys serve as this one's before, unless a touch has gone since.
     std::vector<Key>& beforeKeys = impl.beforeKeys;
     if (impl.touchKeysKnown)
@@ -1483,8 +1512,10 @@ void PhysicsWorlds::BeforeDestroy(Object& object) {
             parted.push_back(touch);
         return first || second;
     });
-    if (erased > 0)
+    if (erased > 0) {
         impl_->touchKeysKnown = false;
+        impl_->quietKnown = false;
+    }
     for (const BodyPair& touch : parted)
         Report(impl_->unheard, touch, Phase::Exit, leaving(touch.first) ? touch.first : touch.second);
 }

@@ -57,6 +57,16 @@ ClientStates& ClientStates::Current() {
     return *current;
 }
 
+ClientStates& ClientStates::Own() {
+    Current();
+    return *Contexts().front();
+}
+
+bool ClientStates::Lives(const ClientStates* context) {
+    const auto& contexts = Contexts();
+    return std::find(contexts.begin(), contexts.end(), context) != contexts.end();
+}
+
 bool ClientStates::IsCurrent() const {
     return current == this;
 }

@@ -32,6 +32,10 @@ public:
     bool IsCurrent() const;
     // The current context: the process's own one until another is made current.
     static ClientStates& Current();
+    // The process's own context, which never ends.
+    static ClientStates& Own();
+    // Whether the context has not ended: a context kept by address may belong to someone who ended it.
+    static bool Lives(const ClientStates* context);
 
     // This context's state of a kind, whether it is current or not.
     template <class State>

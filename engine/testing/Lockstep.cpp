@@ -10,13 +10,16 @@ Lockstep::Lockstep(double frameSeconds, double answerSeconds)
     : before_(&ClientStates::Current()), frameSeconds_(frameSeconds), answerSeconds_(answerSeconds) {}
 
 Lockstep::~Lockstep() {
+    // The context current when this began may be another's client that has ended since: the process's own
+    // context stands in for it, as a dead one would hand its states' destructors freed memory.
+    ClientStates& back = ClientStates::Lives(before_) ? *before_ : ClientStates::Own();
     for (std::size_t i = clients_.size(); i-- > 0;) {
         MakeCurrent(i);
         clients_[i].engine.reset();
-        before_->MakeCurrent();
+        back.MakeCurrent();
         clients_[i].states.reset();
     }
-    before_->MakeCurrent();
+    back.MakeCurrent();
 }
 
 std::size_t Lockstep::Add() {

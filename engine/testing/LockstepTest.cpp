@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -48,6 +49,22 @@ TEST(LockstepTest, AsRunsAsTheClientAndComesBack) {
     EXPECT_EQ(&Engine::Current(), &clients.EngineOf(second));
     EXPECT_TRUE(Live<Seen>().answeredAtFrame.empty());
     EXPECT_EQ(clients.As(first, [] { return Live<Seen>().answeredAtFrame.size(); }), 1u);
+}
+
+TEST(LockstepTest, EndingAfterTheLockstepItBeganUnderLeavesALivingContextCurrent) {
+    ClientStates& outer = ClientStates::Current();
+    auto first = std::make_unique<Lockstep>();
+    first->Add();
+    ASSERT_TRUE(first->Tick());
+    // Begun under the first one's client, which a tick leaves current.
+    auto second = std::make_unique<Lockstep>();
+    second->Add();
+    first.reset();
+    EXPECT_EQ(&ClientStates::Current(), &outer);
+    second.reset();
+    EXPECT_EQ(&ClientStates::Current(), &ClientStates::Own()) << "the process's own, for the ended client";
+    EXPECT_TRUE(ClientStates::Lives(&outer));
+    outer.MakeCurrent();
 }
 
 TEST(LockstepTest, AnAnswerThatNeverComesStopsTheFramesInsteadOfWaitingForEver) {

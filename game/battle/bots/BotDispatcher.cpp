@@ -163,6 +163,11 @@ void BotDispatcher::Start() {
         Subscribe(true);
 }
 
+void BotDispatcher::Update() {
+    if (instance == this)
+        TickReserves(engine::Time::deltaTime());
+}
+
 void BotDispatcher::OnDestroy() {
     Subscribe(false);
     for (const auto& [id, bot] : botDict)

@@ -81,6 +81,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     // The layers "Bot1" to "Bot9".
@@ -120,10 +121,13 @@ public:
     static int GetAveragePlayerLevel();
     // The numbered placeholder names the bots fall back on.
     static BotNames& TutorialBotNames();
-    // Places taken by bots being created; only the animal title keeps any.
+    // Places taken by bots being created, released when each joins or fails, all of them when the clear
+    // timer runs out.
     static void ReserveBotCountIncrease();
     static void ReserveBotCountReduce();
     static int ReserveBotCount();
+    // Advances both reserves' clear timers by a frame.
+    static void TickReserves(float deltaTime);
 
 private:
     engine::Routine BotEnterCoroutine();

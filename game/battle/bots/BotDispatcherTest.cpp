@@ -195,6 +195,25 @@ TEST_F(BotDispatcherTest, StartingTheEntryLoopAgainLeavesTheRunningOneSoTheMaxim
     EXPECT_EQ(BotCountProperty(0), 1);
 }
 
+TEST_F(BotDispatcherTest, ABotOnItsWayKeepsItsPlaceUntilItJoinsOrTheReserveRunsOut) {
+    // The check's bot holds its place from its announcement until its ship has joined, as the room's
+    // vehicles and the population's bots do not count it while it loads.
+    tunables = {.minBots = 1, .maxBots = 1, .delay = 1, .enabled = true};
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_EQ(clients.As(0, [] { return BotDispatcher::ReserveBotCount(); }), 1) << log.Text();
+    TickSeconds(10);
+    EXPECT_EQ(created, 1) << log.Text();
+    EXPECT_EQ(Bots(0).size(), 1u);
+    EXPECT_EQ(clients.As(0, [] { return BotDispatcher::ReserveBotCount(); }), 0) << "released as it joined";
+
+    // A reservation whose bot never comes goes when the timer runs out: the engage delay and a second.
+    clients.As(0, [] { BotDispatcher::ReserveBotCountIncrease(); });
+    TickSeconds(1.5);
+    EXPECT_EQ(clients.As(0, [] { return BotDispatcher::ReserveBotCount(); }), 1);
+    TickSeconds(1);
+    EXPECT_EQ(clients.As(0, [] { return BotDispatcher::ReserveBotCount(); }), 0);
+}
+
 TEST_F(BotDispatcherTest, ARemovedBotLeavesEveryClientAndTheRoomsCacheAndTheCheckRefillsTheMinimum) {
     tunables.maxBots = 2;
     ASSERT_NO_FATAL_FAILURE(Start());

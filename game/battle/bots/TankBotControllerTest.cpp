@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -17,6 +18,7 @@
 #include "engine/object/Find.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/LayerMask.h"
+#include "engine/object/Script.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -24,6 +26,7 @@
 #include "engine/roomviews/NetworkView.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TestEngine.h"
+#include "game/battle/BattleController.h"
 #include "game/battle/BattleTestSupport.h"
 #include "game/battle/base/BattleValues.h"
 #include "game/battle/base/TankData.h"
@@ -385,6 +388,22 @@ TEST_F(TankBotNRAcrossClientsTest, TheOwnersShotFiresAShellOnEveryClientAndAForg
     EXPECT_GT(LinesWith("not its owner"), 0);
 }
 
+// Hears which vehicles joined the battle, and whether the bot had its brain by then.
+class JoinEars : public engine::Script {
+public:
+    std::vector<int> joined;
+    bool brainless = false;
+
+    void Awake() override { Dispatcher::Subscribe<EventId::TankJoinedBattle, &JoinEars::OnJoined>(this); }
+    void OnDestroy() override { Dispatcher::Unsubscribe<EventId::TankJoinedBattle, &JoinEars::OnJoined>(this); }
+    void OnJoined(EventInfo_I& info) {
+        joined.push_back(info.int1);
+        if (const auto* vehicles = BattleController::AllVehicles(); vehicles && vehicles->contains(info.int1))
+            if (auto* bot = dynamic_cast<TankBotController*>(vehicles->at(info.int1).get()))
+                brainless = brainless || bot->TankBot() == nullptr;
+    }
+};
+
 // The modern title's bot on Ann (the master) and Bob, its brain's routines stopped so that the test sets its
 // axes and fires itself.
 class TankBotVMAcrossClientsUnderVelmora : public battle::testing::TwoClientsWithShips {
@@ -399,6 +418,7 @@ protected:
         ASSERT_TRUE(AllInPlay(2));
         for (std::size_t i = 0; i < 2; ++i)
             clients.As(i, [&] {
+                ears[i] = GameObject::Create("Ears")->AddComponent<JoinEars>();
                 GameObject::Create("BotSettings")->AddComponent<BotSettings>();
                 InstantiateBotTank<TankBotControllerVM>(at);
             });
@@ -408,6 +428,8 @@ protected:
             << log.Text();
         clients.As(0, [&] { Bot(0)->TankBot()->StopBotAICoroutines(); });
     }
+    JoinEars* ears[2] = {};
+
     TankBotControllerVM* Bot(std::size_t i) { return dynamic_cast<TankBotControllerVM*>(Vehicle(i, BOT_ID)); }
     Vector3 Position(std::size_t i) {
         return clients.As(i, [&] { return Bot(i)->transform()->position(); });
@@ -450,6 +472,15 @@ TEST_F(TankBotVMAcrossClientsUnderVelmora,
         EXPECT_EQ(Bot(0)->xAxisAcceleration, 0);
         EXPECT_EQ(Bot(0)->yAxisAcceleration, 0);
     });
+}
+
+TEST_F(TankBotVMAcrossClientsUnderVelmora, EveryClientHearsTheBotJoinOnceItsBrainCame) {
+    // The population counts the bots it heard join; a bot it never heard of leaves the room's counts short.
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::vector<int>& joined = ears[i]->joined;
+        EXPECT_EQ(std::count(joined.begin(), joined.end(), BOT_ID), 1) << i << log.Text();
+        EXPECT_FALSE(ears[i]->brainless) << i;
+    }
 }
 
 TEST_F(TankBotVMAcrossClientsUnderVelmora, TheOwnersShotFliesOnEveryClientOnceTheBurstIsAnnounced) {

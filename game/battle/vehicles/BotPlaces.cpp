@@ -9,6 +9,7 @@
 #include "game/battle/base/BattleRegistry.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/VehicleController.h"
+#include "game/data/GameData.h"
 
 namespace {
 
@@ -68,13 +69,26 @@ int BotPlaces::GetBotsLayerMaskForTeam(int teamId) {
 }
 
 void BotPlaces::ReserveForTeamsCountIncrease(int team) {
-    if (int* reserve = Reserve(team))
+    if (int* reserve = Reserve(team)) {
         ++*reserve;
+        engine::Live<State>().reserveForTeamsClearTimer.Start(static_cast<float>(GameData::maxBotEngageDelay + 1));
+    }
 }
 
 void BotPlaces::ReserveForTeamsCountReduce(int team) {
-    if (int* reserve = Reserve(team); reserve && *reserve >= 1)
+    if (int* reserve = Reserve(team); reserve && *reserve >= 1) {
         --*reserve;
+        State& s = engine::Live<State>();
+        if (s.reserveForTeams[0] == 0 && s.reserveForTeams[1] == 0)
+            s.reserveForTeamsClearTimer.Stop();
+    }
+}
+
+void BotPlaces::TickReserveForTeams(float deltaTime) {
+    State& s = engine::Live<State>();
+    s.reserveForTeamsClearTimer.Tick(deltaTime);
+    if (s.reserveForTeamsClearTimer.CanRunActionStop())
+        s.reserveForTeams = {};
 }
 
 int BotPlaces::GetCountReserveForTeam(int team) {

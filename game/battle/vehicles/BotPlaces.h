@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "game/core/time/Timer.h"
+
 class VehicleController;
 
 // The bots' places in the battle: their own layers "Bot1" to "Bot9", handed out among the registered
@@ -10,6 +12,8 @@ class BotPlaces {
 public:
     struct State {
         std::array<int, 2> reserveForTeams{};
+        // Lets the places go when the players they were kept for never come.
+        Halvo::Timer::Timer reserveForTeamsClearTimer{3.0F};
     };
 
     // The layers "Bot1" to "Bot9".
@@ -26,4 +30,6 @@ public:
     static int GetCountReserveForTeam(int team);
     // Adds each team's reserve into that team's count.
     static void AddReserveForTeams(std::array<int, 2>& teams);
+    // Advances the clear timer by a frame; both reserves go when it runs out.
+    static void TickReserveForTeams(float deltaTime);
 };

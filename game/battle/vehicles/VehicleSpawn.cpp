@@ -179,8 +179,18 @@ bool VehicleSpawn::OnPhotonInstantiate(const engine::rooms::MessageInfo& info) {
     vehicle.SetPropertyKeys();
     vehicle.SetMembership();
     view->AddObserved(vehicle.StreamPart());
-    spawnTask = vehicle.StartCoroutine(Routine());
+    spawnTask = vehicle.StartCoroutine(Joining());
     return true;
+}
+
+engine::Routine VehicleSpawn::Joining() {
+    co_yield Routine();
+    // The ship and the animal announce their own joining, each from its own set-up. A bot joins after its
+    // brain has come, which the kind's routine gives it, so the announcement waits for the whole routine.
+    if (SpawnGone() || !vehicle.m_isInitialized || GameData::IsGame(Game::DeepReign | Game::BeastQuarrels))
+        co_return;
+    EventInfo_I joined(vehicle.data->playerId);
+    Dispatcher::Send<EventId::TankJoinedBattle>(joined);
 }
 
 bool VehicleSpawn::SpawnGone() const {

@@ -47,6 +47,8 @@ protected:
     VehicleController& vehicle;
 
 private:
+    // The kind's routine, then the announcement of a vehicle that came through it.
+    engine::Routine Joining();
     // The routine ends once the vehicle went or is going.
     bool SpawnGone() const;
     // The body mesh's box and the free distance a spawn point needs around the vehicle.

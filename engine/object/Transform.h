@@ -118,8 +118,8 @@ private:
     // its transform anew, later than any kept pose below it: a kept pose holds while no transform up its
     // chain is stamped later than it.
     void Changed() { changedAt_ = poseClock_.fetch_add(1, std::memory_order_relaxed) + 1; }
-    // Most mounts, hulls at rest and markers are set every frame to where they already stand: a set that
-    // leaves every bit as it was stamps nothing, so what was kept from the pose stays kept.
+    // Many transforms are set every frame to where they already stand: a set that leaves every bit as it
+    // was stamps nothing, so what was kept from the pose stays kept.
     template <typename T>
     static bool Same(const T& a, const T& b) {
         return std::memcmp(&a, &b, sizeof(T)) == 0;

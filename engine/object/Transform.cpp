@@ -43,8 +43,7 @@ Vector3 Transform::ParentedPosition() const {
 }
 
 void Transform::SetParentedPosition(Vector3 world) {
-    localPosition_ = parent_->InverseTransformPoint(world);
-    Changed();
+    SetLocalPosition(parent_->InverseTransformPoint(world));
 }
 
 Quaternion Transform::ParentedRotation() const {
@@ -56,8 +55,7 @@ Quaternion Transform::ParentedRotation() const {
 }
 
 void Transform::SetParentedRotation(Quaternion world) {
-    localRotation_ = Quaternion::Inverse(parent_->rotation()) * world;
-    Changed();
+    SetLocalRotation(Quaternion::Inverse(parent_->rotation()) * world);
 }
 
 Vector3 Transform::eulerAngles() const { return rotation().eulerAngles(); }

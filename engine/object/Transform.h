@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "engine/math/Matrix4x4.h"
@@ -18,16 +19,22 @@ public:
 
     Vector3 localPosition() const { return localPosition_; }
     void SetLocalPosition(const Vector3& p) {
+        if (Same(localPosition_, p))
+            return;
         localPosition_ = p;
         Changed();
     }
     Quaternion localRotation() const { return localRotation_; }
     void SetLocalRotation(const Quaternion& q) {
+        if (Same(localRotation_, q))
+            return;
         localRotation_ = q;
         Changed();
     }
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(const Vector3& s) {
+        if (Same(localScale_, s))
+            return;
         localScale_ = s;
         Changed();
     }
@@ -37,21 +44,17 @@ public:
     // A root's world pose is its local one: asked and set inline, as shells and hulls do many times a step.
     Vector3 position() const { return parent_ ? ParentedPosition() : localPosition_; }
     void SetPosition(const Vector3& world) {
-        if (parent_) {
+        if (parent_)
             SetParentedPosition(world);
-        } else {
-            localPosition_ = world;
-            Changed();
-        }
+        else
+            SetLocalPosition(world);
     }
     Quaternion rotation() const { return parent_ ? ParentedRotation() : localRotation_; }
     void SetRotation(const Quaternion& world) {
-        if (parent_) {
+        if (parent_)
             SetParentedRotation(world);
-        } else {
-            localRotation_ = world;
-            Changed();
-        }
+        else
+            SetLocalRotation(world);
     }
     // The pose clock's count now, and the count at this transform's last change of local pose or parent:
     // a transform stamped no later than a count taken before is as it was then.
@@ -115,6 +118,12 @@ private:
     // its transform anew, later than any kept pose below it: a kept pose holds while no transform up its
     // chain is stamped later than it.
     void Changed() { changedAt_ = poseClock_.fetch_add(1, std::memory_order_relaxed) + 1; }
+    // Many transforms are set every frame to where they already stand: a set that leaves every bit as it
+    // was stamps nothing, so what was kept from the pose stays kept.
+    template <typename T>
+    static bool Same(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
     void SetParentPointer(Transform* parent) {
         parent_ = parent;
         Changed();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/object/GameObject.h"
@@ -226,6 +227,40 @@ TEST_F(TransformTest, AKeptWorldPoseFollowsEveryChangeUpItsChain) {
         EXPECT_EQ(keptTurn.y, turn.y);
         EXPECT_EQ(keptTurn.z, turn.z);
         EXPECT_EQ(keptTurn.w, turn.w);
+    }
+}
+
+// A set that leaves every bit of the pose as it was stamps nothing; one that moves a bit (a zero's sign
+// too) stamps the transform.
+TEST_F(TransformTest, OnlyASetThatChangesABitStampsTheTransform) {
+    struct Case {
+        const char* what;
+        void (*set)(Transform& t);
+        bool stamps;
+    };
+    const Case cases[] = {
+        {"the same local position", [](Transform& t) { t.SetLocalPosition({1, 2, 3}); }, false},
+        {"the same local turn", [](Transform& t) { t.SetLocalRotation(Quaternion::Euler(10, 20, 30)); }, false},
+        {"the same local scale", [](Transform& t) { t.SetLocalScale({1, 0, 2}); }, false},
+        {"its own world pose", [](Transform& t) { t.SetPositionAndRotation(t.position(), t.rotation()); }, false},
+        {"a scale's zero of the other sign", [](Transform& t) { t.SetLocalScale({1, -0.0F, 2}); }, true},
+        {"another local position", [](Transform& t) { t.SetLocalPosition({1, 2, 4}); }, true},
+        {"another world turn", [](Transform& t) { t.SetRotation(Quaternion::Euler(0, 90, 0)); }, true},
+    };
+    for (Transform* t : {parent, child}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            t->SetLocalPosition({1, 2, 3});
+            t->SetLocalRotation(Quaternion::Euler(10, 20, 30));
+            t->SetLocalScale({1, 0, 2});
+            const std::uint64_t before = t->changedAt();
+            c.set(*t);
+            EXPECT_EQ(t->changedAt() > before, c.stamps);
+        }
+        // The child's world pose goes through its parent's, which leaves it as it was only in a plain frame.
+        parent->SetLocalPosition(Vector3::zero());
+        parent->SetLocalRotation(Quaternion::identity());
+        parent->SetLocalScale(Vector3::one());
     }
 }
 

@@ -727,11 +727,23 @@ void WalkMaskedRay(SceneWorld& world, const btVector3& from, const btVector3& to
         world.broadphase.rayTest(from, to, walk);
         return;
     }
+    // A box clear of the segment's own box by more than the test's rounding could reach is one the test
+    // leaves out too: it is passed over for a few compares.
+    const btVector3 far = from.absolute() + to.absolute();
+    const btScalar margin = 1e-3F * (1 + std::max({far.x(), far.y(), far.z()}));
+    const btVector3 low = min - btVector3(margin, margin, margin);
+    const btVector3 high = max + btVector3(margin, margin, margin);
     std::vector<const btDbvtProxy*>& met = world.metLeaves;
     met.clear();
     for (const btDbvtProxy* proxy : *bodies) {
         const btDbvtVolume& volume = proxy->leaf->volume;
-        const btVector3 bounds[2] = {volume.Mins(), volume.Maxs()};
+        const btVector3& lo = volume.Mins();
+        const btVector3& hi = volume.Maxs();
+        // Across the sea first: most boxes a cast passes lie beside it, few above or below.
+        if (lo.x() > high.x() || hi.x() < low.x() || lo.z() > high.z() || hi.z() < low.z() || lo.y() > high.y() ||
+            hi.y() < low.y())
+            continue;
+        const btVector3 bounds[2] = {lo, hi};
         btScalar near = 1;
         if (btRayAabb2(from, inverse, walk.m_signs, bounds, near, 0, walk.m_lambda_max))
             met.push_back(proxy);

@@ -609,6 +609,17 @@ bool Active(const Collider& collider) {
            scene->isLoaded();
 }
 
+// One by one: a body holds a few colliders, fewer than a call to compare memory costs at every sync.
+bool SameColliders(const std::vector<Collider*>& a, const std::vector<Collider*>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
 // Brings a body up to date with the colliders gathered for it: its shape is built again only when a
 // collider came, went or changed its shape or its place in the body. A body that follows another's
 // Rigidbody takes no centre of mass.
@@ -618,7 +629,7 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
         entry.rigidbody != nullptr && !follows ? entry.rigidbody->centerOfMass() : Vector3::zero();
     const uint64_t now = Transform::PoseClockNow();
     const int scene = transform.gameObject()->scene()->handle();
-    const bool sameColliders = entry.inputsKnown && entry.gathering == entry.colliders;
+    const bool sameColliders = entry.inputsKnown && SameColliders(entry.gathering, entry.colliders);
     const auto sameVersions = [&entry] {
         for (size_t i = 0; i < entry.gathering.size(); ++i) {
             if (entry.gathering[i]->shapeVersion() != entry.shapeVersions[i])
@@ -689,7 +700,7 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
     // A collider that only moves within its body (a tank's body swaying on its suspension) moves its leaf:
     // the body keeps its place in the world and its contacts, which a shape built anew would drop.
     // An unchanged body built no key this time: `key` and `places` are then an earlier body's.
-    const bool formKept = !unchanged && key == entry.shapeKey && entry.gathering == entry.colliders;
+    const bool formKept = !unchanged && key == entry.shapeKey && SameColliders(entry.gathering, entry.colliders);
     const bool placesKept = !unchanged && places == entry.shapePlaces;
     const bool relocate =
         !unchanged && formKept && !placesKept && entry.shape != nullptr && entry.shape->isCompound();

@@ -134,18 +134,26 @@ TEST(RayPatchTest, LongCastsWalkTheTrees) {
 
 // Long casts of a mask meet, of the bodies a walk of the trees meets, those with a collider on the mask's
 // layers, in the walk's order, step after step; a layer changed and a body gone count at once.
+// The field's bodies, each with a collider on one of four layers, as the casts of a mask read them.
+struct Layered {
+    explicit Layered(Field& field) {
+        for (std::size_t i = 0; i < field.objects.size(); ++i) {
+            owners.push_back(GameObject::Create("Body"));
+            owners.back()->SetLayer(static_cast<int>(i % 4));
+            entries.push_back(std::make_unique<BodyEntry>());
+            entries.back()->colliders.push_back(owners.back()->AddComponent<BoxCollider>());
+            field.objects[i]->setUserPointer(entries.back().get());
+        }
+    }
+    std::vector<std::unique_ptr<BodyEntry>> entries;
+    std::vector<GameObject*> owners;
+};
+
 TEST(RayPatchTest, LongCastsOfAMaskMeetItsBodiesInTheWalksOrder) {
     testing::TestEngine engine;
     Field field;
-    std::vector<std::unique_ptr<BodyEntry>> entries;
-    std::vector<GameObject*> owners;
-    for (std::size_t i = 0; i < field.objects.size(); ++i) {
-        owners.push_back(GameObject::Create("Body"));
-        owners.back()->SetLayer(static_cast<int>(i % 4));
-        entries.push_back(std::make_unique<BodyEntry>());
-        entries.back()->colliders.push_back(owners.back()->AddComponent<BoxCollider>());
-        field.objects[i]->setUserPointer(entries.back().get());
-    }
+    Layered layered(field);
+    std::vector<GameObject*>& owners = layered.owners;
     const auto onMask = [&](const std::vector<const btBroadphaseProxy*>& met, int mask) {
         std::vector<const btBroadphaseProxy*> kept;
         for (const btBroadphaseProxy* proxy : met) {
@@ -187,6 +195,44 @@ TEST(RayPatchTest, LongCastsOfAMaskMeetItsBodiesInTheWalksOrder) {
         field.Step();
     }
     EXPECT_GT(met, 20U * 30);
+}
+
+// Casts that end on a body's box, stop a hair short of it, or run along its faces and edges, the segment's
+// own box just touching the body's, meet what the walk of the trees meets.
+TEST(RayPatchTest, LongCastsOfAMaskAtTheEdgesOfTheBoxesMeetWhatTheWalkMeets) {
+    testing::TestEngine engine;
+    Field field;
+    Layered layered(field);
+    std::size_t met = 0;
+    for (std::size_t i = 1; i < field.objects.size(); i += 7) {
+        const btDbvtVolume& box = static_cast<const btDbvtProxy*>(field.objects[i]->getBroadphaseHandle())->leaf->volume;
+        const btVector3 lo = box.Mins();
+        const btVector3 hi = box.Maxs();
+        const btVector3 mid = box.Center();
+        const btScalar shy = std::nextafter(lo.x(), -BT_LARGE_FLOAT);
+        const struct {
+            btVector3 from;
+            btVector3 to;
+        } casts[] = {
+            {{lo.x() - 20, mid.y(), mid.z()}, {lo.x(), mid.y(), mid.z()}},
+            {{lo.x() - 20, mid.y(), mid.z()}, {shy, mid.y(), mid.z()}},
+            {{hi.x() + 20, mid.y(), mid.z()}, {hi.x(), mid.y(), mid.z()}},
+            {{lo.x() - 20, hi.y(), mid.z()}, {hi.x() + 20, hi.y(), mid.z()}},
+            {{mid.x(), hi.y(), lo.z() - 20}, {mid.x(), hi.y(), lo.z()}},
+            {{lo.x() - 20, hi.y(), lo.z()}, {hi.x() + 20, hi.y(), lo.z()}},
+            {{lo.x() - 20, hi.y() + 20, lo.z() - 20}, lo},
+            {{lo.x() - 20, hi.y() + 20, lo.z() - 20}, {shy, lo.y(), lo.z()}},
+        };
+        for (const auto& cast : casts) {
+            Recorder tree(cast.from, cast.to);
+            field.world.broadphase.rayTest(cast.from, cast.to, tree);
+            Recorder masked(cast.from, cast.to);
+            WalkMaskedRay(field.world, cast.from, cast.to, masked, 0xF);
+            ASSERT_EQ(masked.met, tree.met) << "box " << i;
+            met += masked.met.size();
+        }
+    }
+    EXPECT_GT(met, 0U);
 }
 
 // Ground of triangles over a grid of 4 m cells with hills, turned and moved a little, as a map's terrain.

@@ -4,6 +4,7 @@
 #include <bit>
 #include <exception>
 #include <limits>
+#include <type_traits>
 
 #include "engine/base/Debug.h"
 
@@ -58,6 +59,14 @@ std::span<const std::uint8_t> AsBytes(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
+// Where an encoder's bytes go when only their count is asked for: a table's size is measured at every change
+// of it, and a buffer grown for each of its values and dropped cost more than the writing.
+struct Counted {
+    std::size_t size = 0;
+    void push_back(std::uint8_t) { ++size; }
+};
+
+template <class Sink>
 class Encoder {
 public:
     explicit Encoder(const TypeRegistry& types) : types_(types) {}
@@ -140,7 +149,7 @@ public:
         return Fail("unknown value type");
     }
 
-    Bytes& Out() { return out_; }
+    Sink& Out() { return out_; }
     const std::string& Error() const { return error_; }
 
 private:
@@ -163,7 +172,10 @@ private:
         if (!Length(bytes.size())) {
             return false;
         }
-        out_.insert(out_.end(), bytes.begin(), bytes.end());
+        if constexpr (std::is_same_v<Sink, Counted>)
+            out_.size += bytes.size();
+        else
+            out_.insert(out_.end(), bytes.begin(), bytes.end());
         return true;
     }
 
@@ -189,7 +201,7 @@ private:
     }
 
     const TypeRegistry& types_;
-    Bytes out_;
+    Sink out_;
     std::string error_;
 };
 
@@ -553,11 +565,19 @@ Result<CustomObject> TypeRegistry::Deserialize(std::uint8_t code, std::span<cons
 }
 
 EncodeResult Codec::Encode(const Value& value, const TypeRegistry& types) {
-    Encoder encoder(types);
+    Encoder<Bytes> encoder(types);
     if (!encoder.Write(value, 0)) {
         return EncodeResult::Failure(encoder.Error());
     }
     return EncodeResult::Success(std::move(encoder.Out()));
+}
+
+Result<std::size_t> Codec::EncodedSize(const Value& value, const TypeRegistry& types) {
+    Encoder<Counted> encoder(types);
+    if (!encoder.Write(value, 0)) {
+        return Result<std::size_t>::Failure(encoder.Error());
+    }
+    return Result<std::size_t>::Success(encoder.Out().size);
 }
 
 DecodeResult Codec::Decode(std::span<const std::uint8_t> bytes, const TypeRegistry& types,

@@ -186,12 +186,12 @@ bool FitsAfter(const StringTable& table, const StringTable& changes, bool delete
                 "the key \"" + key.substr(0, 16) + "...\" is longer than " + std::to_string(Wire::MaxName);
             return false;
         }
-        EncodeResult written = Codec::Encode(value, types);
+        const Result<std::size_t> written = Codec::EncodedSize(value, types);
         if (!written.Ok()) {
             error = "cannot encode \"" + key + "\": " + written.error;
             return false;
         }
-        bytes += key.size() + written.value->size();
+        bytes += key.size() + *written.value;
         return true;
     };
     for (const auto& [key, value] : table) {

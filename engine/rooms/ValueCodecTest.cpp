@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/rooms/Codec.h"
 #include "engine/rooms/Value.h"
@@ -228,7 +229,26 @@ TEST(CodecTest, EncodingRefusesWhatCannotBeRead) {
         EncodeResult result = Codec::Encode(c.value, types);
         EXPECT_FALSE(result.Ok());
         EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+        const Result<std::size_t> size = Codec::EncodedSize(c.value, types);
+        EXPECT_FALSE(size.Ok());
+        EXPECT_EQ(size.error, result.error);
     }
+}
+
+// Measured without a byte written, a value is as long as what encoding it writes.
+TEST(CodecTest, AValuesSizeIsTheLengthOfItsEncoding) {
+    TypeRegistry types = Vec3Registry();
+    const Value every = EveryType();
+    std::vector<Value> values = {every, Nested(Codec::MaxDepth), Value(), Value(StringTable{})};
+    for (const auto& [key, value] : *every.Get<StringTable>())
+        values.push_back(value);
+    for (const Value& value : values) {
+        const Result<std::size_t> size = Codec::EncodedSize(value, types);
+        ASSERT_TRUE(size.Ok()) << size.error;
+        EXPECT_EQ(*size.value, Codec::Encode(value, types).value->size());
+    }
+    const Result<std::size_t> tooDeep = Codec::EncodedSize(Nested(Codec::MaxDepth + 1), types);
+    EXPECT_FALSE(tooDeep.Ok());
 }
 
 TEST(CodecTest, MalformedBytesAreDecodeErrors) {

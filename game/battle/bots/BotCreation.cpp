@@ -25,14 +25,12 @@
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/bots/BotBehaviourType.h"
 #include "game/battle/bots/BotNames.h"
-#include "game/battle/vehicles/BotPlaces.h"
 #include "game/battle/vehicles/BotSpawnEvent.h"
 #include "game/battle/base/IMatchMaker.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/json/Json.h"
 #include "game/core/text/Conversions.h"
 #include "game/core/text/StringFormat.h"
-#include "game/core/time/Timer.h"
 #include "game/core/tools/MiscTools.h"
 #include "game/data/BodykitData.h"
 #include "game/data/CrewInfo.h"
@@ -57,9 +55,6 @@ struct CreationState {
     std::shared_ptr<const core::JsonNode> serverNamesSource;
     bool serverNamesRead = false;
     BotNames serverNames;
-    int reserveBotCount = 0;
-    // Lets the places go when the bots they were kept for never come.
-    Halvo::Timer::Timer reserveBotClearTimer{3.0F};
 };
 
 CreationState& state() {
@@ -447,30 +442,3 @@ BotNames& BotDispatcher::TutorialBotNames() {
     return s.tutorialBotNames;
 }
 
-// A bot announced but not yet in the battle takes its place in every title: else the bot check and the entry
-// loop, which count the battle's vehicles, make one more while it loads, which then finds no bot layer left.
-void BotDispatcher::ReserveBotCountIncrease() {
-    CreationState& s = state();
-    ++s.reserveBotCount;
-    s.reserveBotClearTimer.Start(static_cast<float>(GameData::maxBotEngageDelay + 1));
-}
-
-void BotDispatcher::ReserveBotCountReduce() {
-    CreationState& s = state();
-    if (s.reserveBotCount < 1)
-        return;
-    if (--s.reserveBotCount == 0)
-        s.reserveBotClearTimer.Stop();
-}
-
-void BotDispatcher::TickReserves(float deltaTime) {
-    CreationState& s = state();
-    s.reserveBotClearTimer.Tick(deltaTime);
-    if (s.reserveBotClearTimer.CanRunActionStop())
-        s.reserveBotCount = 0;
-    BotPlaces::TickReserveForTeams(deltaTime);
-}
-
-int BotDispatcher::ReserveBotCount() {
-    return state().reserveBotCount;
-}

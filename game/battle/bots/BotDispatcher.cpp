@@ -74,6 +74,22 @@ void BotDispatcher::AddReserveForTeams(std::array<int, 2>& teams) {
     BotPlaces::AddReserveForTeams(teams);
 }
 
+void BotDispatcher::ReserveBotCountIncrease() {
+    BotPlaces::ReserveBotCountIncrease();
+}
+
+void BotDispatcher::ReserveBotCountReduce() {
+    BotPlaces::ReserveBotCountReduce();
+}
+
+int BotDispatcher::ReserveBotCount() {
+    return BotPlaces::ReserveBotCount();
+}
+
+void BotDispatcher::TickReserves(float deltaTime) {
+    BotPlaces::TickReserves(deltaTime);
+}
+
 namespace {
 
 constexpr int EVENT_PRIORITY = 3;

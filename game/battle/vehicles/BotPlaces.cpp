@@ -22,6 +22,11 @@ int* Reserve(int team) {
 
 constexpr int BOT_LAYER_COUNT = 9;
 
+// A reserve outlives the engage delay by a second; a timer started with 0 or less takes its own 3 s.
+float ClearSeconds() {
+    return static_cast<float>(GameData::maxBotEngageDelay + 1);
+}
+
 int BotLayer(int number) {
     return engine::LayerMask::NameToLayer("Bot" + std::to_string(number));
 }
@@ -71,7 +76,7 @@ int BotPlaces::GetBotsLayerMaskForTeam(int teamId) {
 void BotPlaces::ReserveForTeamsCountIncrease(int team) {
     if (int* reserve = Reserve(team)) {
         ++*reserve;
-        engine::Live<State>().reserveForTeamsClearTimer.Start(static_cast<float>(GameData::maxBotEngageDelay + 1));
+        engine::Live<State>().reserveForTeamsClearTimer.Start(ClearSeconds());
     }
 }
 
@@ -84,8 +89,29 @@ void BotPlaces::ReserveForTeamsCountReduce(int team) {
     }
 }
 
-void BotPlaces::TickReserveForTeams(float deltaTime) {
+// A bot announced but not yet in the battle takes its place in every title: else the bot check and the entry
+// loop, which count the battle's vehicles, make one more while it loads, which then finds no bot layer left.
+void BotPlaces::ReserveBotCountIncrease() {
     State& s = engine::Live<State>();
+    ++s.reserveBotCount;
+    s.reserveBotClearTimer.Start(ClearSeconds());
+}
+
+void BotPlaces::ReserveBotCountReduce() {
+    State& s = engine::Live<State>();
+    if (s.reserveBotCount >= 1 && --s.reserveBotCount == 0)
+        s.reserveBotClearTimer.Stop();
+}
+
+int BotPlaces::ReserveBotCount() {
+    return engine::Live<State>().reserveBotCount;
+}
+
+void BotPlaces::TickReserves(float deltaTime) {
+    State& s = engine::Live<State>();
+    s.reserveBotClearTimer.Tick(deltaTime);
+    if (s.reserveBotClearTimer.CanRunActionStop())
+        s.reserveBotCount = 0;
     s.reserveForTeamsClearTimer.Tick(deltaTime);
     if (s.reserveForTeamsClearTimer.CanRunActionStop())
         s.reserveForTeams = {};

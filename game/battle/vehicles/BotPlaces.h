@@ -7,12 +7,14 @@
 class VehicleController;
 
 // The bots' places in the battle: their own layers "Bot1" to "Bot9", handed out among the registered
-// vehicles, and the places kept in a team for bots on their way. The bot population's statics forward here.
+// vehicles, the places kept for bots being created and those kept in a team for players on their way, each
+// let go when its clear timer runs out. The bot population's statics forward here.
 class BotPlaces {
 public:
     struct State {
+        int reserveBotCount = 0;
+        Halvo::Timer::Timer reserveBotClearTimer{3.0F};
         std::array<int, 2> reserveForTeams{};
-        // Lets the places go when the players they were kept for never come.
         Halvo::Timer::Timer reserveForTeamsClearTimer{3.0F};
     };
 
@@ -30,6 +32,11 @@ public:
     static int GetCountReserveForTeam(int team);
     // Adds each team's reserve into that team's count.
     static void AddReserveForTeams(std::array<int, 2>& teams);
-    // Advances the clear timer by a frame; both reserves go when it runs out.
-    static void TickReserveForTeams(float deltaTime);
+
+    // A bot announced but not yet in the battle, released when it joins or its creation fails.
+    static void ReserveBotCountIncrease();
+    static void ReserveBotCountReduce();
+    static int ReserveBotCount();
+    // Advances both clear timers by a frame; a timer that runs out lets its places go.
+    static void TickReserves(float deltaTime);
 };

@@ -567,6 +567,7 @@ bool MakeCacheAndMesh(const MeshBlueprint& blueprint, MeshData& data, std::strin
         error = "the tile cache could not be made";
         return false;
     }
+    data.carver.Init(*data.cache->getParams());
     for (const MeshBlueprint::Bytes& layer : blueprint.layers)
         if (dtStatusFailed(data.cache->addTile(layer.data.get(), layer.size, 0, nullptr))) {
             error = "the tile cache is full";

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshCarver.h"
 
 namespace engine::navigation {
 
@@ -111,6 +112,8 @@ struct MeshData {
     AreaFlags process;
     std::unique_ptr<dtNavMesh, FreeNavMesh> mesh;
     std::unique_ptr<dtTileCache, FreeTileCache> cache;
+    // The obstacles carved into the cache's layers.
+    Carver carver;
     std::unique_ptr<dtNavMeshQuery, FreeQuery> query;
 };
 

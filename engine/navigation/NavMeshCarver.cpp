@@ -49,52 +49,52 @@ void Carver::Init(const dtTileCacheParams& params) {
     kept_.assign(static_cast<std::size_t>(params.maxTiles), Kept{});
 }
 
-dtTileCacheObstacle* Carver::Take(dtObstacleRef* ref) {
-    if (requests_.size() >= kMaxRequests)
+dtTileCacheObstacle* Carver::Take(unsigned char type, dtObstacleRef* ref, dtStatus& status) {
+    if (requests_.size() >= kMaxRequests) {
+        status = DT_FAILURE | DT_BUFFER_TOO_SMALL;
         return nullptr;
-    if (free_.empty())
+    }
+    if (free_.empty()) {
+        status = DT_FAILURE | DT_OUT_OF_MEMORY;
         return nullptr;
+    }
     const int index = free_.back();
     free_.pop_back();
     dtTileCacheObstacle& obstacle = obstacles_[static_cast<std::size_t>(index)];
     const unsigned short salt = obstacle.salt;
     obstacle = dtTileCacheObstacle{};
     obstacle.salt = salt;
+    obstacle.type = type;
     obstacle.state = DT_OBSTACLE_PROCESSING;
     const dtObstacleRef made = (static_cast<dtObstacleRef>(salt) << 16) | static_cast<dtObstacleRef>(index);
     requests_.push_back({true, made});
     if (ref != nullptr)
         *ref = made;
+    status = DT_SUCCESS;
     return &obstacle;
 }
 
 dtStatus Carver::AddCylinder(const float* base, float radius, float height, dtObstacleRef* ref) {
-    if (requests_.size() >= kMaxRequests)
-        return DT_FAILURE | DT_BUFFER_TOO_SMALL;
-    dtTileCacheObstacle* obstacle = Take(ref);
-    if (obstacle == nullptr)
-        return DT_FAILURE | DT_OUT_OF_MEMORY;
-    obstacle->type = DT_OBSTACLE_CYLINDER;
-    dtVcopy(obstacle->cylinder.pos, base);
-    obstacle->cylinder.radius = radius;
-    obstacle->cylinder.height = height;
-    return DT_SUCCESS;
+    dtStatus status;
+    if (dtTileCacheObstacle* obstacle = Take(DT_OBSTACLE_CYLINDER, ref, status)) {
+        dtVcopy(obstacle->cylinder.pos, base);
+        obstacle->cylinder.radius = radius;
+        obstacle->cylinder.height = height;
+    }
+    return status;
 }
 
 dtStatus Carver::AddBox(const float* center, const float* halfExtents, float yRadians, dtObstacleRef* ref) {
-    if (requests_.size() >= kMaxRequests)
-        return DT_FAILURE | DT_BUFFER_TOO_SMALL;
-    dtTileCacheObstacle* obstacle = Take(ref);
-    if (obstacle == nullptr)
-        return DT_FAILURE | DT_OUT_OF_MEMORY;
-    obstacle->type = DT_OBSTACLE_ORIENTED_BOX;
-    dtVcopy(obstacle->orientedBox.center, center);
-    dtVcopy(obstacle->orientedBox.halfExtents, halfExtents);
-    const float coshalf = std::cos(0.5F * yRadians);
-    const float sinhalf = std::sin(-0.5F * yRadians);
-    obstacle->orientedBox.rotAux[0] = coshalf * sinhalf;
-    obstacle->orientedBox.rotAux[1] = coshalf * coshalf - 0.5F;
-    return DT_SUCCESS;
+    dtStatus status;
+    if (dtTileCacheObstacle* obstacle = Take(DT_OBSTACLE_ORIENTED_BOX, ref, status)) {
+        dtVcopy(obstacle->orientedBox.center, center);
+        dtVcopy(obstacle->orientedBox.halfExtents, halfExtents);
+        const float coshalf = std::cos(0.5F * yRadians);
+        const float sinhalf = std::sin(-0.5F * yRadians);
+        obstacle->orientedBox.rotAux[0] = coshalf * sinhalf;
+        obstacle->orientedBox.rotAux[1] = coshalf * coshalf - 0.5F;
+    }
+    return status;
 }
 
 dtStatus Carver::Remove(dtObstacleRef ref) {

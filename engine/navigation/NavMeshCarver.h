@@ -44,7 +44,8 @@ private:
         std::vector<unsigned char> tile;
     };
 
-    dtTileCacheObstacle* Take(dtObstacleRef* ref);
+    // The next free obstacle, of `type`, its add requested; null with `status` telling why when none.
+    dtTileCacheObstacle* Take(unsigned char type, dtObstacleRef* ref, dtStatus& status);
     void Queue(dtTileCacheObstacle& obstacle);
     dtStatus Build(dtCompressedTileRef ref, MeshData& data);
     void Settle(dtCompressedTileRef built);

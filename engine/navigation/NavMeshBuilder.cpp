@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -39,6 +40,32 @@ dtStatus PlainCompressor::decompress(const unsigned char* compressed, const int 
     std::memcpy(buffer, compressed, static_cast<std::size_t>(compressedSize));
     *bufferSize = compressedSize;
     return DT_SUCCESS;
+}
+
+void ArenaAlloc::reset() {
+    // What one arena could not hold comes as one block next time.
+    if (blocks_.size() > 1) {
+        std::size_t total = 0;
+        for (const Block& block : blocks_)
+            total += block.size;
+        blocks_.clear();
+        blocks_.push_back({std::make_unique<std::byte[]>(total), total});
+    }
+    used_ = 0;
+}
+
+void* ArenaAlloc::alloc(std::size_t size) {
+    constexpr std::size_t kAlign = alignof(std::max_align_t);
+    size = (size + kAlign - 1) / kAlign * kAlign;
+    if (blocks_.empty() || blocks_.back().size - used_ < size) {
+        const std::size_t grown =
+            std::max({size, std::size_t{64 * 1024}, blocks_.empty() ? std::size_t{0} : blocks_.back().size});
+        blocks_.push_back({std::make_unique<std::byte[]>(grown), grown});
+        used_ = 0;
+    }
+    void* at = blocks_.back().bytes.get() + used_;
+    used_ += size;
+    return at;
 }
 
 void AreaFlags::process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) {
@@ -540,6 +567,7 @@ bool MakeCacheAndMesh(const MeshBlueprint& blueprint, MeshData& data, std::strin
         error = "the tile cache could not be made";
         return false;
     }
+    data.carver.Init(*data.cache->getParams());
     for (const MeshBlueprint::Bytes& layer : blueprint.layers)
         if (dtStatusFailed(data.cache->addTile(layer.data.get(), layer.size, 0, nullptr))) {
             error = "the tile cache is full";

@@ -7,11 +7,13 @@
 #include <recastnavigation/DetourTileCache.h>
 #include <recastnavigation/DetourTileCacheBuilder.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshCarver.h"
 
 namespace engine::navigation {
 
@@ -35,6 +37,23 @@ struct PlainCompressor final : dtTileCacheCompressor {
                       const int maxCompressedSize, int* compressedSize) override;
     dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer,
                         const int maxBufferSize, int* bufferSize) override;
+};
+
+// A tile's rebuild makes and drops a few dozen scratch buffers, all let go of when the next rebuild starts:
+// they come from one arena that the rebuilds reuse, grown to the largest rebuild's need.
+class ArenaAlloc final : public dtTileCacheAlloc {
+public:
+    void reset() override;
+    void* alloc(std::size_t size) override;
+    void free(void*) override {}
+
+private:
+    struct Block {
+        std::unique_ptr<std::byte[]> bytes;
+        std::size_t size = 0;
+    };
+    std::vector<Block> blocks_;
+    std::size_t used_ = 0;
 };
 
 struct AreaFlags final : dtTileCacheMeshProcess {
@@ -89,10 +108,12 @@ struct MeshData {
     float boundsMax[3] = {};
     float endpointExtents[3] = {};
     PlainCompressor compressor;
-    dtTileCacheAlloc alloc;
+    ArenaAlloc alloc;
     AreaFlags process;
     std::unique_ptr<dtNavMesh, FreeNavMesh> mesh;
     std::unique_ptr<dtTileCache, FreeTileCache> cache;
+    // The obstacles carved into the cache's layers.
+    Carver carver;
     std::unique_ptr<dtNavMeshQuery, FreeQuery> query;
 };
 

@@ -86,7 +86,7 @@ void NavMeshWorld::Sync() {
             pending = 0;
         }
         if (carve.obstacle.get() == nullptr) {
-            if (mesh_ && carve.ref != 0 && dtStatusSucceed(mesh_->cache->removeObstacle(carve.ref)))
+            if (mesh_ && carve.ref != 0 && dtStatusSucceed(mesh_->carver.Remove(carve.ref)))
                 ++pending;
             carves_.erase(carves_.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
@@ -115,7 +115,7 @@ int NavMeshWorld::Update(Carve& carve, double now) {
                            (moved && now - carve.at >= settings.obstacleInterval);
         if (wanted && !stale)
             return 0;
-        mesh_->cache->removeObstacle(carve.ref);
+        mesh_->carver.Remove(carve.ref);
         carve.ref = 0;
         requests = 1;
     }
@@ -140,10 +140,10 @@ bool NavMeshWorld::Cut(Carve& carve, const NavMeshObstacle& obstacle, double now
             const float center[3] = {position.x, (bottom + top) / 2, position.z};
             const float extents[3] = {half.x + settings.agentRadius, (top - bottom) / 2,
                                       half.z + settings.agentRadius};
-            return mesh_->cache->addBoxObstacle(center, extents, yaw * kDegreesToRadians, ref);
+            return mesh_->carver.AddBox(center, extents, yaw * kDegreesToRadians, ref);
         }
         const float base[3] = {position.x, bottom, position.z};
-        return mesh_->cache->addObstacle(base, std::max(half.x, half.z) + settings.agentRadius, top - bottom,
+        return mesh_->carver.AddCylinder(base, std::max(half.x, half.z) + settings.agentRadius, top - bottom,
                                          ref);
     };
     dtObstacleRef ref = 0;
@@ -163,7 +163,7 @@ bool NavMeshWorld::Cut(Carve& carve, const NavMeshObstacle& obstacle, double now
     }
     if (!wideReported_) {
         float bmin[3], bmax[3];
-        mesh_->cache->getObstacleBounds(mesh_->cache->getObstacleByRef(ref), bmin, bmax);
+        mesh_->cache->getObstacleBounds(mesh_->carver.Find(ref), bmin, bmax);
         dtCompressedTileRef touched[DT_MAX_TOUCHED_TILES * 4];
         int count = 0;
         mesh_->cache->queryTiles(bmin, bmax, touched, &count, DT_MAX_TOUCHED_TILES * 4);
@@ -185,7 +185,7 @@ bool NavMeshWorld::Cut(Carve& carve, const NavMeshObstacle& obstacle, double now
 void NavMeshWorld::Flush() {
     bool upToDate = false;
     for (int pass = 0; pass < kMaxPasses && !upToDate; ++pass)
-        if (dtStatusFailed(mesh_->cache->update(0, mesh_->mesh.get(), &upToDate)))
+        if (dtStatusFailed(mesh_->carver.Update(*mesh_, &upToDate)))
             break;
 }
 

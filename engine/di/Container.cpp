@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "engine/base/Debug.h"
+#include "engine/object/ComponentCast.h"
 #include "engine/object/GameObject.h"
 
 namespace engine::di {
@@ -175,7 +176,7 @@ void Container::InjectGameObject(GameObject* root) {
     for (Component* component : root->GetComponentsInChildren<Component>(true))
         components.emplace_back(component);
     for (const auto& component : components) {
-        auto* target = dynamic_cast<Injectable*>(component.get());
+        auto* target = ComponentCast<Injectable>(component.get());
         if (target) {
             const Component& live = *component;
             RunInject(typeid(live), [&] { target->Inject(*this); });

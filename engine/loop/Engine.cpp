@@ -5,6 +5,7 @@
 
 #include "engine/base/Debug.h"
 #include "engine/loop/EngineScenes.h"
+#include "engine/object/ComponentCast.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/HierarchyClock.h"
 #include "engine/object/Script.h"
@@ -179,7 +180,7 @@ std::vector<ObjectId> Engine::AllScripts() const {
     std::vector<ObjectId> scripts;
     auto collect = [&](auto& self, GameObject* o) -> void {
         for (auto& c : o->components_) {
-            if (dynamic_cast<Script*>(c.get())) scripts.push_back(c->Id());
+            if (ComponentCast<Script>(c.get())) scripts.push_back(c->Id());
         }
         for (auto& child : o->children_) self(self, child.get());
     };
@@ -423,7 +424,7 @@ void Engine::DestroyNow(Object* object) {
         std::vector<ObjectId> scripts;
         auto collect = [&](auto& self, GameObject* o) -> void {
             for (auto& c : o->components_) {
-                if (dynamic_cast<Script*>(c.get())) scripts.push_back(c->Id());
+                if (ComponentCast<Script>(c.get())) scripts.push_back(c->Id());
             }
             for (auto& child : o->children_) self(self, child.get());
         };

@@ -183,7 +183,7 @@ void GameObject::DisableScript(Script* s) {
 Component* GameObject::Attach(std::unique_ptr<Component> component, uint8_t scriptCallbacks, bool wake) {
     Component* raw = component.get();
     raw->gameObject_ = this;
-    if (auto* s = dynamic_cast<Script*>(raw)) {
+    if (auto* s = ComponentCast<Script>(raw)) {
         s->callbacks_ = scriptCallbacks;
         raw->scriptCallbacks_ = static_cast<uint8_t>(scriptCallbacks | Script::kScript);
     }

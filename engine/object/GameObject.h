@@ -9,6 +9,7 @@
 
 #include "engine/base/Object.h"
 #include "engine/object/Component.h"
+#include "engine/object/ComponentCast.h"
 #include "engine/object/Script.h"
 #include "engine/object/fwd.h"
 
@@ -56,7 +57,7 @@ public:
         }
         T* first = nullptr;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) {
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyQueued_) {
                 first = t;
                 break;
             }
@@ -69,7 +70,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyQueued_) out.push_back(t);
         }
         return out;
     }
@@ -127,7 +128,7 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyQueued_) out.push_back(t);
         }
         for (const auto& child : children_) child->CollectInChildren(out, includeInactive);
     }

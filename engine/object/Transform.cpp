@@ -70,8 +70,12 @@ Vector3 Transform::up() const { return rotation() * Vector3::up(); }
 void Transform::SetForward(const Vector3& direction) { SetRotation(Quaternion::LookRotation(direction)); }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    if (ChangedSince(matrixAt_)) {
+        matrixAt_ = poseClock_.load(std::memory_order_relaxed);
+        const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    }
+    return worldMatrix_;
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }

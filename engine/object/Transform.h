@@ -142,6 +142,10 @@ private:
     mutable std::uint64_t rotationAt_ = 0;
     mutable Vector3 worldPosition_;
     mutable Quaternion worldRotation_;
+    // The world matrix too, asked for the boxes of colliders, renderers and markers many times a frame, each
+    // a product down the whole chain.
+    mutable std::uint64_t matrixAt_ = 0;
+    mutable Matrix4x4 worldMatrix_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/object/GameObject.h"
@@ -194,6 +195,10 @@ TEST_F(TransformTest, AKeptWorldPoseFollowsEveryChangeUpItsChain) {
          [](Transform&, Transform&, Transform& l, Transform&) {
              l.SetLocalPosition({-1, 0, 0});
          }},
+        {"leaf grown",
+         [](Transform&, Transform&, Transform& l, Transform&) {
+             l.SetLocalScale({1, 0.5F, 2});
+         }},
         {"middle put under another",
          [](Transform&, Transform& m, Transform&, Transform& o) { m.SetParent(&o, false); }},
         {"the new parent moved",
@@ -209,6 +214,7 @@ TEST_F(TransformTest, AKeptWorldPoseFollowsEveryChangeUpItsChain) {
         SCOPED_TRACE(c.what);
         (void)leaf->position();
         (void)leaf->rotation();
+        (void)leaf->localToWorldMatrix();
         c.change(*parent, *child, *leaf, *other);
         const Transform& above = *leaf->parent();
         const Vector3 position = above.TransformPoint(leaf->localPosition());
@@ -227,6 +233,15 @@ TEST_F(TransformTest, AKeptWorldPoseFollowsEveryChangeUpItsChain) {
         EXPECT_EQ(keptTurn.y, turn.y);
         EXPECT_EQ(keptTurn.z, turn.z);
         EXPECT_EQ(keptTurn.w, turn.w);
+        Matrix4x4 matrix = Matrix4x4::TRS(chain.front()->localPosition(), chain.front()->localRotation(),
+                                          chain.front()->localScale());
+        for (std::size_t i = 1; i < chain.size(); ++i)
+            matrix = matrix * Matrix4x4::TRS(chain[i]->localPosition(), chain[i]->localRotation(),
+                                             chain[i]->localScale());
+        for (int ask = 0; ask < 2; ++ask) {
+            const Matrix4x4 keptMatrix = leaf->localToWorldMatrix();
+            EXPECT_EQ(std::memcmp(&keptMatrix, &matrix, sizeof matrix), 0) << "ask " << ask;
+        }
     }
 }
 

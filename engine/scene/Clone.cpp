@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "engine/base/Debug.h"
+#include "engine/object/ComponentCast.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/ObjectWorld.h"
 #include "engine/object/Scene.h"
@@ -251,7 +252,7 @@ public:
                 continue;
             }
             std::unique_ptr<Component> made = entry->create();
-            if (auto* behaviour = dynamic_cast<Behaviour*>(made.get())) {
+            if (auto* behaviour = ComponentCast<Behaviour>(made.get())) {
                 behaviour->SetEnabled(static_cast<const Behaviour&>(original).enabled());
             }
             Component* copy = object->Attach(std::move(made), entry->scriptCallbacks, false);

@@ -7,6 +7,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/base/Debug.h"
 #include "engine/loop/Engine.h"
+#include "engine/object/ComponentCast.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
 #include "engine/object/Transform.h"
@@ -308,7 +309,7 @@ public:
             return;
         }
         std::unique_ptr<Component> component = entry->create();
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+        if (auto* behaviour = ComponentCast<Behaviour>(component.get())) {
             if (auto it = cj.find("enabled"); it != cj.end() && it->is_boolean()) {
                 behaviour->SetEnabled(it->get<bool>());
             }

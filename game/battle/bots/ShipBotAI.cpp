@@ -7,6 +7,7 @@
 #include "engine/loop/Time.h"
 #include "engine/math/Bounds.h"
 #include "engine/navigation/NavMeshObstacle.h"
+#include "engine/object/ComponentCast.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/LayerMask.h"
 #include "engine/object/Transform.h"
@@ -34,7 +35,7 @@ ShipBotAI::ShipBotAI(VehicleController& vehicle) : BotAI(vehicle) {
 }
 
 ShipController* ShipBotAI::Ship() const {
-    return dynamic_cast<ShipController*>(ThisVehicle());
+    return engine::ComponentCast<ShipController>(ThisVehicle());
 }
 
 engine::Bounds ShipBotAI::Body() const {

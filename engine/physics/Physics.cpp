@@ -1,5 +1,8 @@
 #include "engine/physics/Physics.h"
 
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <LinearMath/btAabbUtil2.h>
@@ -490,11 +493,68 @@ private:
     Query query_;
 };
 
+// Whether a convex probe meets a body of a mesh as Bullet's contact test would find it, each triangle about
+// the probe tested by Bullet's own callback; one point met tells it, so the other triangles, each a
+// closest-points search, are passed over.
+class MeshMet final : public btManifoldResult {
+public:
+    MeshMet(const btCollisionObjectWrapper* probe, const btCollisionObjectWrapper* mesh)
+        : btManifoldResult(probe, mesh) {}
+    void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+        if (depth <= 0)
+            met = true;
+    }
+    bool met = false;
+};
+
+class UntilMet final : public btTriangleCallback {
+public:
+    UntilMet(btTriangleCallback& each, const MeshMet& result) : each_(each), result_(result) {}
+    void processTriangle(btVector3* triangle, int part, int index) override {
+        if (!result_.met)
+            each_.processTriangle(triangle, part, index);
+    }
+
+private:
+    btTriangleCallback& each_;
+    const MeshMet& result_;
+};
+
+bool ProbeMeetsMesh(SceneWorld& world, const btCollisionObject& probe, const btCollisionObject& object) {
+    const btCollisionObjectWrapper probeWrap(nullptr, probe.getCollisionShape(), &probe, probe.getWorldTransform(),
+                                             -1, -1);
+    const btCollisionObjectWrapper meshWrap(nullptr, object.getCollisionShape(), &object,
+                                            object.getWorldTransform(), -1, -1);
+    const auto& mesh = *static_cast<const btConcaveShape*>(object.getCollisionShape());
+    MeshMet result(&probeWrap, &meshWrap);
+    btConvexTriangleCallback each(&world.dispatcher, &probeWrap, &meshWrap, false);
+    result.setPersistentManifold(each.m_manifoldPtr);
+    each.setTimeStepAndCounters(mesh.getMargin(), world.world.getDispatchInfo(), &probeWrap, &meshWrap, &result);
+    each.m_manifoldPtr->setBodies(&probe, &object);
+    UntilMet until(each, result);
+    mesh.processAllTriangles(&until, each.getAabbMin(), each.getAabbMax());
+    each.clearWrapperData();
+    return result.met;
+}
+
 class Overlaps final : public btCollisionWorld::ContactResultCallback {
 public:
-    explicit Overlaps(const Query& query) : query_(query) {}
+    Overlaps(const Query& query, SceneWorld& world, const btCollisionObject& probe)
+        : query_(query), world_(world), probe_(probe) {}
+    // A body of a mesh is met here rather than by Bullet: what it finds is all the same.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return AnyFindable(static_cast<const btCollisionObject*>(proxy->m_clientObject), query_);
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!AnyFindable(object, query_))
+            return false;
+        if (object->getCollisionShape()->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE ||
+            !probe_.getCollisionShape()->isConvex())
+            return true;
+        if (ProbeMeetsMesh(world_, probe_, *object)) {
+            Collider* collider = EntryOf(object)->PartAt(0);
+            if (Findable(collider, query_))
+                meshes.push_back(collider);
+        }
+        return false;
     }
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int index0,
                              const btCollisionObjectWrapper* b, int, int index1) override {
@@ -509,9 +569,12 @@ public:
         return 0;
     }
     std::vector<const Collider*> found;
+    mutable std::vector<const Collider*> meshes;
 
 private:
     Query query_;
+    SceneWorld& world_;
+    const btCollisionObject& probe_;
 };
 
 void Fill(RaycastHit& hit, const btCollisionObject* object, Collider* collider, Vector3 origin,
@@ -548,9 +611,10 @@ std::vector<Collider*> Overlap(const btCollisionShape& shape, const btTransform&
     probe.setWorldTransform(pose);
     std::vector<const Collider*> found;
     for (auto& world : impl.worlds) {
-        Overlaps overlaps(query);
+        Overlaps overlaps(query, *world, probe);
         world->world.contactTest(&probe, overlaps);
         found.insert(found.end(), overlaps.found.begin(), overlaps.found.end());
+        found.insert(found.end(), overlaps.meshes.begin(), overlaps.meshes.end());
     }
     std::vector<Collider*> colliders;
     for (Collider* collider : impl.colliders) {

@@ -99,6 +99,31 @@ TEST_F(CompoundBodyTest, ChildCollidersAreOneBodyWhoseCastsNameEachChildAndItsRi
     EXPECT_EQ(Physics::OverlapSphere(Vector3(0, 5, 3), 0.1F, 1 << kCrit), (std::vector<Collider*>{crit}));
 }
 
+// A ball swept beside the ship meets the child it crosses, named by its own collider, and nothing where it
+// passes within the body's box but clear of every child.
+TEST_F(CompoundBodyTest, ABallSweptThroughTheBodysBoxMeetsOnlyTheChildItCrosses) {
+    struct Case {
+        Vector3 from;
+        QueryTriggerInteraction triggers;
+        Collider* found;
+        float distance;
+    };
+    const auto all = QueryTriggerInteraction::Collide;
+    const auto solid = QueryTriggerInteraction::Ignore;
+    for (const Case& c : {Case{{-20, 4.5F, 3}, all, crit, 20 - 0.5F - 0.2F}, Case{{-20, 4.5F, 0}, all, nullptr, 0},
+                          Case{{-20, 6, 0}, all, hull, 20 - 2 - 0.2F}, Case{{-20, 6, -8}, all, zone, 20 - 1 - 0.2F},
+                          Case{{-20, 6, -8}, solid, nullptr, 0}, Case{{-20, 7.5F, 0}, all, nullptr, 0}}) {
+        RaycastHit hit;
+        const bool met = Physics::SphereCast(c.from, 0.2F, Vector3::right(), hit, 100.0F, ~0, c.triggers);
+        EXPECT_EQ(met, c.found != nullptr) << c.from.y << " " << c.from.z;
+        EXPECT_EQ(hit.collider, c.found) << c.from.y << " " << c.from.z;
+        if (c.found != nullptr) {
+            EXPECT_NEAR(hit.distance, c.distance, 1e-3F) << c.from.y << " " << c.from.z;
+            EXPECT_EQ(hit.rigidbody, body);
+        }
+    }
+}
+
 TEST_F(CompoundBodyTest, TheBodyFallsAsOneAndEachChildMeetsTheSeaByItsOwnLayer) {
     body->SetIsKinematic(false);
     Listener* listener = sea->gameObject()->AddComponent<Listener>();

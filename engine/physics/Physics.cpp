@@ -242,6 +242,62 @@ void Aim(btBroadphaseRayCallback& walk, const btVector3& from, const btVector3& 
     walk.m_lambda_max = along.dot(span);
 }
 
+// What a compound's child met, told to `user` with the child's index, as Bullet tells it.
+class ChildSweep final : public btCollisionWorld::ConvexResultCallback {
+public:
+    ChildSweep(int child, btCollisionWorld::ConvexResultCallback& user) : user_(user), child_(child) {
+        m_closestHitFraction = user.m_closestHitFraction;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return user_.needsCollision(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        btCollisionWorld::LocalShapeInfo shape;
+        shape.m_shapePart = -1;
+        shape.m_triangleIndex = child_;
+        if (result.m_localShapeInfo == nullptr)
+            result.m_localShapeInfo = &shape;
+        const btScalar fraction = user_.addSingleResult(result, normalInWorldSpace);
+        m_closestHitFraction = user_.m_closestHitFraction;
+        return fraction;
+    }
+
+private:
+    btCollisionWorld::ConvexResultCallback& user_;
+    int child_;
+};
+
+// Bullet's sweep of a shape without a turn through a compound body (an aircraft's boxes), child by child in
+// its order. A child whose box lies clear of the box the shape sweeps, by more than the centimetre within
+// which a cast counts a touch and its rounding, meets nothing and takes no cast.
+void SweepThroughCompound(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                          const btCollisionObject& object, btCollisionWorld::ConvexResultCallback& result) {
+    btVector3 lo;
+    btVector3 hi;
+    btVector3 toLo;
+    btVector3 toHi;
+    shape.getAabb(from, lo, hi);
+    shape.getAabb(to, toLo, toHi);
+    lo.setMin(toLo);
+    hi.setMax(toHi);
+    const auto& compound = *static_cast<const btCompoundShape*>(object.getCollisionShape());
+    const btTransform& pose = object.getWorldTransform();
+    const btCollisionObjectWrapper body(nullptr, &compound, &object, pose, -1, -1);
+    const btScalar size = from.getOrigin().length() + to.getOrigin().length() + pose.getOrigin().length();
+    const btVector3 pad(btScalar(0.01) + size * btScalar(1e-5), btScalar(0.01) + size * btScalar(1e-5),
+                        btScalar(0.01) + size * btScalar(1e-5));
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        const btCollisionShape* child = compound.getChildShape(i);
+        const btTransform childPose = pose * compound.getChildTransform(i);
+        btVector3 childLo;
+        btVector3 childHi;
+        child->getAabb(childPose, childLo, childHi);
+        if (!TestAabbAgainstAabb2(lo - pad, hi + pad, childLo, childHi))
+            continue;
+        ChildSweep told(i, result);
+        const btCollisionObjectWrapper part(&body, child, &object, childPose, -1, i);
+        btCollisionWorld::objectQuerySingleInternal(&shape, from, to, &part, told, 0);
+    }
+}
+
 // Bullet's own sweep of a convex shape, less the bounds of a turn during the move: a ball cast without a
 // turn meets the same bodies in the same order.
 class Sweep final : public btBroadphaseRayCallback {
@@ -259,6 +315,8 @@ public:
             return true;
         if (object->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)
             SweepThroughMesh(shape_, from_, to_, *object, result_, 0);
+        else if (object->getCollisionShape()->isCompound())
+            SweepThroughCompound(shape_, from_, to_, *object, result_);
         else
             btCollisionWorld::objectQuerySingle(&shape_, from_, to_, object, object->getCollisionShape(),
                                                 object->getWorldTransform(), result_, 0);

@@ -595,17 +595,48 @@ bool ProbeMeetsMesh(SceneWorld& world, const btCollisionObject& probe, const btC
     return result.met;
 }
 
+// Whether every child of a compound body lies well within a ball: each then sinks into it, and is met by
+// Bullet's test of the pair. A bot's search sphere of its whole reach holds most aircraft so.
+bool BallHoldsEveryChild(const btSphereShape& ball, const btTransform& at, const btCollisionObject& object) {
+    const auto& compound = *static_cast<const btCompoundShape*>(object.getCollisionShape());
+    const btVector3& centre = at.getOrigin();
+    const btScalar radius = ball.getRadius();
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        btVector3 lo;
+        btVector3 hi;
+        compound.getChildShape(i)->getAabb(object.getWorldTransform() * compound.getChildTransform(i), lo, hi);
+        const btVector3 far((centre.x() - lo.x() > hi.x() - centre.x()) ? lo.x() : hi.x(),
+                            (centre.y() - lo.y() > hi.y() - centre.y()) ? lo.y() : hi.y(),
+                            (centre.z() - lo.z() > hi.z() - centre.z()) ? lo.z() : hi.z());
+        const btScalar slack = btScalar(1e-4) * (radius + centre.length() + far.length()) + btScalar(0.01);
+        if (!((far - centre).length() + slack < radius))
+            return false;
+    }
+    return true;
+}
+
 class Overlaps final : public btCollisionWorld::ContactResultCallback {
 public:
     Overlaps(const Query& query, SceneWorld& world, const btCollisionObject& probe)
         : query_(query), world_(world), probe_(probe) {}
-    // A body of a mesh is met here rather than by Bullet: what it finds is all the same.
+    // A body of a mesh, and one of boxes a ball holds whole, are met here rather than by Bullet: what each
+    // finds is all the same.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (!AnyFindable(object, query_))
             return false;
-        if (object->getCollisionShape()->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE ||
-            !probe_.getCollisionShape()->isConvex())
+        const btCollisionShape& probe = *probe_.getCollisionShape();
+        if (object->getCollisionShape()->isCompound() && probe.getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+            BallHoldsEveryChild(static_cast<const btSphereShape&>(probe), probe_.getWorldTransform(), *object)) {
+            const BodyEntry& entry = *EntryOf(object);
+            for (std::size_t i = 0; i < entry.colliders.size(); ++i) {
+                Collider* collider = entry.PartAt(static_cast<int>(i));
+                if (Findable(collider, query_))
+                    meshes.push_back(collider);
+            }
+            return false;
+        }
+        if (object->getCollisionShape()->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE || !probe.isConvex())
             return true;
         if (ProbeMeetsMesh(world_, probe_, *object)) {
             Collider* collider = EntryOf(object)->PartAt(0);
@@ -627,6 +658,7 @@ public:
         return 0;
     }
     std::vector<const Collider*> found;
+    // What needsCollision met itself.
     mutable std::vector<const Collider*> meshes;
 
 private:

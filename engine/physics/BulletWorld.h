@@ -66,6 +66,12 @@ struct BodyEntry {
     // while 0): a change of the colliders sets it to 0.
     uint32_t layers = 0;
     uint64_t layersAt = 0;
+    // The layer of each leaf's collider's object (kAnyLayer for a leaf of none), read at the layer clock's
+    // count `leafLayersAt` (none while 0): the triggers' near phase asks it of every pair of leaves at every
+    // step. A change of the colliders sets it to 0.
+    static constexpr int kAnyLayer = -1;
+    mutable std::vector<int> leafLayers;
+    mutable uint64_t leafLayersAt = 0;
     // The colliders found for it by the sync that last found any (its count in gatheredIn).
     std::vector<Collider*> gathering;
     uint64_t gatheredIn = 0;

@@ -99,6 +99,52 @@ TEST_F(CompoundBodyTest, ChildCollidersAreOneBodyWhoseCastsNameEachChildAndItsRi
     EXPECT_EQ(Physics::OverlapSphere(Vector3(0, 5, 3), 0.1F, 1 << kCrit), (std::vector<Collider*>{crit}));
 }
 
+// A ball about the whole ship finds each child its mask and trigger choice take, as one that holds only some
+// of the ship, or one within a child, finds those it reaches.
+TEST_F(CompoundBodyTest, ABallFindsEveryChildItHoldsOrReaches) {
+    struct Case {
+        Vector3 centre;
+        float radius;
+        int mask;
+        QueryTriggerInteraction triggers;
+        std::vector<Collider*> found;
+    };
+    const auto all = QueryTriggerInteraction::Collide;
+    const auto solid = QueryTriggerInteraction::Ignore;
+    for (const Case& c : {Case{{0, 5, 0}, 50, ~0, all, {sea, hull, crit, zone}},
+                          Case{{0, 5, 0}, 50, 1 << kCrit, all, {crit}}, Case{{0, 5, 0}, 50, ~0, solid, {sea, hull, crit}},
+                          Case{{0, 5, 0}, 6, ~0, all, {sea, hull, crit}}, Case{{0, 6, 0}, 1, ~0, all, {hull}},
+                          Case{{0, 30, 0}, 20, ~0, all, {}}}) {
+        EXPECT_EQ(Physics::OverlapSphere(c.centre, c.radius, c.mask, c.triggers), c.found)
+            << c.centre.y << " " << c.radius << " " << c.mask;
+    }
+}
+
+// A ball swept beside the ship meets the child it crosses, named by its own collider, and nothing where it
+// passes within the body's box but clear of every child.
+TEST_F(CompoundBodyTest, ABallSweptThroughTheBodysBoxMeetsOnlyTheChildItCrosses) {
+    struct Case {
+        Vector3 from;
+        QueryTriggerInteraction triggers;
+        Collider* found;
+        float distance;
+    };
+    const auto all = QueryTriggerInteraction::Collide;
+    const auto solid = QueryTriggerInteraction::Ignore;
+    for (const Case& c : {Case{{-20, 4.5F, 3}, all, crit, 20 - 0.5F - 0.2F}, Case{{-20, 4.5F, 0}, all, nullptr, 0},
+                          Case{{-20, 6, 0}, all, hull, 20 - 2 - 0.2F}, Case{{-20, 6, -8}, all, zone, 20 - 1 - 0.2F},
+                          Case{{-20, 6, -8}, solid, nullptr, 0}, Case{{-20, 7.5F, 0}, all, nullptr, 0}}) {
+        RaycastHit hit;
+        const bool met = Physics::SphereCast(c.from, 0.2F, Vector3::right(), hit, 100.0F, ~0, c.triggers);
+        EXPECT_EQ(met, c.found != nullptr) << c.from.y << " " << c.from.z;
+        EXPECT_EQ(hit.collider, c.found) << c.from.y << " " << c.from.z;
+        if (c.found != nullptr) {
+            EXPECT_NEAR(hit.distance, c.distance, 1e-3F) << c.from.y << " " << c.from.z;
+            EXPECT_EQ(hit.rigidbody, body);
+        }
+    }
+}
+
 TEST_F(CompoundBodyTest, TheBodyFallsAsOneAndEachChildMeetsTheSeaByItsOwnLayer) {
     body->SetIsKinematic(false);
     Listener* listener = sea->gameObject()->AddComponent<Listener>();

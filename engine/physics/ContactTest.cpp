@@ -12,6 +12,7 @@
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/testing/TestEngine.h"
 
@@ -318,6 +319,39 @@ TEST(ContactTest, AZoneHearsEachPartOfABodyItHoldsWholeOrInPart) {
                                          "trigger exit Middle", "trigger stay Left",    "trigger exit Left"};
     EXPECT_EQ(before->heard, heard);
     EXPECT_EQ(after->heard, heard);
+}
+
+// A part moved to a layer the zone's ignores leaves it at the next step, though the zone still holds the whole
+// body, and comes back when its layer meets the zone's again; so does one whose object changes its layer
+// after steps in which nothing changed.
+TEST(ContactTest, APartOfABodyAZoneHoldsLeavesAndComesBackWithItsLayer) {
+    testing::TestEngine t(0.02);
+    constexpr int kZone = 10;
+    constexpr int kApart = 11;
+    Physics::IgnoreLayerCollision(kZone, kApart);
+    for (const bool capsule : {false, true}) {
+        SCOPED_TRACE(capsule ? "capsule" : "box");
+        Collider* zone = capsule ? static_cast<Collider*>(CapsuleZone(8, 30)) : static_cast<Collider*>(Zone());
+        zone->gameObject()->SetLayer(kZone);
+        auto* listener = zone->gameObject()->AddComponent<Listener>();
+        GameObject* raft = Raft();
+        GameObject* right = raft->transform()->Find("Right")->gameObject();
+        t.Tick(3);
+        right->SetLayer(kApart);
+        t.Tick(2);
+        right->SetLayer(0);
+        t.Tick(2);
+        const std::vector<std::string> heard{
+            "trigger enter Left", "trigger enter Middle", "trigger enter Right", "trigger stay Left",
+            "trigger stay Middle", "trigger stay Right", "trigger stay Left", "trigger stay Middle",
+            "trigger stay Right", "trigger stay Left", "trigger stay Middle", "trigger exit Right",
+            "trigger stay Left", "trigger stay Middle", "trigger stay Left", "trigger stay Middle",
+            "trigger enter Right", "trigger stay Left", "trigger stay Middle", "trigger stay Right"};
+        EXPECT_EQ(listener->heard, heard);
+        Object::DestroyImmediate(raft);
+        Object::DestroyImmediate(zone->gameObject());
+        t.Tick();
+    }
 }
 
 // A turned capsule, as long as a map's bounds, hears each part of a raft of boxes and a ball while it holds

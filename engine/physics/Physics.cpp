@@ -1,5 +1,8 @@
 #include "engine/physics/Physics.h"
 
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <LinearMath/btAabbUtil2.h>
@@ -239,6 +242,62 @@ void Aim(btBroadphaseRayCallback& walk, const btVector3& from, const btVector3& 
     walk.m_lambda_max = along.dot(span);
 }
 
+// What a compound's child met, told to `user` with the child's index, as Bullet tells it.
+class ChildSweep final : public btCollisionWorld::ConvexResultCallback {
+public:
+    ChildSweep(int child, btCollisionWorld::ConvexResultCallback& user) : user_(user), child_(child) {
+        m_closestHitFraction = user.m_closestHitFraction;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return user_.needsCollision(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        btCollisionWorld::LocalShapeInfo shape;
+        shape.m_shapePart = -1;
+        shape.m_triangleIndex = child_;
+        if (result.m_localShapeInfo == nullptr)
+            result.m_localShapeInfo = &shape;
+        const btScalar fraction = user_.addSingleResult(result, normalInWorldSpace);
+        m_closestHitFraction = user_.m_closestHitFraction;
+        return fraction;
+    }
+
+private:
+    btCollisionWorld::ConvexResultCallback& user_;
+    int child_;
+};
+
+// Bullet's sweep of a shape without a turn through a compound body (an aircraft's boxes), child by child in
+// its order. A child whose box lies clear of the box the shape sweeps, by more than the centimetre within
+// which a cast counts a touch and its rounding, meets nothing and takes no cast.
+void SweepThroughCompound(const btConvexShape& shape, const btTransform& from, const btTransform& to,
+                          const btCollisionObject& object, btCollisionWorld::ConvexResultCallback& result) {
+    btVector3 lo;
+    btVector3 hi;
+    btVector3 toLo;
+    btVector3 toHi;
+    shape.getAabb(from, lo, hi);
+    shape.getAabb(to, toLo, toHi);
+    lo.setMin(toLo);
+    hi.setMax(toHi);
+    const auto& compound = *static_cast<const btCompoundShape*>(object.getCollisionShape());
+    const btTransform& pose = object.getWorldTransform();
+    const btCollisionObjectWrapper body(nullptr, &compound, &object, pose, -1, -1);
+    const btScalar size = from.getOrigin().length() + to.getOrigin().length() + pose.getOrigin().length();
+    const btVector3 pad(btScalar(0.01) + size * btScalar(1e-5), btScalar(0.01) + size * btScalar(1e-5),
+                        btScalar(0.01) + size * btScalar(1e-5));
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        const btCollisionShape* child = compound.getChildShape(i);
+        const btTransform childPose = pose * compound.getChildTransform(i);
+        btVector3 childLo;
+        btVector3 childHi;
+        child->getAabb(childPose, childLo, childHi);
+        if (!TestAabbAgainstAabb2(lo - pad, hi + pad, childLo, childHi))
+            continue;
+        ChildSweep told(i, result);
+        const btCollisionObjectWrapper part(&body, child, &object, childPose, -1, i);
+        btCollisionWorld::objectQuerySingleInternal(&shape, from, to, &part, told, 0);
+    }
+}
+
 // Bullet's own sweep of a convex shape, less the bounds of a turn during the move: a ball cast without a
 // turn meets the same bodies in the same order.
 class Sweep final : public btBroadphaseRayCallback {
@@ -256,6 +315,8 @@ public:
             return true;
         if (object->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)
             SweepThroughMesh(shape_, from_, to_, *object, result_, 0);
+        else if (object->getCollisionShape()->isCompound())
+            SweepThroughCompound(shape_, from_, to_, *object, result_);
         else
             btCollisionWorld::objectQuerySingle(&shape_, from_, to_, object, object->getCollisionShape(),
                                                 object->getWorldTransform(), result_, 0);
@@ -490,11 +551,99 @@ private:
     Query query_;
 };
 
+// Whether a convex probe meets a body of a mesh as Bullet's contact test would find it, each triangle about
+// the probe tested by Bullet's own callback; one point met tells it, so the other triangles, each a
+// closest-points search, are passed over.
+class MeshMet final : public btManifoldResult {
+public:
+    MeshMet(const btCollisionObjectWrapper* probe, const btCollisionObjectWrapper* mesh)
+        : btManifoldResult(probe, mesh) {}
+    void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+        if (depth <= 0)
+            met = true;
+    }
+    bool met = false;
+};
+
+class UntilMet final : public btTriangleCallback {
+public:
+    UntilMet(btTriangleCallback& each, const MeshMet& result) : each_(each), result_(result) {}
+    void processTriangle(btVector3* triangle, int part, int index) override {
+        if (!result_.met)
+            each_.processTriangle(triangle, part, index);
+    }
+
+private:
+    btTriangleCallback& each_;
+    const MeshMet& result_;
+};
+
+bool ProbeMeetsMesh(SceneWorld& world, const btCollisionObject& probe, const btCollisionObject& object) {
+    const btCollisionObjectWrapper probeWrap(nullptr, probe.getCollisionShape(), &probe, probe.getWorldTransform(),
+                                             -1, -1);
+    const btCollisionObjectWrapper meshWrap(nullptr, object.getCollisionShape(), &object,
+                                            object.getWorldTransform(), -1, -1);
+    const auto& mesh = *static_cast<const btConcaveShape*>(object.getCollisionShape());
+    MeshMet result(&probeWrap, &meshWrap);
+    btConvexTriangleCallback each(&world.dispatcher, &probeWrap, &meshWrap, false);
+    result.setPersistentManifold(each.m_manifoldPtr);
+    each.setTimeStepAndCounters(mesh.getMargin(), world.world.getDispatchInfo(), &probeWrap, &meshWrap, &result);
+    each.m_manifoldPtr->setBodies(&probe, &object);
+    UntilMet until(each, result);
+    mesh.processAllTriangles(&until, each.getAabbMin(), each.getAabbMax());
+    each.clearWrapperData();
+    return result.met;
+}
+
+// Whether every child of a compound body lies well within a ball: each then sinks into it, and is met by
+// Bullet's test of the pair. A bot's search sphere of its whole reach holds most aircraft so.
+bool BallHoldsEveryChild(const btSphereShape& ball, const btTransform& at, const btCollisionObject& object) {
+    const auto& compound = *static_cast<const btCompoundShape*>(object.getCollisionShape());
+    const btVector3& centre = at.getOrigin();
+    const btScalar radius = ball.getRadius();
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        btVector3 lo;
+        btVector3 hi;
+        compound.getChildShape(i)->getAabb(object.getWorldTransform() * compound.getChildTransform(i), lo, hi);
+        const btVector3 far((centre.x() - lo.x() > hi.x() - centre.x()) ? lo.x() : hi.x(),
+                            (centre.y() - lo.y() > hi.y() - centre.y()) ? lo.y() : hi.y(),
+                            (centre.z() - lo.z() > hi.z() - centre.z()) ? lo.z() : hi.z());
+        const btScalar slack = btScalar(1e-4) * (radius + centre.length() + far.length()) + btScalar(0.01);
+        if (!((far - centre).length() + slack < radius))
+            return false;
+    }
+    return true;
+}
+
 class Overlaps final : public btCollisionWorld::ContactResultCallback {
 public:
-    explicit Overlaps(const Query& query) : query_(query) {}
+    Overlaps(const Query& query, SceneWorld& world, const btCollisionObject& probe)
+        : query_(query), world_(world), probe_(probe) {}
+    // A body of a mesh, and one of boxes a ball holds whole, are met here rather than by Bullet: what each
+    // finds is all the same.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return AnyFindable(static_cast<const btCollisionObject*>(proxy->m_clientObject), query_);
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!AnyFindable(object, query_))
+            return false;
+        const btCollisionShape& probe = *probe_.getCollisionShape();
+        if (object->getCollisionShape()->isCompound() && probe.getShapeType() == SPHERE_SHAPE_PROXYTYPE &&
+            BallHoldsEveryChild(static_cast<const btSphereShape&>(probe), probe_.getWorldTransform(), *object)) {
+            const BodyEntry& entry = *EntryOf(object);
+            for (std::size_t i = 0; i < entry.colliders.size(); ++i) {
+                Collider* collider = entry.PartAt(static_cast<int>(i));
+                if (Findable(collider, query_))
+                    meshes.push_back(collider);
+            }
+            return false;
+        }
+        if (object->getCollisionShape()->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE || !probe.isConvex())
+            return true;
+        if (ProbeMeetsMesh(world_, probe_, *object)) {
+            Collider* collider = EntryOf(object)->PartAt(0);
+            if (Findable(collider, query_))
+                meshes.push_back(collider);
+        }
+        return false;
     }
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int index0,
                              const btCollisionObjectWrapper* b, int, int index1) override {
@@ -509,9 +658,13 @@ public:
         return 0;
     }
     std::vector<const Collider*> found;
+    // What needsCollision met itself.
+    mutable std::vector<const Collider*> meshes;
 
 private:
     Query query_;
+    SceneWorld& world_;
+    const btCollisionObject& probe_;
 };
 
 void Fill(RaycastHit& hit, const btCollisionObject* object, Collider* collider, Vector3 origin,
@@ -548,9 +701,10 @@ std::vector<Collider*> Overlap(const btCollisionShape& shape, const btTransform&
     probe.setWorldTransform(pose);
     std::vector<const Collider*> found;
     for (auto& world : impl.worlds) {
-        Overlaps overlaps(query);
+        Overlaps overlaps(query, *world, probe);
         world->world.contactTest(&probe, overlaps);
         found.insert(found.end(), overlaps.found.begin(), overlaps.found.end());
+        found.insert(found.end(), overlaps.meshes.begin(), overlaps.meshes.end());
     }
     std::vector<Collider*> colliders;
     for (Collider* collider : impl.colliders) {

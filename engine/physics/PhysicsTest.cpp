@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -484,6 +485,44 @@ TEST_F(PhysicsTest, OverlapsFindTheCollidersTheShapeTouchesOnTheMasksLayers) {
     const Quaternion lean = Quaternion::FromToRotation(Vector3::up(), Vector3(1, 1, 0));
     EXPECT_EQ(Physics::OverlapBox(centre, half, lean), (std::vector<Collider*>{crate}));
     EXPECT_TRUE(Physics::OverlapBox(centre, half, lean, 1 << 5).empty());
+}
+
+// A hill of many triangles over the ground: a shape finds the hill's collider once it meets any triangle,
+// wherever on the hill, and none that passes under or beside its slopes.
+TEST_F(PhysicsTest, OverlapsFindAMeshByAnyTriangleTheShapeMeets) {
+    // A ridge along z at x = 40: two slopes rising from y = 2 at x = 35 and 45 to y = 6 at x = 40, each cut
+    // into ten strips, twenty triangles a slope.
+    std::vector<Vector3> vertices;
+    std::vector<int> indices;
+    for (int k = 0; k <= 10; ++k) {
+        const float z = -10 + 2.0F * k;
+        vertices.insert(vertices.end(), {{-5, 0, z}, {0, 4, z}, {5, 0, z}});
+    }
+    for (int k = 0; k < 10; ++k) {
+        const int a = 3 * k;
+        const int b = a + 3;
+        indices.insert(indices.end(), {a, a + 1, b, b, a + 1, b + 1, a + 1, a + 2, b + 1, b + 1, a + 2, b + 2});
+    }
+    GameObject* hill = GameObject::Create("Hill");
+    hill->transform()->SetPosition(Vector3(40, 2, 0));
+    MeshCollider* mesh = hill->AddComponent<MeshCollider>();
+    mesh->SetMesh(vertices, indices);
+    struct Case {
+        Vector3 centre;
+        float radius;
+        int mask;
+        bool meets;
+    };
+    for (const Case& c : {Case{{40, 7, 0}, 1.5F, ~0, true}, Case{{40, 7, 9}, 1.5F, ~0, true},
+                          Case{{36, 3.8F, -7}, 1, ~0, true}, Case{{40, 8, 0}, 1.5F, ~0, false},
+                          Case{{40, 7, 14}, 1.5F, ~0, false}, Case{{40, 7, 0}, 1.5F, 1 << 5, false},
+                          Case{{40, 0.5F, 0}, 1, ~0, false}}) {
+        const std::vector<Collider*> found = Physics::OverlapSphere(c.centre, c.radius, c.mask);
+        EXPECT_EQ(std::count(found.begin(), found.end(), mesh), c.meets ? 1 : 0)
+            << c.centre.x << " " << c.centre.y << " " << c.centre.z;
+    }
+    EXPECT_EQ(Physics::OverlapBox(Vector3(40, 6.5F, 3), Vector3(2, 1, 2)), (std::vector<Collider*>{mesh}));
+    EXPECT_TRUE(Physics::OverlapBox(Vector3(40, 8, 3), Vector3(2, 1, 2)).empty());
 }
 
 TEST_F(PhysicsTest, RaysMeetSpheresCapsulesAndMeshes) {

@@ -83,6 +83,26 @@ bool LeavesMeet(const btCollisionShape* a, const btCollisionShape* b) {
     return entry->worlds->LayersCollide(x->gameObject()->layer(), y->gameObject()->layer());
 }
 
+// The layers of the compound's leaves as LeavesMeet reads them, kept on the body while the layer clock stands.
+const std::vector<int>& LeafLayers(const BodyEntry& entry, const btCompoundShape& shape) {
+    const uint64_t now = LayerClock::Now();
+    const auto count = static_cast<std::size_t>(shape.getNumChildShapes());
+    if (entry.leafLayersAt != now || entry.leafLayers.size() != count) {
+        entry.leafLayers.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const Collider* part = PartOf(shape.getChildShape(static_cast<int>(i)));
+            entry.leafLayers[i] = part != nullptr ? part->gameObject()->layer() : BodyEntry::kAnyLayer;
+        }
+        entry.leafLayersAt = now;
+    }
+    return entry.leafLayers;
+}
+
+// LeavesMeet of two leaves by their kept layers.
+bool LeafLayersMeet(const PhysicsWorlds& worlds, int a, int b) {
+    return a == BodyEntry::kAnyLayer || b == BodyEntry::kAnyLayer || worlds.LayersCollide(a, b);
+}
+
 // Whether two oriented boxes overlap: no separating axis among their faces' normals and the cross
 // products of their edges.
 bool BoxesOverlap(const btVector3& extentA, const btTransform& a, const btVector3& extentB, const btTransform& b) {
@@ -303,12 +323,15 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     // balls: they are neither placed nor tested one by one. Whether it does is asked once, when first needed.
     const bool firstHolds = first.getNumChildShapes() == 1 && second.getNumChildShapes() > 1;
     const bool secondHolds = second.getNumChildShapes() == 1 && first.getNumChildShapes() > 1;
+    const std::vector<int>& layersA = LeafLayers(*x, first);
+    const std::vector<int>& layersB = LeafLayers(*y, second);
     int holds = -1;
     for (int i = 0; i < first.getNumChildShapes(); ++i) {
         const btCollisionShape& leafA = *first.getChildShape(i);
         for (int j = 0; j < second.getNumChildShapes(); ++j) {
             const btCollisionShape& leafB = *second.getChildShape(j);
-            if (!LeavesMeet(&leafA, &leafB))
+            if (!LeafLayersMeet(*x->worlds, layersA[static_cast<std::size_t>(i)],
+                                layersB[static_cast<std::size_t>(j)]))
                 continue;
             if (holds < 0 && firstHolds)
                 holds = HoldsBody(leafA, place(*x, *a, first, i).pose, *b, *y, step) ? 1 : 0;
@@ -736,6 +759,7 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
             // The gathering stays as it is: the next sync may find the same colliders without a look.
             entry.colliders = entry.gathering;
             entry.layersAt = 0;
+            entry.leafLayersAt = 0;
             BuildShape(entry, placements, centerOfMass);
             entry.shapeKey = key;
             entry.shapePlaces = places;
@@ -1346,6 +1370,7 @@ void PhysicsWorlds::Remove(Collider* collider) {
         Leave(*impl_, *entry);
         std::erase(entry->colliders, collider);
         entry->layersAt = 0;
+        entry->leafLayersAt = 0;
         entry->shapeKey.clear();
         entry->shapePlaces.clear();
         entry->inputsKnown = false;

@@ -772,6 +772,26 @@ TEST(RoomViewsStream, AStreamOverReceivedValuesReadsThemInOrderAndLeavesThemWhol
     EXPECT_EQ(&stream.Values(), &values);
 }
 
+// Read in place, a received update's values are the ones it holds, in order; past the end, and while
+// writing, a read gives a null value.
+TEST(RoomViewsStream, AStreamReadInPlaceGivesTheValuesWhereTheyLieThenNull) {
+    const Array values{Value(7), Value(Array{Value(1.5F), Value(2.5F)}), Value(true)};
+    Stream borrowed(&values);
+    Stream owned(values);
+    for (Stream* stream : {&borrowed, &owned}) {
+        for (const Value& expected : values)
+            EXPECT_EQ(stream->ReceiveInPlace(), expected);
+        EXPECT_TRUE(stream->ReceiveInPlace().IsNull());
+        EXPECT_TRUE(stream->ReceiveInPlace().IsNull());
+    }
+    Stream again(&values);
+    for (const Value& value : values)
+        EXPECT_EQ(&again.ReceiveInPlace(), &value) << "not a copy";
+    Stream writing(true);
+    writing.Send(Value(3));
+    EXPECT_TRUE(writing.ReceiveInPlace().IsNull());
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, RoomViewsTest,
                          ::testing::Values(Transport::InProcess, Transport::Network),
                          testing_support::TransportName);

@@ -20,4 +20,11 @@ Value Stream::Receive() {
     return std::move(values_[next_++]);
 }
 
+const Value& Stream::ReceiveInPlace() {
+    if (writing_)
+        return none_;
+    const Array& values = borrowed_ ? *borrowed_ : values_;
+    return next_ < values.size() ? values[next_++] : none_;
+}
+
 }  // namespace engine::rooms

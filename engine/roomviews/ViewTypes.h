@@ -52,6 +52,9 @@ public:
     void Send(Value value);
     // The next value written, or null once all are read.
     Value Receive();
+    // The same read where the value lies, for a reader that only looks at it (a view's state is mostly
+    // arrays of numbers): it lives as long as the stream's values.
+    const Value& ReceiveInPlace();
     // What has been written, or what is read.
     const Array& Values() const { return borrowed_ ? *borrowed_ : values_; }
     // What has been written, moved out: the stream is empty after.
@@ -62,6 +65,8 @@ private:
     Array values_;
     const Array* borrowed_ = nullptr;
     std::size_t next_ = 0;
+    // What an in-place read past the end gives.
+    Value none_;
 };
 
 // A component whose state the owner of its view streams to the other clients.

@@ -18,24 +18,25 @@
 namespace {
 
 // A clone keeps what it had for an item the owner did not send, sent as another type or not finite.
+// Each value is only looked at: it is read where it lies.
 void Read(engine::rooms::Stream& stream, engine::Vector3& into) {
-    if (auto read = BattleValues::ToVector3(stream.Receive()))
+    if (auto read = BattleValues::ToVector3(stream.ReceiveInPlace()))
         into = *read;
 }
 
 void Read(engine::rooms::Stream& stream, engine::Quaternion& into) {
-    if (auto read = BattleValues::ToQuaternion(stream.Receive()))
+    if (auto read = BattleValues::ToQuaternion(stream.ReceiveInPlace()))
         into = *read;
 }
 
 void Read(engine::rooms::Stream& stream, bool& into) {
-    const engine::rooms::Value value = stream.Receive();
+    const engine::rooms::Value& value = stream.ReceiveInPlace();
     if (value.IsBool())
         into = value.AsBool();
 }
 
 void Read(engine::rooms::Stream& stream, float& into) {
-    const engine::rooms::Value value = stream.Receive();
+    const engine::rooms::Value& value = stream.ReceiveInPlace();
     if (value.IsFloat() && std::isfinite(value.AsFloat()))
         into = value.AsFloat();
 }

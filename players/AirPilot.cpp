@@ -124,12 +124,15 @@ void AirDriver::Drive(PilotHands& hands, const AirSight& sight) {
         Tap(hands, FLARE, sight.missileAtMe);
         return;
     }
+    const bool closeIn = sight.closeIn && enemyAhead;
+    const float nearRange = closeIn ? CLOSE_IN_NEAR_RANGE : NEAR_RANGE;
+    const float farRange = closeIn ? CLOSE_IN_FAR_RANGE : FAR_RANGE;
     const float chase =
         !enemyAhead && !toGoal ? CRUISE_THROTTLE
         : std::abs(bearing.turn) > TIGHT_TURN_DEGREES
             ? SLOW_THROTTLE
             : std::clamp(SLOW_THROTTLE +
-                             (1 - SLOW_THROTTLE) * (bearing.distance - NEAR_RANGE) / (FAR_RANGE - NEAR_RANGE),
+                             (1 - SLOW_THROTTLE) * (bearing.distance - nearRange) / (farRange - nearRange),
                          SLOW_THROTTLE, 1.0F);
     const float throttle = manoeuvre.aim ? manoeuvre.throttle : chase;
     // A lever on the screen is moved by the accelerator, up or down, towards the throttle wanted.
@@ -321,6 +324,7 @@ void AirPilot::SeeForManoeuvres(AirSight& sight, const VehicleController& vehicl
     sight.gunTapped = !vehicle.continuousFire;
     const bool spaceship = AirHandsOfTitle() == AirHandsKind::Spaceship;
     sight.fineAim = spaceship;
+    sight.closeIn = spaceship;
     const int ground = engine::LayerMask::GetMask({"Terrain", "Water"});
     engine::RaycastHit hit;
     sight.groundNear =

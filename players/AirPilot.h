@@ -61,6 +61,8 @@ struct AirSight {
     // The nose is laid finely on an enemy near in the guns' cone: the space ship's shots fly at where the
     // aimed bot is, so a bot that circles is missed by the lag a gentle turn trails it by.
     bool fineAim = false;
+    // The training battle's space ship closes in on the bot it chases (see AirDriver::CLOSE_IN_NEAR_RANGE).
+    bool closeIn = false;
 };
 
 // The player's decisions on a flying vehicle's controls: it flies at the nearest enemy, or with none at its
@@ -79,6 +81,11 @@ public:
     static constexpr float NEAR_RANGE = 200;
     static constexpr float SLOW_THROTTLE = 0.25F;
     static constexpr float CRUISE_THROTTLE = 0.6F;
+    // Closing in, the throttle is full from CLOSE_IN_FAR_RANGE down to SLOW_THROTTLE at CLOSE_IN_NEAR_RANGE:
+    // the space ship's shots fly at where the bot is when fired, and from a few hundred metres a bot that
+    // weaves has left that place by the time they arrive, so a chase held there lands next to no hits.
+    static constexpr float CLOSE_IN_NEAR_RANGE = 100;
+    static constexpr float CLOSE_IN_FAR_RANGE = 280;
     // An enemy further off the nose than this is turned to slowly, on the tightest circle.
     static constexpr float TIGHT_TURN_DEGREES = 60;
     // The accelerator's push on the lever per unit of throttle still to go.

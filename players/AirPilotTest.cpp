@@ -423,6 +423,35 @@ TEST(AirDriverTest, AFineAimKeepsTheNoseOnACirclingEnemy) {
     EXPECT_LT(trailingDegrees(true), 3);
 }
 
+// Behind a bot that flies as fast as the ship does on a little over a third of its throttle, the chase settles
+// where the throttle holds that speed: a few hundred metres back, or, closing in, near enough for shots that
+// fly at where the bot was to find it there.
+TEST(AirDriverTest, ClosingInTheChaseSettlesNearTheBot) {
+    struct Case {
+        bool closeIn;
+        float nearest;
+        float furthest;
+    };
+    for (const Case& c : {Case{false, 250, 350}, Case{true, 100, 160}}) {
+        SCOPED_TRACE(c.closeIn ? "closing in" : "chasing");
+        AirDriver driver(AirHandsKind::Spaceship);
+        FakeHands hands;
+        AirSight sight = Level(Vector3(0, 0, 600));
+        sight.closeIn = c.closeIn;
+        constexpr float kStep = 0.02F;
+        constexpr float kBotSpeed = 62.5F;
+        for (float seconds = 0; seconds < 90; seconds += kStep) {
+            driver.Drive(hands, sight);
+            const float speed = 40 + 60 * std::clamp(hands.Axis("Accelerator"), 0.0F, 1.0F);
+            sight.position += sight.forward * (speed * kStep);
+            *sight.enemy += Vector3(0, 0, kBotSpeed * kStep);
+        }
+        const float distance = (*sight.enemy - sight.position).magnitude();
+        EXPECT_GT(distance, c.nearest);
+        EXPECT_LT(distance, c.furthest);
+    }
+}
+
 // Flown by a plane that turns and climbs at 60 degrees a second at full axis, the driver brings the nose
 // round from dead astern onto an enemy a kilometre away and above within a few seconds.
 TEST(AirDriverTest, BringsAPlaneRoundOntoTheEnemy) {

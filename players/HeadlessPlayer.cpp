@@ -472,8 +472,10 @@ constexpr double BATTLE_SPAWN_LIMIT = 60;
 constexpr double BATTLE_RETURN_LIMIT = 90;
 // The end table comes after the end is reported and the room is left.
 constexpr double END_TABLE_LIMIT = 30;
-// Real seconds a training lesson may go without moving on (a new lesson or a sinking) before the player
-// takes the tutorial's way out: its target is out of reach.
+// Battle seconds a training lesson may go without moving on (a new lesson or a sinking) before the player
+// takes the tutorial's way out: its target is out of reach. Counted on the battle's clock, not the wall's: on a
+// starved machine a frame can outlast the engine's longest step, the battle then runs slower than the wall
+// clock, and the lesson would be given up on with less of the battle played than the patience promises.
 constexpr double LESSON_PATIENCE = 180;
 // Frames the podium's model may take to load from its bundle.
 constexpr int PODIUM_FRAMES = 120;
@@ -3357,7 +3359,7 @@ engine::Routine HeadlessPlayer::InBattle() {
     const auto stayOver = [&] { return cutShort && battleOver(); };
     // The lesson and the sinkings seen last, and since when.
     std::pair<int, int32_t> progress{-1, 0};
-    double progressAt = engine::Time::realtimeSinceStartupAsDouble();
+    double progressAt = engine::Time::timeAsDouble();
     const auto lessonStuck = [&] {
         const BattleTutorial* tutorial = BattleTutorial::Instance();
         if (!training_ || !tutorial)
@@ -3366,9 +3368,9 @@ engine::Routine HeadlessPlayer::InBattle() {
                                           tutorial->BotKills()};
         if (now != progress) {
             progress = now;
-            progressAt = engine::Time::realtimeSinceStartupAsDouble();
+            progressAt = engine::Time::timeAsDouble();
         }
-        return engine::Time::realtimeSinceStartupAsDouble() - progressAt >= LESSON_PATIENCE;
+        return engine::Time::timeAsDouble() - progressAt >= LESSON_PATIENCE;
     };
     co_yield engine::WaitUntil([&] {
         return leaveNow_ || stayOver() || BattleController::IsBattleFinished() || inHangar() || lessonStuck();

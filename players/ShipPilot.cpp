@@ -8,6 +8,7 @@
 
 #include "engine/base/Debug.h"
 #include "engine/loop/Time.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/LayerMask.h"
@@ -348,7 +349,8 @@ void ShipPilot::Steer(PilotHands& hands, const VehicleController& ship, const Ve
     // An enemy that runs is chased in its wake: held abeam it would sail out of range.
     const bool runs = !coming && gap > KEEP_CLEAR_GAP && RunsFrom(*enemy, ship);
     if (!coming && (range > duel || runs)) {
-        SteerTowards(hands, ship, toEnemy, LURE_HEADING_TOLERANCE);
+        const float track = std::atan2(CHASE_TRACK_TOLERANCE, range) * engine::Mathf::Rad2Deg;
+        SteerTowards(hands, ship, toEnemy, std::min(LURE_HEADING_TOLERANCE, track));
         return;
     }
     // Abeam: of the two headings square to the enemy, the one nearer the bow's, unless it leads away from

@@ -86,6 +86,10 @@ public:
     // ship closing on a far enemy holds its bow as close on it, as five degrees at the range of a lead put
     // its track wider of a mine than the mine's trigger reaches.
     static constexpr float LURE_HEADING_TOLERANCE = 1.5F;
+    // A ship closing on a far enemy holds its bow no further off than puts its track this many metres to
+    // the side of the enemy: at a lead's range even LURE_HEADING_TOLERANCE lets the track drift as wide as a
+    // mine's trigger reaches, and the lead leaves the chaser's helm only half the trigger.
+    static constexpr float CHASE_TRACK_TOLERANCE = 2;
     // An enemy counts as chasing while its bow points within about 15 degrees of this ship, and this ship
     // leads it while its own bow points within 30 degrees of the chaser's course; the mine goes down only
     // once the chaser's bow has stayed within STEADY_COURSE_DEGREES for STEADY_COURSE_SECONDS, as a ship

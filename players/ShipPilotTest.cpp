@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/assets/ProjectLayers.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/LayerMask.h"
@@ -173,6 +174,17 @@ TEST_P(ShipPilotChaseTest, AnEnemyRunningFromTheShipIsChasedInItsWakeAndOneLying
 
 INSTANTIATE_TEST_SUITE_P(Ways, ShipPilotChaseTest,
                          ::testing::Values(std::pair(8.0F, true), std::pair(0.0F, false)));
+
+// An enemy a degree off the bow 300 m away: a degree there is five metres of track, more than half a naval
+// mine's trigger (8 m), which is all a lead leaves the chaser's helm; the ship brings its bow finer on it.
+TEST_F(ShipPilotTest, AFarEnemyIsHeldFineOnTheBow) {
+    const Vector3 at = engine::Quaternion::Euler(0, 1, 0) * Vector3(0, 0, 300);
+    Enemy(at);
+    StartPilot();
+    t.TickSeconds(10);
+    const float range = (at - ship->transform()->position()).magnitude();
+    EXPECT_LT(BearingTo(at) * engine::Mathf::Deg2Rad * range, ShipPilot::CHASE_TRACK_TOLERANCE + 0.5F);
+}
 
 TEST_F(ShipPilotTest, AloneTheShipHeadsAcrossTheMapsMiddle) {
     ship->transform()->SetPosition({200, 0, 0});

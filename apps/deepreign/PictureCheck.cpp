@@ -459,9 +459,15 @@ void CheckApart(const std::vector<Item>& items, double width, double height, std
         faults.push_back("no label " + std::string(paths->first) + " inside the screen");
 }
 
+// The gun sight's ring round the aimed vehicle is drawn where that vehicle is in the scene, wherever it flies:
+// like the scene's meshes, it is free space.
+bool MarksTheScene(const Item& item) {
+    return PathMatches(item.path, "GunSight/*/Target/*");
+}
+
 // A tutorial's character and message lie in free space: over no control, label or panel of the page
-// (a backdrop across the screen and the scene's meshes are free space). Its arrows point at
-// controls, so they may touch them.
+// (a backdrop across the screen, the scene's meshes and what marks a place in the scene are free space).
+// Its arrows point at controls, so they may touch them.
 void CheckTutorialsClear(const std::vector<Item>& items, double width, double height,
                          std::vector<std::string>& faults) {
     const auto drawn = [](const Item& item) {
@@ -475,7 +481,7 @@ void CheckTutorialsClear(const std::vector<Item>& items, double width, double he
             continue;
         for (const Item& other : items) {
             if (!drawn(other) || !TutorialRoot(other.path).empty() || Backdrop(other.box, screen) ||
-                !OverlapOnScreen(part.box, other.box, width, height))
+                MarksTheScene(other) || !OverlapOnScreen(part.box, other.box, width, height))
                 continue;
             faults.push_back("tutorial's " + part.path + " " + Describe(part.box) + " lies over " +
                              other.kind + " " + other.path + " " + Describe(other.box));

@@ -302,6 +302,20 @@ TEST(PictureCheckTest, ATutorialsCharacterAndMessageCoverNothingOfThePageButItsA
         {"a message above the page over the podium's ship, an arrow at a button",
          List(page + ", " + message("[400, 40, 800, 150]")),
          {}},
+        {"a message over the gun sight's ring round an aimed vehicle, which goes where the vehicle is",
+         List(page + ", " + message("[400, 40, 800, 150]") + ", " +
+              frame("BattleGUI/HudCamera/GunSight/Wrapper/Target/LockRing/Circle", "[700, 100, 760, 160]",
+                    "sprite")),
+         {}},
+        {"a message over the gun sight itself",
+         List(page + ", " + message("[400, 40, 800, 150]") + ", " +
+              frame("BattleGUI/HudCamera/GunSight/Wrapper/Cross", "[700, 100, 760, 160]", "sprite")),
+         {"tutorial's " + step +
+              "/tutorialMessage_0/Background [400, 40, 800, 150] lies over sprite "
+              "BattleGUI/HudCamera/GunSight/Wrapper/Cross [700, 100, 760, 160]",
+          "tutorial's " + step +
+              "/tutorialMessage_0 [400, 40, 800, 150] lies over sprite "
+              "BattleGUI/HudCamera/GunSight/Wrapper/Cross [700, 100, 760, 160]"}},
         {"a message over the page's panel and its title",
          List(page + ", " + message("[450, 100, 850, 220]")),
          {"tutorial's " + step +

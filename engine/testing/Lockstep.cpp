@@ -39,6 +39,12 @@ void Lockstep::MakeCurrent(std::size_t client) {
     current_ = client;
 }
 
+void Lockstep::SetFrameSeconds(double seconds) {
+    clockBefore_ += static_cast<double>(frames_ - framesBefore_) * frameSeconds_;
+    framesBefore_ = frames_;
+    frameSeconds_ = seconds;
+}
+
 bool Lockstep::Tick(int frames) {
     const std::size_t previous = current_;
     for (int frame = 0; frame < frames; ++frame) {

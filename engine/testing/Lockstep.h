@@ -56,9 +56,13 @@ public:
         return As(0, done);
     }
     double frameSeconds() const { return frameSeconds_; }
+    // The wall-clock length of the frames from now on: frames longer than the engine's longest step are a
+    // starved machine's, whose battles run slower than the wall clock.
+    void SetFrameSeconds(double seconds);
     // The frames ticked so far, as milliseconds: a clock that every client shares and that repeats run by run.
     std::int64_t FrameClockMs() const {
-        return static_cast<std::int64_t>(static_cast<double>(frames_) * frameSeconds_ * 1000.0);
+        return static_cast<std::int64_t>(
+            (clockBefore_ + static_cast<double>(frames_ - framesBefore_) * frameSeconds_) * 1000.0);
     }
 
 private:
@@ -73,6 +77,9 @@ private:
     double frameSeconds_;
     double answerSeconds_;
     std::int64_t frames_ = 0;
+    // The clock's seconds and frames when the frames' length last changed.
+    double clockBefore_ = 0;
+    std::int64_t framesBefore_ = 0;
 };
 
 }  // namespace engine::testing

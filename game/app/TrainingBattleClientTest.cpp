@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/base/EnumNames.h"
+#include "engine/loop/Time.h"
 #include "engine/testing/LogCapture.h"
 #include "game/app/TestClients.h"
 #include "game/battle/BattleController.h"
@@ -111,6 +113,24 @@ void PlayTheTrainingBattleUntil(bool touch, const std::function<bool()>& reached
     ASSERT_TRUE(reached()) << log.Text();
 }
 
+// Ticks the clients, the bots mended as fast as they are hit before every frame, until `done` holds; false when
+// the training's frames run out first.
+bool TickMendingTheBots(deepreign::testing::TestClients& clients, const std::function<bool()>& done) {
+    auto& lockstep = clients.Clients();
+    const auto mendBots = [] {
+        if (const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles())
+            for (const auto& [id, ref] : *vehicles)
+                if (VehicleController* ship = ref.get(); ship && !ship->IsMain())
+                    ship->SetArmor(ship->MaxArmor());
+    };
+    return lockstep.TickUntil(
+        [&] {
+            lockstep.As(0, mendBots);
+            return done() || engine::Application::IsQuitRequested();
+        },
+        kTrainingFrames);
+}
+
 TEST(TrainingBattleTest, ANewPlayerLearnsTheNavalLessonsInOrderAndTheHitLessonsHarmNobody) {
     LogCapture log;
     deepreign::testing::TestClients clients({}, true);
@@ -169,19 +189,8 @@ TEST(TrainingBattleTest, ALessonThatCannotBeFinishedIsSkippedAndTheRoadGoesOn) {
     Witness witness;
     ASSERT_NO_FATAL_FAILURE(PlayTheTrainingBattleUntil(
         true, [&] { return witness.inKillLesson; }, witness, log, clients));
-    const auto mendBots = [] {
-        if (const BattleController::VehicleRegistry* vehicles = BattleController::AllVehicles())
-            for (const auto& [id, ref] : *vehicles)
-                if (VehicleController* ship = ref.get(); ship && !ship->IsMain())
-                    ship->SetArmor(ship->MaxArmor());
-    };
     auto& lockstep = clients.Clients();
-    ASSERT_TRUE(lockstep.TickUntil(
-        [&] {
-            lockstep.As(0, mendBots);
-            return log.Contains("The player is back in the hangar") || engine::Application::IsQuitRequested();
-        },
-        kTrainingFrames))
+    ASSERT_TRUE(TickMendingTheBots(clients, [&] { return log.Contains("The player is back in the hangar"); }))
         << log.Text();
     EXPECT_TRUE(
         log.Contains("The lesson killEnemies has not moved on for 180 s; the player skips the training."))
@@ -192,6 +201,29 @@ TEST(TrainingBattleTest, ALessonThatCannotBeFinishedIsSkippedAndTheRoadGoesOn) {
                 [] { EXPECT_TRUE(BattleTutorial::IsCompleted()) << "the exit counts the tutorial as done"; });
     EXPECT_FALSE(
         log.Contains(engine::LogType::Error, "The training battle ended before its lessons were done"));
+}
+
+// On a starved machine each frame outlasts the engine's longest step and the battle runs slower than the wall
+// clock: the player's patience with a lesson that does not move on is the battle's 180 s all the same.
+TEST(TrainingBattleTest, APatienceWithAStuckLessonIsCountedOnTheBattlesClock) {
+    LogCapture log;
+    deepreign::testing::TestClients clients({}, true);
+    Witness witness;
+    ASSERT_NO_FATAL_FAILURE(PlayTheTrainingBattleUntil(
+        true, [&] { return witness.inKillLesson; }, witness, log, clients));
+    auto& lockstep = clients.Clients();
+    const auto clocks = [&] {
+        return lockstep.As(0, [] {
+            return std::pair{engine::Time::timeAsDouble(), engine::Time::realtimeSinceStartupAsDouble()};
+        });
+    };
+    const auto [battleFrom, wallFrom] = clocks();
+    lockstep.SetFrameSeconds(0.5);
+    ASSERT_TRUE(TickMendingTheBots(clients, [&] { return log.Contains("has not moved on for"); })) << log.Text();
+    const auto [battleTo, wallTo] = clocks();
+    EXPECT_TRUE(log.Contains("The lesson killEnemies has not moved on for 180 s")) << log.Text();
+    EXPECT_GE(battleTo - battleFrom, 179.0);
+    EXPECT_GT(wallTo - wallFrom, 260.0) << "the battle ran slower than the wall clock";
 }
 
 TEST(TrainingBattleTest, WithoutTouchSticksTheKeyboardLessonsRunInstead) {

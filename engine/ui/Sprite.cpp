@@ -33,12 +33,19 @@ void Sprite::SetCollection(const std::string& collectionName) {
 
 int Sprite::spriteId() const {
     const SpriteCollection* collection = Collection();
-    return collection ? collection->GetSpriteIdByName(sprite_) : -1;
+    if (!collection)
+        return -1;
+    if (idIn_ != collection || idRevision_ != collection->revision()) {
+        id_ = collection->GetSpriteIdByName(sprite_);
+        idIn_ = collection;
+        idRevision_ = collection->revision();
+    }
+    return id_;
 }
 
 const SpriteDefinition* Sprite::CurrentSprite() const {
-    const SpriteCollection* collection = Collection();
-    return collection ? collection->Definition(collection->GetSpriteIdByName(sprite_)) : nullptr;
+    const int id = spriteId();
+    return id < 0 ? nullptr : found_->Definition(id);
 }
 
 bool Sprite::SetSprite(const std::string& spriteName) {
@@ -50,6 +57,7 @@ bool Sprite::SetSprite(const std::string& spriteName) {
     }
     if (spriteName != sprite_) {
         sprite_ = spriteName;
+        idIn_ = nullptr;
         spriteChanged_.Invoke(this);
     }
     return true;
@@ -65,6 +73,7 @@ bool Sprite::SetSprite(int spriteId) {
     }
     if (definition->name != sprite_) {
         sprite_ = definition->name;
+        idIn_ = nullptr;
         spriteChanged_.Invoke(this);
     }
     return true;
@@ -85,6 +94,7 @@ void Sprite::Fields(FieldVisitor& f) {
     Widget::Fields(f);
     f("collection", collection_);
     f("sprite", sprite_);
+    idIn_ = nullptr;
 }
 
 void SlicedSprite::SetBorder(float left, float bottom, float right, float top) {

@@ -11,7 +11,9 @@ namespace engine::ui {
 // A collection stays registered for the process once read (read again, it fills the same one), so the one
 // found is kept while the name stays: the HUD asks every sprite's size at every frame.
 const SpriteCollection* Sprite::Collection() const {
-    if (found_ == nullptr || found_->name() != collection_)
+    // A registered collection stays at its place under its name, so the one found stands until the name
+    // changes, which forgets it.
+    if (found_ == nullptr)
         found_ = SpriteCollections::Find(collection_);
     return found_;
 }
@@ -27,6 +29,7 @@ const SpriteCollection* LoadedCollection(const Sprite& sprite) {
 
 void Sprite::SetCollection(const std::string& collectionName) {
     collection_ = collectionName;
+    found_ = nullptr;
     if (!collection_.empty() && !Collection())
         SpriteCollections::Load(collection_);
 }
@@ -93,6 +96,7 @@ void Sprite::Awake() {
 void Sprite::Fields(FieldVisitor& f) {
     Widget::Fields(f);
     f("collection", collection_);
+    found_ = nullptr;
     f("sprite", sprite_);
     idIn_ = nullptr;
 }

@@ -11,7 +11,9 @@ namespace engine::ui {
 // A collection stays registered for the process once read (read again, it fills the same one), so the one
 // found is kept while the name stays: the HUD asks every sprite's size at every frame.
 const SpriteCollection* Sprite::Collection() const {
-    if (found_ == nullptr || found_->name() != collection_)
+    // A registered collection stays at its place under its name, so the one found stands until the name
+    // changes, which forgets it.
+    if (found_ == nullptr)
         found_ = SpriteCollections::Find(collection_);
     return found_;
 }
@@ -27,18 +29,26 @@ const SpriteCollection* LoadedCollection(const Sprite& sprite) {
 
 void Sprite::SetCollection(const std::string& collectionName) {
     collection_ = collectionName;
+    found_ = nullptr;
     if (!collection_.empty() && !Collection())
         SpriteCollections::Load(collection_);
 }
 
 int Sprite::spriteId() const {
     const SpriteCollection* collection = Collection();
-    return collection ? collection->GetSpriteIdByName(sprite_) : -1;
+    if (!collection)
+        return -1;
+    if (idIn_ != collection || idRevision_ != collection->revision()) {
+        id_ = collection->GetSpriteIdByName(sprite_);
+        idIn_ = collection;
+        idRevision_ = collection->revision();
+    }
+    return id_;
 }
 
 const SpriteDefinition* Sprite::CurrentSprite() const {
-    const SpriteCollection* collection = Collection();
-    return collection ? collection->Definition(collection->GetSpriteIdByName(sprite_)) : nullptr;
+    const int id = spriteId();
+    return id < 0 ? nullptr : found_->Definition(id);
 }
 
 bool Sprite::SetSprite(const std::string& spriteName) {
@@ -50,6 +60,7 @@ bool Sprite::SetSprite(const std::string& spriteName) {
     }
     if (spriteName != sprite_) {
         sprite_ = spriteName;
+        idIn_ = nullptr;
         spriteChanged_.Invoke(this);
     }
     return true;
@@ -65,6 +76,7 @@ bool Sprite::SetSprite(int spriteId) {
     }
     if (definition->name != sprite_) {
         sprite_ = definition->name;
+        idIn_ = nullptr;
         spriteChanged_.Invoke(this);
     }
     return true;
@@ -84,7 +96,9 @@ void Sprite::Awake() {
 void Sprite::Fields(FieldVisitor& f) {
     Widget::Fields(f);
     f("collection", collection_);
+    found_ = nullptr;
     f("sprite", sprite_);
+    idIn_ = nullptr;
 }
 
 void SlicedSprite::SetBorder(float left, float bottom, float right, float top) {

@@ -40,6 +40,11 @@ private:
     std::string sprite_;
     Event<Sprite*> spriteChanged_;
     mutable const SpriteCollection* found_ = nullptr;
+    // The sprite's id in the collection it was last looked up in, at that collection's revision: sizes are
+    // asked every frame, and a look-up by name walks the collection.
+    mutable const SpriteCollection* idIn_ = nullptr;
+    mutable unsigned idRevision_ = 0;
+    mutable int id_ = -1;
 };
 
 // A sprite stretched to its dimensions, with borders (in pixels of the texture) that keep their

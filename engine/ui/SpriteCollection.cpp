@@ -90,6 +90,7 @@ const SpriteDefinition* SpriteCollection::Definition(int id) const {
 const SpriteCollection& SpriteCollections::Register(SpriteCollection collection) {
     auto& slot = Table()[collection.name()];
     if (slot) {
+        collection.revision_ = slot->revision_ + 1;
         *slot = std::move(collection);
     } else {
         slot = std::make_unique<SpriteCollection>(std::move(collection));

@@ -59,8 +59,13 @@ public:
     int GetSpriteIdByName(std::string_view name) const;
     // Null for an id outside the collection.
     const SpriteDefinition* Definition(int id) const;
+    // Moves each time the collection is registered again in place, so that what was looked up in it can be
+    // kept until then.
+    unsigned revision() const { return revision_; }
 
 private:
+    friend class SpriteCollections;
+    unsigned revision_ = 0;
     std::string name_;
     std::vector<SpriteDefinition> sprites_;
     Ref<Texture2D> texture_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 #include "engine/assets/Resources.h"
 #include "engine/object/GameObject.h"
@@ -94,6 +95,33 @@ TEST_F(SpriteTest, SwitchesSpritesByNameAndId) {
     EXPECT_EQ(sprite->spriteName(), "icoGold");
     sprite->SetScale(Vector3(2, 0.5F, 1));
     EXPECT_EQ(sprite->Size(), Vector2(64, 16));
+}
+
+TEST_F(SpriteTest, ASpritesSizeFollowsItsCollectionRegisteredAgainAndAnotherCollection) {
+    sprite->SetSprite("icoGold");
+    EXPECT_EQ(sprite->Size(), Vector2(32, 32));
+    struct Case {
+        const char* what;
+        std::vector<SpriteDefinition> sprites;
+        int id;
+        Vector2 size;
+    };
+    const Case cases[] = {
+        {"moved and grown", {{"btnOk", {128, 64}}, {"bg", {8, 8}}, {"icoGold", {48, 40}}}, 2, {48, 40}},
+        {"left out", {{"btnOk", {128, 64}}}, -1, {0, 0}},
+        {"back first", {{"icoGold", {16, 16}}}, 0, {16, 16}},
+    };
+    for (const Case& c : cases) {
+        SpriteCollections::Register(SpriteCollection("SpriteTest/Gui", c.sprites));
+        EXPECT_EQ(sprite->spriteId(), c.id) << c.what;
+        EXPECT_EQ(sprite->Size(), c.size) << c.what;
+    }
+    SpriteCollections::Register(SpriteCollection("SpriteTest/Other", {{"bg", {1, 1}}, {"icoGold", {4, 2}}}));
+    sprite->SetCollection("SpriteTest/Other");
+    EXPECT_EQ(sprite->spriteId(), 1);
+    EXPECT_EQ(sprite->Size(), Vector2(4, 2));
+    EXPECT_TRUE(sprite->SetSprite("bg"));
+    EXPECT_EQ(sprite->Size(), Vector2(1, 1));
 }
 
 TEST_F(SpriteTest, UnknownSpriteIsAnErrorAndChangesNothing) {

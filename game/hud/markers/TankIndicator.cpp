@@ -403,9 +403,18 @@ std::optional<float> FreePlace(const engine::Bounds& marker, const std::vector<e
             inWay.push_back(box);
             places.push_back(box.max().y - marker.min().y + MARKER_GAP);
         }
-    std::stable_sort(places.begin(), places.end(), [](float a, float b) {
+    // The least move first, a rise before a drop of the same size. The places are a few dozen at most: an
+    // insertion sort keeps equal ones in order, as a stable sort would, without the buffer it takes.
+    const auto before = [](float a, float b) {
         return std::abs(a) < std::abs(b) || (std::abs(a) == std::abs(b) && a > b);
-    });
+    };
+    for (std::size_t i = 1; i < places.size(); ++i) {
+        const float place = places[i];
+        std::size_t j = i;
+        for (; j > 0 && before(place, places[j - 1]); --j)
+            places[j] = places[j - 1];
+        places[j] = place;
+    }
     for (const float rise : places) {
         engine::Bounds moved = marker;
         moved.SetCenter(marker.center() + engine::Vector3::up() * rise);

@@ -32,10 +32,6 @@ constexpr const char* MESSAGE_KEY = "tutorialMessage_6_1";
 constexpr const char* BOOSTER_TAB = "tab_boost";
 constexpr int32_t BUY_CAMOUFLAGE = static_cast<int32_t>(Tutorials::buyCamouflage);
 constexpr int PRIORITY = TutorialsController::SUBSCRIBE_PRIORITY;
-// Where the arrows stand beside what they point at.
-constexpr float SIDE_ARROW_X_OFFSET = 150;
-constexpr float CELL_ARROW_X_OFFSET = 200;
-constexpr float CELL_ARROW_Y_OFFSET = -250;
 
 using hangar_steps::Subscription;
 using hangar_steps::Untyped;
@@ -157,17 +153,7 @@ void GoToBoosterShopArrowBQ::InstantiateTutorialParts() {
     engine::Transform* wrapper = WrapperOf(*this);
     if (!shop || !wrapper)
         return;
-    engine::Vector3 position = shop->position();
-    position.x += SIDE_ARROW_X_OFFSET;
-    InstantiateTutorialPart({.kind = TutorPrefab::ArrowPointer,
-                             .anchor = TutorialHolder::CamAnchors::middleLeft,
-                             .position = position,
-                             .yPos = shop->position().y,
-                             .eulerAngles = {0, 0, -90},
-                             .partName = "ArrowPointerWrapper",
-                             .isLocalizationNeded = false,
-                             .parent = wrapper},
-                            {});
+    InstantiateTutorialPart(ArrowBesideShopButton(*shop, wrapper), {});
 }
 
 void GoToBoosterTabTutorialBQ::Awake() {
@@ -373,21 +359,11 @@ void GoToCurrentVehicleTutorialBoosterBQ::InstantiateTutorialParts() {
     engine::ui::ToggleButton* item = SelectedVehicleItem();
     if (!item)
         return;
-    engine::Vector3 position = item->transform()->position();
-    position.x += CELL_ARROW_X_OFFSET;
     engine::Ref<GoToCurrentVehicleTutorialBoosterBQ> self(this);
-    InstantiateTutorialPart({.kind = TutorPrefab::ArrowPointer,
-                             .anchor = TutorialHolder::CamAnchors::lowerLeft,
-                             .position = position,
-                             .yPos = position.y + CELL_ARROW_Y_OFFSET,
-                             .eulerAngles = {},
-                             .partName = {},
-                             .isLocalizationNeded = false,
-                             .parent = item->transform()},
-                            [self](engine::GameObject* made) {
-                                if (GoToCurrentVehicleTutorialBoosterBQ* step = self.get())
-                                    step->arrowPointer = made;
-                            });
+    InstantiateTutorialPart(ArrowUnderCell(*item), [self](engine::GameObject* made) {
+        if (GoToCurrentVehicleTutorialBoosterBQ* step = self.get())
+            step->arrowPointer = made;
+    });
 }
 
 engine::Routine GoToCurrentVehicleTutorialBoosterBQ::RefreshingRoutine() {

@@ -96,20 +96,6 @@ std::optional<Tutorial::PartPlacement> ArrowAtFirstTab(const engine::ui::ToggleB
     return ArrowBesideTab(*first, nullptr);
 }
 
-// An arrow under a list cell, beside it, so that it scrolls with the list.
-Tutorial::PartPlacement ArrowUnderCell(engine::ui::ToggleButton& cell) {
-    engine::Vector3 position = cell.transform()->position();
-    position.x += CELL_ARROW_X_OFFSET;
-    return {.kind = Tutorial::TutorPrefab::ArrowPointer,
-            .anchor = TutorialHolder::CamAnchors::lowerLeft,
-            .position = position,
-            .yPos = position.y + CELL_ARROW_Y_OFFSET,
-            .eulerAngles = {},
-            .partName = {},
-            .isLocalizationNeded = false,
-            .parent = cell.transform()};
-}
-
 }  // namespace
 
 Tutorial::PartPlacement ArrowBesideTab(const engine::ui::ToggleButton& tab, engine::Transform* parent) {
@@ -123,6 +109,32 @@ Tutorial::PartPlacement ArrowBesideTab(const engine::ui::ToggleButton& tab, engi
             .partName = {},
             .isLocalizationNeded = false,
             .parent = parent};
+}
+
+Tutorial::PartPlacement ArrowUnderCell(engine::ui::ToggleButton& cell) {
+    engine::Vector3 position = cell.transform()->position();
+    position.x += CELL_ARROW_X_OFFSET;
+    return {.kind = Tutorial::TutorPrefab::ArrowPointer,
+            .anchor = TutorialHolder::CamAnchors::lowerLeft,
+            .position = position,
+            .yPos = position.y + CELL_ARROW_Y_OFFSET,
+            .eulerAngles = {},
+            .partName = {},
+            .isLocalizationNeded = false,
+            .parent = cell.transform()};
+}
+
+Tutorial::PartPlacement ArrowBesideShopButton(const engine::Transform& shop, engine::Transform* wrapper) {
+    engine::Vector3 position = shop.position();
+    position.x += SIDE_ARROW_X_OFFSET;
+    return {.kind = Tutorial::TutorPrefab::ArrowPointer,
+            .anchor = TutorialHolder::CamAnchors::middleLeft,
+            .position = position,
+            .yPos = shop.position().y,
+            .eulerAngles = {0, 0, -90},
+            .partName = "ArrowPointerWrapper",
+            .isLocalizationNeded = false,
+            .parent = wrapper};
 }
 
 float EnterNameTutorialBQ::MessageXOffset() const {
@@ -146,26 +158,16 @@ void GoToBattleTutorialBQ::InstantiateTutorialParts() {
 
 void GoToModuleShopTutorialBQ::InstantiateTutorialParts() {
     engine::Ref<GoToModuleShopTutorialBQ> self(this);
-    InstantiateTutorialPart(
-        Message(*this, TutorPrefab::TutorialMessage, "tutorialMessage_2"), [self](engine::GameObject*) {
-            GoToModuleShopTutorialBQ* step = self.get();
-            const MainMenuButtons* buttons = step ? step->MenuButtons() : nullptr;
-            const engine::Transform* shop = buttons ? buttons->ModuleShopBtn() : nullptr;
-            engine::Transform* wrapper = step ? WrapperOf(*step) : nullptr;
-            if (!shop || !wrapper)
-                return;
-            engine::Vector3 position = shop->position();
-            position.x += SIDE_ARROW_X_OFFSET;
-            step->InstantiateTutorialPart({.kind = TutorPrefab::ArrowPointer,
-                                           .anchor = TutorialHolder::CamAnchors::middleLeft,
-                                           .position = position,
-                                           .yPos = shop->position().y,
-                                           .eulerAngles = {0, 0, -90},
-                                           .partName = "ArrowPointerWrapper",
-                                           .isLocalizationNeded = false,
-                                           .parent = wrapper},
-                                          {});
-        });
+    InstantiateTutorialPart(Message(*this, TutorPrefab::TutorialMessage, "tutorialMessage_2"),
+                            [self](engine::GameObject*) {
+                                GoToModuleShopTutorialBQ* step = self.get();
+                                const MainMenuButtons* buttons = step ? step->MenuButtons() : nullptr;
+                                const engine::Transform* shop = buttons ? buttons->ModuleShopBtn() : nullptr;
+                                engine::Transform* wrapper = step ? WrapperOf(*step) : nullptr;
+                                if (!shop || !wrapper)
+                                    return;
+                                step->InstantiateTutorialPart(ArrowBesideShopButton(*shop, wrapper), {});
+                            });
 }
 
 void GoToModuleTabTutorialBQ::OnEnable() {

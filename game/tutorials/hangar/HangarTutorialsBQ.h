@@ -14,6 +14,10 @@
 
 // The arrow left of one of the title's tabs, pointing right at it; under the anchor when `parent` is null.
 Tutorial::PartPlacement ArrowBesideTab(const engine::ui::ToggleButton& tab, engine::Transform* parent);
+// An arrow under a list cell, beside it, so that it scrolls with the list.
+Tutorial::PartPlacement ArrowUnderCell(engine::ui::ToggleButton& cell);
+// An arrow right of the main menu's shop button, pointing left at it, under the step's wrapper.
+Tutorial::PartPlacement ArrowBesideShopButton(const engine::Transform& shop, engine::Transform* wrapper);
 
 // The name entry message at the animal title's place, without the character.
 class EnterNameTutorialBQ : public EnterNameTutorial {

@@ -79,12 +79,18 @@ void Engine::MakeCurrent() {
 
 // Queries ask for their system at every call: the names' addresses match first, without comparing
 // the names of the other systems' types, which type equality does on every mismatch.
-Engine::System* Engine::FindSystem(std::type_index type) const {
+Engine::System* Engine::FindSystem(std::type_index type, std::atomic<size_t>& slot) const {
     for (size_t i = 0; i < systems_.size(); ++i) {
-        if (systems_[i].first.name() == type.name()) return systems_[lastFound_ = i].second.get();
+        if (systems_[i].first.name() == type.name()) {
+            slot.store(i, std::memory_order_relaxed);
+            return systems_[i].second.get();
+        }
     }
     for (size_t i = 0; i < systems_.size(); ++i) {
-        if (systems_[i].first == type) return systems_[lastFound_ = i].second.get();
+        if (systems_[i].first == type) {
+            slot.store(i, std::memory_order_relaxed);
+            return systems_[i].second.get();
+        }
     }
     return nullptr;
 }

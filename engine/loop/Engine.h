@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -128,12 +129,17 @@ public:
     };
     template <class T>
     T& GetSystem() {
-        // Asked for many times a frame (a cast per shell), most often the one found the last time.
-        if (lastFound_ < systems_.size() && systems_[lastFound_].first.name() == typeid(T).name())
-            return static_cast<T&>(*systems_[lastFound_].second);
-        if (System* found = FindSystem(typeid(T))) return static_cast<T&>(*found);
+        // Asked for many times a frame (a cast per shell, the input at every button read), several kinds
+        // in turn: each kind remembers where it was found, which is where it stands in every engine that
+        // made its systems in the same order, and is looked for only where that place holds another.
+        static std::atomic<size_t> slot{0};
+        const size_t at = slot.load(std::memory_order_relaxed);
+        if (at < systems_.size() && systems_[at].first.name() == typeid(T).name())
+            return static_cast<T&>(*systems_[at].second);
+        if (System* found = FindSystem(typeid(T), slot)) return static_cast<T&>(*found);
         auto made = std::make_unique<T>(*this);
         T& system = *made;
+        slot.store(systems_.size(), std::memory_order_relaxed);
         systems_.emplace_back(typeid(T), std::move(made));
         return system;
     }
@@ -170,7 +176,8 @@ private:
     };
 
     static const bool fallbackRegistered_;
-    System* FindSystem(std::type_index type) const;
+    // The system of `type`, its place told to `slot`.
+    System* FindSystem(std::type_index type, std::atomic<size_t>& slot) const;
     void RunStarts();
     void RunInvocations();
     void RunDestroyQueue(bool all);
@@ -213,7 +220,6 @@ private:
     CallbackList<> hooks_;
     std::unordered_map<std::string, std::unique_ptr<Object>> assets_;
     std::vector<std::pair<std::type_index, std::unique_ptr<System>>> systems_;
-    mutable size_t lastFound_ = 0;
     bool quitting_ = false;
 };
 

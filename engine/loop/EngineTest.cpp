@@ -107,6 +107,12 @@ TEST(EngineSystems, EachKindIsMadeOncePerEngineHoweverTheAsksInterleave) {
     EXPECT_EQ(&first.GetSystem<Lighthouse>(), &lighthouse)
         << "the other engine's asks leave this one's alone";
     EXPECT_EQ(&first.GetSystem<Harbour>(), &harbour);
+    // Each engine holds the kinds at other places; asked in turn, each still gives its own.
+    Harbour& secondHarbour = second.GetSystem<Harbour>();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(&second.GetSystem<Harbour>(), &secondHarbour);
+        EXPECT_EQ(&first.GetSystem<Harbour>(), &harbour);
+    }
 }
 
 // Asks, at its own turn, which of the others' Update is still to come.

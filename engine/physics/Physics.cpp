@@ -100,6 +100,49 @@ void KnowBounds(PhysicsWorlds::Impl& impl);
 // Builds the sweeps' boxes from the bodies where the last sync or step left them.
 class SweepPassBuilder {
 public:
+    // The held shape's inner box: each half size a hundredth of a millimetre short of the test's, less a
+    // hundred-thousandth of the coordinates' size for the rounding of the start less the centre. A ball's
+    // or a capsule's round part holds a box whose corners lie within its radius, shrunk by a ten-thousandth
+    // more for the rounding of the length: a capsule's, 0.65 of its radius across, reaches past its segment
+    // into the caps, where a map's bounds hold the air over its ground.
+    static void KnowInner(SweepPass::Held& held) {
+        if (held.turned)
+            return;
+        const float round = held.half.x - 1e-3F;
+        if (!(round > 0))
+            return;
+        float reach[3];
+        if (held.ball) {
+            const float cube = round * (0.57735027F * (1 - 1e-4F));
+            reach[0] = reach[1] = reach[2] = cube;
+        } else if (held.capsuleAxis >= 0) {
+            // sqrt(1 - 2 * 0.65 * 0.65): the corners of the box's end lie on the cap's sphere.
+            const float across = round * (0.65F * (1 - 1e-4F));
+            reach[0] = reach[1] = reach[2] = across;
+            reach[held.capsuleAxis] = held.half.y + round * (0.39370039F * (1 - 1e-4F));
+        } else if (held.half.y > 0) {
+            reach[0] = held.half.x - 1e-3F;
+            reach[1] = held.half.y - 1e-3F;
+            reach[2] = held.half.z - 1e-3F;
+        } else {
+            return;
+        }
+        const float centre[3] = {held.centre.x, held.centre.y, held.centre.z};
+        float lo[3];
+        float hi[3];
+        for (int k = 0; k < 3; ++k) {
+            const float slack = 1e-5F * (std::fabs(centre[k]) + std::fabs(reach[k])) + 1e-5F;
+            const float r = reach[k] - slack;
+            if (!(r > 0))
+                return;
+            lo[k] = centre[k] - r;
+            hi[k] = centre[k] + r;
+        }
+        held.innerLo = Vector3(lo[0], lo[1], lo[2]);
+        held.innerHi = Vector3(hi[0], hi[1], hi[2]);
+        held.inner = true;
+    }
+
     static void Build(PhysicsWorlds::Impl& impl, bool triggers) {
         SweepPass& pass = impl.sweeps;
         pass = SweepPass{};
@@ -149,6 +192,7 @@ public:
                 held.capsuleAxis = capsule.getUpAxis();
                 held.half = Vector3(capsule.getRadius(), capsule.getHalfHeight(), 0);
             }
+            KnowInner(held);
         }
         pass.anyBody = solid || pass.heldCount > 0;
         impl.sweepsTakeTriggers = triggers;

@@ -69,14 +69,24 @@ private:
         int capsuleAxis = -1;
         // Most triggers (a map's bounds) lie along the world's axes: their turn need not be undone.
         bool turned = true;
+        // A box along the world's axes within the shape by more than the test below can round off: a start
+        // in it is held without the test (every shell starts within the map's bounds). None for a turned
+        // shape.
+        bool inner = false;
+        Vector3 innerLo;
+        Vector3 innerHi;
         // Well within, so that a start on its surface, which the cast does not skip, never counts.
         bool Holds(Vector3 at) const {
+            if (inner && at.x > innerLo.x && at.x < innerHi.x && at.y > innerLo.y && at.y < innerHi.y &&
+                at.z > innerLo.z && at.z < innerHi.z)
+                return true;
             const Vector3 off = at - centre;
             if (ball)
                 return half.x > 1e-3F && off.magnitude() < half.x - 1e-3F;
             Vector3 local = turned ? unturn * off : off;
             if (capsuleAxis >= 0) {
-                local[capsuleAxis] -= std::clamp(local[capsuleAxis], -half.y, half.y);
+                float& along = capsuleAxis == 0 ? local.x : capsuleAxis == 1 ? local.y : local.z;
+                along -= std::clamp(along, -half.y, half.y);
                 return half.x > 1e-3F && local.magnitude() < half.x - 1e-3F;
             }
             return std::fabs(local.x) < half.x - 1e-3F && std::fabs(local.y) < half.y - 1e-3F &&

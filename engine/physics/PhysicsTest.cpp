@@ -433,6 +433,37 @@ TEST_F(PhysicsTest, ASweepFromWithinACapsuleTriggerPassesClearOfIt) {
     }
 }
 
+// Bounds that do not turn, as a map's are: an upright capsule and a box within it. A start held by both,
+// however near a rim, passes clear; one just beyond a rim, the round part's or a cap's, or on a face does
+// not.
+TEST_F(PhysicsTest, ASweepNearTheRimOfUnturnedTriggersIsHeldOnlyWithinThem) {
+    GameObject* bounds = GameObject::Create("Bounds");
+    bounds->transform()->SetPosition(Vector3(0, 100, 0));
+    CapsuleCollider* capsule = bounds->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(200);
+    capsule->SetHeight(600);
+    capsule->SetIsTrigger(true);
+    Box("Zone", Vector3(0, 250, 0), Vector3(100, 40, 100))->SetIsTrigger(true);
+    struct Case {
+        const char* what;
+        Vector3 from;
+        bool clear;
+    };
+    for (const Case& c : {Case{"well within", {10, 110, 10}, true},
+                          Case{"within the rim, across", {141, 110, 141}, true},
+                          Case{"beyond the rim, across", {142, 110, 142}, false},
+                          Case{"within the rim, along x", {199.9F, 110, 0}, true},
+                          Case{"within a cap", {0, 390, 0}, true},
+                          Case{"beyond a cap's rim", {150, 350, 0}, false},
+                          Case{"within the zone, by its face", {49.99F, 250, 0}, true},
+                          Case{"on the zone's face", {50.0005F, 250, 0}, false}}) {
+        SCOPED_TRACE(c.what);
+        const Vector3 to = c.from + Vector3(0, -0.5F, 0);
+        EXPECT_EQ(Physics::BeginSweeps().PassesClear(c.from, to, 0.001F), c.clear);
+        EXPECT_EQ(Physics::SweepPassesClear(c.from, to, 0.001F), c.clear);
+    }
+}
+
 TEST_F(PhysicsTest, ARunOfSweepsReadsTheBoxOnceAndAgainOnlyWhenRefreshed) {
     SweepPass pass = Physics::BeginSweeps();
     for (const auto& [from, to] : {std::pair(Vector3(0, 10, 0), Vector3(0, 9, 0)),

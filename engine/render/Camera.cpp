@@ -123,8 +123,22 @@ Vector2 Camera::HalfExtents() const {
     return {halfHeight * aspect(), halfHeight};
 }
 
+namespace {
+
+// One body for the point and its depth, so that the depth alone, its other axes left unmade, has the point's
+// bits.
+inline Vector3 ToCamera(const Transform& camera, Vector3 world) {
+    return Quaternion::Inverse(camera.rotation()) * (world - camera.position());
+}
+
+}  // namespace
+
 Vector3 Camera::WorldToCameraPoint(Vector3 world) const {
-    return Quaternion::Inverse(transform()->rotation()) * (world - transform()->position());
+    return ToCamera(*transform(), world);
+}
+
+float Camera::WorldToCameraDepth(Vector3 world) const {
+    return ToCamera(*transform(), world).z;
 }
 
 Vector3 Camera::CameraToWorldPoint(Vector3 local) const {

@@ -94,6 +94,8 @@ public:
     // A world point in the camera's own axes (x right, y up, z forward), and back.
     Vector3 WorldToCameraPoint(Vector3 world) const;
     Vector3 CameraToWorldPoint(Vector3 local) const;
+    // WorldToCameraPoint(world).z, to the bit, and WorldToViewportPoint's z: whether a point lies ahead.
+    float WorldToCameraDepth(Vector3 world) const;
 
     void OnEnable() override;
     void OnDisable() override;

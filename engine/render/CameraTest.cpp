@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include "engine/app/Screen.h"
@@ -42,6 +44,21 @@ TEST_F(CameraTest, WorldPointsGoToTheViewportAndBackInEitherProjection) {
             ExpectNear(camera->ViewportToWorldPoint(camera->WorldToViewportPoint(world)), world);
             ExpectNear(camera->ScreenToWorldPoint(camera->WorldToScreenPoint(world)), world);
         }
+    }
+}
+
+// The depth alone is the camera point's own, to the bit, ahead, behind and in the camera's plane.
+TEST_F(CameraTest, APointsDepthIsItsCameraPointsAndItsViewportPointsDepth) {
+    auto* camera = GameObject::Create("Camera")->AddComponent<Camera>();
+    camera->transform()->SetPositionAndRotation({5.3F, 20.7F, -30.1F}, Quaternion::Euler(25.3F, -40.9F, 3.7F));
+    const Vector3 points[] = {{0, 0, 0}, {12.1F, -3.3F, 40.7F}, {-50.9F, 8.2F, 2.6F}, {5.3F, 20.7F, -30.1F},
+                              {1e4F, -7e3F, 3e3F}};
+    for (Vector3 world : points) {
+        const float depth = camera->WorldToCameraDepth(world);
+        const float point = camera->WorldToCameraPoint(world).z;
+        const float viewport = camera->WorldToViewportPoint(world).z;
+        EXPECT_EQ(std::memcmp(&depth, &point, sizeof depth), 0) << world.x;
+        EXPECT_EQ(std::memcmp(&depth, &viewport, sizeof depth), 0) << world.x;
     }
 }
 

@@ -810,7 +810,7 @@ bool TankIndicator::Place(const engine::Camera& camera, const VehicleController&
                           const VehicleController& shown) {
     engine::Transform* marker = wrapperTankIndicator.get();
     const engine::Vector3 position = shown.transform()->position();
-    if (camera.WorldToViewportPoint(position).z <= 0) {
+    if (camera.WorldToCameraDepth(position) <= 0) {
         MoveOffScreen(*this, marker);
         return false;
     }

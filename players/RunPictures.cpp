@@ -128,7 +128,8 @@ std::optional<float> FieldOfView() {
 }
 
 // The own vehicle in front of the main camera and inside its view, or no vehicle or camera to wait for. A
-// flying title's camera comes to its aircraft only at the physics step after the aircraft appears.
+// flying title's camera comes to its aircraft at the physics step after the aircraft appears, and turns
+// towards it over the steps after.
 bool OwnVehicleInView() {
     const engine::Camera* camera = engine::Camera::main();
     const VehicleController* mine = BattleController::MyVehicle();
@@ -310,6 +311,9 @@ void RunPictures::TakeMinimap() {
 }
 
 engine::Routine RunPictures::TakeWhenSettled(bool ownVehicle) {
+    // Far off, the aircraft may lie in the start pose's view too: the camera must have come to it first.
+    if (ownVehicle)
+        co_yield engine::WaitForFixedUpdate{};
     std::optional<float> view = FieldOfView();
     const double until = engine::Time::realtimeSinceStartupAsDouble() + SETTLE_LIMIT_SECONDS;
     while (true) {

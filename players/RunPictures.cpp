@@ -127,6 +127,18 @@ std::optional<float> FieldOfView() {
     return camera ? std::optional<float>(camera->fieldOfView()) : std::nullopt;
 }
 
+// The own vehicle in front of the main camera and inside its view, or no vehicle or camera to wait for. A
+// flying title's camera comes to its aircraft at the physics step after the aircraft appears, and turns
+// towards it over the steps after.
+bool OwnVehicleInView() {
+    const engine::Camera* camera = engine::Camera::main();
+    const VehicleController* mine = BattleController::MyVehicle();
+    if (!camera || !mine)
+        return true;
+    const engine::Vector3 view = camera->WorldToViewportPoint(mine->transform()->position());
+    return view.z > 0 && view.x >= 0 && view.x <= 1 && view.y >= 0 && view.y <= 1;
+}
+
 }  // namespace
 
 void RunPictures::Awake() {
@@ -283,7 +295,7 @@ void RunPictures::OnMainTankAppeared(EventInfo_SimpleEvent&) {
     battleStartedAt_ = engine::Time::time();
     nextMinimapAt_ = engine::Time::time() + BATTLE_PICTURE_SECONDS;
     nextBattlePictureAt_ = engine::Time::time() + BATTLE_PICTURE_SECONDS;
-    StartCoroutine(TakeWhenSettled());
+    StartCoroutine(TakeWhenSettled(true));
 }
 
 void RunPictures::OnZoomStateChanged(EventInfo_B&) {
@@ -298,7 +310,10 @@ void RunPictures::TakeMinimap() {
                          core::Format("Minimap after {0} s of battle", seconds));
 }
 
-engine::Routine RunPictures::TakeWhenSettled() {
+engine::Routine RunPictures::TakeWhenSettled(bool ownVehicle) {
+    // Far off, the aircraft may lie in the start pose's view too: the camera must have come to it first.
+    if (ownVehicle)
+        co_yield engine::WaitForFixedUpdate{};
     std::optional<float> view = FieldOfView();
     const double until = engine::Time::realtimeSinceStartupAsDouble() + SETTLE_LIMIT_SECONDS;
     while (true) {
@@ -306,7 +321,7 @@ engine::Routine RunPictures::TakeWhenSettled() {
         const std::optional<float> now = FieldOfView();
         const bool zooming = now && view && !engine::Mathf::Approximately(*now, *view);
         view = now;
-        if ((!zooming && !PanelMoving() && !ListFilling()) ||
+        if ((!zooming && !PanelMoving() && !ListFilling() && (!ownVehicle || OwnVehicleInView())) ||
             engine::Time::realtimeSinceStartupAsDouble() >= until)
             break;
     }

@@ -50,9 +50,9 @@ private:
     static void Take();
     // After every part of the screen has answered the event that asked for the picture (the battle screen
     // shows over the new ship, and steps aside for the score table, in its own handlers of that event), and
-    // once the screen stands still: the camera done zooming, no panel sliding in or out; SETTLE_LIMIT_SECONDS
-    // at most.
-    engine::Routine TakeWhenSettled();
+    // once the screen stands still: the camera done zooming, no panel sliding in or out, and with
+    // `ownVehicle` the own vehicle in the camera's view; SETTLE_LIMIT_SECONDS at most.
+    engine::Routine TakeWhenSettled(bool ownVehicle = false);
     // The battle from above, every ten seconds of the battle, the own ship sunk or not.
     void TakeMinimap();
     // Takes one when `shown` turns true.

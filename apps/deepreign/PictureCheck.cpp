@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -489,6 +490,92 @@ void CheckTutorialsClear(const std::vector<Item>& items, double width, double he
     }
 }
 
+// The attack arrows and their damage numbers turn about the screen's middle towards each attacker.
+constexpr std::string_view kRing = "/AttackDirections/";
+
+bool OnTheRing(const Item& item) {
+    return item.path.find(kRing) != std::string::npos;
+}
+
+// What marks a place in the scene and goes where it goes: the markers over the vehicles, the pointers at them
+// and the sights that follow the aim.
+bool FollowsTheScene(const Item& item) {
+    constexpr std::array<std::string_view, 3> kMarks{"/TankIndicators/", "/EnemyPointers/",
+                                                     "DroneIndicators/"};
+    if (MarksTheScene(item) || std::any_of(kMarks.begin(), kMarks.end(), [&](std::string_view mark) {
+            return item.path.find(mark) != std::string::npos;
+        }))
+        return true;
+    for (size_t start = 0; start < item.path.size();) {
+        const size_t end = std::min(item.path.find('/', start), item.path.size());
+        std::string name = item.path.substr(start, end - start);
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        if (name.find("sight") != std::string::npos)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// What a turning arrow may pass over: what follows the scene, a stick's knob under the finger, a box round
+// the ring's middle (a scope, a swipe area, a tint), a tutorial (its own rule keeps it clear) and the
+// messages that come and go in the upper middle. Everything else stands where it stands at every direction of
+// a hit.
+bool FreeForTheRing(const Item& item, double middleX, double middleY) {
+    constexpr std::array<std::string_view, 3> kPassing{"/Notifier/", "/TopPanel/Notice/", kRing};
+    if (item.kind == "mesh" || FollowsTheScene(item) || !TutorialRoot(item.path).empty() ||
+        item.path.ends_with("/Knob") ||
+        std::any_of(kPassing.begin(), kPassing.end(),
+                    [&](std::string_view part) { return item.path.find(part) != std::string::npos; }))
+        return true;
+    const Box& b = item.box;
+    return b.x0 <= middleX && middleX <= b.x1 && b.y0 <= middleY && middleY <= b.y1;
+}
+
+// Every arrow and number of the attack direction ring, turned about the screen's middle through every whole
+// degree at its distance, lies over nothing but free space: a hit from any side leaves the battle screen's
+// controls, counts and bars readable. A number stays upright; an arrow turns, so it is taken as the disc
+// round its box.
+void CheckRingClear(const std::vector<Item>& items, double width, double height,
+                    std::vector<std::string>& faults) {
+    constexpr double kPi = 3.14159265358979323846;
+    const double mx = width / 2, my = height / 2;
+    for (const Item& part : items) {
+        if (!OnTheRing(part) || (part.kind != "label" && part.kind != "sprite" && part.kind != "frame"))
+            continue;
+        const Box& p = part.box;
+        const double cx = (p.x0 + p.x1) / 2 - mx, cy = (p.y0 + p.y1) / 2 - my;
+        const double radius = std::hypot(cx, cy);
+        const double halfWidth = (p.x1 - p.x0) / 2, halfHeight = (p.y1 - p.y0) / 2;
+        const bool upright = part.kind == "label";
+        const double reach = std::hypot(halfWidth, halfHeight);
+        for (const Item& other : items) {
+            if (FreeForTheRing(other, mx, my))
+                continue;
+            const Box& o = other.box;
+            for (int degree = 0; degree < 360; ++degree) {
+                const double angle = degree * kPi / 180;
+                const double x = mx + radius * std::sin(angle), y = my - radius * std::cos(angle);
+                bool over = false;
+                if (upright) {
+                    over = OverlapOnScreen({x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight}, o,
+                                           width, height);
+                } else {
+                    const double nx = std::clamp(x, o.x0, o.x1), ny = std::clamp(y, o.y0, o.y1);
+                    over = std::hypot(x - nx, y - ny) < reach - kSlack;
+                }
+                if (over) {
+                    faults.push_back("attack direction's " + part.kind + " " + part.path + " " + Describe(p) +
+                                     ", turned to " + std::to_string(degree) + " degrees, lies over " +
+                                     other.kind + " " + other.path + " " + Describe(o));
+                    break;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 bool PathMatches(std::string_view path, std::string_view pattern) {
@@ -608,6 +695,9 @@ std::vector<std::string> CheckPicture(const std::string& text, const std::vector
                 faults.push_back("buttons " + controls[i]->path + " " + Describe(controls[i]->box) + " and " +
                                  controls[j]->path + " " + Describe(controls[j]->box) + " overlap");
     CheckTutorialsClear(items, width, height, faults);
+    CheckRingClear(items, width, height, faults);
+    // Two attackers in one direction put their numbers over each other, and a marker goes where its vehicle
+    // flies, over the numbers too: no layout can keep those apart.
     std::vector<const Item*> labels;
     for (const Item& item : items)
         if (item.kind == "label")
@@ -616,7 +706,9 @@ std::vector<std::string> CheckPicture(const std::string& text, const std::vector
         for (size_t j = i + 1; j < labels.size(); ++j)
             if (OverlapOnScreen(labels[i]->box, labels[j]->box, width, height) &&
                 (MarkerOf(labels[i]->path).empty() || MarkerOf(labels[j]->path).empty() ||
-                 MarkerOf(labels[i]->path) == MarkerOf(labels[j]->path)))
+                 MarkerOf(labels[i]->path) == MarkerOf(labels[j]->path)) &&
+                !(OnTheRing(*labels[i]) && (OnTheRing(*labels[j]) || FollowsTheScene(*labels[j]))) &&
+                !(OnTheRing(*labels[j]) && FollowsTheScene(*labels[i])))
                 faults.push_back("labels " + labels[i]->path + " \"" + labels[i]->text + "\" " +
                                  Describe(labels[i]->box) + " and " + labels[j]->path + " \"" +
                                  labels[j]->text + "\" " + Describe(labels[j]->box) + " overlap");

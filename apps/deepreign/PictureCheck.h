@@ -11,7 +11,8 @@
 // no two labels cover each other, no two buttons on the screen do unless one lies within the other, no
 // label sits on the edge of a box of its group that could hold it, and a tutorial's character and message
 // (items under an object whose name ends in "Tutorial" or "TutorialBQ") cover nothing of the page but a
-// backdrop across the whole screen.
+// backdrop across the whole screen, and the attack direction's arrows and numbers (items under
+// "AttackDirections"), turned about the screen's middle to any direction, lie over no control, label or bar.
 namespace deepreign::pictures {
 
 // The pictures whose caption is `caption`, and the buttons (or toggles) each of them must show: path

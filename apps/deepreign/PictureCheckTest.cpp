@@ -350,6 +350,56 @@ TEST(PictureCheckTest, ATutorialsCharacterAndMessageCoverNothingOfThePageButItsA
         EXPECT_EQ(CheckPicture(c.list, {}), c.faults) << c.what;
 }
 
+// The arrow 100 pixels above the middle of the 960 x 600 screen, pointing ahead, and its number 130 above.
+TEST(PictureCheckTest, TheAttackDirectionsRingTurnedAnyWayCoversNoControlLabelOrBar) {
+    const std::string ring = "BattleGUI/HudCamera/Anchor (MiddleCenter)/AttackDirections/";
+    const std::string arrow = ring + "Arrow0/Wrapper/sprArrow";
+    const std::string number = ring + "Arrow0/Wrapper/lblDamage";
+    const std::string shown =
+        Sprite(arrow, "[475, 188, 485, 212]") + ", " + Label(number, "16", "[470, 160, 490, 180]");
+    const std::string count =
+        "BattleGUI/HudCamera/Anchor (LowerCenter)/ConsumableButtons/Consumable1/Count/lblCount";
+    const std::string bar = "BattleGUI/HudCamera/Anchor (UpperLeft)/Instruments/ArmorBar/bg";
+    const std::string free =
+        Label("BattleGUI/HudCamera/TankIndicators/Vehicle_2/Wrapper/lblName", "Ann", "[330, 290, 370, 310]") +
+        ", " + Sprite("BattleGUI/HudCamera/GunSight/Wrapper/Cross", "[370, 295, 390, 305]") + ", " +
+        Sprite("BattleGUI/HudCamera/Anchor (LowerLeft)/Controls/SwipeArea/OneAxis/Knob",
+               "[570, 290, 590, 310]") +
+        ", " +
+        Sprite("BattleGUI/HudCamera/Anchor (MiddleCenter)/ZoomScreen/Wrapper/Ring", "[400, 220, 560, 380]") +
+        ", " + Sprite("BattleGUI/BattleTutorial/Anchor (LowerCenter)/TutorPanel", "[300, 400, 660, 460]") +
+        ", " +
+        Sprite("BattleGUI/HudCamera/Anchor (UpperCenter)/Notifier/Notice/Back", "[380, 100, 580, 165]") +
+        ", " + Label(ring + "Arrow1/Wrapper/lblDamage", "9", "[480, 162, 500, 182]") + ", " +
+        Label("BattleGUI/HudCamera/TankIndicators/Vehicle_3/Wrapper/Marker/lblName", "Bo",
+              "[460, 170, 520, 190]");
+    struct Case {
+        const char* what;
+        std::string list;
+        std::vector<std::string> faults;
+    };
+    const Case cases[] = {
+        {"a count below the ring's reach",
+         List(shown + ", " + Label(count, "2", "[350, 460, 370, 480]")),
+         {}},
+        {"a count where a hit from behind puts the number",
+         List(shown + ", " + Label(count, "2", "[470, 420, 490, 440]")),
+         {"attack direction's label " + number +
+          " [470, 160, 490, 180], turned to 172 degrees, lies over label " + count +
+          " [470, 420, 490, 440]"}},
+        {"a bar that the arrow crosses on its way round",
+         List(shown + ", " + Sprite(bar, "[560, 290, 590, 310]")),
+         {"attack direction's sprite " + arrow +
+          " [475, 188, 485, 212], turned to 77 degrees, lies over sprite " + bar + " [560, 290, 590, 310]"}},
+        {"what marks the scene, a knob, the scope round the middle, a tutor, a passing notice, a second "
+         "attacker's number beside the first and a marker over it",
+         List(shown + ", " + free),
+         {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CheckPicture(c.list, {}), c.faults) << c.what;
+}
+
 std::string Mesh(const std::string& path, const std::string& box) {
     return R"({"kind": "mesh", "path": ")" + path + R"(", "box": )" + box +
            R"(, "depth": 40, "enabled": true})";

@@ -1,6 +1,7 @@
 // sound_check WAV SOUND_LOG CLIP: checks that WAV is the 16-bit stereo WAV file a run's --sound-wav writes
 // and that it grows louder as the clip CLIP starts, at each start the sound log records after a second
-// without one; prints what it measured, exits 1 when fewer than half of those starts are heard, 2 on bad use.
+// without one and after a while in which no other clip began clearly heard; prints what it measured, exits 1
+// when there is no such start or fewer than half of them are heard, 2 on bad use.
 #include <sndfile.h>
 
 #include <cmath>
@@ -17,6 +18,9 @@ constexpr double kQuietBefore = 1.0;
 constexpr double kRise = 1.5;
 // Far ships' shots are heard faintly under the rest; the check takes those the log says are heard clearly.
 constexpr double kClearlyHeard = 0.05;
+// Another clip clearly heard that began this shortly before a start may still sound over the half second
+// measured before it (a shell's splash, a voice), so that start tells nothing of the clip's own rise.
+constexpr double kOthersFade = 2.0;
 
 struct Sound {
     std::vector<short> samples;
@@ -64,14 +68,20 @@ int main(int argc, char** argv) {
     std::ifstream log(argv[2]);
     std::vector<double> starts;
     double last = -kQuietBefore;
+    double otherLast = -kOthersFade;
     for (std::string line; std::getline(log, line);) {
         const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
-        if (!event.is_object() || event.value("event", "") != "play" || event.value("clip", "") != argv[3])
-            continue;
-        if (event.value("heard", 0.0) < kClearlyHeard)
+        if (!event.is_object() || event.value("event", "") != "play" ||
+            event.value("heard", 0.0) < kClearlyHeard)
             continue;
         const double t = event.value("t", 0.0);
-        if (t - last >= kQuietBefore)
+        if (event.value("clip", "") != argv[3]) {
+            // The music's chords lie below what Loudness hears; a loop sounds before and after alike.
+            if (!event.value("loop", false) && event.value("group", "").find("Music") == std::string::npos)
+                otherLast = t;
+            continue;
+        }
+        if (t - last >= kQuietBefore && t - otherLast >= kOthersFade)
             starts.push_back(t);
         last = t;
     }
@@ -86,6 +96,6 @@ int main(int argc, char** argv) {
     }
     std::cout << static_cast<double>(info.frames) / info.samplerate << " s of sound; " << heard << " of "
               << starts.size() << " clearly heard starts of " << argv[3]
-              << " are louder than the half second before\n";
+              << " with no other clip just before them are louder than the half second before\n";
     return !starts.empty() && 2 * heard >= static_cast<int>(starts.size()) ? 0 : 1;
 }

@@ -131,9 +131,10 @@ protected:
     }
 
     // A flying vehicle's common parts: its body, its colliders on the vehicle layer outside the hull that
-    // banks, the points the code finds by name, a speed range and a gun.
+    // shakes (or, for a vehicle aimed at through its hull's bounds, within the hull), the points the code
+    // finds by name, a speed range and a gun.
     void ExpectFlyingVehicle(engine::GameObject* vehicle, FlightController* flight, const VehicleInfo& info,
-                             bool throttled = true) {
+                             bool throttled = true, bool collidersInHull = false) {
         const std::string name = vehicle->name();
         EXPECT_NE(vehicle->GetComponent<engine::rooms::NetworkView>(), nullptr) << name;
         auto* body = vehicle->GetComponent<engine::Rigidbody>();
@@ -148,11 +149,12 @@ protected:
         for (const engine::Collider* collider : colliders) {
             EXPECT_EQ(collider->gameObject()->layer(), layer)
                 << name << " " << collider->gameObject()->name();
-            EXPECT_FALSE(Under(collider->transform(), flight->shipTransform.get()))
-                << name << ": the aircraft shakes its hull, not its colliders";
+            EXPECT_EQ(Under(collider->transform(), flight->shipTransform.get()), collidersInHull)
+                << name << (collidersInHull ? ": the aim takes the bounds of the hull's colliders"
+                                            : ": the aircraft shakes its hull, not its colliders");
         }
         EXPECT_NE(vehicle->transform()->Find("IndicatorPoint"), nullptr) << name;
-        EXPECT_NE(vehicle->transform()->Find("CannonEnd"), nullptr) << name;
+        EXPECT_NE(flight->CannonEnd(), nullptr) << name;
         if (throttled) {
             EXPECT_GT(flight->minSpeed, 0) << name;
             EXPECT_LT(flight->minSpeed, BaseSpeed(info) / flight->SpeedRatioLegacy())
@@ -340,7 +342,10 @@ TEST_F(AirTemplatesUnderOrbitLynx, EachShipFliesWithItsEnginesMinePointSoundsAnd
         ASSERT_NE(vehicle, nullptr) << info.PrefabNameBattle();
         auto* ship = vehicle->GetComponent<SpaceshipController>();
         ASSERT_NE(ship, nullptr) << vehicle->name();
-        ExpectFlyingVehicle(vehicle, ship, info);
+        ExpectFlyingVehicle(vehicle, ship, info, true, true);
+        // Without a turret the aim sees nothing ahead, and every shot flies parallel to the nose.
+        ASSERT_NE(ship->Turret(), nullptr) << vehicle->name();
+        EXPECT_TRUE(Under(ship->ShotPoint(), ship->Turret())) << vehicle->name();
         const engine::Transform* effects = ship->shipTransform->Find("Effects");
         ASSERT_NE(effects, nullptr);
         for (const char* group : {"Engines", "Glows", "Trails"})

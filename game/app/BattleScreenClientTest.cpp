@@ -209,10 +209,16 @@ TEST(BattleScreenClientTest, ABattlePictureShowsTheShipAnIslandTheGunsightAndThe
         << log.Text();
     const std::string ship =
         lockstep.As(client, [] { return BattleController::MyVehicle()->gameObject()->name(); });
-    const std::size_t atAppearance = Pictures(folder.path() / "shots").size();
-    ASSERT_TRUE(
-        lockstep.TickUntil([&] { return Pictures(folder.path() / "shots").size() > atAppearance; }, 1200))
-        << "a picture every ten seconds of battle";
+    // The battle from above comes every ten seconds of battle, the screen's picture with it or just after;
+    // the appearance's picture, which waits for the camera, may come before either.
+    const auto battlePictureTaken = [&] {
+        const std::vector<std::filesystem::path> plans = Pictures(folder.path() / "shots", "Minimap_");
+        const std::vector<std::filesystem::path> screens = Pictures(folder.path() / "shots");
+        return !plans.empty() && !screens.empty() &&
+               std::filesystem::last_write_time(screens.back()) >=
+                   std::filesystem::last_write_time(plans.front());
+    };
+    ASSERT_TRUE(lockstep.TickUntil(battlePictureTaken, 1200)) << "a picture every ten seconds of battle";
 
     std::ifstream file(
         engine::draw::ScreenCapture::ItemsPathOf(Pictures(folder.path() / "shots").back().string()));

@@ -541,22 +541,35 @@ void CheckRingClear(const std::vector<Item>& items, double width, double height,
                     std::vector<std::string>& faults) {
     constexpr double kPi = 3.14159265358979323846;
     const double mx = width / 2, my = height / 2;
-    for (const Item& part : items) {
-        if (!OnTheRing(part) || (part.kind != "label" && part.kind != "sprite" && part.kind != "frame"))
-            continue;
-        const Box& p = part.box;
+    std::vector<const Item*> standing;
+    std::vector<const Item*> parts;
+    for (const Item& item : items) {
+        if (OnTheRing(item) && (item.kind == "label" || item.kind == "sprite" || item.kind == "frame"))
+            parts.push_back(&item);
+        if (!FreeForTheRing(item, mx, my))
+            standing.push_back(&item);
+    }
+    if (parts.empty())
+        return;
+    std::array<std::pair<double, double>, 360> turns;
+    for (int degree = 0; degree < 360; ++degree) {
+        const double angle = degree * kPi / 180;
+        turns[static_cast<size_t>(degree)] = {std::sin(angle), -std::cos(angle)};
+    }
+    std::vector<std::pair<double, double>> places(turns.size());
+    for (const Item* part : parts) {
+        const Box& p = part->box;
         const double cx = (p.x0 + p.x1) / 2 - mx, cy = (p.y0 + p.y1) / 2 - my;
         const double radius = std::hypot(cx, cy);
         const double halfWidth = (p.x1 - p.x0) / 2, halfHeight = (p.y1 - p.y0) / 2;
-        const bool upright = part.kind == "label";
+        const bool upright = part->kind == "label";
         const double reach = std::hypot(halfWidth, halfHeight);
-        for (const Item& other : items) {
-            if (FreeForTheRing(other, mx, my))
-                continue;
-            const Box& o = other.box;
-            for (int degree = 0; degree < 360; ++degree) {
-                const double angle = degree * kPi / 180;
-                const double x = mx + radius * std::sin(angle), y = my - radius * std::cos(angle);
+        for (size_t degree = 0; degree < turns.size(); ++degree)
+            places[degree] = {mx + radius * turns[degree].first, my + radius * turns[degree].second};
+        for (const Item* other : standing) {
+            const Box& o = other->box;
+            for (size_t degree = 0; degree < places.size(); ++degree) {
+                const auto [x, y] = places[degree];
                 bool over = false;
                 if (upright) {
                     over = OverlapOnScreen({x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight}, o,
@@ -566,9 +579,9 @@ void CheckRingClear(const std::vector<Item>& items, double width, double height,
                     over = std::hypot(x - nx, y - ny) < reach - kSlack;
                 }
                 if (over) {
-                    faults.push_back("attack direction's " + part.kind + " " + part.path + " " + Describe(p) +
+                    faults.push_back("attack direction's " + part->kind + " " + part->path + " " + Describe(p) +
                                      ", turned to " + std::to_string(degree) + " degrees, lies over " +
-                                     other.kind + " " + other.path + " " + Describe(o));
+                                     other->kind + " " + other->path + " " + Describe(o));
                     break;
                 }
             }

@@ -64,13 +64,13 @@ std::array<Plane, 6> FrustumPlanes(const Camera& camera) {
 }  // namespace
 
 float MaterialPropertyBlock::GetFloat(int property) const {
-    const auto found = floats_.find(property);
-    return found == floats_.end() ? 0.0F : found->second;
+    const float* found = Find(floats_, property);
+    return found ? *found : 0.0F;
 }
 
 Matrix4x4 MaterialPropertyBlock::GetMatrix(int property) const {
-    const auto found = matrices_.find(property);
-    return found == matrices_.end() ? Matrix4x4::identity() : found->second;
+    const Matrix4x4* found = Find(matrices_, property);
+    return found ? *found : Matrix4x4::identity();
 }
 
 void Graphics::DrawMesh(const Mesh& mesh, const Matrix4x4& matrix, Material* material, int layer,
@@ -91,7 +91,8 @@ const std::vector<QueuedDraw>& Graphics::LastFrameDraws() {
 
 void Graphics::EndFrame() {
     DrawQueue& queue = Live<DrawQueue>();
-    queue.lastFrame = std::move(queue.pending);
+    // The next frame's queue keeps the room this one's took.
+    std::swap(queue.lastFrame, queue.pending);
     queue.pending.clear();
 }
 

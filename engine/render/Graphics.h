@@ -1,7 +1,7 @@
 #pragma once
 
 #include <array>
-#include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Object.h"
@@ -17,17 +17,37 @@ struct Mesh;
 // Values for one draw that override a material's without changing it, by shader property id.
 class MaterialPropertyBlock {
 public:
-    void SetFloat(int property, float value) { floats_[property] = value; }
+    void SetFloat(int property, float value) { Set(floats_, property, value); }
     // 0 for a property never set.
     float GetFloat(int property) const;
-    void SetMatrix(int property, const Matrix4x4& value) { matrices_[property] = value; }
+    void SetMatrix(int property, const Matrix4x4& value) { Set(matrices_, property, value); }
     // The identity for a property never set.
     Matrix4x4 GetMatrix(int property) const;
-    bool Has(int property) const { return floats_.contains(property) || matrices_.contains(property); }
+    bool Has(int property) const { return Find(floats_, property) || Find(matrices_, property); }
 
 private:
-    std::map<int, float> floats_;
-    std::map<int, Matrix4x4> matrices_;
+    // A block holds a few values and is copied into every draw: a short list, searched in order, takes one
+    // allocation where a tree takes one a value.
+    template <class T>
+    using List = std::vector<std::pair<int, T>>;
+    template <class T>
+    static const T* Find(const List<T>& list, int property) {
+        for (const auto& [id, value] : list)
+            if (id == property)
+                return &value;
+        return nullptr;
+    }
+    template <class T>
+    static void Set(List<T>& list, int property, const T& value) {
+        for (auto& [id, held] : list)
+            if (id == property) {
+                held = value;
+                return;
+            }
+        list.emplace_back(property, value);
+    }
+    List<float> floats_;
+    List<Matrix4x4> matrices_;
 };
 
 // A mesh drawn for one frame only, outside any renderer.

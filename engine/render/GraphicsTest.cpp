@@ -56,6 +56,27 @@ TEST(GraphicsTest, AQueuedMeshIsDrawnByTheFrameItWasQueuedInOnly) {
     EXPECT_TRUE(Graphics::LastFrameDraws().empty());
 }
 
+TEST(GraphicsTest, APropertySetAgainKeepsItsLastValueAndTheOthersStand) {
+    MaterialPropertyBlock block;
+    Matrix4x4 scaled = Matrix4x4::identity();
+    scaled.m00 = 3;
+    block.SetFloat(1, 1.0F);
+    block.SetMatrix(2, scaled);
+    block.SetFloat(3, 3.0F);
+    block.SetFloat(1, 4.0F);
+    EXPECT_EQ(block.GetFloat(1), 4.0F);
+    EXPECT_EQ(block.GetFloat(3), 3.0F);
+    EXPECT_EQ(block.GetFloat(2), 0.0F) << "a matrix is no float";
+    EXPECT_EQ(block.GetMatrix(2).m00, 3.0F);
+    EXPECT_EQ(block.GetMatrix(1).m00, 1.0F) << "a float is no matrix: the identity";
+    for (const int property : {1, 2, 3})
+        EXPECT_TRUE(block.Has(property)) << property;
+    EXPECT_FALSE(block.Has(4));
+    const MaterialPropertyBlock copy = block;
+    block.SetFloat(3, 5.0F);
+    EXPECT_EQ(copy.GetFloat(3), 3.0F) << "a draw's copy keeps the values it was given";
+}
+
 TEST(GeometryUtilityTest, BoxesInsideTouchingAndOutsideTheView) {
     testing::TestEngine t;
     Screen::ResetForTests();

@@ -306,12 +306,13 @@ void FastShadowProjector::DrawReceivers() {
     const engine::Matrix4x4 projection =
         ProjectionMatrix(s, camera->nearClipPlane(), camera->farClipPlane()) * toProjector;
     const engine::Matrix4x4 clip = ClipMatrix(s) * toProjector;
+    // Every draw sets the same three values, each before its draw copies them: one block serves them all.
+    engine::MaterialPropertyBlock block;
     for (const auto& held : std::vector(Lists().receivers)) {
         auto* receiver = dynamic_cast<FastShadowReceiver*>(held.get());
         const engine::Mesh* mesh = receiver ? receiver->GetMesh() : nullptr;
         if (!mesh)
             continue;
-        engine::MaterialPropertyBlock block;
         batchBreak = batchBreak < std::numeric_limits<float>::max() ? batchBreak + 1 : 0;
         block.SetFloat(idBatchBreak_, batchBreak);
         const engine::Matrix4x4 world = receiver->transform()->localToWorldMatrix();

@@ -306,8 +306,9 @@ void FastShadowProjector::DrawReceivers() {
     const engine::Matrix4x4 projection =
         ProjectionMatrix(s, camera->nearClipPlane(), camera->farClipPlane()) * toProjector;
     const engine::Matrix4x4 clip = ClipMatrix(s) * toProjector;
-    // Every draw sets the same three values, each before its draw copies them: one block serves them all.
-    engine::MaterialPropertyBlock block;
+    // Every draw sets the same three values, each before its draw copies them: one block serves them all,
+    // frame after frame.
+    engine::MaterialPropertyBlock& block = receiverValues_;
     for (const auto& held : std::vector(Lists().receivers)) {
         auto* receiver = dynamic_cast<FastShadowReceiver*>(held.get());
         const engine::Mesh* mesh = receiver ? receiver->GetMesh() : nullptr;

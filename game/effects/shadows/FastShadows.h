@@ -10,6 +10,7 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector.h"
 #include "engine/object/Script.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/fwd.h"
 
@@ -91,6 +92,7 @@ private:
     int idGlobalProjector_ = engine::Shader::PropertyToID("_GlobalProjector");
     int idGlobalProjectorClip_ = engine::Shader::PropertyToID("_GlobalProjectorClip");
     int idBatchBreak_ = engine::Shader::PropertyToID(BATCH_BREAK);
+    engine::MaterialPropertyBlock receiverValues_;
 };
 
 // The shadow quad of a caster: shown only while the shadow camera renders.

@@ -171,7 +171,7 @@ struct TankIndicators::State {
     std::vector<Edges> hudEdges;
     std::vector<engine::Bounds> placed;
     std::vector<Edges> placedEdges;
-    std::vector<engine::Bounds> inWay;
+    std::vector<Edges> inWay;
     std::vector<float> places;
 };
 
@@ -235,11 +235,6 @@ bool IsCountryCode(const std::string& code) {
 
 float TextWidth(const engine::ui::Label* label) {
     return label ? label->Size().x * label->scale().x : 0;
-}
-
-// Touching edges are apart: a marker placed just beside a box is clear of it.
-bool Overlap(const engine::Bounds& a, const engine::Bounds& b) {
-    return Edges(a).Overlaps(Edges(b));
 }
 
 // The screen on the HUD camera's plane; in screen units when there is no HUD camera, as markers are placed.
@@ -388,19 +383,20 @@ std::optional<float> FreePlace(const engine::Bounds& marker, const std::vector<e
     const auto inColumns = [&](const engine::Bounds& box) {
         return marker.min().x < box.max().x && box.min().x < marker.max().x;
     };
-    std::vector<engine::Bounds>& inWay = state().inWay;
+    // Their edges, made once: every place tried is tested against each of them.
+    std::vector<Edges>& inWay = state().inWay;
     std::vector<float>& places = state().places;
     inWay.clear();
     places.assign(1, 0.0F);
     for (const engine::Bounds& box : hud)
         if (inColumns(box)) {
-            inWay.push_back(box);
+            inWay.emplace_back(box);
             places.push_back(box.max().y - marker.min().y + MARKER_GAP);
             places.push_back(box.min().y - marker.max().y - MARKER_GAP);
         }
     for (const engine::Bounds& box : nearer)
         if (inColumns(box)) {
-            inWay.push_back(box);
+            inWay.emplace_back(box);
             places.push_back(box.max().y - marker.min().y + MARKER_GAP);
         }
     // The least move first, a rise before a drop of the same size. The places are a few dozen at most: an
@@ -419,9 +415,9 @@ std::optional<float> FreePlace(const engine::Bounds& marker, const std::vector<e
         engine::Bounds moved = marker;
         moved.SetCenter(marker.center() + engine::Vector3::up() * rise);
         const bool onScreen = moved.min().y >= screen.min().y && moved.max().y <= screen.max().y;
+        const Edges at(moved);
         if ((rise == 0 || onScreen) &&
-            std::none_of(inWay.begin(), inWay.end(),
-                         [&](const engine::Bounds& box) { return Overlap(moved, box); }))
+            std::none_of(inWay.begin(), inWay.end(), [&at](const Edges& box) { return at.Overlaps(box); }))
             return rise;
     }
     return std::nullopt;

@@ -518,12 +518,26 @@ bool FollowsTheScene(const Item& item) {
     return false;
 }
 
+// What stays on the screen while the player fights on, which a hit's number must not hide: a sight's own
+// text (it tells the gun's state, not a place in the scene), the warning to turn back into the battle area,
+// the top panel's notice and the tutor's panel.
+bool StaysForTheRing(const Item& item) {
+    constexpr std::array<std::string_view, 3> kStaying{"/Notifier/lblOutOfMap", "/TopPanel/Notice/",
+                                                       "/TutorPanel"};
+    if (item.kind == "label" && !MarksTheScene(item) && item.path.find("GunSight/") != std::string::npos)
+        return true;
+    return std::any_of(kStaying.begin(), kStaying.end(),
+                       [&](std::string_view part) { return item.path.find(part) != std::string::npos; });
+}
+
 // What a turning arrow may pass over: what follows the scene, a stick's knob under the finger, a box round
-// the ring's middle (a scope, a swipe area, a tint), a tutorial (its own rule keeps it clear) and the
-// messages that come and go in the upper middle. Everything else stands where it stands at every direction of
-// a hit.
+// the ring's middle (a scope, a swipe area, a tint), a tutorial's hints and arrows (its own rule keeps them
+// clear) and the kill notices that come and go in the upper middle. Everything else stands where it stands at
+// every direction of a hit.
 bool FreeForTheRing(const Item& item, double middleX, double middleY) {
-    constexpr std::array<std::string_view, 3> kPassing{"/Notifier/", "/TopPanel/Notice/", kRing};
+    constexpr std::array<std::string_view, 2> kPassing{"/Notifier/Notice/", kRing};
+    if (StaysForTheRing(item))
+        return false;
     if (item.kind == "mesh" || FollowsTheScene(item) || !TutorialRoot(item.path).empty() ||
         item.path.ends_with("/Knob") ||
         std::any_of(kPassing.begin(), kPassing.end(),

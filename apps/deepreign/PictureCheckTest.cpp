@@ -367,18 +367,49 @@ TEST(PictureCheckTest, TheAttackDirectionsRingTurnedAnyWayCoversNoControlLabelOr
                "[570, 290, 590, 310]") +
         ", " +
         Sprite("BattleGUI/HudCamera/Anchor (MiddleCenter)/ZoomScreen/Wrapper/Ring", "[400, 220, 560, 380]") +
-        ", " + Sprite("BattleGUI/BattleTutorial/Anchor (LowerCenter)/TutorPanel", "[300, 400, 660, 460]") +
+        ", " + Sprite("BattleGUI/BattleTutorial/Anchor (MiddleCenter)/Hints/StickRightTap", "[470, 400, 500, 430]") +
         ", " +
         Sprite("BattleGUI/HudCamera/Anchor (UpperCenter)/Notifier/Notice/Back", "[380, 100, 580, 165]") +
         ", " + Label(ring + "Arrow1/Wrapper/lblDamage", "9", "[480, 162, 500, 182]") + ", " +
         Label("BattleGUI/HudCamera/TankIndicators/Vehicle_3/Wrapper/Marker/lblName", "Bo",
               "[460, 170, 520, 190]");
+    const std::string tutor = "BattleGUI/BattleTutorial/Anchor (LowerCenter)/TutorPanel";
+    const std::string reload = "BattleGUI/HudCamera/GunSight/Wrapper/lblReload";
+    const std::string outOfMap = "BattleGUI/HudCamera/Anchor (UpperCenter)/Notifier/lblOutOfMap";
+    const std::string notice = "BattleGUI/HudCamera/Anchor (UpperCenter)/TopPanel/Notice/lblNotice";
+    const std::string beside = Label(reload, "RELOADING", "[630, 310, 710, 330]") + ", " +
+                               Label(outOfMap, "Turn back!", "[630, 270, 730, 290]") + ", " +
+                               Label(notice, "Not reloaded yet", "[630, 340, 790, 360]") + ", " +
+                               Sprite(tutor, "[300, 540, 660, 590]");
     struct Case {
         const char* what;
         std::string list;
         std::vector<std::string> faults;
     };
     const Case cases[] = {
+        {"the sight's text, the out-of-map warning, the top panel's notice and the tutor beside the ring",
+         List(shown + ", " + beside),
+         {}},
+        {"the sight's text under the middle, where the arrow passes",
+         List(shown + ", " + Label(reload, "RELOADING", "[440, 364, 520, 384]")),
+         {"attack direction's sprite " + arrow + " [475, 188, 485, 212], turned to 149 degrees, lies over label " +
+          reload + " [440, 364, 520, 384]"}},
+        {"the out-of-map warning above the middle, where both pass",
+         List(shown + ", " + Label(outOfMap, "Turn back!", "[380, 190, 580, 210]")),
+         {"attack direction's sprite " + arrow + " [475, 188, 485, 212], turned to 0 degrees, lies over label " +
+              outOfMap + " [380, 190, 580, 210]",
+          "attack direction's label " + number + " [470, 160, 490, 180], turned to 23 degrees, lies over label " +
+              outOfMap + " [380, 190, 580, 210]"}},
+        {"the top panel's notice where a hit from the right puts the number",
+         List(shown + ", " + Label(notice, "Not reloaded yet", "[560, 170, 720, 190]")),
+         {"attack direction's label " + number + " [470, 160, 490, 180], turned to 33 degrees, lies over label " +
+          notice + " [560, 170, 720, 190]"}},
+        {"the tutor's panel above the consumable row, where a hit from behind puts both",
+         List(shown + ", " + Sprite(tutor, "[300, 400, 660, 460]")),
+         {"attack direction's sprite " + arrow + " [475, 188, 485, 212], turned to 151 degrees, lies over sprite " +
+              tutor + " [300, 400, 660, 460]",
+          "attack direction's label " + number + " [470, 160, 490, 180], turned to 134 degrees, lies over sprite " +
+              tutor + " [300, 400, 660, 460]"}},
         {"a count below the ring's reach",
          List(shown + ", " + Label(count, "2", "[350, 460, 370, 480]")),
          {}},
@@ -391,7 +422,7 @@ TEST(PictureCheckTest, TheAttackDirectionsRingTurnedAnyWayCoversNoControlLabelOr
          List(shown + ", " + Sprite(bar, "[560, 290, 590, 310]")),
          {"attack direction's sprite " + arrow +
           " [475, 188, 485, 212], turned to 77 degrees, lies over sprite " + bar + " [560, 290, 590, 310]"}},
-        {"what marks the scene, a knob, the scope round the middle, a tutor, a passing notice, a second "
+        {"what marks the scene, a knob, the scope round the middle, a tutorial's hint, a kill notice, a second "
          "attacker's number beside the first and a marker over it",
          List(shown + ", " + free),
          {}},

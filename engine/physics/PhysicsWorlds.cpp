@@ -1067,14 +1067,18 @@ void Touching(const PhysicsWorlds::Impl& impl, std::vector<BodyPair>& touching) 
 enum class Phase { Enter, Stay, Exit };
 
 // The scripts on the collider's object that take the calls (`wanted`, a Script::Callback), by id, as
-// they stand before any is called: a call may add or destroy scripts.
+// they stand before any is called: a call may add or destroy scripts. A collision is the body's too: the
+// scripts on the object of the collider's Rigidbody, when that is another object (a hull's box on a child of
+// the ship), hear it after the collider's own.
 class Listeners {
 public:
-    Listeners(const Collider& self, uint8_t wanted) {
-        for (const auto& component : self.gameObject()->Components()) {
-            if ((component->scriptCallbacks() & wanted) != 0 && !component->IsDestroyQueued())
-                Add(component->Id());
-        }
+    Listeners(const Collider& self, uint8_t wanted, bool withBody = false) {
+        AddFrom(*self.gameObject(), wanted);
+        if (!withBody)
+            return;
+        const Rigidbody* body = self.attachedRigidbody();
+        if (body != nullptr && body->gameObject() != self.gameObject())
+            AddFrom(*body->gameObject(), wanted);
     }
     bool empty() const { return count_ == 0; }
     template <class Call>
@@ -1087,6 +1091,12 @@ public:
     }
 
 private:
+    void AddFrom(const GameObject& object, uint8_t wanted) {
+        for (const auto& component : object.Components()) {
+            if ((component->scriptCallbacks() & wanted) != 0 && !component->IsDestroyQueued())
+                Add(component->Id());
+        }
+    }
     void Add(ObjectId id) {
         if (count_ < near_.size())
             near_[count_] = id;
@@ -1103,7 +1113,7 @@ private:
 
 void TellCollision(Collider* self, Collider* other, Vector3 relativeVelocity,
                    const std::vector<BodyPair::Point>* points, bool flip, Phase phase) {
-    const Listeners listeners(*self, Script::kCollisionEvents);
+    const Listeners listeners(*self, Script::kCollisionEvents, true);
     if (listeners.empty())
         return;
     Collision collision;

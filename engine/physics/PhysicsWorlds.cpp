@@ -928,7 +928,9 @@ void Push(BodyEntry& entry, float step) {
         body.setActivationState(ISLAND_SLEEPING);
     Vector3 force;
     Vector3 torque;
-    rigidbody.TakeForces(force, torque);
+    Vector3 velocityChange;
+    Vector3 spinChange;
+    rigidbody.TakeForces(force, torque, velocityChange, spinChange);
     body.clearForces();
     if (!body.isActive()) {
         entry.stepVelocity = Vector3::zero();
@@ -944,7 +946,8 @@ void Push(BodyEntry& entry, float step) {
     const float angularDamping = Damping(entry.angularDamping, rigidbody.angularDrag(), step);
     if (body.getLinearDamping() != linearDamping || body.getAngularDamping() != angularDamping)
         body.setDamping(linearDamping, angularDamping);
-    body.setLinearVelocity(ToBullet(rigidbody.velocity()));
+    const Vector3 velocity = rigidbody.velocity() + velocityChange;
+    body.setLinearVelocity(ToBullet(velocity));
     // Bullet leaves a frozen body's spin alone once its torques and contacts no longer reach it.
     const btVector3 angularFactor = rigidbody.freezeRotation() ? btVector3(0, 0, 0) : btVector3(1, 1, 1);
     if (body.getAngularFactor() != angularFactor)
@@ -952,8 +955,8 @@ void Push(BodyEntry& entry, float step) {
     body.setAngularVelocity(
         rigidbody.freezeRotation()
             ? btVector3(0, 0, 0)
-            : ToBullet(CappedSpin(rigidbody.angularVelocity(), rigidbody.maxAngularVelocity())));
-    entry.stepVelocity = rigidbody.velocity();
+            : ToBullet(CappedSpin(rigidbody.angularVelocity() + spinChange, rigidbody.maxAngularVelocity())));
+    entry.stepVelocity = velocity;
     body.applyCentralForce(ToBullet(force));
     body.applyTorque(ToBullet(torque));
     if (rigidbody.collisionDetectionMode() != CollisionDetectionMode::Discrete) {

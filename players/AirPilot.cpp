@@ -295,6 +295,8 @@ void AirPilot::Update() {
     sight.missileAtMe = incoming_ > 0 || threat_;
     sight.flareAction = FlareAction();
     TakeLesson(sight, *vehicle);
+    // Ground, sea and rocks are looked out for in every battle, the rest of the manoeuvres in training.
+    SeeObstacles(sight);
     if (BattleTutorial::Instance())
         SeeForManoeuvres(sight, *vehicle, enemy);
     driver_->Drive(hands, sight);
@@ -325,17 +327,6 @@ void AirPilot::SeeForManoeuvres(AirSight& sight, const VehicleController& vehicl
     const bool spaceship = AirHandsOfTitle() == AirHandsKind::Spaceship;
     sight.fineAim = spaceship;
     sight.closeIn = spaceship;
-    const int ground = engine::LayerMask::GetMask({"Terrain", "Water"});
-    engine::RaycastHit hit;
-    sight.groundNear =
-        engine::Physics::Raycast(sight.position, sight.forward, hit, GROUND_LOOK_AHEAD, ground) ||
-        engine::Physics::Raycast(sight.position, engine::Vector3::down(), hit, GROUND_CLEARANCE, ground);
-    if (spaceship) {
-        if (!sight.groundNear)
-            sight.groundNear = engine::Physics::Raycast(sight.position, sight.up, hit, GROUND_CLEARANCE, ground);
-        if (sight.groundNear)
-            sight.surfaceAway = hit.normal;
-    }
     const float now = engine::Time::time();
     if (!enemy) {
         enemyTrack_ = {};
@@ -351,6 +342,21 @@ void AirPilot::SeeForManoeuvres(AirSight& sight, const VehicleController& vehicl
         enemyTrack_.time = now;
     }
     sight.enemyStill = enemyTrack_.still;
+}
+
+void AirPilot::SeeObstacles(AirSight& sight) {
+    const bool spaceship = AirHandsOfTitle() == AirHandsKind::Spaceship;
+    const int ground = engine::LayerMask::GetMask({"Terrain", "Water"});
+    engine::RaycastHit hit;
+    sight.groundNear =
+        engine::Physics::Raycast(sight.position, sight.forward, hit, GROUND_LOOK_AHEAD, ground) ||
+        engine::Physics::Raycast(sight.position, engine::Vector3::down(), hit, GROUND_CLEARANCE, ground);
+    if (spaceship) {
+        if (!sight.groundNear)
+            sight.groundNear = engine::Physics::Raycast(sight.position, sight.up, hit, GROUND_CLEARANCE, ground);
+        if (sight.groundNear)
+            sight.surfaceAway = hit.normal;
+    }
 }
 
 void AirPilot::OnDisable() {

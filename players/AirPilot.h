@@ -155,9 +155,11 @@ private:
     PilotHands& Hands();
     // What the training battle's lesson now asks of the sight; nothing outside it.
     void TakeLesson(AirSight& sight, const VehicleController& vehicle);
-    // What the flight manoeuvres go by, seen in the training battle: the gun's kind, the ground ahead and
-    // below, and whether the enemy moves.
+    // What the other flight manoeuvres go by, seen in the training battle: the gun's kind and whether the
+    // enemy moves.
     void SeeForManoeuvres(AirSight& sight, const VehicleController& vehicle, const VehicleController* enemy);
+    // The ground, the sea or a rock ahead or close by.
+    static void SeeObstacles(AirSight& sight);
     void Listen(bool on);
     void OnSACLOSAimed(EventInfo_IB& info);
     // The event's declared payload is empty; a missile's names its victim and whether it starts or ends.

@@ -181,10 +181,33 @@ TEST(PhysicsWorldTest, ForcesAndVelocitiesMoveADynamicBody) {
     EXPECT_NEAR(ball->position().x, 1, 1e-3F);
     ball->SetMass(2);
     ball->AddForce(Vector3(0, 0, 2), ForceMode::Impulse);
-    EXPECT_NEAR(ball->velocity().z, 1, 1e-6F);
     ball->AddTorque(Vector3(0, 3, 0), ForceMode::VelocityChange);
+    EXPECT_EQ(ball->velocity().z, 0) << "an impulse goes with the next step";
     t.Tick();
+    EXPECT_NEAR(ball->velocity().z, 1, 1e-4F);
     EXPECT_NEAR(ball->angularVelocity().y, 3, 0.01F);
+}
+
+// A script that sets a body's velocity in its fixed step, before the world steps, as a flight model does.
+class VelocitySetter : public Script {
+public:
+    void FixedUpdate() override { GetComponent<Rigidbody>()->SetVelocity(Vector3(1, 0, 0)); }
+};
+
+TEST(PhysicsWorldTest, AVelocityChangeOrImpulseOutlastsAVelocitySetBeforeTheStep) {
+    testing::TestEngine t(0.02);
+    Rigidbody* ball = Ball("Ball", Vector3(0, 0, 0));
+    ball->SetUseGravity(false);
+    ball->SetMass(4);
+    ball->gameObject()->AddComponent<VelocitySetter>();
+    ball->AddForce(Vector3(0, 10, 0), ForceMode::VelocityChange);
+    ball->AddForce(Vector3(0, 0, 8), ForceMode::Impulse);
+    t.Tick();
+    EXPECT_NEAR(ball->velocity().x, 1, 1e-4F);
+    EXPECT_NEAR(ball->velocity().y, 10, 1e-4F);
+    EXPECT_NEAR(ball->velocity().z, 2, 1e-4F);
+    t.Tick();
+    EXPECT_NEAR((ball->velocity() - Vector3(1, 0, 0)).magnitude(), 0, 1e-4F) << "once, not at every step";
 }
 
 TEST(PhysicsWorldTest, TheSameBodiesAndPushesStepToBitEqualPositions) {

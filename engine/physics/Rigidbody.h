@@ -86,8 +86,10 @@ public:
     // position and velocities; the last asked before the step wins.
     void MoveRotation(Quaternion rotation);
 
-    // The force and torque gathered since the last step, handed to the world once.
-    void TakeForces(Vector3& force, Vector3& torque);
+    // The force and torque gathered since the last step, handed to the world once, with the velocity and
+    // spin changes (impulses, velocity changes) gathered beside them: a velocity set before the step keeps
+    // them.
+    void TakeForces(Vector3& force, Vector3& torque, Vector3& velocityChange, Vector3& spinChange);
     enum class SleepRequest { None, Sleep, Wake };
     // Sleep or WakeUp asked since the last step (the last asked wins), handed to the world once.
     SleepRequest TakeSleepRequest() { return std::exchange(sleepRequest_, SleepRequest::None); }
@@ -113,6 +115,8 @@ private:
     bool freezeRotation_ = false;
     Vector3 velocity_;
     Vector3 angularVelocity_;
+    Vector3 velocityChange_;
+    Vector3 spinChange_;
     Vector3 centerOfMass_;
     Vector3 inertiaTensor_;
     // Velocity changes gathered for the next step: forces are turned into them there, by the step.

@@ -160,15 +160,29 @@ void AirDriver::Drive(PilotHands& hands, const AirSight& sight) {
 }
 
 AirDriver::Manoeuvre AirDriver::FlightManoeuvre(const AirSight& sight) {
-    if (!sight.enemy || !sight.enemyStill) {
-        breakingOff_ = false;
+    if (!sight.enemy) {
+        breakingOff_ = BreakOff::None;
+        circlingSince_.reset();
     } else {
         const Bearing enemy = BearingOf(sight, *sight.enemy);
         const float off = std::max(std::abs(enemy.turn), std::abs(enemy.climb));
-        if (enemy.distance < BREAK_OFF_RANGE || (enemy.distance < CLOSE_RANGE && off > GUN_DEGREES))
-            breakingOff_ = true;
-        else if (enemy.distance > RUN_IN_RANGE)
-            breakingOff_ = false;
+        const bool abeam = enemy.distance < CLOSE_RANGE && off > GUN_DEGREES;
+        if (!abeam || breakingOff_ != BreakOff::None)
+            circlingSince_.reset();
+        else if (!circlingSince_)
+            circlingSince_ = sight.time;
+        if (breakingOff_ == BreakOff::Still && !sight.enemyStill)
+            breakingOff_ = BreakOff::None;
+        if (sight.enemyStill && (enemy.distance < BREAK_OFF_RANGE || abeam))
+            breakingOff_ = BreakOff::Still;
+        else if (circlingSince_ && sight.time - *circlingSince_ >= CIRCLING_SECONDS) {
+            breakingOff_ = BreakOff::Circling;
+            breakOffAt_ = sight.time;
+        } else if (enemy.distance > RUN_IN_RANGE ||
+                   // An enemy that follows the run out keeps it near: the run turns back in all the same.
+                   (breakingOff_ == BreakOff::Circling && sight.time - breakOffAt_ >= CIRCLING_SECONDS)) {
+            breakingOff_ = BreakOff::None;
+        }
     }
     // Among rocks with no down, off along the face found near.
     if (sight.groundNear && sight.surfaceAway)
@@ -179,7 +193,7 @@ AirDriver::Manoeuvre AirDriver::FlightManoeuvre(const AirSight& sight) {
         const float pull = sight.up.y < 0 ? -MANOEUVRE_REACH : MANOEUVRE_REACH;
         return {sight.position + sight.forward * (MANOEUVRE_REACH / 2) + sight.up * pull, SLOW_THROTTLE};
     }
-    if (!breakingOff_)
+    if (breakingOff_ == BreakOff::None)
         return {};
     // The heading flown on, level; with the nose straight up or down, the way the stick's pull turns it.
     engine::Vector3 level(sight.forward.x, 0, sight.forward.z);
@@ -294,7 +308,10 @@ void AirPilot::Update() {
     sight.missileLocked = locked_;
     sight.missileAtMe = incoming_ > 0 || threat_;
     sight.flareAction = FlareAction();
+    sight.time = engine::Time::time();
     TakeLesson(sight, *vehicle);
+    // Ground, sea and rocks are looked out for in every battle, the rest of the manoeuvres in training.
+    SeeObstacles(sight);
     if (BattleTutorial::Instance())
         SeeForManoeuvres(sight, *vehicle, enemy);
     driver_->Drive(hands, sight);
@@ -325,17 +342,6 @@ void AirPilot::SeeForManoeuvres(AirSight& sight, const VehicleController& vehicl
     const bool spaceship = AirHandsOfTitle() == AirHandsKind::Spaceship;
     sight.fineAim = spaceship;
     sight.closeIn = spaceship;
-    const int ground = engine::LayerMask::GetMask({"Terrain", "Water"});
-    engine::RaycastHit hit;
-    sight.groundNear =
-        engine::Physics::Raycast(sight.position, sight.forward, hit, GROUND_LOOK_AHEAD, ground) ||
-        engine::Physics::Raycast(sight.position, engine::Vector3::down(), hit, GROUND_CLEARANCE, ground);
-    if (spaceship) {
-        if (!sight.groundNear)
-            sight.groundNear = engine::Physics::Raycast(sight.position, sight.up, hit, GROUND_CLEARANCE, ground);
-        if (sight.groundNear)
-            sight.surfaceAway = hit.normal;
-    }
     const float now = engine::Time::time();
     if (!enemy) {
         enemyTrack_ = {};
@@ -351,6 +357,21 @@ void AirPilot::SeeForManoeuvres(AirSight& sight, const VehicleController& vehicl
         enemyTrack_.time = now;
     }
     sight.enemyStill = enemyTrack_.still;
+}
+
+void AirPilot::SeeObstacles(AirSight& sight) {
+    const bool spaceship = AirHandsOfTitle() == AirHandsKind::Spaceship;
+    const int ground = engine::LayerMask::GetMask({"Terrain", "Water"});
+    engine::RaycastHit hit;
+    sight.groundNear =
+        engine::Physics::Raycast(sight.position, sight.forward, hit, GROUND_LOOK_AHEAD, ground) ||
+        engine::Physics::Raycast(sight.position, engine::Vector3::down(), hit, GROUND_CLEARANCE, ground);
+    if (spaceship) {
+        if (!sight.groundNear)
+            sight.groundNear = engine::Physics::Raycast(sight.position, sight.up, hit, GROUND_CLEARANCE, ground);
+        if (sight.groundNear)
+            sight.surfaceAway = hit.normal;
+    }
 }
 
 void AirPilot::OnDisable() {

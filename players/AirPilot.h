@@ -63,6 +63,8 @@ struct AirSight {
     bool fineAim = false;
     // The training battle's space ship closes in on the bot it chases (see AirDriver::CLOSE_IN_NEAR_RANGE).
     bool closeIn = false;
+    // The battle's clock, in seconds.
+    float time = 0;
 };
 
 // The player's decisions on a flying vehicle's controls: it flies at the nearest enemy, or with none at its
@@ -106,6 +108,9 @@ public:
     static constexpr float RUN_IN_HEIGHT = 60;
     // How far off a manoeuvre's aim point lies.
     static constexpr float MANOEUVRE_REACH = 200;
+    // Two vehicles that chase each other round the tightest circle stay abeam for good: one held within
+    // CLOSE_RANGE and off the guns' cone this long is broken off from, to come round for a run in.
+    static constexpr float CIRCLING_SECONDS = 8;
 
     explicit AirDriver(AirHandsKind kind) : kind_(kind) {}
     // Sets the hands for this frame; a press of a button is let go the frame after.
@@ -127,7 +132,11 @@ private:
     void Hold(PilotHands& hands, std::string_view action, bool hold);
 
     AirHandsKind kind_;
-    bool breakingOff_ = false;
+    // Why the vehicle breaks off, if it does: a still enemy too near or off the nose, or a circling one.
+    enum class BreakOff { None, Still, Circling };
+    BreakOff breakingOff_ = BreakOff::None;
+    std::optional<float> circlingSince_;
+    float breakOffAt_ = 0;
 };
 
 // The player's thumbs on the own flying vehicle: the driver's decisions on the controls a script drives,
@@ -155,9 +164,11 @@ private:
     PilotHands& Hands();
     // What the training battle's lesson now asks of the sight; nothing outside it.
     void TakeLesson(AirSight& sight, const VehicleController& vehicle);
-    // What the flight manoeuvres go by, seen in the training battle: the gun's kind, the ground ahead and
-    // below, and whether the enemy moves.
+    // What the other flight manoeuvres go by, seen in the training battle: the gun's kind and whether the
+    // enemy moves.
     void SeeForManoeuvres(AirSight& sight, const VehicleController& vehicle, const VehicleController* enemy);
+    // The ground, the sea or a rock ahead or close by.
+    static void SeeObstacles(AirSight& sight);
     void Listen(bool on);
     void OnSACLOSAimed(EventInfo_IB& info);
     // The event's declared payload is empty; a missile's names its victim and whether it starts or ends.

@@ -5,6 +5,8 @@
 
 #include "engine/app/Application.h"
 #include "engine/base/EnumNames.h"
+#include "engine/math/Vector.h"
+#include "engine/object/Transform.h"
 #include "engine/object/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/testing/LogCapture.h"
@@ -12,6 +14,8 @@
 #include "game/app/TestClients.h"
 #include "game/app/TestMatchMakers.h"
 #include "game/battle/BattleController.h"
+#include "game/battle/vehicles/SpawnPoints.h"
+#include "game/battle/vehicles/VehicleController.h"
 #include "game/data/GameData.h"
 #include "game/data/MapId.h"
 #include "game/data/MapInfo.h"
@@ -60,6 +64,19 @@ void WaitsInTheTitlesHangarAndEntersItsLandMap(const std::string& hangar) {
         clients.Clients().TickUntil([] { return BattleController::Instance() != nullptr; }, kEntryFrames))
         << log.Text();
     EXPECT_EQ(ActiveScene(), engine::EnumName(map));
+
+    // The own vehicle enters where one of the map's spawn points stands, at its height: a plane in the air,
+    // a tank on its hill (a helicopter has begun to settle on its flight height).
+    ASSERT_TRUE(clients.Clients().TickUntil([] { return BattleController::MyVehicle() != nullptr; }, kEntryFrames))
+        << log.Text();
+    const SpawnPoints* spawns = SpawnPoints::Instance();
+    ASSERT_NE(spawns, nullptr);
+    const engine::Vector3 at = BattleController::MyVehicle()->transform()->position();
+    bool onAPoint = false;
+    for (const auto& team : spawns->Points())
+        for (const auto& point : team)
+            onAPoint = onAPoint || (point && (point->position() - at).magnitude() < 0.5F);
+    EXPECT_TRUE(onAPoint) << "entered at " << at.x << ", " << at.y << ", " << at.z;
 }
 
 // Asked to go into battle, the player takes itself from the hangar into battle on the title's map, the pilot

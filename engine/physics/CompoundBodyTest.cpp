@@ -165,6 +165,31 @@ TEST_F(CompoundBodyTest, TheBodyFallsAsOneAndEachChildMeetsTheSeaByItsOwnLayer) 
     EXPECT_EQ(buoy->triggers, (std::vector<Collider*>{zone})) << "the trigger child reports as a trigger";
 }
 
+TEST_F(CompoundBodyTest, TheBodysObjectHearsItsChildrensCollisionsAfterTheirOwn) {
+    body->SetIsKinematic(false);
+    Listener* onShip = ship->AddComponent<Listener>();
+    Listener* onHull = hull->gameObject()->AddComponent<Listener>();
+    Listener* onSea = sea->gameObject()->AddComponent<Listener>();
+    t.Tick(200);
+    ASSERT_EQ(onHull->collisions.size(), 1U) << "the hull meets the sea once and rests";
+    ASSERT_EQ(onShip->collisions.size(), 1U) << "the body's scripts hear its hull's meeting";
+    EXPECT_EQ(onShip->collisions[0].collider, sea);
+    EXPECT_EQ(onShip->collisions[0].gameObject, sea->gameObject());
+    EXPECT_FALSE(onShip->collisions[0].contacts.empty());
+    EXPECT_EQ(onShip->collisions[0].contacts[0].thisCollider, hull) << "the contact names the touching child";
+    ASSERT_EQ(onSea->collisions.size(), 1U) << "the sea, which has no body, hears it once";
+    EXPECT_EQ(onSea->collisions[0].collider, hull);
+
+    // A body whose own object holds the touching collider hears it once, not twice.
+    GameObject* crate = GameObject::Create("Crate");
+    crate->transform()->SetPosition(Vector3(30, 3, 0));
+    crate->AddComponent<Rigidbody>();
+    crate->AddComponent<BoxCollider>()->SetSize(Vector3(1, 1, 1));
+    Listener* onCrate = crate->AddComponent<Listener>();
+    t.Tick(200);
+    EXPECT_EQ(onCrate->collisions.size(), 1U);
+}
+
 TEST_F(CompoundBodyTest, TheBodyIsBuiltAgainWhenAChildComesGoesTurnsOffOrMoves) {
     const int crits = 1 << kCrit;
     crit->transform()->SetLocalPosition(Vector3(1.5F, -0.5F, 3));

@@ -130,6 +130,58 @@ TEST(ContactTest, ABallThatLandsAndIsLiftedHearsEnterStayExitWithTheGroundAndHow
     EXPECT_NEAR(ground->entered[0].contacts[0].normal.y, -1, 1e-3F);
 }
 
+// Flies into the ground at a set velocity, set in every fixed step before the world steps, and pushes itself
+// off each step it hears the ground, by a velocity change along the contact's normal.
+class PushedFlyer final : public Script {
+public:
+    static constexpr float SPEED = 50;
+    static constexpr float PUSH = 200;
+
+    void FixedUpdate() override { GetComponent<Rigidbody>()->SetVelocity(Vector3(0, -SPEED, 0)); }
+    void OnCollisionEnter(const Collision& c) override { Push(c); }
+    void OnCollisionStay(const Collision& c) override { Push(c); }
+
+    int pushesThisStep = 0;
+
+private:
+    void Push(const Collision& c) {
+        ++pushesThisStep;
+        GetComponent<Rigidbody>()->AddForce(c.contacts.front().normal * PUSH, ForceMode::VelocityChange);
+    }
+};
+
+// The push shows in the velocity for the step after it and no longer: the body's own step sets its
+// velocity again, the pushes do not pile up, and a contact ends within a step or two, however often the
+// body comes back to the ground.
+TEST(ContactTest, ABodyPushedOffEachStepOfAContactLeavesItWithinTwoStepsAndThePushDoesNotPileUp) {
+    testing::TestEngine t(0.02);
+    Floor();
+    GameObject* object = GameObject::Create("Flyer");
+    object->transform()->SetPosition(Vector3(0, 1, 0));
+    object->AddComponent<BoxCollider>();
+    Rigidbody* body = object->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    body->SetFreezeRotation(true);
+    auto* flyer = object->AddComponent<PushedFlyer>();
+    int contacts = 0;
+    int run = 0;
+    int longestRun = 0;
+    float fastestUp = 0;
+    for (int step = 0; step < 200; ++step) {
+        flyer->pushesThisStep = 0;
+        t.Tick();
+        fastestUp = std::max(fastestUp, body->velocity().y);
+        run = flyer->pushesThisStep > 0 ? run + 1 : 0;
+        contacts += run == 1;
+        longestRun = std::max(longestRun, run);
+        ASSERT_LE(flyer->pushesThisStep, 1) << "one contact, one push a step";
+    }
+    EXPECT_GE(contacts, 10) << "it comes back to the ground again and again";
+    EXPECT_LE(longestRun, 2);
+    EXPECT_NEAR(fastestUp, PushedFlyer::PUSH - PushedFlyer::SPEED, 1) << "one push on its own speed";
+    EXPECT_GT(object->transform()->position().y, -0.1F) << "never through the ground";
+}
+
 TEST(ContactTest, ATriggerLetsABodyThroughAndBothHearEnterStayExit) {
     testing::TestEngine t(0.02);
     GameObject* zone = GameObject::Create("Zone");

@@ -181,10 +181,33 @@ TEST(PhysicsWorldTest, ForcesAndVelocitiesMoveADynamicBody) {
     EXPECT_NEAR(ball->position().x, 1, 1e-3F);
     ball->SetMass(2);
     ball->AddForce(Vector3(0, 0, 2), ForceMode::Impulse);
-    EXPECT_NEAR(ball->velocity().z, 1, 1e-6F);
     ball->AddTorque(Vector3(0, 3, 0), ForceMode::VelocityChange);
+    EXPECT_EQ(ball->velocity().z, 0) << "an impulse goes with the next step";
     t.Tick();
+    EXPECT_NEAR(ball->velocity().z, 1, 1e-4F);
     EXPECT_NEAR(ball->angularVelocity().y, 3, 0.01F);
+}
+
+// A script that sets a body's velocity in its fixed step, before the world steps, as a flight model does.
+class VelocitySetter : public Script {
+public:
+    void FixedUpdate() override { GetComponent<Rigidbody>()->SetVelocity(Vector3(1, 0, 0)); }
+};
+
+TEST(PhysicsWorldTest, AVelocityChangeOrImpulseOutlastsAVelocitySetBeforeTheStep) {
+    testing::TestEngine t(0.02);
+    Rigidbody* ball = Ball("Ball", Vector3(0, 0, 0));
+    ball->SetUseGravity(false);
+    ball->SetMass(4);
+    ball->gameObject()->AddComponent<VelocitySetter>();
+    ball->AddForce(Vector3(0, 10, 0), ForceMode::VelocityChange);
+    ball->AddForce(Vector3(0, 0, 8), ForceMode::Impulse);
+    t.Tick();
+    EXPECT_NEAR(ball->velocity().x, 1, 1e-4F);
+    EXPECT_NEAR(ball->velocity().y, 10, 1e-4F);
+    EXPECT_NEAR(ball->velocity().z, 2, 1e-4F);
+    t.Tick();
+    EXPECT_NEAR((ball->velocity() - Vector3(1, 0, 0)).magnitude(), 0, 1e-4F) << "once, not at every step";
 }
 
 TEST(PhysicsWorldTest, TheSameBodiesAndPushesStepToBitEqualPositions) {
@@ -410,6 +433,7 @@ TEST(PhysicsWorldTest, ASpinIsHeldToItsLimitAndAFrozenBodyIsTurnedNeitherByTorqu
         return body;
     };
     Rigidbody* free = box("Free", Vector3(0, 10, 0));
+    free->SetMaxAngularVelocity(Physics::Infinity);
     Rigidbody* limited = box("Limited", Vector3(10, 10, 0));
     limited->SetMaxAngularVelocity(1);
     Rigidbody* frozen = box("Frozen", Vector3(20, 10, 0));
@@ -445,6 +469,32 @@ TEST(PhysicsWorldTest, ASpinIsHeldToItsLimitAndAFrozenBodyIsTurnedNeitherByTorqu
     EXPECT_GT(struck->angularVelocity().y, 0.5F) << "thawed, it turns again";
 }
 
+// A body hears its own contacts and pushes itself off by a velocity change at the contact point: at the
+// end of a long body that push is a huge turn, which the default limit holds to 7 radians a second.
+TEST(PhysicsWorldTest, APushAtTheEndOfALongBodyTurnsItNoFasterThanTheDefaultLimit) {
+    testing::TestEngine t(0.02);
+    struct Case {
+        const char* name;
+        float limit;  // negative: left at its default
+        float spin;
+    };
+    for (const Case& c : {Case{"default", -1, 7}, Case{"set", 2, 2}, Case{"unlimited", Physics::Infinity, 800}}) {
+        GameObject* object = GameObject::Create(c.name);
+        object->AddComponent<BoxCollider>()->SetSize(Vector3(1, 1, 8));
+        Rigidbody* body = object->AddComponent<Rigidbody>();
+        body->SetUseGravity(false);
+        body->SetAngularDrag(0);
+        if (c.limit >= 0)
+            body->SetMaxAngularVelocity(c.limit);
+        body->AddForceAtPosition(Vector3(200, 0, 0), Vector3(0, 0, 4), ForceMode::VelocityChange);
+        t.Tick();
+        EXPECT_NEAR(body->angularVelocity().magnitude(), c.spin, c.spin * 1e-3F) << c.name;
+        EXPECT_NEAR(body->velocity().x, 200, 1e-2F) << c.name << ": the push itself is not held back";
+        GameObject::Destroy(object);
+        t.Tick();
+    }
+}
+
 // How a body's pose is smoothed is read with its other values and kept in its copies.
 TEST(PhysicsWorldTest, ARigidbodysInterpolationComesFromItsDocumentAndStaysWithItsCopies) {
     testing::TestEngine t(0.02);
@@ -470,7 +520,7 @@ TEST(PhysicsWorldTest, ABodysSpinLimitAndFrozenRotationComeFromItsDocumentAndSta
     EXPECT_EQ(body->maxAngularVelocity(), 1);
     EXPECT_TRUE(body->freezeRotation());
     const Rigidbody* plain = GameObject::Create("Plain")->AddComponent<Rigidbody>();
-    EXPECT_EQ(plain->maxAngularVelocity(), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(plain->maxAngularVelocity(), 7) << "the default limit";
     EXPECT_FALSE(plain->freezeRotation());
 }
 

@@ -928,7 +928,9 @@ void Push(BodyEntry& entry, float step) {
         body.setActivationState(ISLAND_SLEEPING);
     Vector3 force;
     Vector3 torque;
-    rigidbody.TakeForces(force, torque);
+    Vector3 velocityChange;
+    Vector3 spinChange;
+    rigidbody.TakeForces(force, torque, velocityChange, spinChange);
     body.clearForces();
     if (!body.isActive()) {
         entry.stepVelocity = Vector3::zero();
@@ -944,7 +946,8 @@ void Push(BodyEntry& entry, float step) {
     const float angularDamping = Damping(entry.angularDamping, rigidbody.angularDrag(), step);
     if (body.getLinearDamping() != linearDamping || body.getAngularDamping() != angularDamping)
         body.setDamping(linearDamping, angularDamping);
-    body.setLinearVelocity(ToBullet(rigidbody.velocity()));
+    const Vector3 velocity = rigidbody.velocity() + velocityChange;
+    body.setLinearVelocity(ToBullet(velocity));
     // Bullet leaves a frozen body's spin alone once its torques and contacts no longer reach it.
     const btVector3 angularFactor = rigidbody.freezeRotation() ? btVector3(0, 0, 0) : btVector3(1, 1, 1);
     if (body.getAngularFactor() != angularFactor)
@@ -952,8 +955,8 @@ void Push(BodyEntry& entry, float step) {
     body.setAngularVelocity(
         rigidbody.freezeRotation()
             ? btVector3(0, 0, 0)
-            : ToBullet(CappedSpin(rigidbody.angularVelocity(), rigidbody.maxAngularVelocity())));
-    entry.stepVelocity = rigidbody.velocity();
+            : ToBullet(CappedSpin(rigidbody.angularVelocity() + spinChange, rigidbody.maxAngularVelocity())));
+    entry.stepVelocity = velocity;
     body.applyCentralForce(ToBullet(force));
     body.applyTorque(ToBullet(torque));
     if (rigidbody.collisionDetectionMode() != CollisionDetectionMode::Discrete) {
@@ -1067,14 +1070,18 @@ void Touching(const PhysicsWorlds::Impl& impl, std::vector<BodyPair>& touching) 
 enum class Phase { Enter, Stay, Exit };
 
 // The scripts on the collider's object that take the calls (`wanted`, a Script::Callback), by id, as
-// they stand before any is called: a call may add or destroy scripts.
+// they stand before any is called: a call may add or destroy scripts. A collision is the body's too: the
+// scripts on the object of the collider's Rigidbody, when that is another object (a hull's box on a child of
+// the ship), hear it after the collider's own.
 class Listeners {
 public:
-    Listeners(const Collider& self, uint8_t wanted) {
-        for (const auto& component : self.gameObject()->Components()) {
-            if ((component->scriptCallbacks() & wanted) != 0 && !component->IsDestroyQueued())
-                Add(component->Id());
-        }
+    Listeners(const Collider& self, uint8_t wanted, bool withBody = false) {
+        AddFrom(*self.gameObject(), wanted);
+        if (!withBody)
+            return;
+        const Rigidbody* body = self.attachedRigidbody();
+        if (body != nullptr && body->gameObject() != self.gameObject())
+            AddFrom(*body->gameObject(), wanted);
     }
     bool empty() const { return count_ == 0; }
     template <class Call>
@@ -1087,6 +1094,12 @@ public:
     }
 
 private:
+    void AddFrom(const GameObject& object, uint8_t wanted) {
+        for (const auto& component : object.Components()) {
+            if ((component->scriptCallbacks() & wanted) != 0 && !component->IsDestroyQueued())
+                Add(component->Id());
+        }
+    }
     void Add(ObjectId id) {
         if (count_ < near_.size())
             near_[count_] = id;
@@ -1103,7 +1116,7 @@ private:
 
 void TellCollision(Collider* self, Collider* other, Vector3 relativeVelocity,
                    const std::vector<BodyPair::Point>* points, bool flip, Phase phase) {
-    const Listeners listeners(*self, Script::kCollisionEvents);
+    const Listeners listeners(*self, Script::kCollisionEvents, true);
     if (listeners.empty())
         return;
     Collision collision;

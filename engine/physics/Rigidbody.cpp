@@ -1,5 +1,7 @@
 #include "engine/physics/Rigidbody.h"
 
+#include <utility>
+
 #include "engine/loop/Engine.h"
 #include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
@@ -80,10 +82,10 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
             force_ += force * mass_;
             break;
         case ForceMode::Impulse:
-            velocity_ += force / mass_;
+            velocityChange_ += force / mass_;
             break;
         case ForceMode::VelocityChange:
-            velocity_ += force;
+            velocityChange_ += force;
             break;
     }
 }
@@ -105,7 +107,7 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
             torque_ += step > 0 ? torque / step : Vector3::zero();
             break;
         case ForceMode::VelocityChange:
-            angularVelocity_ += torque;
+            spinChange_ += torque;
             break;
     }
 }
@@ -115,11 +117,11 @@ void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mo
     AddTorque(Vector3::Cross(position - transform()->TransformPoint(centerOfMass_), force), mode);
 }
 
-void Rigidbody::TakeForces(Vector3& force, Vector3& torque) {
-    force = force_;
-    torque = torque_;
-    force_ = Vector3::zero();
-    torque_ = Vector3::zero();
+void Rigidbody::TakeForces(Vector3& force, Vector3& torque, Vector3& velocityChange, Vector3& spinChange) {
+    force = std::exchange(force_, Vector3::zero());
+    torque = std::exchange(torque_, Vector3::zero());
+    velocityChange = std::exchange(velocityChange_, Vector3::zero());
+    spinChange = std::exchange(spinChange_, Vector3::zero());
 }
 
 void Rigidbody::Fields(FieldVisitor& f) {

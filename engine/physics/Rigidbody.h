@@ -24,6 +24,8 @@ enum class RigidbodyInterpolation : int32_t { None = 0, Interpolate = 1, Extrapo
 // world takes it before each fixed step and gives it back, with the object's new pose, after it.
 class Rigidbody final : public Component {
 public:
+    static constexpr float DEFAULT_MAX_ANGULAR_VELOCITY = 7;
+
     Rigidbody();
     ~Rigidbody() override;
     Rigidbody(const Rigidbody&) = delete;
@@ -48,7 +50,8 @@ public:
     void SetInterpolation(RigidbodyInterpolation interpolation) { interpolation_ = interpolation; }
     float maxDepenetrationVelocity() const { return maxDepenetrationVelocity_; }
     void SetMaxDepenetrationVelocity(float speed) { maxDepenetrationVelocity_ = speed; }
-    // The fastest the body spins (radians a second), held after each step; by default no limit.
+    // The fastest the body spins (radians a second), held before and after each step; 7 unless set, so
+    // that a push at the rim of a long body does not whirl it.
     float maxAngularVelocity() const { return maxAngularVelocity_; }
     void SetMaxAngularVelocity(float speed) { maxAngularVelocity_ = speed >= 0 ? speed : 0; }
     // A frozen body keeps its rotation: neither contacts nor torques turn it, and its spin is dropped.
@@ -86,8 +89,10 @@ public:
     // position and velocities; the last asked before the step wins.
     void MoveRotation(Quaternion rotation);
 
-    // The force and torque gathered since the last step, handed to the world once.
-    void TakeForces(Vector3& force, Vector3& torque);
+    // The force and torque gathered since the last step, handed to the world once, with the velocity and
+    // spin changes (impulses, velocity changes) gathered beside them: a velocity set before the step keeps
+    // them.
+    void TakeForces(Vector3& force, Vector3& torque, Vector3& velocityChange, Vector3& spinChange);
     enum class SleepRequest { None, Sleep, Wake };
     // Sleep or WakeUp asked since the last step (the last asked wins), handed to the world once.
     SleepRequest TakeSleepRequest() { return std::exchange(sleepRequest_, SleepRequest::None); }
@@ -109,10 +114,12 @@ private:
     CollisionDetectionMode collisionDetectionMode_ = CollisionDetectionMode::Discrete;
     RigidbodyInterpolation interpolation_ = RigidbodyInterpolation::None;
     float maxDepenetrationVelocity_ = 1e32F;
-    float maxAngularVelocity_ = std::numeric_limits<float>::infinity();
+    float maxAngularVelocity_ = DEFAULT_MAX_ANGULAR_VELOCITY;
     bool freezeRotation_ = false;
     Vector3 velocity_;
     Vector3 angularVelocity_;
+    Vector3 velocityChange_;
+    Vector3 spinChange_;
     Vector3 centerOfMass_;
     Vector3 inertiaTensor_;
     // Velocity changes gathered for the next step: forces are turned into them there, by the step.

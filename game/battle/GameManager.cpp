@@ -628,10 +628,12 @@ engine::Routine GameManager::OwnFirstSpawn() {
         position = guard->MyLastPosition();
         rotation = guard->MyLastRotation();
     }
-    // Ships float at the sea's level; a ground vehicle stands where its point stands on the land.
-    if (!GameData::IsGame(Game::Tanks | Game::Cars))
+    // Ships float upright at the sea's level; every other vehicle starts as its point stands, a plane in
+    // the air.
+    if (GameData::IsGame(Game::DeepReign)) {
         position.y = 0;
-    rotation = engine::Quaternion::Euler(0, rotation.eulerAngles().y, 0);
+        rotation = engine::Quaternion::Euler(0, rotation.eulerAngles().y, 0);
+    }
 
     auto* views = engine::rooms::RoomViews::Current();
     engine::rooms::NetworkView* view = controller ? controller->PhotonView() : nullptr;

@@ -40,6 +40,7 @@
 #include "game/battle/GameManager.h"
 #include "game/battle/vehicles/PlayerStat.h"
 #include "game/battle/vehicles/VehicleController.h"
+#include "game/battle/vehicles/air/AircraftController.h"
 #include "game/battle/vehicles/weapons/BattleItem.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/tools/MiscTools.h"
@@ -63,6 +64,10 @@ constexpr int kSpawnFrames = 1800;
 // Past the battle's duration, what the others' entries and the battle's end may still take.
 constexpr double kEndGraceSeconds = 60;
 constexpr std::size_t kErrorsShown = 5;
+
+bool IsLeadMiss(std::string_view line) {
+    return line == AircraftController::SHELL_TOO_SLOW || line == AircraftController::SHELL_CANNOT_REACH;
+}
 // How much faster than real time a battle of two players is played on one core.
 constexpr double kTargetRatio = 50;
 // Frames between two looks at the clients in battle; each look switches to every client.
@@ -438,6 +443,10 @@ private:
 
     void Read(engine::LogType type, const std::string& line) {
         if (type == engine::LogType::Error || type == engine::LogType::Exception) {
+            if (type == engine::LogType::Error && IsLeadMiss(engine::PlainLogText(line))) {
+                ++report_.leadMisses;
+                return;
+            }
             if (errors_++ < static_cast<int>(kErrorsShown))
                 firstErrors_ += (firstErrors_.empty() ? "" : "; ") + engine::PlainLogText(line);
             return;
@@ -557,6 +566,7 @@ SimReport RunBattle(const SimOptions& options, std::ostream& out, std::ostream& 
         ratio >= kTargetRatio ? "met" : "missed",
         frames > 0 ? report.wallSeconds * 1000.0 / (frames * options.players) : 0.0);
     out << speed;
+    out << "lead misses: " << report.leadMisses << "\n";
     if (!report.failure.empty())
         err << "battlesim: the battle did not end properly: " << report.failure << "\n";
     return report;

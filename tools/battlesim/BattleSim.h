@@ -51,6 +51,9 @@ struct SimReport {
     double wallSeconds = 0;
     // Why the battle did not end properly; empty when it did.
     std::string failure;
+    // The warplanes' lead solver's error lines: a target met at a moment it outran the shells (a plane
+    // pushed off a contact) is part of play, not a fault of the battle.
+    int leadMisses = 0;
 };
 
 // Plays the battle: `players` whole clients, each with its own player on one stand-in game server, meet in

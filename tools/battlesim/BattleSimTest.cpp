@@ -7,12 +7,15 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/assets/Content.h"
+#include "engine/base/Debug.h"
 #include "engine/base/EnumNames.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/testing/TempFolder.h"
+#include "game/battle/vehicles/air/AircraftController.h"
 #include "game/data/GameData.h"
 #include "game/data/MapId.h"
 #include "tools/battlesim/BattleSim.h"
@@ -92,6 +95,37 @@ TEST(BattleSimTest, EveryClientAsksTheSceneSourceForItsMap) {
     };
     ExpectEndedByItsClock(Play(options), 2);
     EXPECT_EQ(std::count(asked.begin(), asked.end(), "scnb_dr_map_01"), 2) << "one map load a client";
+}
+
+// The warplanes' lead solver's two errors are counted and reported; any other error fails the battle.
+TEST(BattleSimTest, TheLeadSolversErrorsAreCountedAndOthersFailTheBattle) {
+    struct Case {
+        std::vector<std::string_view> logged;
+        std::string failure;
+    };
+    for (const Case& c : {Case{{AircraftController::SHELL_TOO_SLOW, AircraftController::SHELL_CANNOT_REACH}, ""},
+                          Case{{AircraftController::SHELL_TOO_SLOW, "The map broke"}, "The map broke"}}) {
+        SimOptions options{.seed = 4, .players = 2, .seconds = 5, .map = "scnb_dr_map_01"};
+        options.scenes = [&c, &options](const std::string& name, std::string&) {
+            if (name == options.map)
+                for (std::string_view line : c.logged)
+                    engine::Debug::LogError(line);
+            return false;
+        };
+        const Played played = Play(options);
+        SCOPED_TRACE(c.logged.back());
+        // Each client logs them as it loads its map.
+        if (c.failure.empty()) {
+            ExpectEndedByItsClock(played, 2);
+            EXPECT_EQ(played.report.leadMisses, 4);
+            EXPECT_NE(played.out.find("\nlead misses: 4\n"), std::string::npos) << played.out;
+        } else {
+            EXPECT_GE(played.report.leadMisses, 1);
+            EXPECT_NE(played.report.failure.find(c.failure), std::string::npos) << played.report.failure;
+            EXPECT_EQ(played.report.failure.find(AircraftController::SHELL_TOO_SLOW), std::string::npos)
+                << played.report.failure;
+        }
+    }
 }
 
 // The first client's run is pictured (its pages and its battle screen); the others' are not.

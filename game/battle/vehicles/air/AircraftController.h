@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Object.h"
@@ -119,7 +120,9 @@ public:
     engine::Vector3 GetLocalShotDirection(const engine::Transform& shotPoint, const Shell& shell) const;
     engine::Vector3 GetCloneShotDirection(const engine::Transform& shotPoint, const Shell& shell) const;
     // The velocity a shell of `shellSpeed` fired at `shotPosition` needs to meet a target moving steadily;
-    // the zero vector, with an error logged, when it cannot.
+    // the zero vector, with one of the two errors below logged, when it cannot.
+    static constexpr std::string_view SHELL_TOO_SLOW = "Shell isn't fast enough!";
+    static constexpr std::string_view SHELL_CANNOT_REACH = "Shell can't reach the target!";
     static engine::Vector3 CalculateShotDirection(engine::Vector3 targetPosition,
                                                   engine::Vector3 targetVelocity,
                                                   engine::Vector3 shotPosition, float shellSpeed);

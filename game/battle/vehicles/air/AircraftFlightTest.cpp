@@ -225,16 +225,19 @@ TEST_F(AircraftFlightTest, SteeringIsTheTorqueAndAnUnsteeredTurnIsBraked) {
 }
 
 TEST_F(AircraftFlightTest, EachStepOfAContactPushesTheAircraftOffAlongItsFirstNormal) {
-    Body().SetVelocity(Vector3::zero());
     engine::Collision collision;
     collision.contacts.push_back({plane->transform()->position(), Vector3::up()});
     collision.contacts.push_back({plane->transform()->position(), Vector3::right()});
     plane->OnCollisionEnter(collision);
-    EXPECT_EQ(Body().velocity(), Vector3(0, 200, 0));
     plane->OnCollisionStay(collision);
-    EXPECT_EQ(Body().velocity(), Vector3(0, 400, 0));
     plane->OnCollisionStay(engine::Collision{});
-    EXPECT_EQ(Body().velocity(), Vector3(0, 400, 0)) << "a contact without points";
+    EXPECT_EQ(Body().velocity().y, 0) << "the pushes go with the next step; a contact without points adds none";
+    const float height = plane->transform()->position().y;
+    // The flight sets the step's velocity along the heading; the pushes come on top of it.
+    t.Tick();
+    EXPECT_NEAR(Body().velocity().y, 400, 0.01F);
+    EXPECT_NEAR(Body().velocity().x, 0, 0.01F);
+    EXPECT_NEAR(plane->transform()->position().y - height, 400 * STEP, 0.01F);
 }
 
 TEST_F(AircraftFlightTest, TurnAroundWaitsForTheReloadThenHaltsAndReversesTheHeadingTwoFramesLater) {

@@ -247,7 +247,7 @@ engine::Vector3 AircraftController::CalculateShotDirection(engine::Vector3 targe
     const float dd = d.sqrMagnitude();
     const float discriminant = dv * dv - (targetVelocity.sqrMagnitude() - shellSpeed * shellSpeed) * dd;
     if (discriminant < MIN_DISCRIMINANT) {
-        engine::Debug::LogError("Shell isn't fast enough!");
+        engine::Debug::LogError(SHELL_TOO_SLOW);
         return engine::Vector3::zero();
     }
     // u is the reciprocal of the time to intercept; the later root is the larger one.
@@ -255,7 +255,7 @@ engine::Vector3 AircraftController::CalculateShotDirection(engine::Vector3 targe
     const float u1 = (-dv - root) / dd;
     const float u2 = (root - dv) / dd;
     if (u1 < MIN_INTERCEPT_RATE && u2 < MIN_INTERCEPT_RATE) {
-        engine::Debug::LogError("Shell can't reach the target!");
+        engine::Debug::LogError(SHELL_CANNOT_REACH);
         return engine::Vector3::zero();
     }
     return d * std::max(u1, u2) + targetVelocity;

@@ -62,21 +62,6 @@ constexpr int PRESS_STEPS = 25;
 // Airborne, the tank is pulled down this hard, and more the more it is tilted.
 constexpr float AIRBORNE_PULL = 45;
 
-// Tells the tank of the touches of a collider on one of its parts (the gun's, say): the physics tells only the
-// scripts on the touching collider's own object.
-class PressRelay : public engine::Script {
-public:
-    void OnCollisionEnter(const engine::Collision& collision) override { Tell(collision); }
-    void OnCollisionStay(const engine::Collision& collision) override { Tell(collision); }
-    engine::Ref<TankController> tank;
-
-private:
-    void Tell(const engine::Collision& collision) {
-        if (TankController* to = tank.get())
-            to->NotePress(collision);
-    }
-};
-
 }  // namespace
 
 TankController::TankController() {
@@ -103,7 +88,6 @@ void TankController::MovePlayer() {
     if (std::abs(curMaxRotationSpeed) > MOVEMENT_SPEED_THRESHOLD)
         MarkActivity("MovePlayer");
 
-    RelayPresses();
     engine::Transform* own = transform();
     if (IsOnGround() && !TooSteepToDrive(own->forward())) {
         // Only the owner's copy gets here, whose velocities are its body's.
@@ -138,18 +122,6 @@ float TankController::DriveSpeed(float wanted, float now) const {
     if (wanted < 0 && pressedBehind > 0)
         return std::max(wanted, std::min(now, 0.0F));
     return wanted;
-}
-
-void TankController::RelayPresses() {
-    if (pressRelayed)
-        return;
-    pressRelayed = true;
-    for (engine::Collider* collider : GetComponentsInChildren<engine::Collider>(true)) {
-        engine::GameObject* part = collider->gameObject();
-        if (part == gameObject() || part->GetComponent<PressRelay>() != nullptr)
-            continue;
-        part->AddComponent<PressRelay>()->tank = engine::Ref<TankController>(this);
-    }
 }
 
 void TankController::EndPressStep() {

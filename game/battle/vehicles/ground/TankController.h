@@ -77,10 +77,8 @@ public:
     // The body's box at its centre height, in the body's space (CollectBodyBoundPoints).
     std::vector<engine::Vector3> bodyBoundPoints;
     bool setDecalOnExplode = false;
-    // Whether the tank's parts relay their touches to it yet, and the physics steps left during which the
-    // nose or the tail counts as pressed into scenery (a tank held at a wall touches it only at every other
-    // step or so).
-    bool pressRelayed = false;
+    // The physics steps left during which the nose or the tail counts as pressed into scenery (a tank held
+    // at a wall touches it only at every other step or so).
     int pressedAhead = 0;
     int pressedBehind = 0;
 
@@ -139,8 +137,6 @@ public:
     void NotePress(const engine::Collision& collision);
     // Counts a physics step off the presses.
     void EndPressStep();
-    // Once: has the colliders on the tank's parts tell it their touches.
-    void RelayPresses();
     // A clip at the tank for a hard knock against another vehicle's layer; ground and scenery stay silent.
     void PlayCollisionSound(const engine::Collision& collision);
     // The burn mark, when the spawn allowed one, fades after the options' time; then the base explosion.

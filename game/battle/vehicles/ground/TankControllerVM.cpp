@@ -214,7 +214,6 @@ void TankControllerVM::MovePlayer() {
     if (std::fabs(curSpeed) > MOVEMENT_SPEED_THRESHOLD ||
         std::fabs(curMaxRotationSpeed) > MOVEMENT_SPEED_THRESHOLD)
         MarkActivity("MovePlayer");
-    RelayPresses();
     engine::Transform* self = transform();
     if (IsOnGround() && !TooSteepToDrive(self->forward())) {
         requiredLocalVelocity = LocalVelocity();

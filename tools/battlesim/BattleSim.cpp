@@ -64,14 +64,15 @@ constexpr int kSpawnFrames = 1800;
 // Past the battle's duration, what the others' entries and the battle's end may still take.
 constexpr double kEndGraceSeconds = 60;
 constexpr std::size_t kErrorsShown = 5;
-
-bool IsLeadMiss(std::string_view line) {
-    return line == AircraftController::SHELL_TOO_SLOW || line == AircraftController::SHELL_CANNOT_REACH;
-}
 // How much faster than real time a battle of two players is played on one core.
 constexpr double kTargetRatio = 50;
 // Frames between two looks at the clients in battle; each look switches to every client.
 constexpr int kCheckFrames = 30;
+
+// A warplane's lead asked for a target faster than its shells or beyond them: part of play, not a fault.
+bool IsLeadMiss(std::string_view line) {
+    return line == AircraftController::SHELL_TOO_SLOW || line == AircraftController::SHELL_CANNOT_REACH;
+}
 
 void Mix(std::uint64_t& hash, std::uint64_t value) {
     for (int i = 0; i < 8; ++i) {
@@ -443,12 +444,13 @@ private:
 
     void Read(engine::LogType type, const std::string& line) {
         if (type == engine::LogType::Error || type == engine::LogType::Exception) {
-            if (type == engine::LogType::Error && IsLeadMiss(engine::PlainLogText(line))) {
+            const std::string text = engine::PlainLogText(line);
+            if (type == engine::LogType::Error && IsLeadMiss(text)) {
                 ++report_.leadMisses;
                 return;
             }
             if (errors_++ < static_cast<int>(kErrorsShown))
-                firstErrors_ += (firstErrors_.empty() ? "" : "; ") + engine::PlainLogText(line);
+                firstErrors_ += (firstErrors_.empty() ? "" : "; ") + text;
             return;
         }
         const std::optional<std::size_t> client = ClientOfLine();
@@ -566,7 +568,9 @@ SimReport RunBattle(const SimOptions& options, std::ostream& out, std::ostream& 
         ratio >= kTargetRatio ? "met" : "missed",
         frames > 0 ? report.wallSeconds * 1000.0 / (frames * options.players) : 0.0);
     out << speed;
-    out << "lead misses: " << report.leadMisses << "\n";
+    // Only the warplanes' battles have any.
+    if (report.leadMisses > 0)
+        out << "lead misses: " << report.leadMisses << "\n";
     if (!report.failure.empty())
         err << "battlesim: the battle did not end properly: " << report.failure << "\n";
     return report;

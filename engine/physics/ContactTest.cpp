@@ -430,7 +430,8 @@ TEST(ContactTest, ACapsuleHearsEachPartOfABodyItHoldsWholeOrInPart) {
 }
 
 // A capsule as large as a map's bounds hears the parts of a raft of boxes that lie within it, whether the
-// raft lies far within, along its side or within its end cap just short of the rim, or past the rim.
+// raft lies far within, along its side or within its end cap just short of the rim, or past the rim, or in
+// a corner of the capsule's box, wholly or in part beyond the cap.
 TEST(ContactTest, AMapSizedCapsuleHearsThePartsOfABodyWithinIt) {
     struct Case {
         Vector3 at;
@@ -443,6 +444,8 @@ TEST(ContactTest, AMapSizedCapsuleHearsThePartsOfABodyWithinIt) {
         {Vector3(1999, 0, 0), {"Left", "Middle"}},
         {Vector3(0, 2999, 0), {"Left", "Middle", "Right"}},
         {Vector3(0, 3001, 0), {}},
+        {Vector3(1500, 2500, 0), {}},
+        {Vector3(1428, 2400, 0), {"Left", "Middle"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.at.x + c.at.y);

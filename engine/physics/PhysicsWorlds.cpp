@@ -162,23 +162,52 @@ bool BallMeetsBox(const btVector3& centre, btScalar radius, const btVector3& ext
     return (local - nearest).length2() <= radius * radius;
 }
 
-// Whether a box lies wholly inside a capsule: every corner within the radius of the capsule's segment. A
-// map's bounds are often one large capsule about every body in play, whose overlaps are asked each step.
-bool BoxInsideCapsule(const btVector3& extent, const btTransform& box, const btCapsuleShape& capsule,
-                      const btTransform& at) {
+// A capsule's segment in the world: from one cap's centre along to the other's.
+struct Segment {
+    btVector3 from;
+    btVector3 along;
+    btScalar length2;
+};
+
+Segment SegmentOf(const btCapsuleShape& capsule, const btTransform& at) {
     const int up = capsule.getUpAxis();
     btVector3 half(0, 0, 0);
     half[up] = capsule.getHalfHeight();
     const btVector3 from = at * -half;
     const btVector3 along = at * half - from;
-    const btScalar length2 = along.length2();
+    return {from, along, along.length2()};
+}
+
+// How far a point lies from the segment, and what a test of that distance against a point of the box or the
+// box's ball can round off: a ten-thousandth of the capsule's and the places' sizes, and a millimetre.
+struct Reach {
+    btScalar distance;
+    btScalar slack;
+};
+
+Reach ReachOf(const btVector3& centre, const Segment& segment, const btCapsuleShape& capsule) {
+    const btScalar s =
+        segment.length2 > 0
+            ? std::clamp((centre - segment.from).dot(segment.along) / segment.length2, btScalar(0), btScalar(1))
+            : 0;
+    const btScalar slack =
+        1e-4F * (capsule.getRadius() + centre.length() + segment.from.length() + segment.along.length()) + 1e-3F;
+    return {(centre - (segment.from + segment.along * s)).length(), slack};
+}
+
+// Whether a box lies wholly inside a capsule: every corner within the radius of the capsule's segment. A
+// map's bounds are often one large capsule about every body in play, whose overlaps are asked each step.
+bool BoxInsideCapsule(const btVector3& extent, const btTransform& box, const btCapsuleShape& capsule,
+                      const btTransform& at) {
+    const Segment segment = SegmentOf(capsule, at);
+    const btVector3& from = segment.from;
+    const btVector3& along = segment.along;
+    const btScalar length2 = segment.length2;
     const btScalar radius2 = capsule.getRadius() * capsule.getRadius();
     // A box whose ball lies within the capsule, by more than the corners' test can round off, has every
     // corner within it: an aircraft well inside a map's bounds needs one test rather than eight.
-    const btVector3& centre = box.getOrigin();
-    const btScalar s = length2 > 0 ? std::clamp((centre - from).dot(along) / length2, btScalar(0), btScalar(1)) : 0;
-    const btScalar slack = 1e-4F * (capsule.getRadius() + centre.length() + from.length() + along.length()) + 1e-3F;
-    if ((centre - (from + along * s)).length() + extent.length() + slack < capsule.getRadius())
+    const Reach reach = ReachOf(box.getOrigin(), segment, capsule);
+    if (reach.distance + extent.length() + reach.slack < capsule.getRadius())
         return true;
     for (int corner = 0; corner < 8; ++corner) {
         const btVector3 local((corner & 1) ? extent.x() : -extent.x(), (corner & 2) ? extent.y() : -extent.y(),
@@ -189,6 +218,15 @@ bool BoxInsideCapsule(const btVector3& extent, const btTransform& box, const btC
             return false;
     }
     return true;
+}
+
+// Whether a box lies wholly outside a capsule: its ball clear of the capsule, by more than the closest-points
+// search and the ball's test can round off. A map's round bounds are met in the corners of their box by what
+// flies beyond them, each part of which the search would find apart at thousands of instructions.
+bool BoxOutsideCapsule(const btVector3& extent, const btTransform& box, const btCapsuleShape& capsule,
+                       const btTransform& at) {
+    const Reach reach = ReachOf(box.getOrigin(), SegmentOf(capsule, at), capsule);
+    return reach.distance - extent.length() - reach.slack > capsule.getRadius();
 }
 
 class Closest final : public btDiscreteCollisionDetectorInterface::Result {
@@ -221,14 +259,18 @@ bool LeavesOverlap(const btCollisionShape& a, const btTransform& at, const btCol
     if (ka == BOX_SHAPE_PROXYTYPE && kb == SPHERE_SHAPE_PROXYTYPE)
         return BallMeetsBox(bt.getOrigin(), static_cast<const btSphereShape&>(b).getRadius(),
                             static_cast<const btBoxShape&>(a).getHalfExtentsWithMargin(), at);
-    if (ka == BOX_SHAPE_PROXYTYPE && kb == CAPSULE_SHAPE_PROXYTYPE &&
-        BoxInsideCapsule(static_cast<const btBoxShape&>(a).getHalfExtentsWithMargin(), at,
-                         static_cast<const btCapsuleShape&>(b), bt))
-        return true;
-    if (ka == CAPSULE_SHAPE_PROXYTYPE && kb == BOX_SHAPE_PROXYTYPE &&
-        BoxInsideCapsule(static_cast<const btBoxShape&>(b).getHalfExtentsWithMargin(), bt,
-                         static_cast<const btCapsuleShape&>(a), at))
-        return true;
+    if ((ka == BOX_SHAPE_PROXYTYPE && kb == CAPSULE_SHAPE_PROXYTYPE) ||
+        (ka == CAPSULE_SHAPE_PROXYTYPE && kb == BOX_SHAPE_PROXYTYPE)) {
+        const bool boxFirst = ka == BOX_SHAPE_PROXYTYPE;
+        const btVector3& extent = static_cast<const btBoxShape&>(boxFirst ? a : b).getHalfExtentsWithMargin();
+        const btTransform& box = boxFirst ? at : bt;
+        const auto& capsule = static_cast<const btCapsuleShape&>(boxFirst ? b : a);
+        const btTransform& pose = boxFirst ? bt : at;
+        if (BoxInsideCapsule(extent, box, capsule, pose))
+            return true;
+        if (BoxOutsideCapsule(extent, box, capsule, pose))
+            return false;
+    }
     btVoronoiSimplexSolver simplex;
     btGjkEpaPenetrationDepthSolver depth;
     btGjkPairDetector detector(static_cast<const btConvexShape*>(&a), static_cast<const btConvexShape*>(&b), &simplex,
@@ -245,14 +287,23 @@ bool BoxOrBall(const btCollisionShape& shape) {
     return shape.getShapeType() == BOX_SHAPE_PROXYTYPE || shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE;
 }
 
-// Whether a box or capsule leaf placed at `pose` holds the whole of a body's box with a centimetre to spare:
-// then each box or ball of the body lies within the leaf, and overlaps it as the leaves' own tests find.
+// What a box or capsule leaf placed at `pose` tells of a body's box as a whole.
+enum class Hold {
+    // The body's leaves are each to be tested.
+    Unknown,
+    // The leaf holds the whole box with a centimetre to spare: each box or ball of the body lies within the
+    // leaf, and overlaps it as the leaves' own tests find.
+    Whole,
+    // A capsule leaf lies clear of the whole box with a centimetre to spare: no leaf of the body meets it.
+    Apart,
+};
+
 // The body's box is made once a step, for the first of the triggers about it that asks.
-bool HoldsBody(const btCollisionShape& leaf, const btTransform& pose, const btCollisionObject& body,
+Hold HoldsBody(const btCollisionShape& leaf, const btTransform& pose, const btCollisionObject& body,
                const BodyEntry& entry, uint64_t step) {
     const int kind = leaf.getShapeType();
     if (kind != BOX_SHAPE_PROXYTYPE && kind != CAPSULE_SHAPE_PROXYTYPE)
-        return false;
+        return Hold::Unknown;
     if (entry.boxIn != step) {
         body.getCollisionShape()->getAabb(body.getWorldTransform(), entry.boxMin, entry.boxMax);
         entry.boxIn = step;
@@ -260,10 +311,14 @@ bool HoldsBody(const btCollisionShape& leaf, const btTransform& pose, const btCo
     const btVector3& min = entry.boxMin;
     const btVector3& max = entry.boxMax;
     // A map's bounds are often a capsule about the whole play: one test of the body's box for all its leaves.
-    if (kind == CAPSULE_SHAPE_PROXYTYPE)
-        return BoxInsideCapsule((max - min) * 0.5F + btVector3(0.01F, 0.01F, 0.01F),
-                                btTransform(btMatrix3x3::getIdentity(), (min + max) * 0.5F),
-                                static_cast<const btCapsuleShape&>(leaf), pose);
+    if (kind == CAPSULE_SHAPE_PROXYTYPE) {
+        const btVector3 extent = (max - min) * 0.5F + btVector3(0.01F, 0.01F, 0.01F);
+        const btTransform box(btMatrix3x3::getIdentity(), (min + max) * 0.5F);
+        const auto& capsule = static_cast<const btCapsuleShape&>(leaf);
+        if (BoxInsideCapsule(extent, box, capsule, pose))
+            return Hold::Whole;
+        return BoxOutsideCapsule(extent, box, capsule, pose) ? Hold::Apart : Hold::Unknown;
+    }
     const btVector3 centre = pose.invXform((min + max) * 0.5F);
     const btVector3 half = (max - min) * 0.5F;
     const btMatrix3x3& basis = pose.getBasis();
@@ -273,9 +328,9 @@ bool HoldsBody(const btCollisionShape& leaf, const btTransform& pose, const btCo
         const btScalar reach = half.x() * std::fabs(basis[0][k]) + half.y() * std::fabs(basis[1][k]) +
                                half.z() * std::fabs(basis[2][k]);
         if (std::fabs(centre[k]) + reach > room[k])
-            return false;
+            return Hold::Unknown;
     }
-    return true;
+    return Hold::Whole;
 }
 
 // A pair with a trigger in it, between two bodies of convex leaves, is told by the overlap of its leaves;
@@ -325,7 +380,8 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     const bool secondHolds = second.getNumChildShapes() == 1 && first.getNumChildShapes() > 1;
     const std::vector<int>& layersA = LeafLayers(*x, first);
     const std::vector<int>& layersB = LeafLayers(*y, second);
-    int holds = -1;
+    bool asked = false;
+    Hold holds = Hold::Unknown;
     for (int i = 0; i < first.getNumChildShapes(); ++i) {
         const btCollisionShape& leafA = *first.getChildShape(i);
         for (int j = 0; j < second.getNumChildShapes(); ++j) {
@@ -333,11 +389,14 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
             if (!LeafLayersMeet(*x->worlds, layersA[static_cast<std::size_t>(i)],
                                 layersB[static_cast<std::size_t>(j)]))
                 continue;
-            if (holds < 0 && firstHolds)
-                holds = HoldsBody(leafA, place(*x, *a, first, i).pose, *b, *y, step) ? 1 : 0;
-            if (holds < 0 && secondHolds)
-                holds = HoldsBody(leafB, place(*y, *b, second, j).pose, *a, *x, step) ? 1 : 0;
-            if (holds == 1 && BoxOrBall(firstHolds ? leafB : leafA)) {
+            if (!asked && (firstHolds || secondHolds)) {
+                holds = firstHolds ? HoldsBody(leafA, place(*x, *a, first, i).pose, *b, *y, step)
+                                   : HoldsBody(leafB, place(*y, *b, second, j).pose, *a, *x, step);
+                asked = true;
+                if (holds == Hold::Apart)
+                    return;
+            }
+            if (holds == Hold::Whole && BoxOrBall(firstHolds ? leafB : leafA)) {
                 touches.push_back({x, y, i, j});
                 continue;
             }

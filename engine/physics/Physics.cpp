@@ -441,10 +441,6 @@ public:
             SceneWorld& world)
         : from_(from), to_(to), result_(result), world_(world) {
         Aim(*this, from, to);
-        fromPose_.setIdentity();
-        fromPose_.setOrigin(from);
-        toPose_.setIdentity();
-        toPose_.setOrigin(to);
     }
     bool process(const btBroadphaseProxy* proxy) override {
         if (result_.m_closestHitFraction == 0)
@@ -458,7 +454,12 @@ public:
             return true;
         }
         if (!Simple(shape)) {
-            btCollisionWorld::rayTestSingle(fromPose_, toPose_, object, shape, object->getWorldTransform(), result_);
+            // Made here: most casts meet only boxes and balls, or nothing.
+            btTransform fromPose = btTransform::getIdentity();
+            fromPose.setOrigin(from_);
+            btTransform toPose = btTransform::getIdentity();
+            toPose.setOrigin(to_);
+            btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, object->getWorldTransform(), result_);
             return true;
         }
         const auto& compound = *static_cast<const btCompoundShape*>(shape);
@@ -502,8 +503,6 @@ private:
 
     btVector3 from_;
     btVector3 to_;
-    btTransform fromPose_;
-    btTransform toPose_;
     btCollisionWorld::RayResultCallback& result_;
     SceneWorld& world_;
 };

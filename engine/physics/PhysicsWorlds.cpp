@@ -869,11 +869,9 @@ void Gather(PhysicsWorlds& worlds, PhysicsWorlds::Impl& impl, bool stepNext) {
     const std::uint64_t activityNow = ActivityClock::Now();
     const bool hierarchyKept = impl.foundAt == hierarchyNow;
     const bool foundAgain = hierarchyKept && impl.gatheringKept && impl.foundActivityAt == activityNow;
-    if (foundAgain) {
-        // The bodies the last sync gathered are gathered again, with the same colliders in the same order.
-        for (BodyEntry* entry : gathered)
-            entry->gatheredIn = sync;
-    } else {
+    // Otherwise the bodies the last sync gathered are gathered again, with the same colliders in the same
+    // order: they are every body there is, as that sync let the others go.
+    if (!foundAgain) {
         gathered.clear();
         finding.clear();
         for (Collider* collider : impl.colliders) {
@@ -932,6 +930,8 @@ void Gather(PhysicsWorlds& worlds, PhysicsWorlds::Impl& impl, bool stepNext) {
         }
         Sync(impl, *entry, motion, follows, stepNext);
     }
+    if (foundAgain)
+        return;
     std::erase_if(impl.entries, [&](const std::unique_ptr<BodyEntry>& entry) {
         if (entry->gatheredIn == sync)
             return false;
@@ -939,12 +939,10 @@ void Gather(PhysicsWorlds& worlds, PhysicsWorlds::Impl& impl, bool stepNext) {
         impl.byKey.erase(entry->key);
         return true;
     });
-    if (!foundAgain) {
-        found.swap(finding);
-        impl.foundAt = hierarchyNow;
-        impl.foundActivityAt = activityNow;
-        impl.gatheringKept = true;
-    }
+    found.swap(finding);
+    impl.foundAt = hierarchyNow;
+    impl.foundActivityAt = activityNow;
+    impl.gatheringKept = true;
 }
 
 // Bullet damps by (1 - d) to the power of the step; drag takes drag * step off the speed each step.

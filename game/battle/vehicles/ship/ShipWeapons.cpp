@@ -482,7 +482,7 @@ void ShipController::TurretRotation() {
         return;
     TranslateLookPoint();
     // Signed, so that a yaw just short of a full turn counts as just short of ahead.
-    const float toAhead = engine::Mathf::DeltaAngle(view->localEulerAngles().y, 0);
+    const float toAhead = engine::Mathf::DeltaAngle(view->localRotation().eulerY(), 0);
     const float axis = TurretAxisControl();
     float y = 0;
     if (std::abs(axis) <= 1e-6F) {
@@ -559,7 +559,7 @@ void ShipController::ClampLookPoint(engine::Transform& look, float high) {
 void ShipController::TurretRotationSimulate() {
     if (engine::Transform* view = Turret()) {
         engine::Vector3 euler = view->eulerAngles();
-        euler.y = engine::Quaternion::LookRotation(targetAimPoint - view->position()).eulerAngles().y;
+        euler.y = engine::Quaternion::LookRotation(targetAimPoint - view->position()).eulerY();
         view->SetEulerAngles(euler);
     }
     TranslateLookPointSimulate(TargetAimPoint());
@@ -573,7 +573,7 @@ void ShipController::EllipseMovement() {
     const VariablesCollectionData* tuning = VariablesCD();
     const float r = Halvo::MathF::RadiusEllipse(
         -Tuning(tuning, VariablesCollectionFloatEnum::LargeEllipseRadius),
-        -Tuning(tuning, VariablesCollectionFloatEnum::SmallEllipseRadius), view->localEulerAngles().y);
+        -Tuning(tuning, VariablesCollectionFloatEnum::SmallEllipseRadius), view->localRotation().eulerY());
     engine::Vector3 local = holder->localPosition();
     local.z = (local.z - r) / 2;
     holder->SetLocalPosition(local);

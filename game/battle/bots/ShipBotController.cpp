@@ -241,7 +241,8 @@ void ShipBotController::MotionAnimation() {
     tiltAngleX = engine::Mathf::Lerp(tiltAngleX, AccelerationY(), t);
     const Halvo::Range::Range pitch =
         ship_tuning::optional::Tuning(tuning, VariablesCollectionRangeEnum::MaxTiltAngleX);
-    engine::Vector3 angles = tilted->localEulerAngles();
+    // Of the angles read back only the heading stays: the tilt sets the other two.
+    engine::Vector3 angles(0, tilted->localRotation().eulerY(), 0);
     angles.z =
         tiltAngleZ * ship_tuning::optional::Tuning(tuning, VariablesCollectionFloatEnum::MaxTiltAngleZ);
     angles.x = tiltAngleX >= 0 ? -tiltAngleX * pitch.max : tiltAngleX * pitch.min;

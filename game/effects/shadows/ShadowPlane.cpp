@@ -1,5 +1,6 @@
 #include "game/effects/shadows/ShadowPlane.h"
 
+#include <cstring>
 #include <string>
 
 #include "engine/base/Debug.h"
@@ -61,10 +62,27 @@ void ShadowPlane::Update() {
     if (!engine::Physics::Raycast(start, (end - start).normalized(), hit,
                                   engine::Vector3::Distance(start, end), ShadowLayer))
         return;
-    const engine::Quaternion before = self->rotation();
     self->SetPosition(hit.point + engine::Vector3(0, correctHeight, 0));
-    self->SetRotation(engine::Quaternion::FromToRotation(engine::Vector3::up(), hit.normal) *
-                      engine::Quaternion::AngleAxis(parent->rotation().eulerY(), engine::Vector3::up()));
+    Turn(hit.normal);
+}
+
+void ShadowPlane::Turn(const engine::Vector3& normal) {
+    engine::Transform* self = transform();
+    const engine::Transform* parent = self->parent();
+    const TurnInputs inputs{parent->rotation(), normal, self->rotation()};
+    if (turnKnown_ && std::memcmp(&inputs, &turnInputs_, sizeof(TurnInputs)) == 0) {
+        self->SetLocalRotation(turnLocal_);
+        return;
+    }
+    if (!tiltKnown_ || std::memcmp(&normal, &tiltNormal_, sizeof(engine::Vector3)) != 0) {
+        tiltKnown_ = true;
+        tiltNormal_ = normal;
+        tilt_ = engine::Quaternion::FromToRotation(engine::Vector3::up(), normal);
+    }
+    self->SetRotation(tilt_ * engine::Quaternion::AngleAxis(inputs.parent.eulerY(), engine::Vector3::up()));
     if (engine::Vector3::Angle(parent->up(), self->up()) > MAX_ANGLE)
-        self->SetRotation(before);
+        self->SetRotation(inputs.before);
+    turnKnown_ = true;
+    turnInputs_ = inputs;
+    turnLocal_ = self->localRotation();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/object/Script.h"
 #include "game/core/tools/Hook.h"
@@ -24,7 +25,23 @@ public:
     void Fields(engine::FieldVisitor& f) override;
 
 private:
+    // The plane's turn is worked out from its parent's turn, the ground's normal under it and its own turn
+    // before, and comes to the same while none of them moved, as in a frame without a fixed step.
+    struct TurnInputs {
+        engine::Quaternion parent;
+        engine::Vector3 normal;
+        engine::Quaternion before;
+    };
+    void Turn(const engine::Vector3& normal);
+
     bool checked_ = false;
     engine::Vector3 start;
     engine::Vector3 end;
+    bool turnKnown_ = false;
+    TurnInputs turnInputs_;
+    engine::Quaternion turnLocal_;
+    // The tilt onto the ground, kept by the normal: the sea's is the same at every frame.
+    bool tiltKnown_ = false;
+    engine::Vector3 tiltNormal_;
+    engine::Quaternion tilt_;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,35 @@ TEST_F(ShadowPlaneTest, ThePlaneSitsOnTheGroundAndLeansWithItOnlyUpToFiveDegrees
     EXPECT_NEAR(Quaternion::Angle(quad->transform()->rotation(), leaning), 0.0F, 0.1F)
         << "too steep to follow";
     EXPECT_LT(quad->transform()->position().y, -0.5F) << "but on the new ground";
+}
+
+TEST_F(ShadowPlaneTest, APlaneThatStoodStillFollowsWhateverMovesNext) {
+    struct Case {
+        const char* move;
+        std::function<void()> make;
+        Quaternion rotation;
+    };
+    const std::vector<Case> cases{
+        {"the ship turns", [this] { ship->transform()->SetRotation(Quaternion::Euler(0, 75, 0)); },
+         Quaternion::Euler(0, 75, 0)},
+        {"the ground tilts", [this] { ground->transform()->SetRotation(Quaternion::Euler(3, 0, 0)); },
+         Quaternion::Euler(3, 0, 0) * Quaternion::Euler(0, 30, 0)},
+        {"the plane is turned by another hand",
+         [this] { quad->transform()->SetLocalRotation(Quaternion::Euler(0, 50, 0)); },
+         Quaternion::Euler(0, 30, 0)},
+    };
+    engine::QualitySettings::SetQualityLevel(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.move);
+        Build("scnb_dr_map_01");
+        ship->transform()->SetRotation(Quaternion::Euler(0, 30, 0));
+        t.Tick(3);
+        c.make();
+        t.Tick(1);
+        EXPECT_NEAR(Quaternion::Angle(quad->transform()->rotation(), c.rotation), 0.0F, 0.1F);
+        engine::Object::DestroyImmediate(ship);
+        engine::Object::DestroyImmediate(ground);
+    }
 }
 
 }  // namespace

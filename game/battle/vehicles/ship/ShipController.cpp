@@ -423,7 +423,7 @@ void ShipController::DeafultState() {
 }
 
 void ShipController::Respawn(engine::Vector3 position, engine::Quaternion rotation, bool restoreLife) {
-    const engine::Quaternion heading = engine::Quaternion::Euler(0, rotation.eulerAngles().y, 0);
+    const engine::Quaternion heading = engine::Quaternion::Euler(0, rotation.eulerY(), 0);
     DeafultState();
     position.y = 0;
     VehicleController::Respawn(position, heading, restoreLife);

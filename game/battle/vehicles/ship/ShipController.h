@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
@@ -113,7 +114,7 @@ public:
     // The main ship announces each change.
     void SetCanUsePrimaryFire(bool value);
     float DeltaAngleBetweenWeaponAndTarget() const { return deltaAngleBetweenWeaponAndTarget; }
-    engine::Quaternion LastWeaponTurretRotation() const { return lastWeaponTurretRotation; }
+    engine::Quaternion LastWeaponTurretRotation() const;
     bool IsRequirePrimaryFire() override;
     // Starts a salvo when the usual gun is reloaded; false when it is not.
     bool PrimaryFire() override;
@@ -260,8 +261,45 @@ private:
     void ClampLookPoint(engine::Transform& lookPoint, float high);
 
     engine::Vector3 targetAimPoint;
-    engine::Quaternion lastWeaponTurretRotation;
+    // The main gun turret's aim as last turned, as its parent's turn and the heading in it: nothing in a
+    // frame asks for it as a rotation.
+    engine::Quaternion weaponTurretParent;
+    float weaponTurretTarget = 0;
     float deltaAngleBetweenWeaponAndTarget = 0;
+    // What each mount's turn was last worked out from, to the bit, and what it came to: in a frame that
+    // moved nothing (no fixed step, no new state of a clone) every mount is worked out as the frame before.
+    template <class Inputs, class Result>
+    struct MountMemo {
+        bool known = false;
+        Inputs inputs;
+        Result result;
+    };
+    struct TurretInputs {
+        engine::Vector3 aim;
+        engine::Vector3 at;
+        engine::Quaternion parent;
+        engine::Quaternion local;
+        float step = 0;
+    };
+    struct TurretTurn {
+        float target = 0;
+        float yaw = 0;
+        float delta = 0;
+        engine::Quaternion local;
+    };
+    struct CannonInputs {
+        engine::Vector3 aim;
+        engine::Vector3 from;
+        engine::Quaternion parent;
+        engine::Vector3 hull;
+        float directShot = 0;
+        float arcOffset = 0;
+    };
+    MountMemo<TurretInputs, TurretTurn> weaponTurretMemo;
+    MountMemo<TurretInputs, engine::Quaternion> rocketTurretMemo;
+    // Empty when the direction was too short to lay the cannon along.
+    MountMemo<CannonInputs, std::optional<engine::Quaternion>> cannonMemo;
+    MountMemo<float, engine::Quaternion> rocketCannonMemo;
     bool canUsePrimaryFire = false;
     int32_t shotId = 0;
     engine::Ref<ShellControllerTB> shellController;

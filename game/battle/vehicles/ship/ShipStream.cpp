@@ -41,7 +41,7 @@ void ShipStream::OnPhotonSerializeView(engine::rooms::Stream& stream,
             return;
         const engine::Rigidbody* body = ship.CachedRigidbody();
         stream.Send(BattleValues::FromVector3(ship.transform()->position()));
-        stream.Send(engine::rooms::Value(ship.transform()->eulerAngles().y));
+        stream.Send(engine::rooms::Value(ship.transform()->rotation().eulerY()));
         stream.Send(BattleValues::FromVector3(body ? body->velocity() : engine::Vector3::zero()));
         stream.Send(engine::rooms::Value(ship.IsAvailable()));
         stream.Send(BattleValues::FromVector3(ship.TargetAimPoint()));

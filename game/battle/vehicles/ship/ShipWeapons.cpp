@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
+#include <type_traits>
 
 #include "engine/app/SystemInfo.h"
 #include "engine/base/Debug.h"
@@ -64,9 +66,9 @@ engine::Quaternion ParentRotation(const engine::Transform& transform) {
     return parent ? parent->rotation() : engine::Quaternion::identity();
 }
 
-// Where `direction` lies in the parent's frame of `transform`.
-engine::Vector3 InParent(const engine::Transform& transform, engine::Vector3 direction) {
-    return engine::Quaternion::Inverse(ParentRotation(transform)) * direction;
+// Where `direction` lies in the frame of a mount's parent turned by `parent`.
+engine::Vector3 InParent(engine::Quaternion parent, engine::Vector3 direction) {
+    return engine::Quaternion::Inverse(parent) * direction;
 }
 
 // The heading in the parent's frame of a direction given there; none straight up or down.
@@ -83,14 +85,30 @@ engine::Quaternion OnlyYaw(engine::Quaternion local) {
     return local.x == 0 && local.z == 0 ? local : Yaw(local.eulerY());
 }
 
-// A cannon's pitch in its parent's frame, laid along `forward` (a world direction); a roll about its own
-// axis turns nothing it aims.
-void Lay(engine::Transform& cannon, engine::Vector3 forward) {
-    const engine::Vector3 local = InParent(cannon, forward);
+// A cannon's pitch in the frame of its parent, turned by `parent`, laid along `forward` (a world
+// direction); a roll about its own axis turns nothing it aims.
+std::optional<engine::Quaternion> Lay(engine::Quaternion parent, engine::Vector3 forward) {
+    const engine::Vector3 local = InParent(parent, forward);
     if (local.magnitude() < engine::Vector3::kEpsilon)
-        return;
+        return std::nullopt;
     const float pitch = std::atan2(-local.y, std::hypot(local.x, local.z)) * engine::Mathf::Rad2Deg;
-    cannon.SetLocalRotation(engine::Quaternion::AngleAxis(pitch, engine::Vector3::right()));
+    return engine::Quaternion::AngleAxis(pitch, engine::Vector3::right());
+}
+
+// Whether the memo was worked out from these very inputs, to the bit (a zero's sign counts): the inputs are
+// floats alone, so no padding takes part.
+template <class Memo, class Inputs>
+bool Holds(const Memo& memo, const Inputs& inputs) {
+    static_assert(std::is_trivially_copyable_v<Inputs> && sizeof(Inputs) % sizeof(float) == 0 &&
+                  alignof(Inputs) == alignof(float));
+    return memo.known && std::memcmp(&memo.inputs, &inputs, sizeof(Inputs)) == 0;
+}
+
+template <class Memo, class Inputs, class Result>
+void Keep(Memo& memo, const Inputs& inputs, const Result& result) {
+    memo.known = true;
+    memo.inputs = inputs;
+    memo.result = result;
 }
 
 }  // namespace
@@ -116,44 +134,71 @@ void ShipController::RotationWeaponTurrets() {
     const VariablesCollectionData* tuning = VariablesCD();
     const float speed = Tuning(tuning, VariablesCollectionFloatEnum::WeaponTurretSpeedRotation) * MaxSpeed();
     const float dt = engine::Time::deltaTime();
+    const float step = speed * dt;
     if (engine::Transform* weaponTurret = Registered(*this, InnerTransformEnum::WeaponTurret)) {
-        const engine::Quaternion current = weaponTurret->localRotation();
-        float localYaw = current.eulerY();
-        const std::optional<float> heading = Heading(InParent(*weaponTurret, aim - weaponTurret->position()));
-        const float target = heading.value_or(localYaw);
-        lastWeaponTurretRotation = ParentRotation(*weaponTurret) * Yaw(target);
-        localYaw = engine::Mathf::Repeat(engine::Mathf::MoveTowardsAngle(localYaw, target, speed * dt), 360);
-        weaponTurret->SetLocalRotation(Yaw(localYaw));
-        deltaAngleBetweenWeaponAndTarget = engine::Mathf::DeltaAngle(target, localYaw);
+        const TurretInputs inputs{aim, weaponTurret->position(), ParentRotation(*weaponTurret),
+                                  weaponTurret->localRotation(), step};
+        if (!Holds(weaponTurretMemo, inputs)) {
+            float localYaw = inputs.local.eulerY();
+            const std::optional<float> heading = Heading(InParent(inputs.parent, aim - inputs.at));
+            const float target = heading.value_or(localYaw);
+            localYaw = engine::Mathf::Repeat(engine::Mathf::MoveTowardsAngle(localYaw, target, step), 360);
+            Keep(weaponTurretMemo, inputs,
+                 TurretTurn{target, localYaw, engine::Mathf::DeltaAngle(target, localYaw), Yaw(localYaw)});
+        }
+        const TurretTurn& turn = weaponTurretMemo.result;
+        weaponTurretParent = inputs.parent;
+        weaponTurretTarget = turn.target;
+        weaponTurret->SetLocalRotation(turn.local);
+        deltaAngleBetweenWeaponAndTarget = turn.delta;
         if (IsMain() && moveIndicatorRotationTurret)
             moveIndicatorRotationTurret(deltaAngleBetweenWeaponAndTarget);
         // A hull without a shot-ban arc may fire all round.
         const bool banned = VariablesCollectionData::Has(tuning, VariablesCollectionRangeEnum::ShotBanArea) &&
-                            Tuning(tuning, VariablesCollectionRangeEnum::ShotBanArea).IsInRange(localYaw);
+                            Tuning(tuning, VariablesCollectionRangeEnum::ShotBanArea).IsInRange(turn.yaw);
         SetCanUsePrimaryFire(!banned);
     }
     if (engine::Transform* rocketTurret = Registered(*this, InnerTransformEnum::RocketTurret)) {
-        const engine::Quaternion current = OnlyYaw(rocketTurret->localRotation());
-        const std::optional<float> heading = Heading(InParent(*rocketTurret, aim - rocketTurret->position()));
-        // Two turns about one axis blend into a turn about it.
-        rocketTurret->SetLocalRotation(
-            heading ? engine::Quaternion::Lerp(current, Yaw(*heading), speed * dt * 2) : current);
+        const TurretInputs inputs{aim, rocketTurret->position(), ParentRotation(*rocketTurret),
+                                  rocketTurret->localRotation(), step};
+        if (!Holds(rocketTurretMemo, inputs)) {
+            const engine::Quaternion current = OnlyYaw(inputs.local);
+            const std::optional<float> heading = Heading(InParent(inputs.parent, aim - inputs.at));
+            // Two turns about one axis blend into a turn about it.
+            Keep(rocketTurretMemo, inputs,
+                 heading ? engine::Quaternion::Lerp(current, Yaw(*heading), step * 2) : current);
+        }
+        rocketTurret->SetLocalRotation(rocketTurretMemo.result);
     }
     if (engine::Transform* cannon = Registered(*this, InnerTransformEnum::WeaponCannon)) {
-        const engine::Vector3 from = cannon->position();
+        CannonInputs inputs{aim,
+                            cannon->position(),
+                            ParentRotation(*cannon),
+                            transform()->position(),
+                            Tuning(tuning, VariablesCollectionFloatEnum::ShellDistanceDirectShot),
+                            0};
+        const engine::Vector3 from = inputs.from;
         const float d = engine::Vector3::Distance(from, aim);
-        if (d < Tuning(tuning, VariablesCollectionFloatEnum::ShellDistanceDirectShot)) {
-            Lay(*cannon, aim - from);
-        } else {
-            // Laid along the arc the shell will fly: toward the point under the arc's centre, pitched up a
-            // quarter turn, so along the up of the look at that point.
-            const engine::Quaternion frame = engine::Quaternion::LookRotation(aim - from);
-            const float k = Tuning(tuning, VariablesCollectionFloatEnum::ShellRatioOffsetArcFly);
-            const engine::Vector3 p = from + frame * engine::Vector3::forward() * (0.5F * d) +
-                                      frame * engine::Vector3::up() * -(d * k);
-            Lay(*cannon,
-                engine::Quaternion::LookRotation(p - transform()->position()) * engine::Vector3::up());
+        const bool direct = d < inputs.directShot;
+        if (!direct)
+            inputs.arcOffset = Tuning(tuning, VariablesCollectionFloatEnum::ShellRatioOffsetArcFly);
+        if (!Holds(cannonMemo, inputs)) {
+            if (direct) {
+                Keep(cannonMemo, inputs, Lay(inputs.parent, aim - from));
+            } else {
+                // Laid along the arc the shell will fly: toward the point under the arc's centre, pitched up
+                // a quarter turn, so along the up of the look at that point.
+                const engine::Quaternion frame = engine::Quaternion::LookRotation(aim - from);
+                const float k = inputs.arcOffset;
+                const engine::Vector3 p = from + frame * engine::Vector3::forward() * (0.5F * d) +
+                                          frame * engine::Vector3::up() * -(d * k);
+                Keep(cannonMemo, inputs,
+                     Lay(inputs.parent,
+                         engine::Quaternion::LookRotation(p - inputs.hull) * engine::Vector3::up()));
+            }
         }
+        if (cannonMemo.result)
+            cannon->SetLocalRotation(*cannonMemo.result);
     }
     if (engine::Transform* rocketCannon = Registered(*this, InnerTransformEnum::RocketCannon)) {
         float pitch = ROCKET_BASE_PITCH;
@@ -166,13 +211,19 @@ void ShipController::RotationWeaponTurrets() {
         // A launcher that only ever pitches needs none of its other angles taken apart.
         const engine::Quaternion current = rocketCannon->localRotation();
         if (current.y == 0 && current.z == 0) {
-            rocketCannon->SetLocalRotation(engine::Quaternion::AngleAxis(pitch, engine::Vector3::right()));
+            if (!Holds(rocketCannonMemo, pitch))
+                Keep(rocketCannonMemo, pitch, engine::Quaternion::AngleAxis(pitch, engine::Vector3::right()));
+            rocketCannon->SetLocalRotation(rocketCannonMemo.result);
         } else {
             engine::Vector3 local = rocketCannon->localEulerAngles();
             local.x = pitch;
             rocketCannon->SetLocalEulerAngles(local);
         }
     }
+}
+
+engine::Quaternion ShipController::LastWeaponTurretRotation() const {
+    return weaponTurretParent * Yaw(weaponTurretTarget);
 }
 
 bool ShipController::IsReadyShoot() const {
@@ -431,7 +482,7 @@ void ShipController::TurretRotation() {
         return;
     TranslateLookPoint();
     // Signed, so that a yaw just short of a full turn counts as just short of ahead.
-    const float toAhead = engine::Mathf::DeltaAngle(view->localEulerAngles().y, 0);
+    const float toAhead = engine::Mathf::DeltaAngle(view->localRotation().eulerY(), 0);
     const float axis = TurretAxisControl();
     float y = 0;
     if (std::abs(axis) <= 1e-6F) {
@@ -508,7 +559,7 @@ void ShipController::ClampLookPoint(engine::Transform& look, float high) {
 void ShipController::TurretRotationSimulate() {
     if (engine::Transform* view = Turret()) {
         engine::Vector3 euler = view->eulerAngles();
-        euler.y = engine::Quaternion::LookRotation(targetAimPoint - view->position()).eulerAngles().y;
+        euler.y = engine::Quaternion::LookRotation(targetAimPoint - view->position()).eulerY();
         view->SetEulerAngles(euler);
     }
     TranslateLookPointSimulate(TargetAimPoint());
@@ -522,7 +573,7 @@ void ShipController::EllipseMovement() {
     const VariablesCollectionData* tuning = VariablesCD();
     const float r = Halvo::MathF::RadiusEllipse(
         -Tuning(tuning, VariablesCollectionFloatEnum::LargeEllipseRadius),
-        -Tuning(tuning, VariablesCollectionFloatEnum::SmallEllipseRadius), view->localEulerAngles().y);
+        -Tuning(tuning, VariablesCollectionFloatEnum::SmallEllipseRadius), view->localRotation().eulerY());
     engine::Vector3 local = holder->localPosition();
     local.z = (local.z - r) / 2;
     holder->SetLocalPosition(local);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,6 +145,36 @@ TEST_F(ShipWeaponsTest, TheMainGunsTurretTurnsTowardTheAimAtItsSpeedAndIsReadyOn
     aim->Move(Vector3::zero());
     Turn(5);
     EXPECT_EQ(weaponTurret->rotation(), before) << "no aim point leaves the mounts as they are";
+}
+
+TEST_F(ShipWeaponsTest, ATurretOnItsAimTurnsAgainOnceAnythingItTurnsFromMoves) {
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        float yaw;
+        float aimHeading;
+    };
+    const std::vector<Case> cases{
+        {"the hull turns", [this] { ship->transform()->SetRotation(engine::Quaternion::Euler(0, 30, 0)); },
+         88.2F, 90},
+        {"the hull sails on", [this] { ship->transform()->SetPosition(Vector3(0, 0, 500)); }, 91.8F, 135},
+        {"the aim moves", [this] { aim->Move(Vector3(0, 0, 500)); }, 88.2F, 0},
+        {"the turret is turned by another hand", [this] { weaponTurret->SetLocalRotation({}); }, 1.8F, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        ship->transform()->SetPositionAndRotation(Vector3::zero(), engine::Quaternion::identity());
+        weaponTurret->SetLocalRotation({});
+        aim->Move(Vector3(500, 0, 0));
+        Turn(60);
+        ASSERT_NEAR(weaponTurret->localEulerAngles().y, 90, 0.01F);
+        Turn(2);
+        c.make();
+        Turn(1);
+        EXPECT_NEAR(weaponTurret->localEulerAngles().y, c.yaw, 0.01F);
+        EXPECT_NEAR(ship->LastWeaponTurretRotation().eulerAngles().y, c.aimHeading, 0.01F)
+            << "the world's heading to the aim";
+    }
 }
 
 TEST_F(ShipWeaponsTest, AHullTurnedAndHeeledLaysItsTurretAndGunOnTheAim) {

@@ -88,8 +88,18 @@ public:
             return false;
         const auto index = static_cast<size_t>(script.listIndex_[0]);
         if (index > updateAt_)
-            lists_[0].taken[index] = 1;
+            lists_[0].turns[index] |= kTaken;
         return true;
+    }
+    // A listed script whose Update has nothing to do until something gives it work: its turn keeps its
+    // place among the others' but is passed over without a call. It wakes when told, and it is listed
+    // awake again after it leaves the list.
+    void SetUpdateAsleep(const Script& script, bool asleep) {
+        const int index = script.listIndex_[0];
+        if (index < 0 || lists_[0].items[static_cast<size_t>(index)] != &script)
+            return;
+        uint8_t& turn = lists_[0].turns[static_cast<size_t>(index)];
+        turn = static_cast<uint8_t>(asleep ? turn | kAsleep : turn & ~kAsleep);
     }
 
     // The asset cache: loaded assets live until unloaded or the engine ends.
@@ -187,10 +197,13 @@ private:
     // Each script whose OnEnable has run, in AllScripts order; one that throws does not stop the others.
     void TellEnabledScripts(const std::function<void(Script&)>& tell);
 
+    // A turn taken by a pass in this run (TakeUpdate), and a script asleep (SetUpdateAsleep).
+    static constexpr uint8_t kTaken = 1;
+    static constexpr uint8_t kAsleep = 2;
     struct ScriptList {
         std::vector<Script*> items;
-        // Beside items: the turns of this run that a pass took (TakeUpdate).
-        std::vector<uint8_t> taken;
+        // Beside items: what passes the turn over, kTaken and kAsleep.
+        std::vector<uint8_t> turns;
         size_t holes = 0;
     };
     template <class Call>

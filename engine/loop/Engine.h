@@ -144,14 +144,9 @@ public:
         // made its systems in the same order, and is looked for only where that place holds another.
         static std::atomic<size_t> slot{0};
         const size_t at = slot.load(std::memory_order_relaxed);
-        if (at < systems_.size() && systems_[at].first.name() == typeid(T).name())
+        if (at < systems_.size() && systems_[at].first.name() == typeid(T).name()) [[likely]]
             return static_cast<T&>(*systems_[at].second);
-        if (System* found = FindSystem(typeid(T), slot)) return static_cast<T&>(*found);
-        auto made = std::make_unique<T>(*this);
-        T& system = *made;
-        slot.store(systems_.size(), std::memory_order_relaxed);
-        systems_.emplace_back(typeid(T), std::move(made));
-        return system;
+        return FindOrMakeSystem<T>(slot);
     }
 
     // The object world.
@@ -186,6 +181,16 @@ private:
     };
 
     static const bool fallbackRegistered_;
+    // Out of line, so that the ask that finds its kind in place is inlined where it is asked.
+    template <class T>
+    [[gnu::noinline]] T& FindOrMakeSystem(std::atomic<size_t>& slot) {
+        if (System* found = FindSystem(typeid(T), slot)) return static_cast<T&>(*found);
+        auto made = std::make_unique<T>(*this);
+        T& system = *made;
+        slot.store(systems_.size(), std::memory_order_relaxed);
+        systems_.emplace_back(typeid(T), std::move(made));
+        return system;
+    }
     // The system of `type`, its place told to `slot`.
     System* FindSystem(std::type_index type, std::atomic<size_t>& slot) const;
     void RunStarts();

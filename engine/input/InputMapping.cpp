@@ -323,6 +323,7 @@ void InputPlayer::Evaluate() {
     const bool keysHeld = Keyboard::AnyKey();
     const bool mouseHeld =
         std::find(state.mouseHeld.begin(), state.mouseHeld.end(), true) != state.mouseHeld.end();
+    bool anyStrong = false;
     // Likewise a custom controller whose elements all rest.
     const auto resting = [this](int controllerId) {
         return std::none_of(customControllers_.begin(), customControllers_.end(),
@@ -344,11 +345,17 @@ void InputPlayer::Evaluate() {
             float value = ElementValue(map, elementMap);
             if (elementMap.axisContribution == AxisContribution::Negative)
                 value = -value;
-            if (std::abs(value) > std::abs(strongest[static_cast<size_t>(action)]))
+            if (std::abs(value) > std::abs(strongest[static_cast<size_t>(action)])) {
                 strongest[static_cast<size_t>(action)] = value;
+                anyStrong = true;
+            }
         }
     }
     values_.resize(actions.size());
+    // Nothing pressed, and every action was at rest already: each would be passed over below.
+    if (!anyStrong && valuesResting_)
+        return;
+    valuesResting_ = true;
     // Most actions share a behaviour, and most frames leave most actions at rest.
     int behaviorId = 0;
     const InputBehavior* behavior = nullptr;
@@ -368,6 +375,8 @@ void InputPlayer::Evaluate() {
         value.held = std::abs(strongest[i]) > deadZone;
         value.down = value.held && !wasHeld;
         value.up = !value.held && wasHeld;
+        if (value.value != 0 || value.held || value.up)
+            valuesResting_ = false;
     }
 }
 

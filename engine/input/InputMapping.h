@@ -213,6 +213,8 @@ private:
     std::vector<ActionValue> values_;
     // Each evaluation's strongest value per action, kept so that a frame allocates nothing.
     std::vector<float> strongest_;
+    // Every value at rest (nothing, not held, not just let go) after the last evaluation.
+    bool valuesResting_ = true;
     int nextMapId_ = 1;
 };
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <array>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -69,7 +69,12 @@ public:
         }
     };
     ActionIndex actionIndexById;
-    std::map<std::string, size_t, std::less<>> actionIndexByName;
+    // Every button read looks its action up by name: hashed, and found by a view of the name.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> actionIndexByName;
     std::vector<std::unique_ptr<InputPlayer>> players;
     CallbackList<> sourceUpdates;
     std::optional<ControllerType> lastActive;

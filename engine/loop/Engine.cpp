@@ -284,7 +284,7 @@ void Engine::AddToLists(Script* script) {
         if (!(script->callbacks_ & (1 << i)) || script->listIndex_[i] >= 0) continue;
         script->listIndex_[i] = static_cast<int>(lists_[i].items.size());
         lists_[i].items.push_back(script);
-        lists_[i].taken.push_back(0);
+        lists_[i].turns.push_back(0);
     }
 }
 
@@ -314,8 +314,8 @@ void Engine::RunList(int which, Call call) {
         updateEnd_ = count;
     }
     for (size_t i = 0; i < count; ++i) {
-        if (list.taken[i]) {
-            list.taken[i] = 0;
+        if (const uint8_t turn = list.turns[i]) {
+            list.turns[i] = turn & kAsleep;
             continue;
         }
         Script* s = list.items[i];
@@ -336,13 +336,15 @@ void Engine::RunList(int which, Call call) {
 void Engine::Compact(int which) {
     auto& list = lists_[which];
     size_t out = 0;
-    for (Script* s : list.items) {
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        Script* s = list.items[i];
         if (!s) continue;
         s->listIndex_[which] = static_cast<int>(out);
+        list.turns[out] = list.turns[i] & kAsleep;
         list.items[out++] = s;
     }
     list.items.resize(out);
-    list.taken.assign(out, 0);
+    list.turns.resize(out);
     list.holes = 0;
 }
 

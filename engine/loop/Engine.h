@@ -88,8 +88,18 @@ public:
             return false;
         const auto index = static_cast<size_t>(script.listIndex_[0]);
         if (index > updateAt_)
-            lists_[0].taken[index] = 1;
+            lists_[0].turns[index] |= kTaken;
         return true;
+    }
+    // A listed script whose Update has nothing to do until something gives it work: its turn keeps its
+    // place among the others' but is passed over without a call. It wakes when told, and it is listed
+    // awake again after it leaves the list.
+    void SetUpdateAsleep(const Script& script, bool asleep) {
+        const int index = script.listIndex_[0];
+        if (index < 0 || lists_[0].items[static_cast<size_t>(index)] != &script)
+            return;
+        uint8_t& turn = lists_[0].turns[static_cast<size_t>(index)];
+        turn = static_cast<uint8_t>(asleep ? turn | kAsleep : turn & ~kAsleep);
     }
 
     // The asset cache: loaded assets live until unloaded or the engine ends.
@@ -134,14 +144,9 @@ public:
         // made its systems in the same order, and is looked for only where that place holds another.
         static std::atomic<size_t> slot{0};
         const size_t at = slot.load(std::memory_order_relaxed);
-        if (at < systems_.size() && systems_[at].first.name() == typeid(T).name())
+        if (at < systems_.size() && systems_[at].first.name() == typeid(T).name()) [[likely]]
             return static_cast<T&>(*systems_[at].second);
-        if (System* found = FindSystem(typeid(T), slot)) return static_cast<T&>(*found);
-        auto made = std::make_unique<T>(*this);
-        T& system = *made;
-        slot.store(systems_.size(), std::memory_order_relaxed);
-        systems_.emplace_back(typeid(T), std::move(made));
-        return system;
+        return FindOrMakeSystem<T>(slot);
     }
 
     // The object world.
@@ -176,6 +181,16 @@ private:
     };
 
     static const bool fallbackRegistered_;
+    // Out of line, so that the ask that finds its kind in place is inlined where it is asked.
+    template <class T>
+    [[gnu::noinline]] T& FindOrMakeSystem(std::atomic<size_t>& slot) {
+        if (System* found = FindSystem(typeid(T), slot)) return static_cast<T&>(*found);
+        auto made = std::make_unique<T>(*this);
+        T& system = *made;
+        slot.store(systems_.size(), std::memory_order_relaxed);
+        systems_.emplace_back(typeid(T), std::move(made));
+        return system;
+    }
     // The system of `type`, its place told to `slot`.
     System* FindSystem(std::type_index type, std::atomic<size_t>& slot) const;
     void RunStarts();
@@ -187,10 +202,13 @@ private:
     // Each script whose OnEnable has run, in AllScripts order; one that throws does not stop the others.
     void TellEnabledScripts(const std::function<void(Script&)>& tell);
 
+    // A turn taken by a pass in this run (TakeUpdate), and a script asleep (SetUpdateAsleep).
+    static constexpr uint8_t kTaken = 1;
+    static constexpr uint8_t kAsleep = 2;
     struct ScriptList {
         std::vector<Script*> items;
-        // Beside items: the turns of this run that a pass took (TakeUpdate).
-        std::vector<uint8_t> taken;
+        // Beside items: what passes the turn over, kTaken and kAsleep.
+        std::vector<uint8_t> turns;
         size_t holes = 0;
     };
     template <class Call>

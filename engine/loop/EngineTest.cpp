@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Object.h"
@@ -220,6 +221,92 @@ TEST(EngineUpdate, ScriptsLeavingAndComingBackEveryFrameUpdateOnceAFrameInTheOrd
         engine.Frame(0.02);
         EXPECT_EQ(order, expected) << "frame " << frame;
     }
+}
+
+// Notes its turn, and at it puts the listed scripts to sleep or wakes them.
+struct Sleeper : Script {
+    std::vector<int>* order = nullptr;
+    int id = 0;
+    std::vector<std::pair<Script*, bool>> tell;
+    void Update() override {
+        order->push_back(id);
+        for (auto [script, asleep] : tell)
+            Engine::Current().SetUpdateAsleep(*script, asleep);
+        tell.clear();
+    }
+};
+
+TEST(EngineUpdate, AnAsleepScriptIsPassedOverInItsPlaceAndWakesToItsOwnTurn) {
+    struct Case {
+        const char* what;
+        // Who of the three tells the middle one, and what; -1 for nobody.
+        int teller;
+        bool asleep;
+        std::vector<int> thisFrame;
+        std::vector<int> nextFrame;
+    };
+    const Case cases[] = {
+        {"put to sleep before its turn", 0, true, {0, 2}, {0, 2}},
+        {"putting itself to sleep", 1, true, {0, 1, 2}, {0, 2}},
+        {"put to sleep after its turn", 2, true, {0, 1, 2}, {0, 2}},
+        {"woken before its turn", 0, false, {0, 1, 2}, {0, 1, 2}},
+        {"woken after its turn", 2, false, {0, 2}, {0, 1, 2}},
+        {"left asleep", -1, false, {0, 2}, {0, 2}},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        std::vector<int> order;
+        Sleeper* sleepers[3];
+        for (int i = 0; i < 3; ++i) {
+            sleepers[i] = GameObject::Create("Sleeper")->AddComponent<Sleeper>();
+            sleepers[i]->order = &order;
+            sleepers[i]->id = i;
+        }
+        engine.Frame(0.02);
+        const bool startsAsleep = !c.asleep;
+        if (startsAsleep) {
+            engine.SetUpdateAsleep(*sleepers[1], true);
+            engine.Frame(0.02);
+        }
+        if (c.teller >= 0)
+            sleepers[c.teller]->tell = {{sleepers[1], c.asleep}};
+        order.clear();
+        engine.Frame(0.02);
+        EXPECT_EQ(order, c.thisFrame) << c.what;
+        order.clear();
+        engine.Frame(0.02);
+        EXPECT_EQ(order, c.nextFrame) << c.what;
+    }
+}
+
+TEST(EngineUpdate, AnAsleepScriptStaysAsleepInItsPlaceAsTheListClosesAndIsListedAwakeWhenItComesBack) {
+    Engine engine;
+    std::vector<int> order;
+    std::vector<Sleeper*> sleepers;
+    for (int i = 0; i < 8; ++i) {
+        sleepers.push_back(GameObject::Create("Sleeper")->AddComponent<Sleeper>());
+        sleepers.back()->order = &order;
+        sleepers.back()->id = i;
+    }
+    engine.Frame(0.02);
+    engine.SetUpdateAsleep(*sleepers[6], true);
+    engine.SetUpdateAsleep(*sleepers[7], true);
+    // Three of eight leave: the list closes its holes after this frame's run.
+    for (int i : {0, 2, 4})
+        sleepers[static_cast<size_t>(i)]->SetEnabled(false);
+    order.clear();
+    engine.Frame(0.02);
+    EXPECT_EQ(order, (std::vector<int>{1, 3, 5}));
+    sleepers[4]->SetEnabled(true);
+    engine.SetUpdateAsleep(*sleepers[7], false);
+    order.clear();
+    engine.Frame(0.02);
+    EXPECT_EQ(order, (std::vector<int>{1, 3, 5, 7, 4})) << "the closed list keeps who sleeps";
+    sleepers[6]->SetEnabled(false);
+    sleepers[6]->SetEnabled(true);
+    order.clear();
+    engine.Frame(0.02);
+    EXPECT_EQ(order, (std::vector<int>{1, 3, 5, 7, 4, 6})) << "back in the list, awake, behind the others";
 }
 
 TEST(EngineDestroy, EachDelayedDestructionWaitsItsOwnTimeWhateverTheOrderTheyWereAskedIn) {

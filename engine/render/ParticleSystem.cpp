@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/ClientState.h"
+#include "engine/loop/Engine.h"
 #include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/RenderRecord.h"
@@ -49,6 +50,7 @@ bool ParticleSystem::Emit(const EmitParams& params) {
         return false;
     const float lifetime = params.startLifetime < 0.0F ? startLifetime_ : params.startLifetime;
     particles_.push_back({params.position, params.startSize, params.startColor, lifetime});
+    Wake();
     return true;
 }
 
@@ -59,6 +61,7 @@ void ParticleSystem::Play(bool withChildren) {
         state_ = State::Emitting;
         stopAsked_ = false;
         time_ = 0.0F;
+        Wake();
     }
     if (withChildren)
         ForChildren(*this, [](ParticleSystem& child) { child.Play(false); });
@@ -121,7 +124,21 @@ void ParticleSystem::OnDisable() {
 
 // The stop action waits for a frame, never runs inside Stop, so that a handler may destroy the system or
 // play it again without pulling it from under its caller.
+// A stopped system with nothing out has nothing to update until it plays or emits, which wake it: most
+// pooled effects wait so, and the frame passes them over.
+void ParticleSystem::Wake() {
+    if (asleep_) {
+        asleep_ = false;
+        Engine::Current().SetUpdateAsleep(*this, false);
+    }
+}
+
 void ParticleSystem::Update() {
+    if (state_ == State::Stopped && particles_.empty()) {
+        asleep_ = true;
+        Engine::Current().SetUpdateAsleep(*this, true);
+        return;
+    }
     float step = Time::deltaTime();
     std::erase_if(particles_, [step](Particle& particle) {
         particle.remainingLifetime -= step;

@@ -110,6 +110,7 @@ private:
 
     void EndEmission(bool asked);
     void Finish();
+    void Wake();
 
     bool loop_ = true;
     float duration_ = 5.0F;
@@ -132,6 +133,8 @@ private:
     float time_ = 0.0F;
     // Seconds until the last particle out dies.
     float lastParticleLeft_ = 0.0F;
+    // Asked to be passed over by the frame's updates.
+    bool asleep_ = false;
     Event<> stopped_;
 };
 

@@ -234,6 +234,35 @@ TEST_F(ParticleSystemTest, EmittedParticlesStayWithinTheMostAllowedAndLiveTheirL
     EXPECT_FALSE(system->IsAlive());
 }
 
+TEST_F(ParticleSystemTest, ASystemLeftStoppedForFramesPlaysAndEmitsAsOneJustStopped) {
+    // The frame passes over a stopped system with nothing out until it plays or emits.
+    for (const int waited : {0, 1, 6}) {
+        ParticleSystem* played = Make("Played", false, 1.0F, 0.5F);
+        ParticleSystem* emitting = Make("Emitting", false, 1.0F, 0.5F);
+        played->Clear();
+        emitting->Clear();
+        engine.Tick(waited);
+        played->Play();
+        emitting->Emit({.position = Vector3(),
+                        .startSize = Vector3(1, 1, 1),
+                        .startColor = Color(1, 1, 1, 1),
+                        .startLifetime = 0.6F});
+        engine.Tick(2);
+        EXPECT_FLOAT_EQ(played->time(), 0.5F) << waited;
+        EXPECT_EQ(emitting->particleCount(), 1) << waited;
+        engine.Tick(1);
+        EXPECT_EQ(emitting->particleCount(), 0) << waited;
+        engine.Tick(2);
+        EXPECT_TRUE(played->isPlaying()) << waited << ": its last particle's lifetime after the cycle";
+        engine.Tick(1);
+        EXPECT_FALSE(played->IsAlive()) << waited;
+        engine.Tick(2);
+        played->Play();
+        engine.Tick(1);
+        EXPECT_FLOAT_EQ(played->time(), 0.25F) << waited << ": played again after it stopped";
+    }
+}
+
 TEST_F(ParticleSystemTest, ATemplateCarriesItsSeedMostParticlesBoxAndEmissionSwitch) {
     content.Write("resources/Grass.json", R"({"name": "Grass", "components": [{"type": "ParticleSystem",
         "fields": {"playOnAwake": false, "maxParticles": 40, "randomSeed": 4000000000,

@@ -1,6 +1,7 @@
 #include "engine/ui/UICamera.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -128,14 +129,46 @@ bool Touchable(const GameObject& object) {
     return object.GetComponent<UIItem>() != nullptr || object.GetComponent<Button>() != nullptr;
 }
 
-// The object, or the nearest of its parents, that a touch stops at.
-GameObject* TouchableAbove(GameObject& from) {
-    for (GameObject* object = &from; object; object = object->Parent()) {
-        if (Touchable(*object))
-            return object;
+// For the objects of one raycast: the object, or the nearest of its parents, that a touch stops at. The
+// widgets share most of their ways up, so each object met on one keeps what was found above it, in a table
+// by its address, a clash replacing the older.
+class TouchableWays {
+public:
+    GameObject* Above(GameObject& from) {
+        std::array<GameObject*, kMostKept> walked;
+        size_t count = 0;
+        GameObject* found = nullptr;
+        for (GameObject* object = &from; object; object = object->Parent()) {
+            const Way& way = ways_[Place(object)];
+            if (way.object == object) {
+                found = way.above;
+                break;
+            }
+            if (count < kMostKept)
+                walked[count++] = object;
+            if (Touchable(*object)) {
+                found = object;
+                break;
+            }
+        }
+        for (size_t i = 0; i < count; ++i)
+            ways_[Place(walked[i])] = {walked[i], found};
+        return found;
     }
-    return nullptr;
-}
+
+private:
+    static constexpr size_t kMostKept = 32;
+    static constexpr int kPlaceBits = 8;
+    struct Way {
+        const GameObject* object = nullptr;
+        GameObject* above = nullptr;
+    };
+    static size_t Place(const GameObject* object) {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(object) >> 4) * 0x9E3779B97F4A7C15ULL >>
+                                   (64 - kPlaceBits));
+    }
+    std::array<Way, size_t{1} << kPlaceBits> ways_{};
+};
 
 void Press(GameObject& object) {
     for (UIItem* item : object.GetComponents<UIItem>())
@@ -179,8 +212,9 @@ GameObject* UICamera::Raycast(Vector2 screen) {
     // on their way up need their bounds: most of an interface is labels and sprites no touch can stop at. A
     // touchable object's own widget is its touch area whether it shows or not, as a collider is; a widget
     // below it takes touches for it only while it shows.
-    const std::vector<PlacedWidget> under = BackToFront([screen](const Widget& widget) {
-        if (!widget.gameObject()->activeInHierarchy() || TouchableAbove(*widget.gameObject()) == nullptr)
+    TouchableWays ways;
+    const std::vector<PlacedWidget> under = BackToFront([screen, &ways](const Widget& widget) {
+        if (!widget.gameObject()->activeInHierarchy() || ways.Above(*widget.gameObject()) == nullptr)
             return false;
         if (!(widget.alpha() > 0) && !Touchable(*widget.gameObject()))
             return false;
@@ -193,7 +227,7 @@ GameObject* UICamera::Raycast(Vector2 screen) {
         return screen.x >= std::min(a.x, b.x) && screen.x <= std::max(a.x, b.x) &&
                screen.y >= std::min(a.y, b.y) && screen.y <= std::max(a.y, b.y);
     });
-    return under.empty() ? nullptr : TouchableAbove(*under.back().widget->gameObject());
+    return under.empty() ? nullptr : ways.Above(*under.back().widget->gameObject());
 }
 
 std::optional<Vector2> UICamera::TouchPositionOf(const GameObject* object) {

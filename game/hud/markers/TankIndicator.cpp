@@ -147,6 +147,30 @@ struct Placing {
 
 }  // namespace
 
+// The views of the cameras the markers are placed through, each made at its first ask: no camera moves while
+// the markers of a frame are placed, as they move only their own parts.
+struct MarkerViews {
+    const engine::Camera* camera = nullptr;
+    std::optional<engine::Camera::View> view;
+    const engine::ui::UICamera* hudCamera = nullptr;
+    std::optional<engine::ui::UICamera::ScreenPlane> plane;
+
+    const engine::Camera::View& Of(const engine::Camera& shownBy) {
+        if (camera != &shownBy || !view) {
+            camera = &shownBy;
+            view = shownBy.CurrentView();
+        }
+        return *view;
+    }
+    const engine::ui::UICamera::ScreenPlane& Of(const engine::ui::UICamera& hud) {
+        if (hudCamera != &hud || !plane) {
+            hudCamera = &hud;
+            plane = hud.CurrentScreenPlane();
+        }
+        return *plane;
+    }
+};
+
 struct TankIndicators::State {
     std::map<int, engine::Ref<TankIndicator>> indicators;
     std::vector<engine::Ref<TankIndicator>> preloadedIndicators;
@@ -777,12 +801,17 @@ void TankIndicator::LateUpdate() {
 }
 
 bool TankIndicator::PlaceOverVehicle() {
+    MarkerViews views;
+    return PlaceOverVehicle(views);
+}
+
+bool TankIndicator::PlaceOverVehicle(MarkerViews& views) {
     const VehicleController* shown = vehicle.get();
     const VehicleController* mine = BattleController::MyVehicle();
     const engine::Camera* camera = cachedCamera.get();
     if (!isInited || hidden || !mine || !shown || !camera)
         return false;
-    return Place(*camera, *mine, *shown);
+    return Place(*camera, *mine, *shown, views);
 }
 
 float TankIndicator::DistanceToMine() const {
@@ -802,29 +831,31 @@ const engine::ui::UICamera* TankIndicator::HudCamera() const {
 }
 
 bool TankIndicator::Place(const engine::Camera& camera, const VehicleController& mine,
-                          const VehicleController& shown) {
+                          const VehicleController& shown, MarkerViews& views) {
     engine::Transform* marker = wrapperTankIndicator.get();
     const engine::Vector3 position = shown.transform()->position();
-    if (camera.WorldToCameraDepth(position) <= 0) {
+    const engine::Camera::View& view = views.Of(camera);
+    if (view.CameraPoint(position).z <= 0) {
         MoveOffScreen(*this, marker);
         return false;
     }
-    const engine::Vector3 v = camera.WorldToViewportPoint(shown.IndicatorPointPosition() + PlacementOffset());
+    const engine::Vector3 v = view.ViewportPoint(shown.IndicatorPointPosition() + PlacementOffset());
     const float s = std::clamp(1 - v.z / 180, minScaleRatio, 1.0F);
     if (engine::GameObject* box = wrapper.get())
         box->transform()->SetLocalScale({s, s, s});
     const float d = engine::Vector3::Distance(mine.transform()->position(), position);
     const engine::ui::UICamera* hudCamera = camera2d.get();
+    const engine::ui::UICamera::ScreenPlane* plane = hudCamera ? &views.Of(*hudCamera) : nullptr;
     auto hudPoint = [&](engine::Vector3 viewport) {
         const engine::Vector3 screen(viewport.x * static_cast<float>(engine::Screen::width()),
                                      viewport.y * static_cast<float>(engine::Screen::height()), 0);
-        return hudCamera ? hudCamera->ScreenToWorldPoint(screen) : screen;
+        return plane ? plane->WorldPoint(screen) : screen;
     };
     if (marker)
         marker->SetPosition(hudPoint(v) + engine::Vector3::up() * (d * pixelsIndicatorUpToPer1000M * 0.001F));
     if (engine::Transform* popup = wrapperPopupDamage.get()) {
         const engine::Transform* shot = shown.ShotPoint();
-        popup->SetPosition(hudPoint(camera.WorldToViewportPoint(shot ? shot->position() : position)));
+        popup->SetPosition(hudPoint(view.ViewportPoint(shot ? shot->position() : position)));
     }
     return true;
 }
@@ -977,8 +1008,9 @@ void TankIndicators::PlaceShown(TankIndicator& asking) {
             shown.push_back(indicator);
     std::vector<std::pair<float, TankIndicator*>>& byDistance = s.byDistance;
     byDistance.clear();
+    MarkerViews views;
     for (TankIndicator* indicator : shown)
-        if (indicator->PlaceOverVehicle())
+        if (indicator->PlaceOverVehicle(views))
             byDistance.emplace_back(indicator->DistanceToMine(), indicator);
     std::stable_sort(byDistance.begin(), byDistance.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -145,11 +145,19 @@ Vector3 Camera::CameraToWorldPoint(Vector3 local) const {
     return transform()->position() + transform()->rotation() * local;
 }
 
+Camera::View Camera::CurrentView() const {
+    return {transform()->position(), RotationMatrix(Quaternion::Inverse(transform()->rotation())),
+            HalfExtents(), orthographic_};
+}
+
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
-    const Vector3 local = WorldToCameraPoint(world);
-    const Vector2 half = HalfExtents();
+    return CurrentView().ViewportPoint(world);
+}
+
+Vector3 Camera::View::ViewportPoint(Vector3 world) const {
+    const Vector3 local = CameraPoint(world);
     // A point in the camera's own plane has no place on the screen; it lands at the centre.
-    const float distance = orthographic_ ? 1.0F : local.z;
+    const float distance = orthographic ? 1.0F : local.z;
     if (distance == 0.0F || half.x <= 0 || half.y <= 0)
         return {0.5F, 0.5F, local.z};
     return {0.5F + local.x / (distance * half.x) * 0.5F, 0.5F + local.y / (distance * half.y) * 0.5F,

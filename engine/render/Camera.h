@@ -6,6 +6,7 @@
 #include "engine/base/Event.h"
 #include "engine/base/Object.h"
 #include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector.h"
 #include "engine/object/Script.h"
@@ -96,6 +97,20 @@ public:
     Vector3 CameraToWorldPoint(Vector3 local) const;
     // WorldToCameraPoint(world).z, to the bit, and WorldToViewportPoint's z: whether a point lies ahead.
     float WorldToCameraDepth(Vector3 world) const;
+
+    // The view as the camera stands, for many points placed through it while it stays: its pose, turn and
+    // extents are made once, and each point is the same to the bit as the camera's own calls give it.
+    struct View {
+        Vector3 position;
+        RotationMatrix unturn;
+        Vector2 half;
+        bool orthographic;
+        // WorldToCameraPoint.
+        Vector3 CameraPoint(Vector3 world) const { return unturn.Turn(world - position); }
+        // WorldToViewportPoint.
+        Vector3 ViewportPoint(Vector3 world) const;
+    };
+    View CurrentView() const;
 
     void OnEnable() override;
     void OnDisable() override;

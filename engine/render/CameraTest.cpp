@@ -62,6 +62,33 @@ TEST_F(CameraTest, APointsDepthIsItsCameraPointsAndItsViewportPointsDepth) {
     }
 }
 
+// A view taken once places every point as the camera's own calls do, to the bit, in either projection, for a
+// camera turned below a turned parent: ahead, behind, far off and in the camera's own place.
+TEST_F(CameraTest, AViewTakenOncePlacesPointsAsTheCameraDoesToTheBit) {
+    GameObject* mount = GameObject::Create("Mount");
+    mount->transform()->SetPositionAndRotation({-7.1F, 3.3F, 11.9F}, Quaternion::Euler(0, 33.3F, 0));
+    GameObject* eye = GameObject::Create("Camera");
+    eye->transform()->SetParent(mount->transform(), false);
+    eye->transform()->SetLocalPosition({0.4F, 2.2F, -5.7F});
+    eye->transform()->SetLocalRotation(Quaternion::Euler(12.6F, -3.1F, 0.7F));
+    auto* camera = eye->AddComponent<Camera>();
+    const Vector3 points[] = {{0, 0, 0},
+                              {12.1F, -3.3F, 40.7F},
+                              {-50.9F, 8.2F, -22.6F},
+                              eye->transform()->position(),
+                              {1e4F, -7e3F, 3e3F}};
+    const auto same = [](Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (bool orthographic : {false, true}) {
+        camera->SetOrthographic(orthographic);
+        const Camera::View view = camera->CurrentView();
+        for (Vector3 world : points) {
+            SCOPED_TRACE(orthographic ? "orthographic" : "perspective");
+            EXPECT_TRUE(same(view.CameraPoint(world), camera->WorldToCameraPoint(world))) << world.x;
+            EXPECT_TRUE(same(view.ViewportPoint(world), camera->WorldToViewportPoint(world))) << world.x;
+        }
+    }
+}
+
 TEST_F(CameraTest, ThePerspectiveSpansTheFieldOfViewAndTheScreensAspect) {
     auto* camera = GameObject::Create("Camera")->AddComponent<Camera>();
     camera->SetFieldOfView(90);

@@ -1,6 +1,9 @@
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include "engine/app/Screen.h"
+#include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/testing/TestEngine.h"
@@ -46,6 +49,31 @@ TEST_F(InterfaceCameraTest, ScreenAndWorldPointsMapBothWays) {
     const Vector3 world(1.25F, -0.5F, 3);
     const Vector3 screen = camera->WorldToScreenPoint(world);
     EXPECT_EQ(camera->ScreenToWorldPoint(screen), world);
+}
+
+// The screen's plane taken once places every point where the camera's pose and units put it, to the bit, for
+// a camera turned below a turned and scaled parent, fitting the height or the width.
+TEST_F(InterfaceCameraTest, TheScreenPlaneTakenOncePlacesPointsAsTheCameraDoesToTheBit) {
+    GameObject* root = GameObject::Create("Root");
+    root->transform()->SetPositionAndRotation(Vector3(3.7F, -1.9F, 0.3F), Quaternion::Euler(0, 0, 12.5F));
+    root->transform()->SetLocalScale(Vector3(0.0031F, 0.0031F, 0.0031F));
+    camera->transform()->SetParent(root->transform(), false);
+    camera->transform()->SetLocalRotation(Quaternion::Euler(1.5F, -2.5F, 4.25F));
+    const Vector3 points[] = {{0, 0, 0}, {400, 300, 0}, {13.3F, 577.7F, 2.5F}, {-90.1F, 1e4F, -3}};
+    for (UICamera::ScaleMode mode : {UICamera::ScaleMode::FitHeight, UICamera::ScaleMode::FitWidth}) {
+        camera->SetScaleMode(mode);
+        const UICamera::ScreenPlane plane = camera->CurrentScreenPlane();
+        for (Vector3 screen : points) {
+            const float unit = camera->UnitsPerPixel();
+            const Vector3 local((screen.x - 400) * unit, (screen.y - 300) * unit, screen.z);
+            const Vector3 placed = plane.WorldPoint(screen);
+            const Vector3 expected =
+                camera->transform()->position() + camera->transform()->rotation() * local;
+            const Vector3 asked = camera->ScreenToWorldPoint(screen);
+            EXPECT_EQ(std::memcmp(&placed, &expected, sizeof placed), 0) << screen.x;
+            EXPECT_EQ(std::memcmp(&asked, &expected, sizeof asked), 0) << screen.x;
+        }
+    }
 }
 
 TEST_F(InterfaceCameraTest, MainIsTheFirstEnabledCamera) {

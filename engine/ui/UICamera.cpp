@@ -329,11 +329,13 @@ Vector2 UICamera::ViewSize() const {
     return {static_cast<float>(Screen::width()) * unit, static_cast<float>(Screen::height()) * unit};
 }
 
+UICamera::ScreenPlane UICamera::CurrentScreenPlane() const {
+    return {transform()->position(), RotationMatrix(transform()->rotation()), UnitsPerPixel(),
+            static_cast<float>(Screen::width()) * 0.5F, static_cast<float>(Screen::height()) * 0.5F};
+}
+
 Vector3 UICamera::ScreenToWorldPoint(Vector3 screen) const {
-    const float unit = UnitsPerPixel();
-    const Vector3 local((screen.x - static_cast<float>(Screen::width()) * 0.5F) * unit,
-                        (screen.y - static_cast<float>(Screen::height()) * 0.5F) * unit, screen.z);
-    return transform()->position() + transform()->rotation() * local;
+    return CurrentScreenPlane().WorldPoint(screen);
 }
 
 Vector3 UICamera::WorldToScreenPoint(Vector3 world) const {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/math/Quaternion.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 #include "engine/object/Script.h"
@@ -65,6 +66,20 @@ public:
     Vector2 ViewSize() const;
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
     Vector3 WorldToScreenPoint(Vector3 world) const;
+    // The screen on the interface as the camera stands, for many points placed while it stays: each is the
+    // same to the bit as ScreenToWorldPoint gives it, the camera's pose, turn and units made once.
+    struct ScreenPlane {
+        Vector3 position;
+        RotationMatrix turn;
+        float unit;
+        float halfWidth;
+        float halfHeight;
+        Vector3 WorldPoint(Vector3 screen) const {
+            const Vector3 local((screen.x - halfWidth) * unit, (screen.y - halfHeight) * unit, screen.z);
+            return position + turn.Turn(local);
+        }
+    };
+    ScreenPlane CurrentScreenPlane() const;
 
     // Whether touches beyond the first reach the interface: one switch for the client's whole
     // interface, whichever camera routes its touches. On until switched off.

@@ -86,7 +86,8 @@ struct Affine {
 // A box's edges on the screen's plane, made once: every marker is tested against every box the HUD and the
 // nearer markers take, and a box's corners are made from its centre and extents.
 struct Edges {
-    float minX, maxX, minY, maxY;
+    float minX = 0, maxX = 0, minY = 0, maxY = 0;
+    Edges() = default;
     explicit Edges(const engine::Bounds& box) {
         const engine::Vector3 min = box.min();
         const engine::Vector3 max = box.max();
@@ -102,14 +103,16 @@ struct Edges {
 };
 
 // A widget of the HUD beside the markers, with where its node lies, and the box last made of it with the
-// size and pivot it was made of: a widget whose place, size and pivot stand has the same box.
+// size and pivot it was made of: a widget whose place, size and pivot stand has the same box. The box's
+// edges, and whether it spans an area, are kept with it, as every frame tests them.
 struct HudWidget {
     engine::Ref<engine::ui::Widget> widget;
     Affine toWorld;
     bool boxKept = false;
     std::uint64_t keptSize = 0;
     engine::ui::AnchorPoint keptPivot{};
-    engine::Bounds box;
+    Edges edges;
+    bool area = false;
 
     HudWidget(engine::ui::Widget* shown, const Affine& at) : widget(shown), toWorld(at) {}
     void MovedTo(const Affine& at) {
@@ -144,6 +147,30 @@ struct Placing {
 
 }  // namespace
 
+// The views of the cameras the markers are placed through, each made at its first ask: no camera moves while
+// the markers of a frame are placed, as they move only their own parts.
+struct MarkerViews {
+    const engine::Camera* camera = nullptr;
+    std::optional<engine::Camera::View> view;
+    const engine::ui::UICamera* hudCamera = nullptr;
+    std::optional<engine::ui::UICamera::ScreenPlane> plane;
+
+    const engine::Camera::View& Of(const engine::Camera& shownBy) {
+        if (camera != &shownBy || !view) {
+            camera = &shownBy;
+            view = shownBy.CurrentView();
+        }
+        return *view;
+    }
+    const engine::ui::UICamera::ScreenPlane& Of(const engine::ui::UICamera& hud) {
+        if (hudCamera != &hud || !plane) {
+            hudCamera = &hud;
+            plane = hud.CurrentScreenPlane();
+        }
+        return *plane;
+    }
+};
+
 struct TankIndicators::State {
     std::map<int, engine::Ref<TankIndicator>> indicators;
     std::vector<engine::Ref<TankIndicator>> preloadedIndicators;
@@ -167,9 +194,7 @@ struct TankIndicators::State {
     // The placing's lists, kept from frame to frame so that placing the markers allocates nothing.
     std::vector<TankIndicator*> shown;
     std::vector<std::pair<float, TankIndicator*>> byDistance;
-    std::vector<engine::Bounds> hudTaken;
     std::vector<Edges> hudEdges;
-    std::vector<engine::Bounds> placed;
     std::vector<Edges> placedEdges;
     std::vector<Edges> inWay;
     std::vector<float> places;
@@ -326,9 +351,9 @@ void ReplaceHudNodes(std::vector<HudNode>& nodes, std::vector<char>& moved,
 // activity has every widget below it out too, so its nodes are passed over at once: most of the HUD is
 // hidden pages.
 void HudTaken(std::vector<HudWidget>& widgets, const std::vector<HudNode>& nodes, bool walkStands,
-              const engine::Bounds& screen, std::vector<engine::Bounds>& taken, std::vector<Edges>& edges) {
-    taken.clear();
+              const engine::Bounds& screen, std::vector<Edges>& edges) {
     edges.clear();
+    const Edges onScreen(screen);
     const auto take = [&](HudWidget& found) {
         const engine::ui::Widget* widget = found.widget.get();
         if (!widget || !widget->gameObject()->activeInHierarchy() || !widget->enabled() ||
@@ -337,18 +362,18 @@ void HudTaken(std::vector<HudWidget>& widgets, const std::vector<HudNode>& nodes
         const engine::Vector2 size = widget->Size();
         const std::uint64_t sizeBits = std::bit_cast<std::uint64_t>(std::array<float, 2>{size.x, size.y});
         if (!found.boxKept || found.keptSize != sizeBits || found.keptPivot != widget->pivot()) {
-            found.box = WidgetBounds(*widget, size, found.toWorld);
+            const engine::Bounds bounds = WidgetBounds(*widget, size, found.toWorld);
+            found.edges = Edges(bounds);
+            found.area = bounds.size().x > 0 && bounds.size().y > 0;
             found.keptSize = sizeBits;
             found.keptPivot = widget->pivot();
             found.boxKept = true;
         }
-        const engine::Bounds& bounds = found.box;
-        const bool backdrop = bounds.min().x <= screen.min().x && bounds.min().y <= screen.min().y &&
-                              bounds.max().x >= screen.max().x && bounds.max().y >= screen.max().y;
-        if (!backdrop && bounds.size().x > 0 && bounds.size().y > 0) {
-            taken.push_back(bounds);
-            edges.emplace_back(bounds);
-        }
+        const Edges& box = found.edges;
+        const bool backdrop = box.minX <= onScreen.minX && box.minY <= onScreen.minY &&
+                              box.maxX >= onScreen.maxX && box.maxY >= onScreen.maxY;
+        if (!backdrop && found.area)
+            edges.push_back(box);
     };
     if (!walkStands) {
         for (HudWidget& found : widgets)
@@ -370,8 +395,7 @@ void HudTaken(std::vector<HudWidget>& widgets, const std::vector<HudNode>& nodes
 // The least rise (or drop, when negative) that leaves the marker over none of the HUD's widgets and none of
 // the nearer markers, within the screen's height; none when no such place exists. A marker never drops
 // below a nearer one, so that markers in one line of sight stack up over their ships.
-std::optional<float> FreePlace(const engine::Bounds& marker, const std::vector<engine::Bounds>& hud,
-                               const std::vector<Edges>& hudEdges, const std::vector<engine::Bounds>& nearer,
+std::optional<float> FreePlace(const engine::Bounds& marker, const std::vector<Edges>& hudEdges,
                                const std::vector<Edges>& nearerEdges, const engine::Bounds& screen) {
     const Edges edges(marker);
     const auto clear = [&edges](const Edges& box) { return !edges.Overlaps(box); };
@@ -380,24 +404,24 @@ std::optional<float> FreePlace(const engine::Bounds& marker, const std::vector<e
         std::all_of(nearerEdges.begin(), nearerEdges.end(), clear))
         return 0.0F;
     // The marker moves only up or down, so only what shares its columns can be in its way.
-    const auto inColumns = [&](const engine::Bounds& box) {
-        return marker.min().x < box.max().x && box.min().x < marker.max().x;
+    const auto inColumns = [&edges](const Edges& box) {
+        return edges.minX < box.maxX && box.minX < edges.maxX;
     };
     // Their edges, made once: every place tried is tested against each of them.
     std::vector<Edges>& inWay = state().inWay;
     std::vector<float>& places = state().places;
     inWay.clear();
     places.assign(1, 0.0F);
-    for (const engine::Bounds& box : hud)
+    for (const Edges& box : hudEdges)
         if (inColumns(box)) {
-            inWay.emplace_back(box);
-            places.push_back(box.max().y - marker.min().y + MARKER_GAP);
-            places.push_back(box.min().y - marker.max().y - MARKER_GAP);
+            inWay.push_back(box);
+            places.push_back(box.maxY - edges.minY + MARKER_GAP);
+            places.push_back(box.minY - edges.maxY - MARKER_GAP);
         }
-    for (const engine::Bounds& box : nearer)
+    for (const Edges& box : nearerEdges)
         if (inColumns(box)) {
-            inWay.emplace_back(box);
-            places.push_back(box.max().y - marker.min().y + MARKER_GAP);
+            inWay.push_back(box);
+            places.push_back(box.maxY - edges.minY + MARKER_GAP);
         }
     // The least move first, a rise before a drop of the same size. The places are a few dozen at most: an
     // insertion sort keeps equal ones in order, as a stable sort would, without the buffer it takes.
@@ -471,12 +495,12 @@ void MoveOffScreen(const TankIndicator& owner, engine::Transform* part) {
 
 // Moves a part of a marker (its name tag, or its hit's number) to its free place, which it then takes.
 void GiveWay(const TankIndicator& indicator, engine::Transform* part, const Placing& placing,
-             const std::vector<engine::Bounds>& hud, const std::vector<Edges>& hudEdges,
-             std::vector<engine::Bounds>& placed, std::vector<Edges>& placedEdges, const engine::Bounds& screen) {
+             const std::vector<Edges>& hudEdges, std::vector<Edges>& placedEdges,
+             const engine::Bounds& screen) {
     std::optional<engine::Bounds> bounds = ShownBounds(part, &placing);
     if (!bounds)
         return;
-    const std::optional<float> rise = FreePlace(*bounds, hud, hudEdges, placed, placedEdges, screen);
+    const std::optional<float> rise = FreePlace(*bounds, hudEdges, placedEdges, screen);
     if (!rise) {
         MoveOffScreen(indicator, part);
         return;
@@ -485,7 +509,6 @@ void GiveWay(const TankIndicator& indicator, engine::Transform* part, const Plac
         part->SetPosition(part->position() + engine::Vector3::up() * *rise);
         bounds->SetCenter(bounds->center() + engine::Vector3::up() * *rise);
     }
-    placed.push_back(*bounds);
     placedEdges.emplace_back(*bounds);
 }
 
@@ -778,12 +801,17 @@ void TankIndicator::LateUpdate() {
 }
 
 bool TankIndicator::PlaceOverVehicle() {
+    MarkerViews views;
+    return PlaceOverVehicle(views);
+}
+
+bool TankIndicator::PlaceOverVehicle(MarkerViews& views) {
     const VehicleController* shown = vehicle.get();
     const VehicleController* mine = BattleController::MyVehicle();
     const engine::Camera* camera = cachedCamera.get();
     if (!isInited || hidden || !mine || !shown || !camera)
         return false;
-    return Place(*camera, *mine, *shown);
+    return Place(*camera, *mine, *shown, views);
 }
 
 float TankIndicator::DistanceToMine() const {
@@ -803,29 +831,31 @@ const engine::ui::UICamera* TankIndicator::HudCamera() const {
 }
 
 bool TankIndicator::Place(const engine::Camera& camera, const VehicleController& mine,
-                          const VehicleController& shown) {
+                          const VehicleController& shown, MarkerViews& views) {
     engine::Transform* marker = wrapperTankIndicator.get();
     const engine::Vector3 position = shown.transform()->position();
-    if (camera.WorldToCameraDepth(position) <= 0) {
+    const engine::Camera::View& view = views.Of(camera);
+    if (view.CameraPoint(position).z <= 0) {
         MoveOffScreen(*this, marker);
         return false;
     }
-    const engine::Vector3 v = camera.WorldToViewportPoint(shown.IndicatorPointPosition() + PlacementOffset());
+    const engine::Vector3 v = view.ViewportPoint(shown.IndicatorPointPosition() + PlacementOffset());
     const float s = std::clamp(1 - v.z / 180, minScaleRatio, 1.0F);
     if (engine::GameObject* box = wrapper.get())
         box->transform()->SetLocalScale({s, s, s});
     const float d = engine::Vector3::Distance(mine.transform()->position(), position);
     const engine::ui::UICamera* hudCamera = camera2d.get();
+    const engine::ui::UICamera::ScreenPlane* plane = hudCamera ? &views.Of(*hudCamera) : nullptr;
     auto hudPoint = [&](engine::Vector3 viewport) {
         const engine::Vector3 screen(viewport.x * static_cast<float>(engine::Screen::width()),
                                      viewport.y * static_cast<float>(engine::Screen::height()), 0);
-        return hudCamera ? hudCamera->ScreenToWorldPoint(screen) : screen;
+        return plane ? plane->WorldPoint(screen) : screen;
     };
     if (marker)
         marker->SetPosition(hudPoint(v) + engine::Vector3::up() * (d * pixelsIndicatorUpToPer1000M * 0.001F));
     if (engine::Transform* popup = wrapperPopupDamage.get()) {
         const engine::Transform* shot = shown.ShotPoint();
-        popup->SetPosition(hudPoint(camera.WorldToViewportPoint(shot ? shot->position() : position)));
+        popup->SetPosition(hudPoint(view.ViewportPoint(shot ? shot->position() : position)));
     }
     return true;
 }
@@ -978,8 +1008,9 @@ void TankIndicators::PlaceShown(TankIndicator& asking) {
             shown.push_back(indicator);
     std::vector<std::pair<float, TankIndicator*>>& byDistance = s.byDistance;
     byDistance.clear();
+    MarkerViews views;
     for (TankIndicator* indicator : shown)
-        if (indicator->PlaceOverVehicle())
+        if (indicator->PlaceOverVehicle(views))
             byDistance.emplace_back(indicator->DistanceToMine(), indicator);
     std::stable_sort(byDistance.begin(), byDistance.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -1008,21 +1039,18 @@ void TankIndicators::PlaceShown(TankIndicator& asking) {
     // Nothing below the root gained or lost a child or a component since the walk: its nodes are all there.
     const engine::Transform& root = *manager->transform()->root();
     const bool walkStands = &root == s.hudRoot && root.gameObject()->treeChangedAt() <= s.hudHierarchyAt;
-    std::vector<engine::Bounds>& hud = s.hudTaken;
-    HudTaken(s.hudWidgets, s.hudNodes, walkStands, screen, hud, s.hudEdges);
-    std::vector<engine::Bounds>& placed = s.placed;
-    placed.clear();
+    HudTaken(s.hudWidgets, s.hudNodes, walkStands, screen, s.hudEdges);
     s.placedEdges.clear();
     const Placing placing{*manager->transform(), Affine::Of(*manager->transform())};
     for (const auto& [distance, indicator] : byDistance)
-        GiveWay(*indicator, indicator->wrapperTankIndicator.get(), placing, hud, s.hudEdges, placed,
-                s.placedEdges, screen);
+        GiveWay(*indicator, indicator->wrapperTankIndicator.get(), placing, s.hudEdges, s.placedEdges,
+                screen);
     // A hit's number floats up from the ship through its marker: it gives way to the markers, not they to it.
     for (const auto& [distance, indicator] : byDistance)
         if (const engine::ui::Label* number = indicator->lblPopupDamage.get();
             number && number->gameObject()->activeInHierarchy())
-            GiveWay(*indicator, indicator->wrapperPopupDamage.get(), placing, hud, s.hudEdges, placed,
-                    s.placedEdges, screen);
+            GiveWay(*indicator, indicator->wrapperPopupDamage.get(), placing, s.hudEdges, s.placedEdges,
+                    screen);
 }
 
 void TankIndicators::RemoveIndicator(int playerId) {

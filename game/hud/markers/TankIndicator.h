@@ -19,6 +19,7 @@
 class ActivationScript;
 class Avatar;
 class IAligner;
+struct MarkerViews;
 class ProgressBar;
 class VehicleController;
 namespace engine {
@@ -104,6 +105,8 @@ public:
     // Over its vehicle, when it is shown and there is a local vehicle; false when nothing was placed over it
     // (off the screen when the vehicle is behind the camera).
     bool PlaceOverVehicle();
+    // The same, through the views of the cameras the markers of one frame are placed through.
+    bool PlaceOverVehicle(MarkerViews& views);
     float DistanceToMine() const;
     // What the marker over the vehicle covers on the HUD camera's plane, when any of it is shown.
     std::optional<engine::Bounds> MarkerBounds() const;
@@ -124,7 +127,8 @@ protected:
     void OnFlagSettingsChanged(EventInfo_I& info);
     engine::Routine PopupRoutine(int damage);
     // Over the vehicle as the main camera sees it, or far off screen (false) when the vehicle is behind it.
-    bool Place(const engine::Camera& camera, const VehicleController& mine, const VehicleController& shown);
+    bool Place(const engine::Camera& camera, const VehicleController& mine, const VehicleController& shown,
+               MarkerViews& views);
     // Added to the vehicle's indicator point.
     virtual engine::Vector3 PlacementOffset() const { return engine::Vector3::zero(); }
     void StopPopup();

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -69,7 +71,13 @@ public:
         }
     };
     ActionIndex actionIndexById;
-    std::map<std::string, size_t, std::less<>> actionIndexByName;
+    // Hashed, found by a view of the name: the scripts ask for their actions by name every frame, and a
+    // tree compares the name at every level down.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> actionIndexByName;
     std::vector<std::unique_ptr<InputPlayer>> players;
     CallbackList<> sourceUpdates;
     std::optional<ControllerType> lastActive;

@@ -63,7 +63,8 @@ InputState& InputState::Current() {
 }
 
 void InputState::BeginFrame() {
-    touches = std::move(pendingTouches);
+    // Swapped, so that both lists keep their room from frame to frame.
+    touches.swap(pendingTouches);
     pendingTouches.clear();
     mouseWasHeld = mouseHeld;
     mouseHeld = pendingMouseHeld;

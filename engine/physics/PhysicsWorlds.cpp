@@ -1183,6 +1183,7 @@ void TellCollision(Collider* self, Collider* other, Vector3 relativeVelocity,
     collision.transform = other->transform();
     collision.relativeVelocity = relativeVelocity;
     if (points != nullptr) {
+        collision.contacts.reserve(points->size());
         for (const BodyPair::Point& p : *points)
             collision.contacts.push_back({p.point, flip ? -p.normal : p.normal, p.separation, self, other});
     }

@@ -40,7 +40,8 @@ public:
 
     void RenderFrame() override {
         if (!preCull.Empty() || !postRender.Empty()) {
-            for (Camera* camera : Camera::allCameras()) {
+            Camera::allCameras(cameras_);
+            for (Camera* camera : cameras_) {
                 preCull.Invoke(camera);
                 postRender.Invoke(camera);
             }
@@ -50,6 +51,10 @@ public:
 
     Event<Camera*> preCull;
     Event<Camera*> postRender;
+
+private:
+    // The frame's cameras, kept from frame to frame for its room.
+    std::vector<Camera*> cameras_;
 };
 
 }  // namespace
@@ -72,13 +77,25 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> cameras;
+    allCameras(cameras);
+    return cameras;
+}
+
+void Camera::allCameras(std::vector<Camera*>& into) {
+    into.clear();
     for (const auto& camera : Enabled()) {
         if (camera->isActiveAndEnabled())
-            cameras.push_back(camera.get());
+            into.push_back(camera.get());
     }
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
-    return cameras;
+    // An insertion sort keeps equal depths in the order enabled, as a stable sort would, without the
+    // buffer a stable sort takes from the heap: a client has a few cameras.
+    for (size_t i = 1; i < into.size(); ++i) {
+        Camera* const moving = into[i];
+        size_t j = i;
+        for (; j > 0 && moving->depth() < into[j - 1]->depth(); --j)
+            into[j] = into[j - 1];
+        into[j] = moving;
+    }
 }
 
 void Camera::SetFieldOfView(float degrees) {

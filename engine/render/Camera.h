@@ -43,6 +43,8 @@ public:
     static Event<Camera*>& onPostRender();
     // Every enabled camera of the current client, lowest depth first (ties in the order enabled).
     static std::vector<Camera*> allCameras();
+    // The same into `into`, which keeps its room.
+    static void allCameras(std::vector<Camera*>& into);
 
     float fieldOfView() const { return fieldOfView_; }
     void SetFieldOfView(float degrees);

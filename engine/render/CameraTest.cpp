@@ -1,6 +1,8 @@
 #include "engine/render/Camera.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +144,25 @@ TEST_F(CameraTest, TheMainCameraIsTheFirstEnabledOneTaggedSo) {
     Object::DestroyImmediate(first->gameObject());
     EXPECT_EQ(Camera::main(), nullptr);
     EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{untagged}));
+}
+
+TEST_F(CameraTest, AllCamerasGoLowestDepthFirstTiesInTheOrderEnabled) {
+    const float depths[] = {2, -1, 2, 0, -1, 5, 0};
+    std::vector<Camera*> made;
+    for (float depth : depths) {
+        auto* camera = GameObject::Create("Camera " + std::to_string(made.size()))->AddComponent<Camera>();
+        camera->SetDepth(depth);
+        made.push_back(camera);
+    }
+    const std::vector<Camera*> expected{made[1], made[4], made[3], made[6], made[0], made[2], made[5]};
+    EXPECT_EQ(Camera::allCameras(), expected);
+    // The filling form empties what it is given first.
+    std::vector<Camera*> into{made[5], made[5]};
+    Camera::allCameras(into);
+    EXPECT_EQ(into, expected);
+    made[3]->SetEnabled(false);
+    Camera::allCameras(into);
+    EXPECT_EQ(into, (std::vector<Camera*>{made[1], made[4], made[6], made[0], made[2], made[5]}));
 }
 
 TEST_F(CameraTest, ADocumentSetsTheLensAndTheLayersSeen) {

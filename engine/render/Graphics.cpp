@@ -1,6 +1,7 @@
 #include "engine/render/Graphics.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "engine/base/ClientState.h"
@@ -12,7 +13,10 @@ namespace engine {
 namespace {
 
 struct DrawQueue {
+    // This frame's draws are the first `used`; the rest are an earlier frame's, kept so that a draw set in
+    // their place reuses the room of their property lists (a projector draws every receiver every frame).
     std::vector<QueuedDraw> pending;
+    std::size_t used = 0;
     std::vector<QueuedDraw> lastFrame;
 };
 
@@ -77,12 +81,22 @@ void Graphics::DrawMesh(const Mesh& mesh, const Matrix4x4& matrix, Material* mat
                         Camera* camera, int submeshIndex, const MaterialPropertyBlock* properties) {
     if (!material)
         return;
-    QueuedDraw draw{&mesh, matrix, Ref<Material>(material), layer, Ref<Camera>(camera), submeshIndex, {}};
-    if (properties)
-        draw.properties = *properties;
     // The cameras' frame ends the queue; make sure this engine has it.
     Camera::onPostRender();
-    Live<DrawQueue>().pending.push_back(std::move(draw));
+    DrawQueue& queue = Live<DrawQueue>();
+    if (queue.used == queue.pending.size())
+        queue.pending.emplace_back();
+    QueuedDraw& draw = queue.pending[queue.used++];
+    draw.mesh = &mesh;
+    draw.matrix = matrix;
+    draw.material = Ref<Material>(material);
+    draw.layer = layer;
+    draw.camera = Ref<Camera>(camera);
+    draw.submeshIndex = submeshIndex;
+    if (properties)
+        draw.properties = *properties;
+    else
+        draw.properties = MaterialPropertyBlock();
 }
 
 const std::vector<QueuedDraw>& Graphics::LastFrameDraws() {
@@ -91,9 +105,10 @@ const std::vector<QueuedDraw>& Graphics::LastFrameDraws() {
 
 void Graphics::EndFrame() {
     DrawQueue& queue = Live<DrawQueue>();
-    // The next frame's queue keeps the room this one's took.
+    queue.pending.erase(queue.pending.begin() + static_cast<std::ptrdiff_t>(queue.used), queue.pending.end());
+    // The next frame draws in the places of this one's last frame.
     std::swap(queue.lastFrame, queue.pending);
-    queue.pending.clear();
+    queue.used = 0;
 }
 
 std::array<Plane, 6> GeometryUtility::CalculateFrustumPlanes(const Camera& camera) {

@@ -56,6 +56,45 @@ TEST(GraphicsTest, AQueuedMeshIsDrawnByTheFrameItWasQueuedInOnly) {
     EXPECT_TRUE(Graphics::LastFrameDraws().empty());
 }
 
+TEST(GraphicsTest, ADrawInTheRoomOfAnEarlierFrameKeepsNothingOfIt) {
+    testing::TestEngine t;
+    Mesh first;
+    Mesh second;
+    Material material("Shadow/Projector");
+    Material other("Shadow/Other");
+    Matrix4x4 scaled = Matrix4x4::identity();
+    scaled.m00 = 3;
+    MaterialPropertyBlock block;
+    block.SetFloat(7, 2.5F);
+    block.SetMatrix(8, scaled);
+    // Three draws, then one, then two: the third frame's draws take the places of the first frame's.
+    for (int i = 0; i < 3; ++i)
+        Graphics::DrawMesh(first, scaled, &material, 4, nullptr, 1, &block);
+    t.Tick();
+    Graphics::DrawMesh(first, scaled, &material, 4, nullptr, 1, &block);
+    t.Tick();
+    ASSERT_EQ(Graphics::LastFrameDraws().size(), 1u);
+    MaterialPropertyBlock fresh;
+    fresh.SetFloat(9, 1.5F);
+    Graphics::DrawMesh(second, Matrix4x4::identity(), &other, 2);
+    Graphics::DrawMesh(second, Matrix4x4::identity(), &other, 2, nullptr, 0, &fresh);
+    t.Tick();
+    const auto& draws = Graphics::LastFrameDraws();
+    ASSERT_EQ(draws.size(), 2u);
+    for (size_t i = 0; i < draws.size(); ++i) {
+        const QueuedDraw& draw = draws[i];
+        EXPECT_EQ(draw.mesh, &second) << i;
+        EXPECT_EQ(draw.matrix.m00, 1.0F) << i;
+        EXPECT_EQ(draw.material.get(), &other) << i;
+        EXPECT_EQ(draw.layer, 2) << i;
+        EXPECT_EQ(draw.submeshIndex, 0) << i;
+        EXPECT_FALSE(draw.properties.Has(7)) << i;
+        EXPECT_FALSE(draw.properties.Has(8)) << i;
+        EXPECT_EQ(draw.properties.Has(9), i == 1) << i;
+    }
+    EXPECT_EQ(draws[1].properties.GetFloat(9), 1.5F);
+}
+
 TEST(GraphicsTest, APropertySetAgainKeepsItsLastValueAndTheOthersStand) {
     MaterialPropertyBlock block;
     Matrix4x4 scaled = Matrix4x4::identity();

@@ -381,13 +381,15 @@ private:
         return Value(std::move(items));
     }
 
-    // Containers grow as their items arrive rather than by the count they claim, so memory follows the input.
+    // Containers grow as their items arrive rather than by the count they claim, so memory follows the input;
+    // only the room of a few items is taken at once (most arrays are a position or a pair).
     std::optional<Value> Items(int depth) {
         std::optional<std::uint32_t> count = Count(1);
         if (!count) {
             return std::nullopt;
         }
         Array items;
+        items.reserve(std::min<std::uint32_t>(*count, 8));
         for (std::uint32_t i = 0; i < *count; ++i) {
             std::optional<Value> item = Read(depth + 1);
             if (!item) {
@@ -566,6 +568,9 @@ Result<CustomObject> TypeRegistry::Deserialize(std::uint8_t code, std::span<cons
 
 EncodeResult Codec::Encode(const Value& value, const TypeRegistry& types) {
     Encoder<Bytes> encoder(types);
+    // Written a byte at a time: room for a property's value or a short event at once, rather than grown
+    // from one byte.
+    encoder.Out().reserve(64);
     if (!encoder.Write(value, 0)) {
         return EncodeResult::Failure(encoder.Error());
     }

@@ -754,28 +754,37 @@ std::optional<Player> RoomClient::MasterClient() const {
     return master != nullptr ? std::optional<Player>(*master) : std::nullopt;
 }
 
+std::optional<int> RoomClient::MasterActorNumber() const {
+    if (!InRoom()) {
+        return std::nullopt;
+    }
+    const Player* master = room_->GetPlayer(room_->MasterClientId());
+    return master != nullptr ? std::optional<int>(master->ActorNumber()) : std::nullopt;
+}
+
 bool RoomClient::IsMasterClient() const {
     return InRoom() && room_->MasterClientId() == actorNumber_;
 }
 
 bool RoomClient::RaiseEvent(std::uint8_t code, const Value& content, const RaiseEventOptions& options,
                             const SendOptions& sendOptions) {
-    std::string prefix = "RaiseEvent " + std::to_string(code) + ": ";
+    // Built only when the event is refused: the line is too long to stay off the heap.
+    auto prefix = [code] { return "RaiseEvent " + std::to_string(code) + ": "; };
     RoomTransport* server = Server();
     if (server == nullptr || state_ != ClientState::Joined) {
-        Debug::LogWarning(prefix + (server == nullptr ? "not connected" : "not in a room"));
+        Debug::LogWarning(prefix() + (server == nullptr ? "not connected" : "not in a room"));
         return false;
     }
     bool cached = options.CachingOption == EventCaching::AddToRoomCache ||
                   options.CachingOption == EventCaching::AddToRoomCacheGlobal;
     // A late joiner is neither a listed target nor the master, so such an event could never be replayed.
     if (cached && (!options.TargetActors.empty() || options.Receivers == ReceiverGroup::MasterClient)) {
-        Debug::LogWarning(prefix + "only events for the receiver groups Others and All can be cached");
+        Debug::LogWarning(prefix() + "only events for the receiver groups Others and All can be cached");
         return false;
     }
     EncodeResult bytes = Codec::Encode(content, types_);
     if (!bytes.Ok()) {
-        Debug::LogError(prefix + "cannot encode the content: " + bytes.error);
+        Debug::LogError(prefix() + "cannot encode the content: " + bytes.error);
         return false;
     }
     // Cached events are replayed to late joiners, so they cannot be allowed to go missing.

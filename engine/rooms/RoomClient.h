@@ -111,6 +111,8 @@ public:
     // LocalPlayer().ActorNumber() without copying the player: asked at every step of every view.
     int LocalActorNumber() const;
     std::optional<Player> MasterClient() const;
+    // MasterClient()->ActorNumber() without copying the player.
+    std::optional<int> MasterActorNumber() const;
     bool IsMasterClient() const;
     // Only the master may hand the role over; everyone is told through OnMasterClientSwitched.
     bool SetMasterClient(int actorNumber);

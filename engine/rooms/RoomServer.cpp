@@ -334,6 +334,7 @@ void ServerCore::RaiseEvent(int connection, std::uint8_t code, std::shared_ptr<c
         return;
     }
     std::vector<int> receivers;
+    receivers.reserve(room->members.size());
     for (const Member& member : room->members) {
         if (Receives(member.actor, sender, room->masterActor, options))
             receivers.push_back(member.connection);

@@ -59,12 +59,16 @@ public:
 
 private:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    // A table of text keys holding up to this many entries (a player's properties) keeps no index and is
+    // searched along its entries: a copy of it takes one allocation rather than one a key. One key more
+    // indexes them all.
+    static constexpr std::size_t ScannedEntries = std::is_same_v<Key, std::string> ? 16 : 0;
 
     std::size_t Position(const Key& key) const;
 
     std::vector<Entry> entries_;
     // Key hash to position in entries_, so lookups stay cheap for tables read from the wire; the hashes are
-    // keyed per process, so the wire cannot pick keys that share a bucket.
+    // keyed per process, so the wire cannot pick keys that share a bucket. Empty while the table is scanned.
     std::unordered_multimap<std::size_t, std::size_t> index_;
 };
 
@@ -246,6 +250,14 @@ std::size_t OrderedTable<Key>::HashKey(const Key& key) {
 
 template <class Key>
 std::size_t OrderedTable<Key>::Position(const Key& key) const {
+    if (index_.empty()) {
+        for (std::size_t position = 0; position < entries_.size(); ++position) {
+            if (entries_[position].first == key) {
+                return position;
+            }
+        }
+        return npos;
+    }
     auto [first, last] = index_.equal_range(HashKey(key));
     for (auto it = first; it != last; ++it) {
         if (entries_[it->second].first == key) {
@@ -273,6 +285,15 @@ void OrderedTable<Key>::Set(Key key, Value value) {
     if (position != npos) {
         entries_[position].second = std::move(value);
         return;
+    }
+    if (index_.empty()) {
+        if (entries_.size() < ScannedEntries) {
+            entries_.emplace_back(std::move(key), std::move(value));
+            return;
+        }
+        for (std::size_t position = 0; position < entries_.size(); ++position) {
+            index_.emplace(HashKey(entries_[position].first), position);
+        }
     }
     index_.emplace(HashKey(key), entries_.size());
     entries_.emplace_back(std::move(key), std::move(value));

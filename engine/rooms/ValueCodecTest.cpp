@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/rooms/Codec.h"
@@ -140,6 +143,54 @@ TEST(ValueTest, TablesKeepInsertionOrderAndCompareAsSets) {
     EXPECT_EQ(Value(StringTable{{"a", 2}, {"c", 3}}), Value(table));
     EXPECT_NE(Value(StringTable{{"a", 2}, {"c", 4}}), Value(table));
     EXPECT_NE(Value(StringTable{{"a", 2}}), Value(table));
+}
+
+// Small tables of text keys are searched along their entries and larger ones by their index: every size
+// about the change must find, replace and remove as an ordered list of its entries does.
+TEST(ValueTest, TextTablesOfEverySizeActAsTheirOrderedList) {
+    using Entries = std::vector<std::pair<std::string, int>>;
+    auto expectHolds = [](const StringTable& table, const Entries& model) {
+        Entries entries;
+        for (const auto& [key, value] : table)
+            entries.emplace_back(key, value.AsInt());
+        EXPECT_EQ(entries, model);
+        for (const auto& [key, value] : model) {
+            ASSERT_NE(table.Find(key), nullptr) << key;
+            EXPECT_EQ(table.Find(key)->AsInt(), value) << key;
+        }
+        EXPECT_EQ(table.Find("missing"), nullptr);
+    };
+    auto key = [](int i) { return "key" + std::to_string(i); };
+    for (int size : {0, 1, 15, 16, 17, 40}) {
+        SCOPED_TRACE(size);
+        StringTable table;
+        Entries model;
+        auto set = [&](const std::string& name, int value) {
+            table.Set(name, value);
+            auto found = std::find_if(model.begin(), model.end(),
+                                      [&](const auto& entry) { return entry.first == name; });
+            if (found != model.end())
+                found->second = value;
+            else
+                model.emplace_back(name, value);
+        };
+        for (int i = 0; i < size; ++i)
+            set(key(i), i);
+        expectHolds(table, model);
+        const StringTable copy = table;
+        const Entries copied = model;
+        for (int i = 0; i < size; i += 3) {
+            EXPECT_TRUE(table.Remove(key(i)));
+            std::erase_if(model, [&](const auto& entry) { return entry.first == key(i); });
+        }
+        EXPECT_FALSE(table.Remove("missing"));
+        expectHolds(table, model);
+        for (int i = 0; i < size; i += 2)
+            set(key(i), 100 + i);
+        set("last", -1);
+        expectHolds(table, model);
+        expectHolds(copy, copied);
+    }
 }
 
 TEST(ValueTest, ObjectTableKeysCompareByValue) {

@@ -1,6 +1,7 @@
 #include "engine/roomviews/RoomViews.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 #include <utility>
@@ -58,6 +59,22 @@ bool ReadFloats(const Value& value, std::size_t count, float* out) {
     return true;
 }
 
+// Tells the view's observers as they stand before the first is told: an observer may add or remove
+// observers, and views. A view has a few, copied where they cost no allocation.
+void TellObservers(const NetworkView& view, Stream& stream, const MessageInfo& info) {
+    const std::vector<IStreamObserver*>& observed = view.Observed();
+    std::array<IStreamObserver*, 4> held;
+    if (observed.size() > held.size()) {
+        for (IStreamObserver* observer : std::vector<IStreamObserver*>(observed))
+            observer->OnSerializeView(stream, info);
+        return;
+    }
+    const std::size_t count = observed.size();
+    std::copy(observed.begin(), observed.end(), held.begin());
+    for (std::size_t i = 0; i < count; ++i)
+        held[i]->OnSerializeView(stream, info);
+}
+
 std::vector<NetworkView*> ViewsOf(const GameObject& object) {
     return object.GetComponentsInChildren<NetworkView>(true);
 }
@@ -99,6 +116,8 @@ struct RoomViews::Impl {
     int nextLocalId = 1;
     int nextRoomId = IdsPerActor - 1;
     std::vector<PendingCall> pending;
+    // The views a send writes, kept from send to send for its room.
+    std::vector<int> sending;
     std::map<int, Instantiated> instantiated;
     // This client's buffered calls by view id, as the room caches them.
     std::map<int, std::vector<Value>> bufferedCalls;
@@ -440,12 +459,14 @@ void RoomViews::Frame() {
 
 void RoomViews::SendStreams() {
     MessageInfo info{client_.LocalActorNumber(), client_.ServerTimestamp(), nullptr};
-    std::vector<int> ids;
+    std::vector<int>& ids = impl_->sending;
+    ids.clear();
     for (const auto& [id, view] : ViewsById()) {
         if (!view->Observed().empty() && view->IsMine())
             ids.push_back(id);
     }
     Array updates;
+    updates.reserve(ids.size());
     // Observers may make or destroy views and observers while they write.
     for (int id : ids) {
         NetworkView* view = Find(id);
@@ -453,8 +474,7 @@ void RoomViews::SendStreams() {
             continue;
         Stream stream(true);
         info.View = view;
-        for (IStreamObserver* observer : std::vector<IStreamObserver*>(view->Observed()))
-            observer->OnSerializeView(stream, info);
+        TellObservers(*view, stream, info);
         updates.push_back(Value(Pair(Value(id), Value(stream.TakeValues()))));
     }
     if (updates.empty())
@@ -532,8 +552,7 @@ void RoomViews::ReceiveStreams(const EventData& event) {
         info.View = view;
         // The observers wrote one after another into one stream, so they read it on from one another.
         Stream stream((*update)[1].Get<Array>());
-        for (IStreamObserver* observer : std::vector<IStreamObserver*>(view->Observed()))
-            observer->OnSerializeView(stream, info);
+        TellObservers(*view, stream, info);
     }
 }
 

@@ -42,7 +42,11 @@ public:
 // same order.
 class Stream {
 public:
-    explicit Stream(bool writing) : writing_(writing) {}
+    explicit Stream(bool writing) : writing_(writing) {
+        // A view's state is a handful of values: their room is taken at once rather than grown.
+        if (writing)
+            values_.reserve(8);
+    }
     Stream(Array values) : writing_(false), values_(std::move(values)) {}
     // Reads `values` where they lie, each value copied as it is read: they must outlive the stream. A
     // received update is read by its view's observers alone, most values being numbers.

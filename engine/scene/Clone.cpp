@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <variant>
 
+#include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
 #include "engine/object/ComponentCast.h"
 #include "engine/object/GameObject.h"
@@ -41,17 +42,36 @@ struct ObjectValue {
 struct AssetValue {
     Asset* asset;
 };
-struct Node;
-// The fields of a record (found by name) or the elements of a list (in order).
+// A record (its fields found by name) or a list (its elements in order): its fields follow its node in
+// the one array of the component's fields, up to `end`, the place after the last of them and theirs.
 struct Group {
     bool list = false;
-    std::vector<Node> nodes;
+    size_t end = 0;
 };
 struct Node {
     const char* name;
     std::variant<bool, int32_t, int64_t, float, double, std::string, Vector2, Vector3, Vector4, Quaternion,
                  Color, ObjectValue, AssetValue, Group>
         value;
+};
+
+// A group open while the copy's fields are filled: its fields lie in [begin, end), `next` is the place of
+// the one after the last taken.
+struct OpenGroup {
+    size_t begin;
+    size_t end;
+    size_t next;
+    bool list;
+};
+
+// Where one component's fields pass from the original to the copy, kept by each client from copy to copy
+// (thousands in a battle) so that its arrays keep their room.
+struct FieldsInTransit {
+    std::vector<Node> nodes;
+    // The places of the groups open while recording.
+    std::vector<size_t> recording;
+    std::vector<OpenGroup> playing;
+    bool busy = false;
 };
 
 // Hands every plain value to the visitor's one templated handler, Plain(name, value).
@@ -74,8 +94,7 @@ public:
 // Reads a component's fields out, as they are.
 class FieldRecorder final : public PlainValues<FieldRecorder> {
 public:
-    FieldRecorder() { stack_.push_back(&root_); }
-    Group Take() { return std::move(root_); }
+    explicit FieldRecorder(FieldsInTransit& fields) : nodes_(fields.nodes), open_(fields.recording) {}
 
     bool Loading() const override { return false; }
     template <class T>
@@ -88,40 +107,41 @@ public:
     void AssetReference(const char* name, const AssetBinding& binding) override {
         Put(name, AssetValue{binding.current});
     }
-    bool BeginArray(const char* name, size_t& size) override {
-        Begin(name, true).nodes.reserve(size);
+    bool BeginArray(const char* name, size_t&) override {
+        Begin(name, true);
         return true;
     }
-    void EndArray() override { stack_.pop_back(); }
+    void EndArray() override { End(); }
     bool BeginRecord(const char* name) override {
         Begin(name, false);
         return true;
     }
-    void EndRecord() override { stack_.pop_back(); }
+    void EndRecord() override { End(); }
 
 private:
     template <class T>
     void Put(const char* name, const T& value) {
-        stack_.back()->nodes.push_back(Node{name, value});
+        nodes_.push_back(Node{name, value});
     }
-    // Only the innermost group grows while it is open, so the outer ones stay where they are.
-    Group& Begin(const char* name, bool list) {
-        auto& nodes = stack_.back()->nodes;
-        nodes.push_back(Node{name, Group{list, {}}});
-        Group& group = std::get<Group>(nodes.back().value);
-        stack_.push_back(&group);
-        return group;
+    void Begin(const char* name, bool list) {
+        open_.push_back(nodes_.size());
+        nodes_.push_back(Node{name, Group{list, 0}});
+    }
+    void End() {
+        std::get<Group>(nodes_[open_.back()].value).end = nodes_.size();
+        open_.pop_back();
     }
 
-    Group root_;
-    std::vector<Group*> stack_;
+    std::vector<Node>& nodes_;
+    std::vector<size_t>& open_;
 };
 
 // Fills a new component's fields from what a recorder read out of the original.
 class FieldPlayer final : public PlainValues<FieldPlayer> {
 public:
-    FieldPlayer(Group fields, const CloneMap& map) : fields_(std::move(fields)), map_(map) {
-        stack_.push_back({&fields_, 0});
+    FieldPlayer(FieldsInTransit& fields, const CloneMap& map)
+        : nodes_(fields.nodes), open_(fields.playing), map_(map) {
+        open_.push_back({0, nodes_.size(), 0, false});
     }
 
     bool Loading() const override { return true; }
@@ -140,37 +160,44 @@ public:
             binding.assignDirect(value.asset);
     }
     bool BeginArray(const char* name, size_t& size) override {
-        Group* group = Open(name, true);
-        if (group)
-            size = group->nodes.size();
-        return group != nullptr;
+        if (!Open(name, true))
+            return false;
+        const OpenGroup& group = open_.back();
+        size = 0;
+        for (size_t i = group.begin; i < group.end; i = After(i))
+            ++size;
+        return true;
     }
-    void EndArray() override { stack_.pop_back(); }
-    bool BeginRecord(const char* name) override { return Open(name, false) != nullptr; }
-    void EndRecord() override { stack_.pop_back(); }
+    void EndArray() override { open_.pop_back(); }
+    bool BeginRecord(const char* name) override { return Open(name, false); }
+    void EndRecord() override { open_.pop_back(); }
 
 private:
-    struct Frame {
-        Group* group;
-        size_t next;
-    };
-
     static bool SameName(const char* a, const char* b) {
         return a == b || (a && b && std::strcmp(a, b) == 0);
+    }
+
+    // The place of the field after the one at `i`, past all of a group's own.
+    size_t After(size_t i) const {
+        const Group* group = std::get_if<Group>(&nodes_[i].value);
+        return group ? group->end : i + 1;
     }
 
     // The node of a field: the next one when the fields come in the order they were read, else the one
     // of that name. List elements come in order.
     Node* Next(const char* name) {
-        Frame& top = stack_.back();
-        auto& nodes = top.group->nodes;
-        if (top.group->list || (top.next < nodes.size() && SameName(nodes[top.next].name, name))) {
-            return top.next < nodes.size() ? &nodes[top.next++] : nullptr;
+        OpenGroup& top = open_.back();
+        if (top.list || (top.next < top.end && SameName(nodes_[top.next].name, name))) {
+            if (top.next >= top.end)
+                return nullptr;
+            Node* node = &nodes_[top.next];
+            top.next = After(top.next);
+            return node;
         }
-        for (size_t i = 0; i < nodes.size(); ++i) {
-            if (SameName(nodes[i].name, name)) {
-                top.next = i + 1;
-                return &nodes[i];
+        for (size_t i = top.begin; i < top.end; i = After(i)) {
+            if (SameName(nodes_[i].name, name)) {
+                top.next = After(i);
+                return &nodes_[i];
             }
         }
         return nullptr;
@@ -186,27 +213,42 @@ private:
         return true;
     }
 
-    Group* Open(const char* name, bool list) {
+    bool Open(const char* name, bool list) {
         Node* node = Next(name);
-        Group* group = node ? std::get_if<Group>(&node->value) : nullptr;
+        const Group* group = node ? std::get_if<Group>(&node->value) : nullptr;
         if (!group || group->list != list)
-            return nullptr;
-        stack_.push_back({group, 0});
-        return group;
+            return false;
+        const size_t begin = static_cast<size_t>(node - nodes_.data()) + 1;
+        open_.push_back({begin, group->end, begin, list});
+        return true;
     }
 
-    Group fields_;
+    std::vector<Node>& nodes_;
+    std::vector<OpenGroup>& open_;
     const CloneMap& map_;
-    std::vector<Frame> stack_;
 };
 
 }  // namespace
 
 void CloneFields(const Component& original, Component& copy, const CloneMap& map) {
-    FieldRecorder recorder;
+    // A copy made while another's fields are played takes arrays of its own.
+    FieldsInTransit& kept = Live<FieldsInTransit>();
+    FieldsInTransit own;
+    FieldsInTransit& fields = kept.busy ? own : kept;
+    struct Release {
+        FieldsInTransit& fields;
+        ~Release() {
+            fields.nodes.clear();
+            fields.recording.clear();
+            fields.playing.clear();
+            fields.busy = false;
+        }
+    } release{fields};
+    fields.busy = true;
     // Fields is one binding for both directions; a pass that is not loading only reads.
+    FieldRecorder recorder(fields);
     const_cast<Component&>(original).Fields(recorder);
-    FieldPlayer player(recorder.Take(), map);
+    FieldPlayer player(fields, map);
     copy.Fields(player);
 }
 

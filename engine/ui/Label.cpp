@@ -13,12 +13,15 @@ void Label::SetText(std::string text) {
     if (text == text_)
         return;
     text_ = std::move(text);
+    ++written_;
     textChanged_.Invoke();
 }
 
 void Label::SetFont(const std::string& name) {
     const bool changed = name != font_;
     font_ = name;
+    if (changed)
+        ++written_;
     if (!font_.empty() && !Fonts::Find(font_))
         Fonts::Load(font_);
     if (changed)
@@ -64,14 +67,13 @@ Vector2 Label::Size() const {
     const Fonts::Stamp fonts = Fonts::Current();
     Measured& m = measured_;
     if (!m.kept || m.inlineStyling != inlineStyling_ || m.scale != scaleBits || !(m.fonts == fonts) ||
-        m.font != font_ || m.text != text_) {
+        m.written != written_) {
         m.size = MeshDimensionsForString(text_);
         m.kept = true;
         m.inlineStyling = inlineStyling_;
         m.scale = scaleBits;
         m.fonts = fonts;
-        m.font = font_;
-        m.text = text_;
+        m.written = written_;
     }
     return m.size;
 }
@@ -85,6 +87,8 @@ void Label::Fields(FieldVisitor& f) {
     f("text", text_);
     f("font", font_);
     f("inlineStyling", inlineStyling_);
+    // A pass that only reads counts too: a size measured again costs less than a write missed.
+    ++written_;
 }
 
 void TextInput::SetText(std::string text) {

@@ -56,13 +56,15 @@ private:
     Event<> textChanged_;
     Event<> fontChanged_;
     Event<> scaleChanged_;
+    // Counts the writes of the text and the font, whoever makes them (a document or a copy writes through
+    // Fields), so that a kept size tells by one number whether they stand.
+    std::uint64_t written_ = 0;
     // The size last measured, with the text, font, fonts and scale it came from: the HUD's labels are asked
     // their size at every frame, and most texts stand for many frames.
     struct Measured {
         bool kept = false;
         bool inlineStyling = false;
-        std::string text;
-        std::string font;
+        std::uint64_t written = 0;
         Fonts::Stamp fonts;
         std::array<std::uint32_t, 2> scale{};
         Vector2 size;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/object/GameObject.h"
+#include "engine/scene/FieldCopy.h"
 #include "engine/testing/LogCapture.h"
 #include "engine/testing/TempContent.h"
 #include "engine/testing/TestEngine.h"
@@ -131,6 +132,31 @@ TEST_F(LabelTest, SizeFollowsEachChangeOfWhatItIsMeasuredFrom) {
         step.change();
         EXPECT_EQ(label->Size(), step.size) << step.name;
         EXPECT_EQ(label->Size(), label->MeshDimensionsForString(label->text())) << step.name;
+    }
+}
+
+TEST_F(LabelTest, SizeFollowsATextAndAFontWrittenThroughTheFields) {
+    label->SetText("abcd");
+    ASSERT_EQ(label->Size(), Vector2(48, 30));
+    Fonts::Register({"LabelTest/fntCopied", 5.0F, 7.0F});
+    auto* other = GameObject::Create("other")->AddComponent<Label>();
+    other->SetFont("LabelTest/fntShare");
+    const struct Step {
+        const char* name;
+        std::function<void()> change;
+        Vector2 size;
+    } steps[] = {
+        {"text", [&] { other->SetText("ab"); }, Vector2(24, 30)},
+        {"font", [&] { other->SetFont("LabelTest/fntCopied"); }, Vector2(10, 7)},
+        {"both", [&] {
+             other->SetText("abc");
+             other->SetFont("LabelTest/fntShare");
+         }, Vector2(36, 30)},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        ASSERT_TRUE(CopyFields(*other, *label)) << step.name;
+        EXPECT_EQ(label->Size(), step.size) << step.name;
     }
 }
 

@@ -37,6 +37,8 @@ struct Held {
 struct EnabledCameras {
     std::vector<Ref<UICamera>> cameras;
     std::map<int, Held> fingers;
+    // The frame's touches as routed, kept from frame to frame for their room (a frame routes once).
+    std::vector<Touch> routed;
     int routedFrame = -1;
     bool multiTouch = true;
 };
@@ -245,7 +247,8 @@ void UICamera::Update() {
     if (Main() != this || state.routedFrame == Time::frameCount())
         return;
     state.routedFrame = Time::frameCount();
-    std::vector<Touch> touches = Input::touches();
+    std::vector<Touch>& touches = state.routed;
+    touches.assign(Input::touches().begin(), Input::touches().end());
     if (!state.multiTouch && touches.size() > 1)
         touches.resize(1);
     const auto present = [&touches](int finger) {

@@ -119,13 +119,13 @@ engine::rooms::RoomClient* Client() {
 
 int LocalActor() {
     const engine::rooms::RoomClient* client = Client();
-    return client && client->InRoom() ? client->LocalPlayer().ActorNumber() : 0;
+    return client && client->InRoom() ? client->LocalActorNumber() : 0;
 }
 
 int MasterActor() {
     const engine::rooms::RoomClient* client = Client();
-    auto master = client && client->InRoom() ? client->MasterClient() : std::nullopt;
-    return master ? master->ActorNumber() : 0;
+    const std::optional<int> master = client && client->InRoom() ? client->MasterActorNumber() : std::nullopt;
+    return master ? *master : 0;
 }
 
 // This client's own sends (and CallEvent offline) need no proof; a room sender is checked by the caller.

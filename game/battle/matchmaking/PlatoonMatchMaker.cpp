@@ -32,7 +32,7 @@ constexpr const char* ClassName = "PlatoonMatchMaker";
 // own platoons.
 std::vector<int> PlayerPlatoons(int actorNumber, const HV::Platoons::PlatoonsController* platoonsController) {
     const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
-    if (client && client->InRoom() && client->LocalPlayer().ActorNumber() == actorNumber && platoonsController)
+    if (client && client->InRoom() && client->LocalActorNumber() == actorNumber && platoonsController)
         return platoonsController->MyPlatoonIdList();
     const engine::rooms::Room* room = client ? client->CurrentRoom() : nullptr;
     const engine::rooms::Player* player = room ? room->GetPlayer(actorNumber) : nullptr;

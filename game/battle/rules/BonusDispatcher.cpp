@@ -109,7 +109,7 @@ VehicleController* Registered(int playerId) {
 
 int LocalActor() {
     const engine::rooms::RoomClient* client = Client();
-    return client && client->InRoom() ? client->LocalPlayer().ActorNumber() : 0;
+    return client && client->InRoom() ? client->LocalActorNumber() : 0;
 }
 
 int MasterActor() {

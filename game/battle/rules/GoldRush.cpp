@@ -54,7 +54,7 @@ engine::rooms::RoomClient* Client() {
 
 int LocalActor() {
     const engine::rooms::RoomClient* client = Client();
-    return client && client->InRoom() ? client->LocalPlayer().ActorNumber() : 0;
+    return client && client->InRoom() ? client->LocalActorNumber() : 0;
 }
 
 bool FromThisClient(int sender) {

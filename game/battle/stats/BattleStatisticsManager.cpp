@@ -236,13 +236,13 @@ std::optional<std::string_view> HitSuffix(ShellType type) {
 
 int LocalActor() {
     const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
-    return client && client->InRoom() ? client->LocalPlayer().ActorNumber() : 0;
+    return client && client->InRoom() ? client->LocalActorNumber() : 0;
 }
 
 int MasterActor() {
     const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
-    auto master = client && client->InRoom() ? client->MasterClient() : std::nullopt;
-    return master ? master->ActorNumber() : 0;
+    const std::optional<int> master = client && client->InRoom() ? client->MasterActorNumber() : std::nullopt;
+    return master ? *master : 0;
 }
 
 bool FromThisClient(int sender) {

@@ -385,8 +385,8 @@ int VehicleController::OwnerId() const {
     if (!isBot)
         return PlayerId();
     const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
-    auto master = client ? client->MasterClient() : std::nullopt;
-    return master ? master->ActorNumber() : 0;
+    const std::optional<int> master = client ? client->MasterActorNumber() : std::nullopt;
+    return master ? *master : 0;
 }
 
 bool VehicleController::IsMainsFriend() const {

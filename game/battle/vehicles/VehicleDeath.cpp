@@ -35,7 +35,7 @@ constexpr std::size_t RESPAWN_ARGS = 3;
 bool VehicleController::FromThisClient(int sender) {
     const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
     return sender == 0 ||
-           (client != nullptr && client->InRoom() && sender == client->LocalPlayer().ActorNumber());
+           (client != nullptr && client->InRoom() && sender == client->LocalActorNumber());
 }
 
 bool VehicleController::MayTellItsDeath(int sender) const {

@@ -38,9 +38,10 @@ IDeadZone* IDeadZone::ProviderOf(const EventInfo_U& info, bool& on) {
     on = info.objects[1].AsBool();
     IDeadZone* found = nullptr;
     engine::VisitSceneObjects(true, [&](engine::GameObject* object) {
-        for (engine::Component* component : object->GetComponents<engine::Component>()) {
-            if (component->GetInstanceID() == id)
-                found = dynamic_cast<IDeadZone*>(component);
+        // Read in place: every object of the scene is looked through, most holding several components.
+        for (const auto& component : object->Components()) {
+            if (!component->IsDestroyQueued() && component->GetInstanceID() == id)
+                found = dynamic_cast<IDeadZone*>(component.get());
         }
         return found != nullptr;
     });

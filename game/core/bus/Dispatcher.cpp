@@ -272,14 +272,15 @@ void Dispatcher::Route(EventId id, EventInfo* payload, EventTargetType target, i
         }
         case EventTargetType::ToSpecific: {
             engine::rooms::RoomClient* client = roomClient;
-            if (client && client->InRoom() && specificId == client->LocalPlayer().ActorNumber()) {
+            if (client && client->InRoom() && specificId == client->LocalActorNumber()) {
                 Deliver(id, payload);
                 return;
             }
-            auto master = client && client->InRoom() ? client->MasterClient() : std::nullopt;
+            const std::optional<int> master =
+                client && client->InRoom() ? client->MasterActorNumber() : std::nullopt;
             PhotonEventAdapter adapter{static_cast<int32_t>(id),
                                        std::shared_ptr<EventInfo>(payload, [](EventInfo*) {})};
-            if (master && specificId == master->ActorNumber()) {
+            if (master && specificId == *master) {
                 Raise(adapter, true, 0);
                 return;
             }
@@ -322,7 +323,7 @@ void Dispatcher::Raise(const PhotonEventAdapter& adapter, bool toMaster, int tar
 
 bool Dispatcher::IsThisClient(int sender) {
     return sender == 0 ||
-           (roomClient && roomClient->InRoom() && sender == roomClient->LocalPlayer().ActorNumber());
+           (roomClient && roomClient->InRoom() && sender == roomClient->LocalActorNumber());
 }
 
 int Dispatcher::Sender() {
@@ -330,7 +331,7 @@ int Dispatcher::Sender() {
         return currentSender;
     if (currentSender == NO_SENDER || !roomClient || !roomClient->InRoom())
         return 0;
-    return roomClient->LocalPlayer().ActorNumber();
+    return roomClient->LocalActorNumber();
 }
 
 void Dispatcher::OnPhotonEvent(uint8_t eventCode, const engine::rooms::Value& content, int senderId) {

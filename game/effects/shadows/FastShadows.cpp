@@ -259,7 +259,9 @@ void FastShadowProjector::CalculateShadowBounds() {
     float largest = 0;
     int visible = 0;
     engine::Bounds box;
-    for (const auto& held : std::vector(Lists().sources)) {
+    const auto& sources = Lists().sources;
+    sourcesSeen_.assign(sources.begin(), sources.end());
+    for (const auto& held : sourcesSeen_) {
         FastShadowSource* source = held.get();
         if (!source)
             continue;
@@ -309,7 +311,9 @@ void FastShadowProjector::DrawReceivers() {
     // Every draw sets the same three values, each before its draw copies them: one block serves them all,
     // frame after frame.
     engine::MaterialPropertyBlock& block = receiverValues_;
-    for (const auto& held : std::vector(Lists().receivers)) {
+    const auto& receivers = Lists().receivers;
+    receiversSeen_.assign(receivers.begin(), receivers.end());
+    for (const auto& held : receiversSeen_) {
         auto* receiver = dynamic_cast<FastShadowReceiver*>(held.get());
         const engine::Mesh* mesh = receiver ? receiver->GetMesh() : nullptr;
         if (!mesh)

@@ -93,6 +93,9 @@ private:
     int idGlobalProjectorClip_ = engine::Shader::PropertyToID("_GlobalProjectorClip");
     int idBatchBreak_ = engine::Shader::PropertyToID(BATCH_BREAK);
     engine::MaterialPropertyBlock receiverValues_;
+    // The lists as each frame's passes found them, kept from frame to frame for their room.
+    std::vector<engine::Ref<FastShadowSource>> sourcesSeen_;
+    std::vector<engine::Ref<engine::Component>> receiversSeen_;
 };
 
 // The shadow quad of a caster: shown only while the shadow camera renders.

@@ -62,6 +62,7 @@ void EnemyPointers::SetFieldSize(engine::Vector2 value) {
 
 std::vector<std::optional<float>> EnemyPointers::Choose(const std::vector<bool>& inViewNearestFirst) {
     std::vector<std::optional<float>> alphas;
+    alphas.reserve(inViewNearestFirst.size());
     int shown = 0;
     for (size_t i = 0; i < inViewNearestFirst.size(); ++i) {
         if (static_cast<int>(i) < ENEMIES_IN_VIEW && !inViewNearestFirst[i]) {

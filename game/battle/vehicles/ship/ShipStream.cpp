@@ -14,7 +14,8 @@ namespace {
 
 // An item the owner did not send, sent as another type or not finite leaves the clone's value.
 void Read(engine::rooms::Stream& stream, engine::Vector3& into) {
-    if (auto read = BattleValues::ToVector3(stream.Receive()))
+    // Read where it lies: a position is an array, which a copy would take from the heap.
+    if (auto read = BattleValues::ToVector3(stream.ReceiveInPlace()))
         into = *read;
 }
 

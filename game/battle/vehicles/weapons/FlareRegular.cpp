@@ -30,7 +30,7 @@ std::optional<NonConsumableInfo> FindRecord(const std::string& name) {
 
 bool FromThisClient(int sender) {
     const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
-    return sender == 0 || (client && client->InRoom() && sender == client->LocalPlayer().ActorNumber());
+    return sender == 0 || (client && client->InRoom() && sender == client->LocalActorNumber());
 }
 
 }  // namespace

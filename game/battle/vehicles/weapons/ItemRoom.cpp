@@ -12,12 +12,12 @@ bool InRoom() {
 }
 
 int LocalActor() {
-    return InRoom() ? Dispatcher::RoomClient()->LocalPlayer().ActorNumber() : 0;
+    return InRoom() ? Dispatcher::RoomClient()->LocalActorNumber() : 0;
 }
 
 int MasterActor() {
-    auto master = InRoom() ? Dispatcher::RoomClient()->MasterClient() : std::nullopt;
-    return master ? master->ActorNumber() : 0;
+    const std::optional<int> master = InRoom() ? Dispatcher::RoomClient()->MasterActorNumber() : std::nullopt;
+    return master ? *master : 0;
 }
 
 bool RunsVehicle(int sender, int playerId) {

@@ -33,8 +33,7 @@ std::optional<int> MasterActor() {
     const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
     if (client == nullptr || !client->InRoom())
         return std::nullopt;
-    auto master = client->MasterClient();
-    return master ? std::optional(master->ActorNumber()) : std::nullopt;
+    return client->MasterActorNumber();
 }
 
 std::optional<std::int32_t> IntAt(const EventInfo_U& payload, std::size_t index) {

@@ -122,8 +122,6 @@ void ParticleSystem::OnDisable() {
     time_ = 0.0F;
 }
 
-// The stop action waits for a frame, never runs inside Stop, so that a handler may destroy the system or
-// play it again without pulling it from under its caller.
 // A stopped system with nothing out has nothing to update until it plays or emits, which wake it: most
 // pooled effects wait so, and the frame passes them over.
 void ParticleSystem::Wake() {
@@ -133,6 +131,8 @@ void ParticleSystem::Wake() {
     }
 }
 
+// The stop action waits for a frame, never runs inside Stop, so that a handler may destroy the system or
+// play it again without pulling it from under its caller.
 void ParticleSystem::Update() {
     if (state_ == State::Stopped && particles_.empty()) {
         asleep_ = true;

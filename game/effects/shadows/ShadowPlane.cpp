@@ -1,6 +1,5 @@
 #include "game/effects/shadows/ShadowPlane.h"
 
-#include <cstring>
 #include <string>
 
 #include "engine/base/Debug.h"
@@ -70,19 +69,14 @@ void ShadowPlane::Turn(const engine::Vector3& normal) {
     engine::Transform* self = transform();
     const engine::Transform* parent = self->parent();
     const TurnInputs inputs{parent->rotation(), normal, self->rotation()};
-    if (turnKnown_ && std::memcmp(&inputs, &turnInputs_, sizeof(TurnInputs)) == 0) {
-        self->SetLocalRotation(turnLocal_);
+    if (turn_.Holds(inputs)) {
+        self->SetLocalRotation(turn_.result);
         return;
     }
-    if (!tiltKnown_ || std::memcmp(&normal, &tiltNormal_, sizeof(engine::Vector3)) != 0) {
-        tiltKnown_ = true;
-        tiltNormal_ = normal;
-        tilt_ = engine::Quaternion::FromToRotation(engine::Vector3::up(), normal);
-    }
-    self->SetRotation(tilt_ * engine::Quaternion::AngleAxis(inputs.parent.eulerY(), engine::Vector3::up()));
+    if (!tilt_.Holds(normal))
+        tilt_.Keep(normal, engine::Quaternion::FromToRotation(engine::Vector3::up(), normal));
+    self->SetRotation(tilt_.result * engine::Quaternion::AngleAxis(inputs.parent.eulerY(), engine::Vector3::up()));
     if (engine::Vector3::Angle(parent->up(), self->up()) > MAX_ANGLE)
         self->SetRotation(inputs.before);
-    turnKnown_ = true;
-    turnInputs_ = inputs;
-    turnLocal_ = self->localRotation();
+    turn_.Keep(inputs, self->localRotation());
 }

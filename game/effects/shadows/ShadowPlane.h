@@ -3,6 +3,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/object/Script.h"
+#include "game/core/tools/BitMemo.h"
 #include "game/core/tools/Hook.h"
 
 // A shadow quad under its parent (a vehicle) that sticks to the ground below it. Only the lower graphics
@@ -37,11 +38,8 @@ private:
     bool checked_ = false;
     engine::Vector3 start;
     engine::Vector3 end;
-    bool turnKnown_ = false;
-    TurnInputs turnInputs_;
-    engine::Quaternion turnLocal_;
+    // The local turn it came to.
+    BitMemo<TurnInputs, engine::Quaternion> turn_;
     // The tilt onto the ground, kept by the normal: the sea's is the same at every frame.
-    bool tiltKnown_ = false;
-    engine::Vector3 tiltNormal_;
-    engine::Quaternion tilt_;
+    BitMemo<engine::Vector3, engine::Quaternion> tilt_;
 };

@@ -800,11 +800,6 @@ void TankIndicator::LateUpdate() {
         SetShown(usedConsumableWrapper.get(), false);
 }
 
-bool TankIndicator::PlaceOverVehicle() {
-    MarkerViews views;
-    return PlaceOverVehicle(views);
-}
-
 bool TankIndicator::PlaceOverVehicle(MarkerViews& views) {
     const VehicleController* shown = vehicle.get();
     const VehicleController* mine = BattleController::MyVehicle();

@@ -102,10 +102,9 @@ public:
     void OnDestroy() override;
     void Fields(engine::FieldVisitor& f) override;
 
-    // Over its vehicle, when it is shown and there is a local vehicle; false when nothing was placed over it
-    // (off the screen when the vehicle is behind the camera).
-    bool PlaceOverVehicle();
-    // The same, through the views of the cameras the markers of one frame are placed through.
+    // Over its vehicle, when it is shown and there is a local vehicle, through the views of the cameras the
+    // markers of one frame are placed through; false when nothing was placed over it (off the screen when the
+    // vehicle is behind the camera).
     bool PlaceOverVehicle(MarkerViews& views);
     float DistanceToMine() const;
     // What the marker over the vehicle covers on the HUD camera's plane, when any of it is shown.

@@ -11,6 +11,7 @@
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/base/VehicleControls.h"
 #include "game/battle/vehicles/ship/ShipTuning.h"
+#include "game/core/tools/BitMemo.h"
 #include "game/core/tools/Hook.h"
 
 class ShellControllerTB;
@@ -268,12 +269,6 @@ private:
     float deltaAngleBetweenWeaponAndTarget = 0;
     // What each mount's turn was last worked out from, to the bit, and what it came to: in a frame that
     // moved nothing (no fixed step, no new state of a clone) every mount is worked out as the frame before.
-    template <class Inputs, class Result>
-    struct MountMemo {
-        bool known = false;
-        Inputs inputs;
-        Result result;
-    };
     struct TurretInputs {
         engine::Vector3 aim;
         engine::Vector3 at;
@@ -295,11 +290,11 @@ private:
         float directShot = 0;
         float arcOffset = 0;
     };
-    MountMemo<TurretInputs, TurretTurn> weaponTurretMemo;
-    MountMemo<TurretInputs, engine::Quaternion> rocketTurretMemo;
+    BitMemo<TurretInputs, TurretTurn> weaponTurretMemo;
+    BitMemo<TurretInputs, engine::Quaternion> rocketTurretMemo;
     // Empty when the direction was too short to lay the cannon along.
-    MountMemo<CannonInputs, std::optional<engine::Quaternion>> cannonMemo;
-    MountMemo<float, engine::Quaternion> rocketCannonMemo;
+    BitMemo<CannonInputs, std::optional<engine::Quaternion>> cannonMemo;
+    BitMemo<float, engine::Quaternion> rocketCannonMemo;
     bool canUsePrimaryFire = false;
     int32_t shotId = 0;
     engine::Ref<ShellControllerTB> shellController;

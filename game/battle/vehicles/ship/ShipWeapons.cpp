@@ -1,8 +1,6 @@
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <optional>
-#include <type_traits>
 
 #include "engine/app/SystemInfo.h"
 #include "engine/base/Debug.h"
@@ -95,22 +93,6 @@ std::optional<engine::Quaternion> Lay(engine::Quaternion parent, engine::Vector3
     return engine::Quaternion::AngleAxis(pitch, engine::Vector3::right());
 }
 
-// Whether the memo was worked out from these very inputs, to the bit (a zero's sign counts): the inputs are
-// floats alone, so no padding takes part.
-template <class Memo, class Inputs>
-bool Holds(const Memo& memo, const Inputs& inputs) {
-    static_assert(std::is_trivially_copyable_v<Inputs> && sizeof(Inputs) % sizeof(float) == 0 &&
-                  alignof(Inputs) == alignof(float));
-    return memo.known && std::memcmp(&memo.inputs, &inputs, sizeof(Inputs)) == 0;
-}
-
-template <class Memo, class Inputs, class Result>
-void Keep(Memo& memo, const Inputs& inputs, const Result& result) {
-    memo.known = true;
-    memo.inputs = inputs;
-    memo.result = result;
-}
-
 }  // namespace
 
 engine::Vector3 ShipController::TargetAimPoint() const {
@@ -138,12 +120,12 @@ void ShipController::RotationWeaponTurrets() {
     if (engine::Transform* weaponTurret = Registered(*this, InnerTransformEnum::WeaponTurret)) {
         const TurretInputs inputs{aim, weaponTurret->position(), ParentRotation(*weaponTurret),
                                   weaponTurret->localRotation(), step};
-        if (!Holds(weaponTurretMemo, inputs)) {
+        if (!weaponTurretMemo.Holds(inputs)) {
             float localYaw = inputs.local.eulerY();
             const std::optional<float> heading = Heading(InParent(inputs.parent, aim - inputs.at));
             const float target = heading.value_or(localYaw);
             localYaw = engine::Mathf::Repeat(engine::Mathf::MoveTowardsAngle(localYaw, target, step), 360);
-            Keep(weaponTurretMemo, inputs,
+            weaponTurretMemo.Keep(inputs,
                  TurretTurn{target, localYaw, engine::Mathf::DeltaAngle(target, localYaw), Yaw(localYaw)});
         }
         const TurretTurn& turn = weaponTurretMemo.result;
@@ -161,11 +143,11 @@ void ShipController::RotationWeaponTurrets() {
     if (engine::Transform* rocketTurret = Registered(*this, InnerTransformEnum::RocketTurret)) {
         const TurretInputs inputs{aim, rocketTurret->position(), ParentRotation(*rocketTurret),
                                   rocketTurret->localRotation(), step};
-        if (!Holds(rocketTurretMemo, inputs)) {
+        if (!rocketTurretMemo.Holds(inputs)) {
             const engine::Quaternion current = OnlyYaw(inputs.local);
             const std::optional<float> heading = Heading(InParent(inputs.parent, aim - inputs.at));
             // Two turns about one axis blend into a turn about it.
-            Keep(rocketTurretMemo, inputs,
+            rocketTurretMemo.Keep(inputs,
                  heading ? engine::Quaternion::Lerp(current, Yaw(*heading), step * 2) : current);
         }
         rocketTurret->SetLocalRotation(rocketTurretMemo.result);
@@ -182,9 +164,9 @@ void ShipController::RotationWeaponTurrets() {
         const bool direct = d < inputs.directShot;
         if (!direct)
             inputs.arcOffset = Tuning(tuning, VariablesCollectionFloatEnum::ShellRatioOffsetArcFly);
-        if (!Holds(cannonMemo, inputs)) {
+        if (!cannonMemo.Holds(inputs)) {
             if (direct) {
-                Keep(cannonMemo, inputs, Lay(inputs.parent, aim - from));
+                cannonMemo.Keep(inputs, Lay(inputs.parent, aim - from));
             } else {
                 // Laid along the arc the shell will fly: toward the point under the arc's centre, pitched up
                 // a quarter turn, so along the up of the look at that point.
@@ -192,7 +174,7 @@ void ShipController::RotationWeaponTurrets() {
                 const float k = inputs.arcOffset;
                 const engine::Vector3 p = from + frame * engine::Vector3::forward() * (0.5F * d) +
                                           frame * engine::Vector3::up() * -(d * k);
-                Keep(cannonMemo, inputs,
+                cannonMemo.Keep(inputs,
                      Lay(inputs.parent,
                          engine::Quaternion::LookRotation(p - inputs.hull) * engine::Vector3::up()));
             }
@@ -211,8 +193,8 @@ void ShipController::RotationWeaponTurrets() {
         // A launcher that only ever pitches needs none of its other angles taken apart.
         const engine::Quaternion current = rocketCannon->localRotation();
         if (current.y == 0 && current.z == 0) {
-            if (!Holds(rocketCannonMemo, pitch))
-                Keep(rocketCannonMemo, pitch, engine::Quaternion::AngleAxis(pitch, engine::Vector3::right()));
+            if (!rocketCannonMemo.Holds(pitch))
+                rocketCannonMemo.Keep(pitch, engine::Quaternion::AngleAxis(pitch, engine::Vector3::right()));
             rocketCannon->SetLocalRotation(rocketCannonMemo.result);
         } else {
             engine::Vector3 local = rocketCannon->localEulerAngles();

@@ -62,6 +62,8 @@ struct Output {
     bool listenerPlaced = false;
     double pending = 0.0;
     std::vector<int16_t> mix;
+    // Sources to start once the time since the last frame is mixed.
+    std::vector<ALuint> starting;
 
     Output() = default;
     Output(const Output&) = delete;
@@ -192,7 +194,9 @@ void Shape(Output& out, Voice& voice, const AudioSource& source, float dt) {
     }
 }
 
-// Brings OpenAL's sources to what the engine's sources play now.
+// Brings OpenAL's sources to what the engine's sources play now. A play begun in this frame before its hook
+// (a fixed step's, a posted answer's) has sounded nothing yet: it waits in `starting`, so that it is heard
+// from this frame's time, not a frame early.
 void Follow(Output& out, float dt) {
     PlaceListener(out, dt);
     for (auto& [key, voice] : out.voices)
@@ -216,8 +220,10 @@ void Follow(Output& out, float dt) {
             const ALuint buffer = BufferOf(out, *clip);
             alSourcei(voice.source, AL_BUFFER, static_cast<ALint>(buffer));
             Shape(out, voice, *source, dt);
-            if (buffer)
+            if (buffer && source->time() > 0.0F)
                 alSourcePlay(voice.source);
+            else if (buffer)
+                out.starting.push_back(voice.source);
             continue;
         }
         Shape(out, voice, *source, dt);
@@ -242,6 +248,7 @@ void Frame() {
     alcMakeContextCurrent(out.context);
     const float dt = Time::unscaledDeltaTime();
     // What the last frame left playing is what sounded since.
+    out.starting.clear();
     Follow(out, dt);
     out.pending += static_cast<double>(dt) * AudioOutput::kRate;
     while (out.pending >= 1.0) {
@@ -251,6 +258,8 @@ void Frame() {
         out.render(out.device, out.mix.data(), frames);
         sf_writef_short(out.file, out.mix.data(), frames);
     }
+    for (const ALuint source : out.starting)
+        alSourcePlay(source);
 }
 
 template <class T>

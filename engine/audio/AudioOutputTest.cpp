@@ -75,6 +75,59 @@ TEST(AudioOutputTest, TheFileHoldsWhatTheListenerHearsSecondBySecondOfTheGame) {
     EXPECT_LT(loudness[3], 1e-4) << "stopped";
 }
 
+// The root mean square of a stereo file's samples from `from` to `to` seconds, 1 at full scale.
+double Loudness(const std::string& path, double from, double to) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file)
+        return -1;
+    sf_seek(file, static_cast<sf_count_t>(from * info.samplerate), SEEK_SET);
+    std::vector<short> samples(static_cast<size_t>((to - from) * info.samplerate) * info.channels);
+    const sf_count_t read =
+        sf_readf_short(file, samples.data(), static_cast<sf_count_t>(samples.size()) / info.channels);
+    sf_close(file);
+    double sum = 0;
+    for (sf_count_t i = 0; i < read * info.channels; ++i)
+        sum += std::pow(samples[static_cast<size_t>(i)] / 32768.0, 2);
+    return read > 0 ? std::sqrt(sum / static_cast<double>(read * info.channels)) : -1;
+}
+
+// A play is heard from the time of the frame that made it, however long the frame that follows: one made
+// between two frames belongs to the first, one handed to the next frame's start (a fixed step's, a posted
+// answer's) to that frame.
+TEST(AudioOutputTest, APlayIsHeardFromItsFramesTimeBeforeALongFrame) {
+    struct Case {
+        const char* when;
+        bool posted;
+        double heardFrom;
+    };
+    for (const Case& c :
+         {Case{"between two frames", false, 1.0}, Case{"at the next frame's start", true, 1.5}}) {
+        testing::TestEngine engine(0.05);
+        testing::TempFolder folder("deepreign-wav");
+        const std::string path = (folder.path() / "heard.wav").string();
+        GameObject::Create("Camera")->AddComponent<AudioListener>();
+        auto* horn = GameObject::Create("Horn")->AddComponent<AudioSource>();
+        horn->SetClip(DataAssets::Load<AudioClip>("DeepReign/Audio/Clips/ui_settings"));
+        horn->SetLoop(true);
+        std::string error;
+        ASSERT_TRUE(AudioOutput::WriteTo(path, error)) << error;
+        engine.TickSeconds(1);
+        if (c.posted)
+            engine.engine().Post([horn] { horn->Play(); });
+        else
+            horn->Play();
+        engine.SetFrameSeconds(0.5);
+        engine.Tick();
+        engine.SetFrameSeconds(0.05);
+        engine.TickSeconds(1);
+        AudioOutput::StopWriting();
+
+        EXPECT_LT(Loudness(path, c.heardFrom - 0.4, c.heardFrom - 0.02), 1e-4) << c.when;
+        EXPECT_GT(Loudness(path, c.heardFrom + 0.02, c.heardFrom + 0.4), 0.02) << c.when;
+    }
+}
+
 TEST(AudioOutputTest, AFileThatCannotBeWrittenIsRefusedWithItsReason) {
     testing::TestEngine engine;
     std::string error;

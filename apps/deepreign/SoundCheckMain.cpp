@@ -2,6 +2,8 @@
 // and that it grows louder as the clip CLIP starts, at each start the sound log records after a second
 // without one and after a while in which no other clip began clearly heard; prints what it measured, exits 1
 // when there is no such start or fewer than half of them are heard, 2 on bad use.
+// The file starts each clip at the time the log gives its play, so the rise is measured right there: the
+// clip's attack against the moment before it, both short beside the swell of the sea's and the wake's loops.
 #include <sndfile.h>
 
 #include <cmath>
@@ -16,11 +18,14 @@ namespace {
 
 constexpr double kQuietBefore = 1.0;
 constexpr double kRise = 1.5;
+// The length of the attack measured, and of the moment before it.
+constexpr double kAttack = 0.05;
 // Far ships' shots are heard faintly under the rest; the check takes those the log says are heard clearly.
 constexpr double kClearlyHeard = 0.05;
-// Another clip clearly heard that began this shortly before a start may still sound over the half second
-// measured before it (a shell's splash, a voice), so that start tells nothing of the clip's own rise.
-constexpr double kOthersFade = 2.0;
+// Another clip clearly heard that began this shortly before a start may still sound over the moment measured
+// before it, so that start tells nothing of the clip's own rise. The battle's splashes, hits, crashes, gulls
+// and voices last a second at most.
+constexpr double kOthersFade = 1.2;
 
 struct Sound {
     std::vector<short> samples;
@@ -87,8 +92,8 @@ int main(int argc, char** argv) {
     }
     int heard = 0;
     for (const double t : starts) {
-        const double before = Loudness(sound, t - 0.6, t - 0.1);
-        const double after = Loudness(sound, t, t + 0.3);
+        const double before = Loudness(sound, t - kAttack, t);
+        const double after = Loudness(sound, t, t + kAttack);
         const bool louder = after > before * kRise;
         heard += louder ? 1 : 0;
         std::cout << argv[3] << " at " << t << " s: loudness " << before << " before, " << after << " after"
@@ -96,6 +101,6 @@ int main(int argc, char** argv) {
     }
     std::cout << static_cast<double>(info.frames) / info.samplerate << " s of sound; " << heard << " of "
               << starts.size() << " clearly heard starts of " << argv[3]
-              << " with no other clip just before them are louder than the half second before\n";
+              << " with no other clip just before them are louder than the moment before\n";
     return !starts.empty() && 2 * heard >= static_cast<int>(starts.size()) ? 0 : 1;
 }

@@ -37,6 +37,7 @@
 #include "game/battle/bots/BotDispatcher.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/HighPingDetector.h"
+#include "game/battle/base/BattleRoom.h"
 #include "game/battle/base/InstantiationData.h"
 #include "game/battle/Map.h"
 #include "game/battle/base/BattleValues.h"
@@ -117,21 +118,9 @@ engine::rooms::RoomClient* Client() {
     return Dispatcher::RoomClient();
 }
 
-int LocalActor() {
-    const engine::rooms::RoomClient* client = Client();
-    return client && client->InRoom() ? client->LocalActorNumber() : 0;
-}
-
-int MasterActor() {
-    const engine::rooms::RoomClient* client = Client();
-    const std::optional<int> master = client && client->InRoom() ? client->MasterActorNumber() : std::nullopt;
-    return master ? *master : 0;
-}
-
-// This client's own sends (and CallEvent offline) need no proof; a room sender is checked by the caller.
-bool FromThisClient(int sender) {
-    return sender == 0 || sender == LocalActor();
-}
+using BattleRoom::FromThisClient;
+using BattleRoom::LocalActor;
+using BattleRoom::MasterActor;
 
 bool IsConsumableTemplate(const std::string& prefabName) {
     if (prefabName.empty() || !GameData::consumableInfos)

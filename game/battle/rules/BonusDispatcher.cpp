@@ -18,6 +18,7 @@
 #include "engine/scene/Document.h"
 #include "game/battle/base/BattleHost.h"
 #include "game/battle/base/BattleRegistry.h"
+#include "game/battle/base/BattleRoom.h"
 #include "game/battle/base/BattleValues.h"
 #include "game/battle/base/PhotonPropertyKey.h"
 #include "game/battle/base/RoomEvents.h"
@@ -107,10 +108,7 @@ VehicleController* Registered(int playerId) {
     return vehicles->at(playerId).get();
 }
 
-int LocalActor() {
-    const engine::rooms::RoomClient* client = Client();
-    return client && client->InRoom() ? client->LocalActorNumber() : 0;
-}
+using BattleRoom::LocalActor;
 
 int MasterActor() {
     const engine::rooms::RoomClient* client = Client();

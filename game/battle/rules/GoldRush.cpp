@@ -8,6 +8,7 @@
 #include "engine/base/Debug.h"
 #include "engine/rooms/RoomClient.h"
 #include "game/battle/base/BattleRegistry.h"
+#include "game/battle/base/BattleRoom.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/rules/BonusDispatcher.h"
 #include "game/battle/vehicles/PlayerStat.h"
@@ -52,14 +53,7 @@ engine::rooms::RoomClient* Client() {
     return Dispatcher::RoomClient();
 }
 
-int LocalActor() {
-    const engine::rooms::RoomClient* client = Client();
-    return client && client->InRoom() ? client->LocalActorNumber() : 0;
-}
-
-bool FromThisClient(int sender) {
-    return sender == 0 || sender == LocalActor();
-}
+using BattleRoom::FromThisClient;
 
 VehicleController* Registered(int playerId) {
     const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();

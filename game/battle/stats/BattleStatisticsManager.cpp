@@ -15,6 +15,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/battle/base/BattleHost.h"
 #include "game/battle/base/BattleRegistry.h"
+#include "game/battle/base/BattleRoom.h"
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/VehicleDamage.h"
@@ -234,20 +235,8 @@ std::optional<std::string_view> HitSuffix(ShellType type) {
     return ShotSuffix(static_cast<std::int32_t>(type));
 }
 
-int LocalActor() {
-    const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
-    return client && client->InRoom() ? client->LocalActorNumber() : 0;
-}
-
-int MasterActor() {
-    const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
-    const std::optional<int> master = client && client->InRoom() ? client->MasterActorNumber() : std::nullopt;
-    return master ? *master : 0;
-}
-
-bool FromThisClient(int sender) {
-    return sender == 0 || sender == LocalActor();
-}
+using BattleRoom::FromThisClient;
+using BattleRoom::MasterActor;
 
 VehicleController* Registered(std::int32_t playerId) {
     BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();

@@ -16,7 +16,7 @@
 #include "game/battle/base/TankData.h"
 #include "game/battle/vehicles/VehicleController.h"
 #include "game/battle/vehicles/weapons/InstantiationDataConsumable.h"
-#include "game/battle/vehicles/weapons/ItemRoom.h"
+#include "game/battle/base/BattleRoom.h"
 #include "game/battle/vehicles/weapons/ShellPoolManager.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
@@ -115,7 +115,7 @@ bool BattleConsumable::CheckOtherConditions(const VehicleController& user) const
 }
 
 bool BattleConsumable::CanBeUsed(const VehicleController& user) const {
-    if (!ItemRoom::InRoom() || (!user.IsBot() && Amount() <= 0) || Now() < readyTime)
+    if (!BattleRoom::InRoom() || (!user.IsBot() && Amount() <= 0) || Now() < readyTime)
         return false;
     const VehicleController* target = user.Target();
     if (consumableInfo->isSuperWeapon || consumableInfo->targetType == ConsumableTargetType::Enemy)
@@ -263,7 +263,7 @@ void BattleConsumable::UnregistreCachedConsumable(EventId eventId, EventInfo* pa
         if (cachedConsumablesViewId.empty())
             SubscribeCachedDestroyed(false);
     }
-    if (Offline() || !ItemRoom::InRoom())
+    if (Offline() || !BattleRoom::InRoom())
         return;
     StringTable content;
     content.Set("photonId", Value(static_cast<std::int32_t>(viewId)));

@@ -4,7 +4,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/roomviews/NetworkView.h"
 #include "game/battle/vehicles/weapons/BattleItem.h"
-#include "game/battle/vehicles/weapons/ItemRoom.h"
+#include "game/battle/base/BattleRoom.h"
 #include "game/core/text/StringFormat.h"
 
 namespace {
@@ -19,11 +19,11 @@ bool BattleItemRemoval::SenderRunsOwner(const BattleItem& item, int sender) {
     if (sender == 0)
         return true;
     if (const engine::rooms::NetworkView* view = ViewOf(item))
-        if (sender == (view->OwnerActorNr() != 0 ? view->OwnerActorNr() : ItemRoom::MasterActor()))
+        if (sender == (view->OwnerActorNr() != 0 ? view->OwnerActorNr() : BattleRoom::MasterActor()))
             return true;
     if (!item.instantiationData)
         return false;
-    return ItemRoom::RunsVehicle(sender, item.instantiationData->OwnerId);
+    return BattleRoom::RunsVehicle(sender, item.instantiationData->OwnerId);
 }
 
 void BattleItemRemoval::Listen(BattleItem& item) {
@@ -55,7 +55,7 @@ bool BattleItemRemoval::RemoveFromRoom(BattleItem& item) {
     engine::rooms::NetworkView* view = ViewOf(item);
     if (view == nullptr || !view->IsMine())
         return false;
-    if (ItemRoom::InRoom() && view->ViewID() != 0)
+    if (BattleRoom::InRoom() && view->ViewID() != 0)
         view->RPC(RPC_NAME, engine::rooms::RpcTarget::Others, {});
     engine::Object::Destroy(item.gameObject());
     return true;

@@ -23,7 +23,7 @@
 #include "game/battle/base/VehicleParameters.h"
 #include "game/battle/vehicles/weapons/BattleItemRemoval.h"
 #include "game/battle/vehicles/weapons/InstantiationDataConsumable.h"
-#include "game/battle/vehicles/weapons/ItemRoom.h"
+#include "game/battle/base/BattleRoom.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
 #include "game/core/text/StringFormat.h"
@@ -58,7 +58,7 @@ VehicleController* VehicleOf(int playerId) {
 }  // namespace
 
 bool Drone::RunsVehicle(int sender, int playerId) {
-    return sender == 0 || sender == ItemRoom::LocalActor() || ItemRoom::RunsVehicle(sender, playerId);
+    return sender == 0 || sender == BattleRoom::LocalActor() || BattleRoom::RunsVehicle(sender, playerId);
 }
 
 void Drone::Awake() {
@@ -222,7 +222,7 @@ std::string Drone::NetworkPropertyNameWithType(NetworkPropertyType kind) const {
 void Drone::SetNetworkProperty(NetworkPropertyType kind, std::optional<std::int32_t> value) const {
     const VehicleController* vehicle = owner.get();
     engine::rooms::RoomClient* client = Client();
-    if (vehicle == nullptr || !vehicle->IsMine() || !ItemRoom::InRoom())
+    if (vehicle == nullptr || !vehicle->IsMine() || !BattleRoom::InRoom())
         return;
     engine::rooms::StringTable change;
     change.Set(NetworkPropertyNameWithType(kind),
@@ -237,7 +237,7 @@ void Drone::SetNetworkProperty(NetworkPropertyType kind, std::optional<std::int3
 
 std::int32_t Drone::GetNetworkProperty(NetworkPropertyType kind, std::int32_t defaultValue) const {
     const engine::rooms::RoomClient* client = Client();
-    if (!ItemRoom::InRoom())
+    if (!BattleRoom::InRoom())
         return defaultValue;
     const engine::rooms::Room* room = client->CurrentRoom();
     const engine::rooms::StringTable* properties = nullptr;
@@ -312,7 +312,7 @@ void Drone::NetworkDestroy() {
     if (!SimulatedHere())
         return;
     engine::rooms::NetworkView* view = View();
-    if (view == nullptr || !ItemRoom::InRoom() ||
+    if (view == nullptr || !BattleRoom::InRoom() ||
         !view->RPC(DESTROY_METHOD, engine::rooms::RpcTarget::All, {}))
         engine::Object::Destroy(gameObject());
 }

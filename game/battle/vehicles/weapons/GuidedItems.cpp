@@ -15,7 +15,7 @@
 #include "game/battle/vehicles/weapons/BattleItemRemoval.h"
 #include "game/battle/vehicles/weapons/FlareSL.h"
 #include "game/battle/vehicles/weapons/IFlare.h"
-#include "game/battle/vehicles/weapons/ItemRoom.h"
+#include "game/battle/base/BattleRoom.h"
 
 namespace GuidedItems {
 
@@ -81,7 +81,7 @@ bool CallOnAll(BattleItem& item, const VehicleController* owner, const char* met
     engine::rooms::NetworkView* view = ViewOf(item);
     if (!RunsOwner(owner) || view == nullptr || view->ViewID() <= 0)
         return false;
-    return ItemRoom::InRoom() && view->RPC(method, engine::rooms::RpcTarget::All, {});
+    return BattleRoom::InRoom() && view->RPC(method, engine::rooms::RpcTarget::All, {});
 }
 
 void RemoveFromRoom(BattleItem& item, const VehicleController* owner) {

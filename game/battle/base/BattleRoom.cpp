@@ -1,10 +1,10 @@
-#include "game/battle/vehicles/weapons/ItemRoom.h"
+#include "game/battle/base/BattleRoom.h"
 
 #include "engine/rooms/RoomClient.h"
 #include "game/battle/base/BattleRegistry.h"
 #include "game/core/bus/Dispatcher.h"
 
-namespace ItemRoom {
+namespace BattleRoom {
 
 bool InRoom() {
     const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
@@ -20,8 +20,12 @@ int MasterActor() {
     return master ? *master : 0;
 }
 
+bool FromThisClient(int sender) {
+    return sender == 0 || sender == LocalActor();
+}
+
 bool RunsVehicle(int sender, int playerId) {
     return sender == (BattleRegistry::IsBotId(playerId) ? MasterActor() : playerId);
 }
 
-}  // namespace ItemRoom
+}  // namespace BattleRoom

@@ -1367,4 +1367,12 @@ void Physics::SetQueriesHitTriggers(bool hit) {
     PhysicsWorlds::Current().SetQueriesHitTriggers(hit);
 }
 
+int Physics::defaultSolverIterations() {
+    return PhysicsWorlds::Current().defaultSolverIterations();
+}
+
+void Physics::SetDefaultSolverIterations(int count) {
+    PhysicsWorlds::Current().SetDefaultSolverIterations(count);
+}
+
 }  // namespace engine

@@ -234,6 +234,47 @@ TEST(PhysicsWorldTest, TheSameBodiesAndPushesStepToBitEqualPositions) {
         EXPECT_EQ(first[i], second[i]) << i;
 }
 
+// Every world's solver takes the default count of iterations at each step: a world made after it is set and
+// one made before it, stepped from then on, come to the same bit for bit, and not to what Bullet's own 10
+// makes of a pile of balls.
+TEST(PhysicsWorldTest, EveryWorldsSolverTakesTheDefaultIterationsFromItsNextStep) {
+    enum class Set { Never, BeforeTheWorld, AfterTheWorld };
+    struct Run {
+        int iterations = 0;
+        std::vector<float> state;
+    };
+    const auto run = [](Set set) {
+        testing::TestEngine t(0.02);
+        EXPECT_EQ(Physics::defaultSolverIterations(), 10);
+        if (set == Set::BeforeTheWorld)
+            Physics::SetDefaultSolverIterations(24);
+        Ground();
+        std::vector<Rigidbody*> balls;
+        for (int i = 0; i < 6; ++i)
+            balls.push_back(Ball("Ball" + std::to_string(i), Vector3(0.3F * (i % 2), 0.5F + 0.95F * i, 0)));
+        Physics::SyncTransforms();
+        if (set == Set::AfterTheWorld)
+            Physics::SetDefaultSolverIterations(24);
+        t.Tick(40);
+        Run result;
+        const SceneWorld& world = *PhysicsWorlds::Of(t.engine()).Synced().worlds.front();
+        result.iterations = world.world.getSolverInfo().m_numIterations;
+        for (Rigidbody* ball : balls) {
+            const Vector3 p = ball->position();
+            result.state.insert(result.state.end(), {p.x, p.y, p.z});
+        }
+        return result;
+    };
+    const Run bullets = run(Set::Never);
+    const Run before = run(Set::BeforeTheWorld);
+    const Run after = run(Set::AfterTheWorld);
+    EXPECT_EQ(bullets.iterations, 10);
+    EXPECT_EQ(before.iterations, 24);
+    EXPECT_EQ(after.iterations, 24);
+    EXPECT_EQ(before.state, after.state);
+    EXPECT_NE(before.state, bullets.state);
+}
+
 TEST(PhysicsWorldTest, EachEngineHasItsOwnWorldsAndDestroyedObjectsLeaveThem) {
     testing::TestEngine a(0.02);
     Ground();

@@ -1525,6 +1525,7 @@ void PhysicsWorlds::FixedStep() {
     for (auto& world : impl.worlds) {
         world->dispatcher.triggerTouches.clear();
         world->dispatcher.step = ++impl.worldSteps;
+        world->world.getSolverInfo().m_numIterations = defaultSolverIterations_;
         world->world.stepSimulation(step, 0, step);
         world->reachKnown = false;
         world->patch.known = false;

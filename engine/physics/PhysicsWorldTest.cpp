@@ -5,6 +5,8 @@
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -151,6 +153,46 @@ TEST(PhysicsWorldTest, AKinematicBodyFollowsItsTransformAndPushesOthers) {
     }
     EXPECT_GT(ball->position().x, 1.0F) << "pushed along";
     EXPECT_NEAR(pusher->transform()->position().x, 2, 1e-3F);
+}
+
+// A kinematic body's velocities after each step are those Bullet makes of its pose at the step before and its
+// pose now, to the bit, whether the two turns are those of the step before (its spin then kept) or not.
+TEST(PhysicsWorldTest, AKinematicBodysVelocitiesAreBulletsOwnWhetherItsTurnStandsOrChanges) {
+    testing::TestEngine t(0.02);
+    GameObject* raft = GameObject::Create("Raft");
+    raft->transform()->SetPositionAndRotation(Vector3(1, 0, 2), Quaternion::Euler(5, 30, 0));
+    raft->AddComponent<BoxCollider>();
+    raft->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    t.Tick();
+    btRigidBody* body = PhysicsWorlds::Of(t.engine()).Synced().entries.front()->body.get();
+    ASSERT_NE(body, nullptr);
+    const btTransform now = body->getWorldTransform();
+    // Where the body stood as the step began: the same turn for steps on end, then another.
+    const float headings[] = {10, 10, 10, 37.5F, -20, -20, 30, 30, 10};
+    btBoxShape probeShape(btVector3(0.5F, 0.5F, 0.5F));
+    for (std::size_t i = 0; i < std::size(headings); ++i) {
+        btQuaternion turn;
+        turn.setEulerZYX(0, headings[i] * SIMD_RADS_PER_DEG, 0.1F);
+        const btTransform before(turn, now.getOrigin() - btVector3(0.1F * static_cast<float>(i), 0, 0));
+        body->setInterpolationWorldTransform(before);
+        t.Tick();
+        btRigidBody probe(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &probeShape));
+        probe.setWorldTransform(now);
+        probe.setInterpolationWorldTransform(before);
+        probe.saveKinematicState(static_cast<btScalar>(t.engine().TimeNow().fixedDeltaTime));
+        // To the bit: a signed zero counts.
+        const auto bits = [](const btVector3& v) {
+            std::array<std::uint32_t, 3> out{};
+            std::memcpy(out.data(), v.m_floats, sizeof out);
+            return out;
+        };
+        EXPECT_NE(probe.getAngularVelocity().length2(), 0) << i;
+        EXPECT_EQ(bits(body->getAngularVelocity()), bits(probe.getAngularVelocity())) << i;
+        EXPECT_EQ(bits(body->getLinearVelocity()), bits(probe.getLinearVelocity())) << i;
+        EXPECT_EQ(bits(body->getInterpolationAngularVelocity()), bits(probe.getInterpolationAngularVelocity()))
+            << i;
+        EXPECT_EQ(bits(body->getInterpolationWorldTransform().getOrigin()), bits(now.getOrigin())) << i;
+    }
 }
 
 // A collider fixed in the world, moved by its transform long after it settled: the step and the casts meet it

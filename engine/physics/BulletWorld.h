@@ -429,6 +429,16 @@ struct PhysicsWorlds::Impl {
     // The sweeps' boxes, known with the box around the bodies, for sweeps that take triggers or not.
     SweepPass sweeps;
     bool sweepsTakeTriggers = false;
+    // What each trigger the sweeps hold on its own was last made of, by its place among them: its body's
+    // pose, its leaf's within it, and the leaf's kind and size. The same make the same shape to hold.
+    struct SweptLeaf {
+        bool known = false;
+        int kind = 0;
+        btTransform body;
+        btTransform child;
+        btVector3 size;
+    };
+    std::vector<SweptLeaf> sweptLeaves;
 
     // Colliders added so far, which numbers each in the order they were made.
     uint64_t added = 0;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -143,8 +144,40 @@ public:
         held.inner = true;
     }
 
+    // The leaf's size as its kind reads it: a box's half extents, a ball's radius, a capsule's radius, half
+    // its segment and its axis.
+    static btVector3 LeafSize(const btCollisionShape& leaf) {
+        switch (leaf.getShapeType()) {
+            case BOX_SHAPE_PROXYTYPE:
+                return static_cast<const btBoxShape&>(leaf).getHalfExtentsWithMargin();
+            case SPHERE_SHAPE_PROXYTYPE:
+                return btVector3(static_cast<const btSphereShape&>(leaf).getRadius(), 0, 0);
+            case CAPSULE_SHAPE_PROXYTYPE: {
+                const auto& capsule = static_cast<const btCapsuleShape&>(leaf);
+                return btVector3(capsule.getRadius(), capsule.getHalfHeight(),
+                                 static_cast<btScalar>(capsule.getUpAxis()));
+            }
+            default:
+                return btVector3(0, 0, 0);
+        }
+    }
+
+    template <class T>
+    static bool BitEqual(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
+
+    static bool Same(const PhysicsWorlds::Impl::SweptLeaf& a, const PhysicsWorlds::Impl::SweptLeaf& b) {
+        return a.known && a.kind == b.kind && BitEqual(a.body, b.body) && BitEqual(a.child, b.child) &&
+               std::memcmp(&a.size, &b.size, 3 * sizeof(btScalar)) == 0;
+    }
+
     static void Build(PhysicsWorlds::Impl& impl, bool triggers) {
         SweepPass& pass = impl.sweeps;
+        // Most triggers stand still, each at its place among the held: what the last pass made of them holds.
+        const std::array<SweepPass::Held, SweepPass::kHeld> last = pass.held;
+        std::vector<PhysicsWorlds::Impl::SweptLeaf>& swept = impl.sweptLeaves;
+        swept.resize(SweepPass::kHeld);
         pass = SweepPass{};
         // An empty box until a body that is not held widens it: every sweep clears it.
         bool solid = false;
@@ -169,15 +202,28 @@ public:
                     pass.solid[static_cast<size_t>(pass.solidCount++)] = {lo, hi};
                 continue;
             }
-            SweepPass::Held& held = pass.held[static_cast<size_t>(pass.heldCount++)];
+            const auto at = static_cast<size_t>(pass.heldCount++);
+            SweepPass::Held& held = pass.held[at];
             held.lo = lo;
             held.hi = hi;
+            PhysicsWorlds::Impl::SweptLeaf& known = swept[at];
             const btCollisionShape* shape = entry->body->getCollisionShape();
-            if (!shape->isCompound() || static_cast<const btCompoundShape*>(shape)->getNumChildShapes() != 1)
+            if (!shape->isCompound() || static_cast<const btCompoundShape*>(shape)->getNumChildShapes() != 1) {
+                known.known = false;
                 continue;
+            }
             const auto& compound = *static_cast<const btCompoundShape*>(shape);
-            const btTransform pose = entry->body->getWorldTransform() * compound.getChildTransform(0);
             const btCollisionShape& leaf = *compound.getChildShape(0);
+            const PhysicsWorlds::Impl::SweptLeaf now{true, leaf.getShapeType(), entry->body->getWorldTransform(),
+                                                     compound.getChildTransform(0), LeafSize(leaf)};
+            if (Same(known, now)) {
+                held = last[at];
+                held.lo = lo;
+                held.hi = hi;
+                continue;
+            }
+            known = now;
+            const btTransform pose = now.body * now.child;
             held.centre = FromBullet(pose.getOrigin());
             held.unturn = Quaternion::Inverse(FromBullet(pose.getRotation()));
             held.turned = !(held.unturn.x == 0 && held.unturn.y == 0 && held.unturn.z == 0 &&
@@ -194,6 +240,9 @@ public:
             }
             KnowInner(held);
         }
+        // A place left empty keeps nothing for the next pass.
+        for (auto at = static_cast<size_t>(pass.heldCount); at < swept.size(); ++at)
+            swept[at].known = false;
         pass.anyBody = solid || pass.heldCount > 0;
         impl.sweepsTakeTriggers = triggers;
     }

@@ -174,11 +174,13 @@ public:
 
     static void Build(PhysicsWorlds::Impl& impl, bool triggers) {
         SweepPass& pass = impl.sweeps;
-        // Most triggers stand still, each at its place among the held: what the last pass made of them holds.
-        const std::array<SweepPass::Held, SweepPass::kHeld> last = pass.held;
+        // Begun again in place: most triggers stand still, and each place among the held keeps the shape it
+        // was last made of, as `swept` tells, for the trigger that comes to it standing as that one stood.
         std::vector<PhysicsWorlds::Impl::SweptLeaf>& swept = impl.sweptLeaves;
         swept.resize(SweepPass::kHeld);
-        pass = SweepPass{};
+        pass.anyBody = false;
+        pass.heldCount = 0;
+        pass.solidCount = 0;
         // An empty box until a body that is not held widens it: every sweep clears it.
         bool solid = false;
         pass.lo = Vector3(std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
@@ -204,11 +206,12 @@ public:
             }
             const auto at = static_cast<size_t>(pass.heldCount++);
             SweepPass::Held& held = pass.held[at];
-            held.lo = lo;
-            held.hi = hi;
             PhysicsWorlds::Impl::SweptLeaf& known = swept[at];
             const btCollisionShape* shape = entry->body->getCollisionShape();
             if (!shape->isCompound() || static_cast<const btCompoundShape*>(shape)->getNumChildShapes() != 1) {
+                held = SweepPass::Held{};
+                held.lo = lo;
+                held.hi = hi;
                 known.known = false;
                 continue;
             }
@@ -217,12 +220,14 @@ public:
             const PhysicsWorlds::Impl::SweptLeaf now{true, leaf.getShapeType(), entry->body->getWorldTransform(),
                                                      compound.getChildTransform(0), LeafSize(leaf)};
             if (Same(known, now)) {
-                held = last[at];
                 held.lo = lo;
                 held.hi = hi;
                 continue;
             }
             known = now;
+            held = SweepPass::Held{};
+            held.lo = lo;
+            held.hi = hi;
             const btTransform pose = now.body * now.child;
             held.centre = FromBullet(pose.getOrigin());
             held.unturn = Quaternion::Inverse(FromBullet(pose.getRotation()));
@@ -240,9 +245,6 @@ public:
             }
             KnowInner(held);
         }
-        // A place left empty keeps nothing for the next pass.
-        for (auto at = static_cast<size_t>(pass.heldCount); at < swept.size(); ++at)
-            swept[at].known = false;
         pass.anyBody = solid || pass.heldCount > 0;
         impl.sweepsTakeTriggers = triggers;
     }

@@ -114,6 +114,15 @@ struct BodyEntry {
     Vector3 bodyMassOffset;
     // Its velocity as the step began, for how fast it met what it touched.
     Vector3 stepVelocity;
+    // A kinematic body's spin as Bullet last made it of the bases of its two poses and the step.
+    struct KinematicTurn {
+        bool known = false;
+        btScalar step = 0;
+        btMatrix3x3 from;
+        btMatrix3x3 to;
+        btVector3 spin;
+    };
+    KinematicTurn kinematicTurn;
     // Bullet's damping for the last drag and step, which take a power to turn into it.
     struct Damping {
         float drag = std::numeric_limits<float>::quiet_NaN();
@@ -207,6 +216,9 @@ class SceneDynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void updateAabbs() override;
+
+protected:
+    void saveKinematicState(btScalar timeStep) override;
 };
 
 // Whether a box (its half extents and pose) and a triangle (its corners and their frame's pose) lie further
@@ -417,6 +429,16 @@ struct PhysicsWorlds::Impl {
     // The sweeps' boxes, known with the box around the bodies, for sweeps that take triggers or not.
     SweepPass sweeps;
     bool sweepsTakeTriggers = false;
+    // What each trigger the sweeps hold on its own was last made of, by its place among them: its body's
+    // pose, its leaf's within it, and the leaf's kind and size. The same make the same shape to hold.
+    struct SweptLeaf {
+        bool known = false;
+        int kind = 0;
+        btTransform body;
+        btTransform child;
+        btVector3 size;
+    };
+    std::vector<SweptLeaf> sweptLeaves;
 
     // Colliders added so far, which numbers each in the order they were made.
     uint64_t added = 0;

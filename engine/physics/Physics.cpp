@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -143,9 +144,43 @@ public:
         held.inner = true;
     }
 
+    // The leaf's size as its kind reads it: a box's half extents, a ball's radius, a capsule's radius, half
+    // its segment and its axis.
+    static btVector3 LeafSize(const btCollisionShape& leaf) {
+        switch (leaf.getShapeType()) {
+            case BOX_SHAPE_PROXYTYPE:
+                return static_cast<const btBoxShape&>(leaf).getHalfExtentsWithMargin();
+            case SPHERE_SHAPE_PROXYTYPE:
+                return btVector3(static_cast<const btSphereShape&>(leaf).getRadius(), 0, 0);
+            case CAPSULE_SHAPE_PROXYTYPE: {
+                const auto& capsule = static_cast<const btCapsuleShape&>(leaf);
+                return btVector3(capsule.getRadius(), capsule.getHalfHeight(),
+                                 static_cast<btScalar>(capsule.getUpAxis()));
+            }
+            default:
+                return btVector3(0, 0, 0);
+        }
+    }
+
+    template <class T>
+    static bool BitEqual(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
+
+    static bool Same(const PhysicsWorlds::Impl::SweptLeaf& a, const PhysicsWorlds::Impl::SweptLeaf& b) {
+        return a.known && a.kind == b.kind && BitEqual(a.body, b.body) && BitEqual(a.child, b.child) &&
+               std::memcmp(&a.size, &b.size, 3 * sizeof(btScalar)) == 0;
+    }
+
     static void Build(PhysicsWorlds::Impl& impl, bool triggers) {
         SweepPass& pass = impl.sweeps;
-        pass = SweepPass{};
+        // Begun again in place: most triggers stand still, and each place among the held keeps the shape it
+        // was last made of, as `swept` tells, for the trigger that comes to it standing as that one stood.
+        std::vector<PhysicsWorlds::Impl::SweptLeaf>& swept = impl.sweptLeaves;
+        swept.resize(SweepPass::kHeld);
+        pass.anyBody = false;
+        pass.heldCount = 0;
+        pass.solidCount = 0;
         // An empty box until a body that is not held widens it: every sweep clears it.
         bool solid = false;
         pass.lo = Vector3(std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
@@ -169,15 +204,31 @@ public:
                     pass.solid[static_cast<size_t>(pass.solidCount++)] = {lo, hi};
                 continue;
             }
-            SweepPass::Held& held = pass.held[static_cast<size_t>(pass.heldCount++)];
+            const auto at = static_cast<size_t>(pass.heldCount++);
+            SweepPass::Held& held = pass.held[at];
+            PhysicsWorlds::Impl::SweptLeaf& known = swept[at];
+            const btCollisionShape* shape = entry->body->getCollisionShape();
+            if (!shape->isCompound() || static_cast<const btCompoundShape*>(shape)->getNumChildShapes() != 1) {
+                held = SweepPass::Held{};
+                held.lo = lo;
+                held.hi = hi;
+                known.known = false;
+                continue;
+            }
+            const auto& compound = *static_cast<const btCompoundShape*>(shape);
+            const btCollisionShape& leaf = *compound.getChildShape(0);
+            const PhysicsWorlds::Impl::SweptLeaf now{true, leaf.getShapeType(), entry->body->getWorldTransform(),
+                                                     compound.getChildTransform(0), LeafSize(leaf)};
+            if (Same(known, now)) {
+                held.lo = lo;
+                held.hi = hi;
+                continue;
+            }
+            known = now;
+            held = SweepPass::Held{};
             held.lo = lo;
             held.hi = hi;
-            const btCollisionShape* shape = entry->body->getCollisionShape();
-            if (!shape->isCompound() || static_cast<const btCompoundShape*>(shape)->getNumChildShapes() != 1)
-                continue;
-            const auto& compound = *static_cast<const btCompoundShape*>(shape);
-            const btTransform pose = entry->body->getWorldTransform() * compound.getChildTransform(0);
-            const btCollisionShape& leaf = *compound.getChildShape(0);
+            const btTransform pose = now.body * now.child;
             held.centre = FromBullet(pose.getOrigin());
             held.unturn = Quaternion::Inverse(FromBullet(pose.getRotation()));
             held.turned = !(held.unturn.x == 0 && held.unturn.y == 0 && held.unturn.z == 0 &&
@@ -1365,6 +1416,14 @@ bool Physics::queriesHitTriggers() {
 
 void Physics::SetQueriesHitTriggers(bool hit) {
     PhysicsWorlds::Current().SetQueriesHitTriggers(hit);
+}
+
+int Physics::defaultSolverIterations() {
+    return PhysicsWorlds::Current().defaultSolverIterations();
+}
+
+void Physics::SetDefaultSolverIterations(int count) {
+    PhysicsWorlds::Current().SetDefaultSolverIterations(count);
 }
 
 }  // namespace engine

@@ -174,6 +174,10 @@ public:
     // Whether queries that leave it to the default find triggers; true until set, per engine.
     static bool queriesHitTriggers();
     static void SetQueriesHitTriggers(bool hit);
+    // The solver's iterations a step in every world of the current engine, those made later and, from
+    // their next step, those there are; 10 until set, per engine.
+    static int defaultSolverIterations();
+    static void SetDefaultSolverIterations(int count);
 
     static void SyncTransforms();
 

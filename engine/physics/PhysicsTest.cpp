@@ -464,6 +464,40 @@ TEST_F(PhysicsTest, ASweepNearTheRimOfUnturnedTriggersIsHeldOnlyWithinThem) {
     }
 }
 
+// A trigger the sweeps hold on its own, moved, turned or resized between two runs: a start within it as it
+// now stands is held, and one within it only as it stood before, coming into it, is not.
+TEST_F(PhysicsTest, ASweepIsHeldByATriggerAsItNowStandsAfterItMovesTurnsOrResizes) {
+    BoxCollider* zone = Box("Zone", Vector3(0, 60, 0), Vector3(20, 20, 20));
+    zone->SetIsTrigger(true);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Vector3 held;
+        Vector3 before;
+        Vector3 into;
+    };
+    const Case cases[] = {
+        {"as built", [] {}, {9, 60, 0}, {11, 60, 0}, {9, 60, 0}},
+        {"moved", [&] { zone->transform()->SetPosition(Vector3(15, 60, 0)); }, {22, 60, 0}, {2, 60, 0},
+         {6, 60, 0}},
+        {"turned", [&] { zone->transform()->SetRotation(Quaternion::Euler(0, 45, 0)); }, {28, 60, 0},
+         {24.5F, 60, 9.5F}, {20, 60, 5}},
+        {"grown", [&] { zone->SetSize(Vector3(40, 40, 40)); }, {33, 60, 0}, {15, 85, 0}, {15, 75, 0}},
+        {"shrunk", [&] { zone->SetSize(Vector3(8, 8, 8)); }, {16, 60, 0}, {21, 60, 0}, {16, 60, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        Physics::SyncTransforms();
+        const Vector3 down(0, -0.5F, 0);
+        EXPECT_TRUE(Physics::BeginSweeps().PassesClear(c.held, c.held + down, 0.1F));
+        RaycastHit hit;
+        EXPECT_FALSE(Physics::SphereCast(c.held, 0.1F, down, hit, down.magnitude()));
+        EXPECT_FALSE(Physics::BeginSweeps().PassesClear(c.before, c.into, 0.1F));
+        EXPECT_TRUE(Physics::SphereCast(c.before, 0.1F, c.into - c.before, hit, (c.into - c.before).magnitude()));
+    }
+}
+
 TEST_F(PhysicsTest, ARunOfSweepsReadsTheBoxOnceAndAgainOnlyWhenRefreshed) {
     SweepPass pass = Physics::BeginSweeps();
     for (const auto& [from, to] : {std::pair(Vector3(0, 10, 0), Vector3(0, 9, 0)),

@@ -5,6 +5,8 @@
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -153,6 +155,46 @@ TEST(PhysicsWorldTest, AKinematicBodyFollowsItsTransformAndPushesOthers) {
     EXPECT_NEAR(pusher->transform()->position().x, 2, 1e-3F);
 }
 
+// A kinematic body's velocities after each step are those Bullet makes of its pose at the step before and its
+// pose now, to the bit, whether the two turns are those of the step before (its spin then kept) or not.
+TEST(PhysicsWorldTest, AKinematicBodysVelocitiesAreBulletsOwnWhetherItsTurnStandsOrChanges) {
+    testing::TestEngine t(0.02);
+    GameObject* raft = GameObject::Create("Raft");
+    raft->transform()->SetPositionAndRotation(Vector3(1, 0, 2), Quaternion::Euler(5, 30, 0));
+    raft->AddComponent<BoxCollider>();
+    raft->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    t.Tick();
+    btRigidBody* body = PhysicsWorlds::Of(t.engine()).Synced().entries.front()->body.get();
+    ASSERT_NE(body, nullptr);
+    const btTransform now = body->getWorldTransform();
+    // Where the body stood as the step began: the same turn for steps on end, then another.
+    const float headings[] = {10, 10, 10, 37.5F, -20, -20, 30, 30, 10};
+    btBoxShape probeShape(btVector3(0.5F, 0.5F, 0.5F));
+    for (std::size_t i = 0; i < std::size(headings); ++i) {
+        btQuaternion turn;
+        turn.setEulerZYX(0, headings[i] * SIMD_RADS_PER_DEG, 0.1F);
+        const btTransform before(turn, now.getOrigin() - btVector3(0.1F * static_cast<float>(i), 0, 0));
+        body->setInterpolationWorldTransform(before);
+        t.Tick();
+        btRigidBody probe(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &probeShape));
+        probe.setWorldTransform(now);
+        probe.setInterpolationWorldTransform(before);
+        probe.saveKinematicState(static_cast<btScalar>(t.engine().TimeNow().fixedDeltaTime));
+        // To the bit: a signed zero counts.
+        const auto bits = [](const btVector3& v) {
+            std::array<std::uint32_t, 3> out{};
+            std::memcpy(out.data(), v.m_floats, sizeof out);
+            return out;
+        };
+        EXPECT_NE(probe.getAngularVelocity().length2(), 0) << i;
+        EXPECT_EQ(bits(body->getAngularVelocity()), bits(probe.getAngularVelocity())) << i;
+        EXPECT_EQ(bits(body->getLinearVelocity()), bits(probe.getLinearVelocity())) << i;
+        EXPECT_EQ(bits(body->getInterpolationAngularVelocity()), bits(probe.getInterpolationAngularVelocity()))
+            << i;
+        EXPECT_EQ(bits(body->getInterpolationWorldTransform().getOrigin()), bits(now.getOrigin())) << i;
+    }
+}
+
 // A collider fixed in the world, moved by its transform long after it settled: the step and the casts meet it
 // where it now stands.
 TEST(PhysicsWorldTest, AFixedColliderMovedByItsTransformIsMetWhereItNowStands) {
@@ -232,6 +274,47 @@ TEST(PhysicsWorldTest, TheSameBodiesAndPushesStepToBitEqualPositions) {
     ASSERT_EQ(first.size(), second.size());
     for (size_t i = 0; i < first.size(); ++i)
         EXPECT_EQ(first[i], second[i]) << i;
+}
+
+// Every world's solver takes the default count of iterations at each step: a world made after it is set and
+// one made before it, stepped from then on, come to the same bit for bit, and not to what Bullet's own 10
+// makes of a pile of balls.
+TEST(PhysicsWorldTest, EveryWorldsSolverTakesTheDefaultIterationsFromItsNextStep) {
+    enum class Set { Never, BeforeTheWorld, AfterTheWorld };
+    struct Run {
+        int iterations = 0;
+        std::vector<float> state;
+    };
+    const auto run = [](Set set) {
+        testing::TestEngine t(0.02);
+        EXPECT_EQ(Physics::defaultSolverIterations(), 10);
+        if (set == Set::BeforeTheWorld)
+            Physics::SetDefaultSolverIterations(24);
+        Ground();
+        std::vector<Rigidbody*> balls;
+        for (int i = 0; i < 6; ++i)
+            balls.push_back(Ball("Ball" + std::to_string(i), Vector3(0.3F * (i % 2), 0.5F + 0.95F * i, 0)));
+        Physics::SyncTransforms();
+        if (set == Set::AfterTheWorld)
+            Physics::SetDefaultSolverIterations(24);
+        t.Tick(40);
+        Run result;
+        const SceneWorld& world = *PhysicsWorlds::Of(t.engine()).Synced().worlds.front();
+        result.iterations = world.world.getSolverInfo().m_numIterations;
+        for (Rigidbody* ball : balls) {
+            const Vector3 p = ball->position();
+            result.state.insert(result.state.end(), {p.x, p.y, p.z});
+        }
+        return result;
+    };
+    const Run bullets = run(Set::Never);
+    const Run before = run(Set::BeforeTheWorld);
+    const Run after = run(Set::AfterTheWorld);
+    EXPECT_EQ(bullets.iterations, 10);
+    EXPECT_EQ(before.iterations, 24);
+    EXPECT_EQ(after.iterations, 24);
+    EXPECT_EQ(before.state, after.state);
+    EXPECT_NE(before.state, bullets.state);
 }
 
 TEST(PhysicsWorldTest, EachEngineHasItsOwnWorldsAndDestroyedObjectsLeaveThem) {

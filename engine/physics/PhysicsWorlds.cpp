@@ -1329,6 +1329,54 @@ void SceneDynamicsWorld::updateAabbs() {
     }
 }
 
+namespace {
+
+// Equal to the bit, a signed zero counting as a change.
+bool SameBasis(const btMatrix3x3& a, const btMatrix3x3& b) {
+    for (int r = 0; r < 3; ++r) {
+        if (std::memcmp(&a[r][0], &b[r][0], 3 * sizeof(btScalar)) != 0)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Bullet makes each kinematic body's velocities of its move since the last step, its spin of the two poses'
+// bases alone by a search of about 300 instructions. Most of the clones keep their heading from step to step:
+// the same bases and step make the same spin, which is kept; the rest goes Bullet's way.
+void SceneDynamicsWorld::saveKinematicState(btScalar timeStep) {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+        if (body == nullptr || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject())
+            continue;
+        BodyEntry* entry = EntryOf(body);
+        if (entry == nullptr || timeStep == 0 || body->getMotionState() != nullptr) {
+            body->saveKinematicState(timeStep);
+            continue;
+        }
+        BodyEntry::KinematicTurn& turn = entry->kinematicTurn;
+        const btTransform& from = body->getInterpolationWorldTransform();
+        const btTransform& to = body->getWorldTransform();
+        if (turn.known && turn.step == timeStep && SameBasis(from.getBasis(), turn.from) &&
+            SameBasis(to.getBasis(), turn.to)) {
+            const btVector3 velocity = (to.getOrigin() - from.getOrigin()) / timeStep;
+            body->setLinearVelocity(velocity);
+            body->setAngularVelocity(turn.spin);
+            body->setInterpolationLinearVelocity(velocity);
+            body->setInterpolationAngularVelocity(turn.spin);
+            body->setInterpolationWorldTransform(to);
+            continue;
+        }
+        turn.from = from.getBasis();
+        turn.to = to.getBasis();
+        body->saveKinematicState(timeStep);
+        turn.spin = body->getAngularVelocity();
+        turn.step = timeStep;
+        turn.known = true;
+    }
+}
+
 WorldDispatcher::WorldDispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration) {
     setNearCallback(&NearCallback);
 }
@@ -1525,6 +1573,7 @@ void PhysicsWorlds::FixedStep() {
     for (auto& world : impl.worlds) {
         world->dispatcher.triggerTouches.clear();
         world->dispatcher.step = ++impl.worldSteps;
+        world->world.getSolverInfo().m_numIterations = defaultSolverIterations_;
         world->world.stepSimulation(step, 0, step);
         world->reachKnown = false;
         world->patch.known = false;

@@ -48,6 +48,8 @@ public:
     bool LayersCollide(int layer1, int layer2) const;
     bool queriesHitTriggers() const { return queriesHitTriggers_; }
     void SetQueriesHitTriggers(bool hit) { queriesHitTriggers_ = hit; }
+    int defaultSolverIterations() const { return defaultSolverIterations_; }
+    void SetDefaultSolverIterations(int count) { defaultSolverIterations_ = count; }
 
     // The number of worlds and of bodies in them, for tests of what a scene leaves behind.
     int WorldCount() const;
@@ -82,6 +84,8 @@ private:
     bool changed_ = true;
     uint32_t ignored_[32] = {};
     bool queriesHitTriggers_ = true;
+    // Bullet's own default, which every world's solver takes at each step.
+    int defaultSolverIterations_ = 10;
     int moves_ = 0;
 };
 

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/SystemInfo.h"
 #include "engine/di/Container.h"
 #include "engine/object/GameObject.h"
+#include "engine/physics/Physics.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/testing/LogCapture.h"
 #include "game/app/TestClients.h"
@@ -300,6 +302,36 @@ TEST(BattleEntryTest, AloneThePlayerCreatesTheRoomReportsTheStartOpensTheRoomAnd
         EXPECT_EQ(GameManager::MatchedTeam(), 0);
     });
     EXPECT_EQ(clients.Server().Battles().size(), 1u) << "one start report";
+}
+
+// Once the battle controller is ready and the client connects, a device that is not hand-held solves the
+// battle's contacts with 24 iterations; a hand-held one keeps the engine's default.
+TEST(BattleEntryTest, TheBattlesSolverIterationsFollowTheDevice) {
+    struct Case {
+        engine::DeviceType device;
+        int iterations;
+    };
+    for (const Case& c : {Case{engine::DeviceType::Handheld, 10}, Case{engine::DeviceType::Desktop, 24}}) {
+        LogCapture log;
+        deepreign::testing::TestClients clients;
+        const std::size_t client = clients.Add();
+        auto& lockstep = clients.Clients();
+        ASSERT_TRUE(lockstep.TickUntil([&] { return clients.Root(client).RoadCompleted(); }, kRoadFrames))
+            << log.Text();
+        CreatingMatchMaker matchMaker;
+        lockstep.As(client, [&] {
+            engine::SystemInfo::SetDeviceType(c.device);
+            EXPECT_EQ(engine::Physics::defaultSolverIterations(), 10);
+            deepreign::testing::EnterBattle(MapId::scnb_dr_map_02, matchMaker);
+        });
+        const auto joined = [&] {
+            return log.Text().find("[GameManager] Joined room '") != std::string::npos;
+        };
+        ASSERT_TRUE(lockstep.TickUntil(joined, 1200)) << log.Text();
+        lockstep.As(client, [&] {
+            EXPECT_EQ(engine::Physics::defaultSolverIterations(), c.iterations) << static_cast<int>(c.device);
+        });
+    }
 }
 
 // Two players meet in one battle room and each spawns both vehicles; in team mode the newcomer's team comes

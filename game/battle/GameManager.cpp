@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "engine/app/Application.h"
+#include "engine/app/SystemInfo.h"
 #include "engine/base/ClientState.h"
 #include "engine/base/Connection.h"
 #include "engine/base/Debug.h"
@@ -18,6 +19,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Scene.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/Physics.h"
 #include "engine/rooms/RoomClient.h"
 #include "engine/rooms/RoomInfo.h"
 #include "engine/roomviews/NetworkView.h"
@@ -367,6 +369,9 @@ engine::Routine GameManager::StartRoutine() {
     co_yield engine::WaitUntil(
         [] { return BattleController::Instance() && BattleController::Instance()->IsReady(); });
     ConnectToPhoton();
+    // A device that is not hand-held can afford a stiffer solve of the battle's contacts.
+    if (engine::SystemInfo::deviceType() != engine::DeviceType::Handheld)
+        engine::Physics::SetDefaultSolverIterations(24);
     if (hangarReceivedRoomList()) {
         // The list the hangar had comes only once per connection.
         engine::Debug::LogError("Обновление списка комнат получено в ангаре.");

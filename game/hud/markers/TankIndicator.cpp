@@ -5,7 +5,9 @@
 #include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -198,6 +200,7 @@ struct TankIndicators::State {
     std::vector<Edges> placedEdges;
     std::vector<Edges> inWay;
     std::vector<float> places;
+    std::vector<std::uint64_t> placeKeys;
 };
 
 namespace {
@@ -423,7 +426,38 @@ std::optional<float> FreePlace(const engine::Bounds& marker, const std::vector<E
             inWay.push_back(box);
             places.push_back(box.maxY - edges.minY + MARKER_GAP);
         }
-    // The least move first, a rise before a drop of the same size. The places are a few dozen at most: an
+    const auto fits = [&](float rise) {
+        engine::Bounds moved = marker;
+        moved.SetCenter(marker.center() + engine::Vector3::up() * rise);
+        const bool onScreen = moved.min().y >= screen.min().y && moved.max().y <= screen.max().y;
+        const Edges at(moved);
+        return (rise == 0 || onScreen) &&
+               std::none_of(inWay.begin(), inWay.end(), [&at](const Edges& box) { return at.Overlaps(box); });
+    };
+    // The least move first, a rise before a drop of the same size.
+    if (std::none_of(places.begin(), places.end(), [](float place) { return std::isnan(place); })) {
+        // A magnitude orders as its bits do, and a drop's sign bit below them puts it after the rise of the
+        // same size: each place orders as one integer, its own bits last. Places tied on the order have the
+        // same bits, but for a zero's sign, and the zero where the marker stands is first among them anyway.
+        // A few of the dozens of places are tried, so they are taken from a heap, least first, unsorted.
+        std::vector<std::uint64_t>& keys = state().placeKeys;
+        keys.clear();
+        for (const float place : places) {
+            const auto bits = std::bit_cast<std::uint32_t>(place);
+            const std::uint64_t order = (std::uint64_t{bits & 0x7FFFFFFFU} << 1U) | (place < 0 ? 1U : 0U);
+            keys.push_back(order << 32U | bits);
+        }
+        std::make_heap(keys.begin(), keys.end(), std::greater<>());
+        while (!keys.empty()) {
+            std::pop_heap(keys.begin(), keys.end(), std::greater<>());
+            const float rise = std::bit_cast<float>(static_cast<std::uint32_t>(keys.back()));
+            keys.pop_back();
+            if (fits(rise))
+                return rise;
+        }
+        return std::nullopt;
+    }
+    // A place that is not a number is unordered with every other, so it holds its place in the sort: an
     // insertion sort keeps equal ones in order, as a stable sort would, without the buffer it takes.
     const auto before = [](float a, float b) {
         return std::abs(a) < std::abs(b) || (std::abs(a) == std::abs(b) && a > b);
@@ -435,15 +469,9 @@ std::optional<float> FreePlace(const engine::Bounds& marker, const std::vector<E
             places[j] = places[j - 1];
         places[j] = place;
     }
-    for (const float rise : places) {
-        engine::Bounds moved = marker;
-        moved.SetCenter(marker.center() + engine::Vector3::up() * rise);
-        const bool onScreen = moved.min().y >= screen.min().y && moved.max().y <= screen.max().y;
-        const Edges at(moved);
-        if ((rise == 0 || onScreen) &&
-            std::none_of(inWay.begin(), inWay.end(), [&at](const Edges& box) { return at.Overlaps(box); }))
+    for (const float rise : places)
+        if (fits(rise))
             return rise;
-    }
     return std::nullopt;
 }
 
@@ -1007,8 +1035,15 @@ void TankIndicators::PlaceShown(TankIndicator& asking) {
     for (TankIndicator* indicator : shown)
         if (indicator->PlaceOverVehicle(views))
             byDistance.emplace_back(indicator->DistanceToMine(), indicator);
-    std::stable_sort(byDistance.begin(), byDistance.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A handful of markers: an insertion sort keeps equal distances in order, as a stable sort would, without
+    // the buffer a stable sort takes from the heap at every frame.
+    for (std::size_t i = 1; i < byDistance.size(); ++i) {
+        const std::pair<float, TankIndicator*> placed = byDistance[i];
+        std::size_t j = i;
+        for (; j > 0 && placed.first < byDistance[j - 1].first; --j)
+            byDistance[j] = byDistance[j - 1];
+        byDistance[j] = placed;
+    }
     TankIndicators* manager = instance;
     if (byDistance.empty() || !manager)
         return;

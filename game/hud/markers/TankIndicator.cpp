@@ -58,29 +58,35 @@ ENGINE_REGISTER_COMPONENT(TankIndicators, "TankIndicators");
 
 namespace {
 
+// Four floats, the fourth unused: a node's axes and place are made lane by lane as Vector3's operations make
+// them, so their bits are the same, in a few instructions rather than the dozens of a Vector3's shuffles.
+using Lanes = float __attribute__((vector_size(16)));
+
 // Where a node of the interface lies: made once from its parent's, rather than every corner of every widget
 // carried up to the root, as the markers and the HUD's widgets are measured far down the interface's tree.
 struct Affine {
-    engine::Vector3 x, y, z, offset;
-    engine::Vector3 Point(engine::Vector3 p) const { return offset + x * p.x + y * p.y + z * p.z; }
-    engine::Vector3 Vector(engine::Vector3 v) const { return x * v.x + y * v.y + z * v.z; }
+    Lanes x, y, z, offset;
+    engine::Vector3 Point(engine::Vector3 p) const {
+        const Lanes at = offset + x * p.x + y * p.y + z * p.z;
+        return {at[0], at[1], at[2]};
+    }
     Affine Child(const engine::Transform& node) const {
         const engine::Quaternion rotation = node.localRotation();
         const engine::Vector3 scale = node.localScale();
+        const engine::Vector3 p = node.localPosition();
+        const Lanes place = offset + x * p.x + y * p.y + z * p.z;
         // Most of the interface's nodes do not turn: their axes are their parent's, scaled.
         if (rotation.x == 0 && rotation.y == 0 && rotation.z == 0 && rotation.w == 1)
-            return {x * scale.x, y * scale.y, z * scale.z, Point(node.localPosition())};
+            return {x * scale.x, y * scale.y, z * scale.z, place};
         const engine::RotationMatrix turn(rotation);
-        return {Vector(engine::Vector3(turn.m[0][0], turn.m[1][0], turn.m[2][0]) * scale.x),
-                Vector(engine::Vector3(turn.m[0][1], turn.m[1][1], turn.m[2][1]) * scale.y),
-                Vector(engine::Vector3(turn.m[0][2], turn.m[1][2], turn.m[2][2]) * scale.z),
-                Point(node.localPosition())};
+        const auto axis = [this, &turn](int column, float by) {
+            return x * (turn.m[0][column] * by) + y * (turn.m[1][column] * by) + z * (turn.m[2][column] * by);
+        };
+        return {axis(0, scale.x), axis(1, scale.y), axis(2, scale.z), place};
     }
     static Affine Of(const engine::Transform& node) {
         const engine::Transform* parent = node.parent();
-        return (parent ? Of(*parent)
-                       : Affine{engine::Vector3::right(), engine::Vector3::up(), engine::Vector3::forward(),
-                                engine::Vector3::zero()})
+        return (parent ? Of(*parent) : Affine{Lanes{1, 0, 0, 0}, Lanes{0, 1, 0, 0}, Lanes{0, 0, 1, 0}, Lanes{}})
             .Child(node);
     }
 };
@@ -282,13 +288,13 @@ engine::Bounds WidgetBounds(const engine::ui::Widget& widget, engine::Vector2 si
     const engine::Vector2 max = min + size;
     engine::Bounds bounds;
     // A node that does not turn from the screen's axes spans the box of two corners.
-    if (toWorld.x.y == 0 && toWorld.x.z == 0 && toWorld.y.x == 0 && toWorld.y.z == 0) {
-        const float x0 = toWorld.offset.x + toWorld.x.x * min.x;
-        const float x1 = toWorld.offset.x + toWorld.x.x * max.x;
-        const float y0 = toWorld.offset.y + toWorld.y.y * min.y;
-        const float y1 = toWorld.offset.y + toWorld.y.y * max.y;
-        bounds.SetMinMax(engine::Vector3(std::min(x0, x1), std::min(y0, y1), toWorld.offset.z),
-                         engine::Vector3(std::max(x0, x1), std::max(y0, y1), toWorld.offset.z));
+    if (toWorld.x[1] == 0 && toWorld.x[2] == 0 && toWorld.y[0] == 0 && toWorld.y[2] == 0) {
+        const float x0 = toWorld.offset[0] + toWorld.x[0] * min.x;
+        const float x1 = toWorld.offset[0] + toWorld.x[0] * max.x;
+        const float y0 = toWorld.offset[1] + toWorld.y[1] * min.y;
+        const float y1 = toWorld.offset[1] + toWorld.y[1] * max.y;
+        bounds.SetMinMax(engine::Vector3(std::min(x0, x1), std::min(y0, y1), toWorld.offset[2]),
+                         engine::Vector3(std::max(x0, x1), std::max(y0, y1), toWorld.offset[2]));
         return bounds;
     }
     engine::Vector3 low = toWorld.Point(engine::Vector3(min.x, min.y, 0));

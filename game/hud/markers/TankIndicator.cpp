@@ -91,6 +91,37 @@ struct Affine {
     }
 };
 
+// A box grown over a marker's widgets as engine::Bounds grows, its centre and extents in lanes: each
+// operation is the one Bounds makes, in its order, so the box has the same bits.
+struct LaneBox {
+    Lanes center{}, extents{};
+    static LaneBox OfMinMax(engine::Vector3 low, engine::Vector3 high) {
+        LaneBox box;
+        box.SetMinMax(Lanes{low.x, low.y, low.z, 0}, Lanes{high.x, high.y, high.z, 0});
+        return box;
+    }
+    void SetMinMax(Lanes min, Lanes max) {
+        extents = (max - min) * 0.5F;
+        center = min + extents;
+    }
+    void Encapsulate(Lanes point) {
+        const Lanes low = center - extents;
+        const Lanes high = center + extents;
+        // Mathf's Min and Max, lane by lane.
+        SetMinMax(low < point ? low : point, high > point ? high : point);
+    }
+    void Encapsulate(const LaneBox& box) {
+        Encapsulate(box.center - box.extents);
+        Encapsulate(box.center + box.extents);
+    }
+    engine::Bounds Bounds() const {
+        engine::Bounds box;
+        box.SetCenter({center[0], center[1], center[2]});
+        box.SetExtents({extents[0], extents[1], extents[2]});
+        return box;
+    }
+};
+
 // A box's edges on the screen's plane, made once: every marker is tested against every box the HUD and the
 // nearer markers take, and a box's corners are made from its centre and extents.
 struct Edges {
@@ -282,20 +313,18 @@ engine::Bounds ScreenOnHud(const engine::ui::UICamera* hudCamera) {
 }
 
 // The box of a widget on the HUD camera's plane, its node placed at `toWorld`.
-engine::Bounds WidgetBounds(const engine::ui::Widget& widget, engine::Vector2 size, const Affine& toWorld) {
+LaneBox WidgetBounds(const engine::ui::Widget& widget, engine::Vector2 size, const Affine& toWorld) {
     const engine::Vector2 fraction = engine::ui::AnchorFraction(widget.pivot());
     const engine::Vector2 min(-fraction.x * size.x, -fraction.y * size.y);
     const engine::Vector2 max = min + size;
-    engine::Bounds bounds;
     // A node that does not turn from the screen's axes spans the box of two corners.
     if (toWorld.x[1] == 0 && toWorld.x[2] == 0 && toWorld.y[0] == 0 && toWorld.y[2] == 0) {
         const float x0 = toWorld.offset[0] + toWorld.x[0] * min.x;
         const float x1 = toWorld.offset[0] + toWorld.x[0] * max.x;
         const float y0 = toWorld.offset[1] + toWorld.y[1] * min.y;
         const float y1 = toWorld.offset[1] + toWorld.y[1] * max.y;
-        bounds.SetMinMax(engine::Vector3(std::min(x0, x1), std::min(y0, y1), toWorld.offset[2]),
-                         engine::Vector3(std::max(x0, x1), std::max(y0, y1), toWorld.offset[2]));
-        return bounds;
+        return LaneBox::OfMinMax(engine::Vector3(std::min(x0, x1), std::min(y0, y1), toWorld.offset[2]),
+                                 engine::Vector3(std::max(x0, x1), std::max(y0, y1), toWorld.offset[2]));
     }
     engine::Vector3 low = toWorld.Point(engine::Vector3(min.x, min.y, 0));
     engine::Vector3 high = low;
@@ -305,11 +334,10 @@ engine::Bounds WidgetBounds(const engine::ui::Widget& widget, engine::Vector2 si
         low = engine::Vector3::Min(low, world);
         high = engine::Vector3::Max(high, world);
     }
-    bounds.SetMinMax(low, high);
-    return bounds;
+    return LaneBox::OfMinMax(low, high);
 }
 
-engine::Bounds WidgetBounds(const engine::ui::Widget& widget, const Affine& toWorld) {
+LaneBox WidgetBounds(const engine::ui::Widget& widget, const Affine& toWorld) {
     return WidgetBounds(widget, widget.Size(), toWorld);
 }
 
@@ -371,7 +399,7 @@ void HudTaken(std::vector<HudWidget>& widgets, const std::vector<HudNode>& nodes
         const engine::Vector2 size = widget->Size();
         const std::uint64_t sizeBits = std::bit_cast<std::uint64_t>(std::array<float, 2>{size.x, size.y});
         if (!found.boxKept || found.keptSize != sizeBits || found.keptPivot != widget->pivot()) {
-            const engine::Bounds bounds = WidgetBounds(*widget, size, found.toWorld);
+            const engine::Bounds bounds = WidgetBounds(*widget, size, found.toWorld).Bounds();
             found.edges = Edges(bounds);
             found.area = bounds.size().x > 0 && bounds.size().y > 0;
             found.keptSize = sizeBits;
@@ -486,8 +514,9 @@ std::optional<float> FreePlace(const engine::Bounds& marker, const std::vector<E
 std::optional<engine::Bounds> ShownBounds(const engine::Transform* part, const Placing* placing = nullptr) {
     if (!part)
         return std::nullopt;
-    std::optional<engine::Bounds> covered;
-    const auto cover = [&covered](
+    bool any = false;
+    LaneBox covered;
+    const auto cover = [&any, &covered](
                            const auto& self, const engine::GameObject& node, const Affine& toWorld) -> void {
         if (!node.activeInHierarchy())
             return;
@@ -495,18 +524,21 @@ std::optional<engine::Bounds> ShownBounds(const engine::Transform* part, const P
             const auto* widget = AsWidget(*component);
             if (!widget || widget->IsDestroyQueued() || !widget->enabled() || !(widget->alpha() > 0))
                 continue;
-            const engine::Bounds bounds = WidgetBounds(*widget, toWorld);
-            if (covered)
-                covered->Encapsulate(bounds);
+            const LaneBox bounds = WidgetBounds(*widget, toWorld);
+            if (any)
+                covered.Encapsulate(bounds);
             else
                 covered = bounds;
+            any = true;
         }
         for (const auto& child : node.Children())
             if (child->activeInHierarchy())
                 self(self, *child, toWorld.Child(*child->transform()));
     };
     cover(cover, *part->gameObject(), placing ? placing->Of(*part) : Affine::Of(*part));
-    return covered;
+    if (!any)
+        return std::nullopt;
+    return covered.Bounds();
 }
 
 // While neither the part nor a node above it has changed since it was last moved to the same place, it lies

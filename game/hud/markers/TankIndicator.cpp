@@ -5,7 +5,9 @@
 #include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -56,30 +58,67 @@ ENGINE_REGISTER_COMPONENT(TankIndicators, "TankIndicators");
 
 namespace {
 
+// Four floats, the fourth unused: a node's axes and place are made lane by lane as Vector3's operations make
+// them, so their bits are the same, in a few instructions rather than the dozens of a Vector3's shuffles.
+using Lanes = float __attribute__((vector_size(16)));
+
 // Where a node of the interface lies: made once from its parent's, rather than every corner of every widget
 // carried up to the root, as the markers and the HUD's widgets are measured far down the interface's tree.
 struct Affine {
-    engine::Vector3 x, y, z, offset;
-    engine::Vector3 Point(engine::Vector3 p) const { return offset + x * p.x + y * p.y + z * p.z; }
-    engine::Vector3 Vector(engine::Vector3 v) const { return x * v.x + y * v.y + z * v.z; }
+    Lanes x, y, z, offset;
+    engine::Vector3 Point(engine::Vector3 p) const {
+        const Lanes at = offset + x * p.x + y * p.y + z * p.z;
+        return {at[0], at[1], at[2]};
+    }
     Affine Child(const engine::Transform& node) const {
         const engine::Quaternion rotation = node.localRotation();
         const engine::Vector3 scale = node.localScale();
+        const engine::Vector3 p = node.localPosition();
+        const Lanes place = offset + x * p.x + y * p.y + z * p.z;
         // Most of the interface's nodes do not turn: their axes are their parent's, scaled.
         if (rotation.x == 0 && rotation.y == 0 && rotation.z == 0 && rotation.w == 1)
-            return {x * scale.x, y * scale.y, z * scale.z, Point(node.localPosition())};
+            return {x * scale.x, y * scale.y, z * scale.z, place};
         const engine::RotationMatrix turn(rotation);
-        return {Vector(engine::Vector3(turn.m[0][0], turn.m[1][0], turn.m[2][0]) * scale.x),
-                Vector(engine::Vector3(turn.m[0][1], turn.m[1][1], turn.m[2][1]) * scale.y),
-                Vector(engine::Vector3(turn.m[0][2], turn.m[1][2], turn.m[2][2]) * scale.z),
-                Point(node.localPosition())};
+        const auto axis = [this, &turn](int column, float by) {
+            return x * (turn.m[0][column] * by) + y * (turn.m[1][column] * by) + z * (turn.m[2][column] * by);
+        };
+        return {axis(0, scale.x), axis(1, scale.y), axis(2, scale.z), place};
     }
     static Affine Of(const engine::Transform& node) {
         const engine::Transform* parent = node.parent();
-        return (parent ? Of(*parent)
-                       : Affine{engine::Vector3::right(), engine::Vector3::up(), engine::Vector3::forward(),
-                                engine::Vector3::zero()})
+        return (parent ? Of(*parent) : Affine{Lanes{1, 0, 0, 0}, Lanes{0, 1, 0, 0}, Lanes{0, 0, 1, 0}, Lanes{}})
             .Child(node);
+    }
+};
+
+// A box grown over a marker's widgets as engine::Bounds grows, its centre and extents in lanes: each
+// operation is the one Bounds makes, in its order, so the box has the same bits.
+struct LaneBox {
+    Lanes center{}, extents{};
+    static LaneBox OfMinMax(engine::Vector3 low, engine::Vector3 high) {
+        LaneBox box;
+        box.SetMinMax(Lanes{low.x, low.y, low.z, 0}, Lanes{high.x, high.y, high.z, 0});
+        return box;
+    }
+    void SetMinMax(Lanes min, Lanes max) {
+        extents = (max - min) * 0.5F;
+        center = min + extents;
+    }
+    void Encapsulate(Lanes point) {
+        const Lanes low = center - extents;
+        const Lanes high = center + extents;
+        // Mathf's Min and Max, lane by lane.
+        SetMinMax(low < point ? low : point, high > point ? high : point);
+    }
+    void Encapsulate(const LaneBox& box) {
+        Encapsulate(box.center - box.extents);
+        Encapsulate(box.center + box.extents);
+    }
+    engine::Bounds Bounds() const {
+        engine::Bounds box;
+        box.SetCenter({center[0], center[1], center[2]});
+        box.SetExtents({extents[0], extents[1], extents[2]});
+        return box;
     }
 };
 
@@ -198,6 +237,7 @@ struct TankIndicators::State {
     std::vector<Edges> placedEdges;
     std::vector<Edges> inWay;
     std::vector<float> places;
+    std::vector<std::uint64_t> placeKeys;
 };
 
 namespace {
@@ -273,20 +313,18 @@ engine::Bounds ScreenOnHud(const engine::ui::UICamera* hudCamera) {
 }
 
 // The box of a widget on the HUD camera's plane, its node placed at `toWorld`.
-engine::Bounds WidgetBounds(const engine::ui::Widget& widget, engine::Vector2 size, const Affine& toWorld) {
+LaneBox WidgetBounds(const engine::ui::Widget& widget, engine::Vector2 size, const Affine& toWorld) {
     const engine::Vector2 fraction = engine::ui::AnchorFraction(widget.pivot());
     const engine::Vector2 min(-fraction.x * size.x, -fraction.y * size.y);
     const engine::Vector2 max = min + size;
-    engine::Bounds bounds;
     // A node that does not turn from the screen's axes spans the box of two corners.
-    if (toWorld.x.y == 0 && toWorld.x.z == 0 && toWorld.y.x == 0 && toWorld.y.z == 0) {
-        const float x0 = toWorld.offset.x + toWorld.x.x * min.x;
-        const float x1 = toWorld.offset.x + toWorld.x.x * max.x;
-        const float y0 = toWorld.offset.y + toWorld.y.y * min.y;
-        const float y1 = toWorld.offset.y + toWorld.y.y * max.y;
-        bounds.SetMinMax(engine::Vector3(std::min(x0, x1), std::min(y0, y1), toWorld.offset.z),
-                         engine::Vector3(std::max(x0, x1), std::max(y0, y1), toWorld.offset.z));
-        return bounds;
+    if (toWorld.x[1] == 0 && toWorld.x[2] == 0 && toWorld.y[0] == 0 && toWorld.y[2] == 0) {
+        const float x0 = toWorld.offset[0] + toWorld.x[0] * min.x;
+        const float x1 = toWorld.offset[0] + toWorld.x[0] * max.x;
+        const float y0 = toWorld.offset[1] + toWorld.y[1] * min.y;
+        const float y1 = toWorld.offset[1] + toWorld.y[1] * max.y;
+        return LaneBox::OfMinMax(engine::Vector3(std::min(x0, x1), std::min(y0, y1), toWorld.offset[2]),
+                                 engine::Vector3(std::max(x0, x1), std::max(y0, y1), toWorld.offset[2]));
     }
     engine::Vector3 low = toWorld.Point(engine::Vector3(min.x, min.y, 0));
     engine::Vector3 high = low;
@@ -296,11 +334,10 @@ engine::Bounds WidgetBounds(const engine::ui::Widget& widget, engine::Vector2 si
         low = engine::Vector3::Min(low, world);
         high = engine::Vector3::Max(high, world);
     }
-    bounds.SetMinMax(low, high);
-    return bounds;
+    return LaneBox::OfMinMax(low, high);
 }
 
-engine::Bounds WidgetBounds(const engine::ui::Widget& widget, const Affine& toWorld) {
+LaneBox WidgetBounds(const engine::ui::Widget& widget, const Affine& toWorld) {
     return WidgetBounds(widget, widget.Size(), toWorld);
 }
 
@@ -362,7 +399,7 @@ void HudTaken(std::vector<HudWidget>& widgets, const std::vector<HudNode>& nodes
         const engine::Vector2 size = widget->Size();
         const std::uint64_t sizeBits = std::bit_cast<std::uint64_t>(std::array<float, 2>{size.x, size.y});
         if (!found.boxKept || found.keptSize != sizeBits || found.keptPivot != widget->pivot()) {
-            const engine::Bounds bounds = WidgetBounds(*widget, size, found.toWorld);
+            const engine::Bounds bounds = WidgetBounds(*widget, size, found.toWorld).Bounds();
             found.edges = Edges(bounds);
             found.area = bounds.size().x > 0 && bounds.size().y > 0;
             found.keptSize = sizeBits;
@@ -423,7 +460,38 @@ std::optional<float> FreePlace(const engine::Bounds& marker, const std::vector<E
             inWay.push_back(box);
             places.push_back(box.maxY - edges.minY + MARKER_GAP);
         }
-    // The least move first, a rise before a drop of the same size. The places are a few dozen at most: an
+    const auto fits = [&](float rise) {
+        engine::Bounds moved = marker;
+        moved.SetCenter(marker.center() + engine::Vector3::up() * rise);
+        const bool onScreen = moved.min().y >= screen.min().y && moved.max().y <= screen.max().y;
+        const Edges at(moved);
+        return (rise == 0 || onScreen) &&
+               std::none_of(inWay.begin(), inWay.end(), [&at](const Edges& box) { return at.Overlaps(box); });
+    };
+    // The least move first, a rise before a drop of the same size.
+    if (std::none_of(places.begin(), places.end(), [](float place) { return std::isnan(place); })) {
+        // A magnitude orders as its bits do, and a drop's sign bit below them puts it after the rise of the
+        // same size: each place orders as one integer, its own bits last. Places tied on the order have the
+        // same bits, but for a zero's sign, and the zero where the marker stands is first among them anyway.
+        // A few of the dozens of places are tried, so they are taken from a heap, least first, unsorted.
+        std::vector<std::uint64_t>& keys = state().placeKeys;
+        keys.clear();
+        for (const float place : places) {
+            const auto bits = std::bit_cast<std::uint32_t>(place);
+            const std::uint64_t order = (std::uint64_t{bits & 0x7FFFFFFFU} << 1U) | (place < 0 ? 1U : 0U);
+            keys.push_back(order << 32U | bits);
+        }
+        std::make_heap(keys.begin(), keys.end(), std::greater<>());
+        while (!keys.empty()) {
+            std::pop_heap(keys.begin(), keys.end(), std::greater<>());
+            const float rise = std::bit_cast<float>(static_cast<std::uint32_t>(keys.back()));
+            keys.pop_back();
+            if (fits(rise))
+                return rise;
+        }
+        return std::nullopt;
+    }
+    // A place that is not a number is unordered with every other, so it holds its place in the sort: an
     // insertion sort keeps equal ones in order, as a stable sort would, without the buffer it takes.
     const auto before = [](float a, float b) {
         return std::abs(a) < std::abs(b) || (std::abs(a) == std::abs(b) && a > b);
@@ -435,15 +503,9 @@ std::optional<float> FreePlace(const engine::Bounds& marker, const std::vector<E
             places[j] = places[j - 1];
         places[j] = place;
     }
-    for (const float rise : places) {
-        engine::Bounds moved = marker;
-        moved.SetCenter(marker.center() + engine::Vector3::up() * rise);
-        const bool onScreen = moved.min().y >= screen.min().y && moved.max().y <= screen.max().y;
-        const Edges at(moved);
-        if ((rise == 0 || onScreen) &&
-            std::none_of(inWay.begin(), inWay.end(), [&at](const Edges& box) { return at.Overlaps(box); }))
+    for (const float rise : places)
+        if (fits(rise))
             return rise;
-    }
     return std::nullopt;
 }
 
@@ -452,8 +514,9 @@ std::optional<float> FreePlace(const engine::Bounds& marker, const std::vector<E
 std::optional<engine::Bounds> ShownBounds(const engine::Transform* part, const Placing* placing = nullptr) {
     if (!part)
         return std::nullopt;
-    std::optional<engine::Bounds> covered;
-    const auto cover = [&covered](
+    bool any = false;
+    LaneBox covered;
+    const auto cover = [&any, &covered](
                            const auto& self, const engine::GameObject& node, const Affine& toWorld) -> void {
         if (!node.activeInHierarchy())
             return;
@@ -461,18 +524,21 @@ std::optional<engine::Bounds> ShownBounds(const engine::Transform* part, const P
             const auto* widget = AsWidget(*component);
             if (!widget || widget->IsDestroyQueued() || !widget->enabled() || !(widget->alpha() > 0))
                 continue;
-            const engine::Bounds bounds = WidgetBounds(*widget, toWorld);
-            if (covered)
-                covered->Encapsulate(bounds);
+            const LaneBox bounds = WidgetBounds(*widget, toWorld);
+            if (any)
+                covered.Encapsulate(bounds);
             else
                 covered = bounds;
+            any = true;
         }
         for (const auto& child : node.Children())
             if (child->activeInHierarchy())
                 self(self, *child, toWorld.Child(*child->transform()));
     };
     cover(cover, *part->gameObject(), placing ? placing->Of(*part) : Affine::Of(*part));
-    return covered;
+    if (!any)
+        return std::nullopt;
+    return covered.Bounds();
 }
 
 // While neither the part nor a node above it has changed since it was last moved to the same place, it lies
@@ -1007,8 +1073,15 @@ void TankIndicators::PlaceShown(TankIndicator& asking) {
     for (TankIndicator* indicator : shown)
         if (indicator->PlaceOverVehicle(views))
             byDistance.emplace_back(indicator->DistanceToMine(), indicator);
-    std::stable_sort(byDistance.begin(), byDistance.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A handful of markers: an insertion sort keeps equal distances in order, as a stable sort would, without
+    // the buffer a stable sort takes from the heap at every frame.
+    for (std::size_t i = 1; i < byDistance.size(); ++i) {
+        const std::pair<float, TankIndicator*> placed = byDistance[i];
+        std::size_t j = i;
+        for (; j > 0 && placed.first < byDistance[j - 1].first; --j)
+            byDistance[j] = byDistance[j - 1];
+        byDistance[j] = placed;
+    }
     TankIndicators* manager = instance;
     if (byDistance.empty() || !manager)
         return;

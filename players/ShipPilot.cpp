@@ -341,13 +341,15 @@ void ShipPilot::Steer(PilotHands& hands, const VehicleController& ship, const Ve
     // it is about to ram, it is left astern, where the turrets still bear: a collision would heave the
     // hull up onto it.
     const bool coming = ComesAt(*enemy, ship) && range < duel * COMING_RANGES;
-    const float gap = range - HalfLength(ship) - HalfLength(*enemy);
-    if (coming && gap < KEEP_CLEAR_GAP) {
+    // The hulls' lengths are the boxes of all their colliders: measured only where the gap turns the ship,
+    // not for an enemy chased from beyond the duel's range.
+    const auto gap = [&] { return range - HalfLength(ship) - HalfLength(*enemy); };
+    if (coming && gap() < KEEP_CLEAR_GAP) {
         SteerTowards(hands, ship, toEnemy * -1.0F);
         return;
     }
     // An enemy that runs is chased in its wake: held abeam it would sail out of range.
-    const bool runs = !coming && gap > KEEP_CLEAR_GAP && RunsFrom(*enemy, ship);
+    const bool runs = !coming && range <= duel && gap() > KEEP_CLEAR_GAP && RunsFrom(*enemy, ship);
     if (!coming && (range > duel || runs)) {
         const float track = std::atan2(CHASE_TRACK_TOLERANCE, range) * engine::Mathf::Rad2Deg;
         SteerTowards(hands, ship, toEnemy, std::min(LURE_HEADING_TOLERANCE, track));

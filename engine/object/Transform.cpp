@@ -80,9 +80,13 @@ Matrix4x4 Transform::localToWorldMatrix() const {
 
 Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
+// Up the chain in a loop rather than a call a level (the world poses ask it many times a frame): each
+// level's products and sums are the same, in the same order.
 Vector3 Transform::TransformPoint(const Vector3& p) const {
-    Vector3 inParent = localPosition_ + localRotation_ * Vector3::Scale(localScale_, p);
-    return parent_ ? parent_->TransformPoint(inParent) : inParent;
+    Vector3 at = p;
+    for (const Transform* t = this; t != nullptr; t = t->parent_)
+        at = t->localPosition_ + t->localRotation_ * Vector3::Scale(t->localScale_, at);
+    return at;
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {

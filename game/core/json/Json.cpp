@@ -18,7 +18,9 @@ std::optional<std::int64_t> WholeInt64(double value) {
     return static_cast<std::int64_t>(value);
 }
 
-// Builds the tree from parser events so that the number rule can look at the number's own text.
+// Builds the tree from parser events so that the number rule can look at the number's own text. An object's
+// members wait in a list of their own until it closes: a member pair's key is const, so a growing object
+// copies every member already in it, trees and all, where the list only moves them.
 class TreeBuilder {
 public:
     explicit TreeBuilder(JsonNode& root) : root_(root) {}
@@ -57,22 +59,23 @@ public:
     const std::string& Error() const { return error_; }
 
 private:
-    JsonNode* Place(JsonNode&& value) {
+    struct Frame {
+        JsonNode node;
+        // The key this container takes in the object it lies in.
+        std::string key;
+        std::vector<std::pair<std::string, JsonNode>> members;
+    };
+
+    bool Put(JsonNode&& value) {
         if (open_.empty()) {
             root_ = std::move(value);
-            return &root_;
+            return true;
         }
-        JsonNode& top = *open_.back();
-        if (top.is_array()) {
-            top.push_back(std::move(value));
-            return &top.back();
-        }
-        JsonNode& slot = top[key_];
-        slot = std::move(value);
-        return &slot;
-    }
-    bool Put(JsonNode&& value) {
-        Place(std::move(value));
+        Frame& top = open_.back();
+        if (top.node.is_array())
+            top.node.push_back(std::move(value));
+        else
+            top.members.emplace_back(std::move(key_), std::move(value));
         return true;
     }
     bool Open(JsonNode&& container) {
@@ -80,16 +83,26 @@ private:
             error_ = "nesting deeper than " + std::to_string(MaxJsonDepth) + " levels";
             return false;
         }
-        open_.push_back(Place(std::move(container)));
+        open_.push_back({std::move(container), std::move(key_), {}});
         return true;
     }
     bool Close() {
+        Frame closed = std::move(open_.back());
         open_.pop_back();
-        return true;
+        if (closed.node.is_object()) {
+            auto& members = closed.node.get_ref<JsonNode::object_t&>();
+            members.reserve(closed.members.size());
+            // A key met twice keeps its first place and takes its last value.
+            for (auto& [key, value] : closed.members)
+                if (auto [at, added] = members.emplace(key, std::move(value)); !added)
+                    at->second = std::move(value);
+        }
+        key_ = std::move(closed.key);
+        return Put(std::move(closed.node));
     }
 
     JsonNode& root_;
-    std::vector<JsonNode*> open_;
+    std::vector<Frame> open_;
     std::string key_;
     std::string error_;
 };

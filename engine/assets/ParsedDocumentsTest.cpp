@@ -7,6 +7,23 @@
 namespace engine {
 namespace {
 
+// Equal as the library compares trees, and of the same kinds of value throughout: the library takes an
+// integer, an unsigned and a float of one value as equal.
+bool SameTree(const nlohmann::ordered_json& a, const nlohmann::ordered_json& b) {
+    if (a.type() != b.type() || a.size() != b.size() || a != b)
+        return false;
+    if (a.is_object()) {
+        for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+            if (i.key() != j.key() || !SameTree(*i, *j))
+                return false;
+    } else if (a.is_array()) {
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!SameTree(a[i], b[i]))
+                return false;
+    }
+    return true;
+}
+
 class ParsedDocumentsTest : public ::testing::Test {
 protected:
     void SetUp() override { ParsedDocuments::Clear(); }
@@ -29,6 +46,20 @@ TEST_F(ParsedDocumentsTest, OneTextIsParsedOnceAndReadsAsItsOwnParse) {
     EXPECT_NE(other, first);
     EXPECT_EQ((*other)["name"], "Deck");
     EXPECT_EQ(ParsedDocuments::KeptBytes(), text.size() + std::string(R"({"name": "Deck"})").size());
+}
+
+TEST_F(ParsedDocumentsTest, ATreeIsTheLibrarysOwnParseInItsMembersOrderAndKindsOfNumber) {
+    for (const std::string text : {
+             R"({"a": 1, "b": 2, "a": {"x": [3]}, "c": {"d": {"e": {}}, "f": []}})",
+             R"([{"k": [{"k": {"k": "v"}}]}, {"j": 1, "i": -2, "h": 3.0, "g": 18446744073709551615}])",
+             R"({"n": null, "t": true, "f": false, "s": "\u00e9\n", "x": 1e3, "y": -0, "z": 12345678901234567890})",
+             R"("alone")",
+             R"(  [[], {}, [[[1]]]]  )",
+         }) {
+        const ParsedDocuments::Tree tree = ParsedDocuments::Of(text);
+        ASSERT_NE(tree, nullptr) << text;
+        EXPECT_TRUE(SameTree(*tree, nlohmann::ordered_json::parse(text))) << text << "\n" << tree->dump();
+    }
 }
 
 TEST_F(ParsedDocumentsTest, AMalformedTextIsNotKeptAndTellsWhy) {

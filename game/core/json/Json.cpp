@@ -43,13 +43,13 @@ public:
     }
     bool string(std::string& value) { return Put(JsonNode(std::move(value))); }
     bool binary(JsonNode::binary_t& value) { return Put(JsonNode::binary(std::move(value))); }
-    bool start_object(std::size_t) { return Open(JsonNode::object()); }
+    bool start_object(std::size_t) { return Open(JsonNode::value_t::object); }
     bool key(std::string& key) {
         key_ = std::move(key);
         return true;
     }
     bool end_object() { return Close(); }
-    bool start_array(std::size_t) { return Open(JsonNode::array()); }
+    bool start_array(std::size_t) { return Open(JsonNode::value_t::array); }
     bool end_array() { return Close(); }
     bool parse_error(std::size_t, const std::string&, const JsonNode::exception& e) {
         error_ = e.what();
@@ -59,6 +59,7 @@ public:
     const std::string& Error() const { return error_; }
 
 private:
+    // A frame a level deep, kept for the next container at that level with its list's room.
     struct Frame {
         JsonNode node;
         // The key this container takes in the object it lies in.
@@ -67,28 +68,31 @@ private:
     };
 
     bool Put(JsonNode&& value) {
-        if (open_.empty()) {
+        if (depth_ == 0) {
             root_ = std::move(value);
             return true;
         }
-        Frame& top = open_.back();
+        Frame& top = open_[depth_ - 1];
         if (top.node.is_array())
             top.node.push_back(std::move(value));
         else
             top.members.emplace_back(std::move(key_), std::move(value));
         return true;
     }
-    bool Open(JsonNode&& container) {
-        if (open_.size() >= static_cast<std::size_t>(MaxJsonDepth)) {
+    bool Open(JsonNode::value_t kind) {
+        if (depth_ >= static_cast<std::size_t>(MaxJsonDepth)) {
             error_ = "nesting deeper than " + std::to_string(MaxJsonDepth) + " levels";
             return false;
         }
-        open_.push_back({std::move(container), std::move(key_), {}});
+        if (depth_ == open_.size())
+            open_.emplace_back();
+        Frame& frame = open_[depth_++];
+        frame.node = JsonNode(kind);
+        frame.key = std::move(key_);
         return true;
     }
     bool Close() {
-        Frame closed = std::move(open_.back());
-        open_.pop_back();
+        Frame& closed = open_[--depth_];
         if (closed.node.is_object()) {
             auto& members = closed.node.get_ref<JsonNode::object_t&>();
             members.reserve(closed.members.size());
@@ -96,6 +100,7 @@ private:
             for (auto& [key, value] : closed.members)
                 if (auto [at, added] = members.emplace(key, std::move(value)); !added)
                     at->second = std::move(value);
+            closed.members.clear();
         }
         key_ = std::move(closed.key);
         return Put(std::move(closed.node));
@@ -103,6 +108,7 @@ private:
 
     JsonNode& root_;
     std::vector<Frame> open_;
+    std::size_t depth_ = 0;
     std::string key_;
     std::string error_;
 };

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cctype>
 #include <cerrno>
@@ -64,6 +65,9 @@ const bool quitSaveRegistered = (Application::AddQuitSave([] { PlayerPrefs::Save
 
 // Whether the JSON writer accepts the text, so that Save can never fail on a stored string.
 bool IsUtf8(std::string_view text) {
+    // Plain ASCII always is, and the long texts stored are; the writer's check escapes the whole text.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return true;
     try {
         (void)Json(std::string(text)).dump();
         return true;

@@ -354,7 +354,7 @@ struct GameServer::State {
     bank_shop::Transactions storeTransactions{database};
     // The passwords mailed since the start, by address: the stand-in of the mail itself.
     std::map<std::string, std::string> mailbox;
-    const std::string unknownPasswordHash = PasswordHash("");
+    const std::string unknownPasswordHash = UnmatchedPasswordHash();
     Sessions sessions{sessionsKept};
     AddressShares shares{database, options.addressShare};
     SupportDesk support{database};

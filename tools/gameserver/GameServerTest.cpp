@@ -3125,6 +3125,19 @@ TEST(ProfileStoreTest, AProfileReadAgainFollowsEveryChangeOfItsRow) {
     EXPECT_EQ(store.Envelope("dev-a")["data"], Json::parse(R"({"Silver": 9, "Gold": 3})"));
 }
 
+TEST(PasswordHashTest, TheUnmatchedFormIsAStoredFormThatNoPasswordMatches) {
+    const std::string stored = gameserver::PasswordHash("pw");
+    const std::string unmatched = gameserver::UnmatchedPasswordHash();
+    ASSERT_EQ(unmatched.size(), stored.size());
+    EXPECT_EQ(unmatched.find('$'), stored.find('$'));
+    EXPECT_NE(gameserver::UnmatchedPasswordHash().substr(0, unmatched.find('$')),
+              unmatched.substr(0, unmatched.find('$')))
+        << "each has a salt of its own";
+    EXPECT_TRUE(gameserver::PasswordMatches("pw", stored));
+    for (const std::string password : {"", "pw", "0"})
+        EXPECT_FALSE(gameserver::PasswordMatches(password, unmatched)) << password;
+}
+
 TEST(ProfileStoreTest, TheDataAloneIsTheEnvelopesDataAndTheEnvelopeKeepsItsOrder) {
     gameserver::Database database;
     std::string error;

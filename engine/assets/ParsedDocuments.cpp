@@ -1,7 +1,9 @@
 #include "engine/assets/ParsedDocuments.h"
 
 #include <cstdint>
+#include <cstring>
 #include <exception>
+#include <functional>
 #include <list>
 #include <mutex>
 #include <string_view>
@@ -17,11 +19,36 @@ struct Kept {
     ParsedDocuments::Tree tree;
 };
 
+// A long text's hash is of its length and of bytes spread over it, so that a look-up of a scene's text costs
+// a few hundred bytes' hashing rather than its whole length; texts that differ elsewhere only share a bucket,
+// where they are told apart by comparing them whole.
+struct TextHash {
+    std::size_t operator()(std::string_view text) const noexcept {
+        constexpr std::size_t kWhole = 1024, kEnds = 256, kSpread = 64;
+        if (text.size() <= kWhole)
+            return std::hash<std::string_view>{}(text);
+        char sample[2 * kEnds + kSpread * 8 + sizeof(std::size_t)];
+        char* at = sample;
+        const auto take = [&](std::size_t from, std::size_t bytes) {
+            std::memcpy(at, text.data() + from, bytes);
+            at += bytes;
+        };
+        take(0, kEnds);
+        take(text.size() - kEnds, kEnds);
+        const std::size_t step = (text.size() - 8) / (kSpread - 1);
+        for (std::size_t i = 0; i < kSpread; ++i)
+            take(i * step, 8);
+        const std::size_t size = text.size();
+        std::memcpy(at, &size, sizeof size);
+        return std::hash<std::string_view>{}(std::string_view(sample, sizeof sample));
+    }
+};
+
 struct Store {
     std::mutex mutex;
     // Most recently asked for first; the index's keys view the texts in the list, which never move.
     std::list<Kept> order;
-    std::unordered_map<std::string_view, std::list<Kept>::iterator> index;
+    std::unordered_map<std::string_view, std::list<Kept>::iterator, TextHash> index;
     std::size_t bytes = 0;
     std::size_t maxBytes = ParsedDocuments::kDefaultMaxBytes;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -59,6 +60,24 @@ TEST_F(ParsedDocumentsTest, ATreeIsTheLibrarysOwnParseInItsMembersOrderAndKindsO
         const ParsedDocuments::Tree tree = ParsedDocuments::Of(text);
         ASSERT_NE(tree, nullptr) << text;
         EXPECT_TRUE(SameTree(*tree, nlohmann::ordered_json::parse(text))) << text << "\n" << tree->dump();
+    }
+}
+
+TEST_F(ParsedDocumentsTest, LongTextsOfOneLengthThatDifferInOneByteAnywhereEachHaveTheirOwnTree) {
+    const std::string filler(20'000, 'x');
+    std::vector<std::string> texts;
+    for (const std::size_t at : {std::size_t{0}, std::size_t{300}, std::size_t{7'777}, std::size_t{19'999}}) {
+        std::string value = filler;
+        value[at] = 'y';
+        texts.push_back(R"({"t": ")" + value + R"("})");
+    }
+    std::vector<ParsedDocuments::Tree> trees;
+    for (const std::string& text : texts)
+        trees.push_back(ParsedDocuments::Of(text));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        ASSERT_NE(trees[i], nullptr);
+        EXPECT_EQ((*trees[i])["t"], nlohmann::ordered_json::parse(texts[i])["t"]) << i;
+        EXPECT_EQ(ParsedDocuments::Of(std::string(texts[i])), trees[i]) << i;
     }
 }
 

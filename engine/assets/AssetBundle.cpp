@@ -1,9 +1,9 @@
 #include "engine/assets/AssetBundle.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -41,12 +41,15 @@ bool ReadBounded(const std::filesystem::path& path, std::size_t budget, std::str
     const auto size = std::filesystem::file_size(path, ec);
     if (ec || size > budget)
         return false;
-    std::ifstream in(path, std::ios::binary);
+    const std::unique_ptr<std::FILE, decltype(&std::fclose)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!in)
         return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    out = buffer.str();
+    // Read straight into the text, a block at a time, rather than through a stream's buffer and a copy.
+    out.clear();
+    out.reserve(size);
+    char block[65536];
+    for (std::size_t got; (got = std::fread(block, 1, sizeof block, in.get())) > 0;)
+        out.append(block, got);
     return out.size() <= budget;
 }
 

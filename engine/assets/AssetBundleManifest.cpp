@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/ParsedDocuments.h"
 #include "engine/base/Debug.h"
 
 namespace engine {
@@ -54,12 +55,13 @@ AssetBundleManifest::AssetBundleManifest(std::vector<Entry> entries)
 
 std::unique_ptr<AssetBundleManifest> AssetBundleManifest::Parse(const std::string& source,
                                                                 const std::string& text) {
-    const auto root = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("bundles") ||
-        !root["bundles"].is_array()) {
+    // Every client of the process reads the same manifest.
+    const ParsedDocuments::Tree tree = ParsedDocuments::Of(text);
+    if (!tree || !tree->is_object() || !tree->contains("bundles") || !(*tree)["bundles"].is_array()) {
         Fail(source, "not an object with a \"bundles\" array");
         return nullptr;
     }
+    const nlohmann::ordered_json& root = *tree;
     std::vector<Entry> entries;
     std::set<std::string> names;
     for (const auto& item : root["bundles"]) {

@@ -3,9 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace engine {
 namespace {
+
+// Equal as the library compares trees, and of the same kinds of value throughout: the library takes an
+// integer, an unsigned and a float of one value as equal.
+bool SameTree(const nlohmann::ordered_json& a, const nlohmann::ordered_json& b) {
+    if (a.type() != b.type() || a.size() != b.size() || a != b)
+        return false;
+    if (a.is_object()) {
+        for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+            if (i.key() != j.key() || !SameTree(*i, *j))
+                return false;
+    } else if (a.is_array()) {
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (!SameTree(a[i], b[i]))
+                return false;
+    }
+    return true;
+}
 
 class ParsedDocumentsTest : public ::testing::Test {
 protected:
@@ -29,6 +47,38 @@ TEST_F(ParsedDocumentsTest, OneTextIsParsedOnceAndReadsAsItsOwnParse) {
     EXPECT_NE(other, first);
     EXPECT_EQ((*other)["name"], "Deck");
     EXPECT_EQ(ParsedDocuments::KeptBytes(), text.size() + std::string(R"({"name": "Deck"})").size());
+}
+
+TEST_F(ParsedDocumentsTest, ATreeIsTheLibrarysOwnParseInItsMembersOrderAndKindsOfNumber) {
+    for (const std::string text : {
+             R"({"a": 1, "b": 2, "a": {"x": [3]}, "c": {"d": {"e": {}}, "f": []}})",
+             R"([{"k": [{"k": {"k": "v"}}]}, {"j": 1, "i": -2, "h": 3.0, "g": 18446744073709551615}])",
+             R"({"n": null, "t": true, "f": false, "s": "\u00e9\n", "x": 1e3, "y": -0, "z": 12345678901234567890})",
+             R"("alone")",
+             R"(  [[], {}, [[[1]]]]  )",
+         }) {
+        const ParsedDocuments::Tree tree = ParsedDocuments::Of(text);
+        ASSERT_NE(tree, nullptr) << text;
+        EXPECT_TRUE(SameTree(*tree, nlohmann::ordered_json::parse(text))) << text << "\n" << tree->dump();
+    }
+}
+
+TEST_F(ParsedDocumentsTest, LongTextsOfOneLengthThatDifferInOneByteAnywhereEachHaveTheirOwnTree) {
+    const std::string filler(20'000, 'x');
+    std::vector<std::string> texts;
+    for (const std::size_t at : {std::size_t{0}, std::size_t{300}, std::size_t{7'777}, std::size_t{19'999}}) {
+        std::string value = filler;
+        value[at] = 'y';
+        texts.push_back(R"({"t": ")" + value + R"("})");
+    }
+    std::vector<ParsedDocuments::Tree> trees;
+    for (const std::string& text : texts)
+        trees.push_back(ParsedDocuments::Of(text));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        ASSERT_NE(trees[i], nullptr);
+        EXPECT_EQ((*trees[i])["t"], nlohmann::ordered_json::parse(texts[i])["t"]) << i;
+        EXPECT_EQ(ParsedDocuments::Of(std::string(texts[i])), trees[i]) << i;
+    }
 }
 
 TEST_F(ParsedDocumentsTest, AMalformedTextIsNotKeptAndTellsWhy) {

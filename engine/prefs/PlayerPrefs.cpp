@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -45,6 +47,13 @@ struct State {
     bool fileUnreadable = false;
     bool lastSaveFailed = false;
     Values values;
+    // Each value's member as the last save wrote it: a client saves its settings again and again over a few
+    // long texts that seldom change, which the writer would escape anew byte by byte.
+    struct Written {
+        Value value;
+        std::string text;
+    };
+    std::map<std::string, Written, std::less<>> written;
     PlayerPrefs::SaveHook saveHook;
 };
 
@@ -56,6 +65,9 @@ const bool quitSaveRegistered = (Application::AddQuitSave([] { PlayerPrefs::Save
 
 // Whether the JSON writer accepts the text, so that Save can never fail on a stored string.
 bool IsUtf8(std::string_view text) {
+    // Plain ASCII always is, and the long texts stored are; the writer's check escapes the whole text.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return true;
     try {
         (void)Json(std::string(text)).dump();
         return true;
@@ -566,6 +578,47 @@ void PlayerPrefs::DeleteAll() {
     state.dirty = true;
 }
 
+namespace {
+
+bool SameValue(const Value& a, const Value& b) {
+    if (a.index() != b.index())
+        return false;
+    if (const float* f = std::get_if<float>(&a))
+        return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return a == b;
+}
+
+// The values as one object written with an indent of 2. The writer writes a member the same whatever
+// members lie about it, so the object is its members' texts, each taken from a one-member object, joined.
+std::string Document(State& state) {
+    if (state.values.empty()) {
+        state.written.clear();
+        return Json::object().dump(2);
+    }
+    std::map<std::string, State::Written, std::less<>> written;
+    std::string document = "{\n";
+    for (const auto& [key, value] : state.values) {
+        State::Written member;
+        if (auto found = state.written.find(key); found != state.written.end() &&
+                                                  SameValue(found->second.value, value))
+            member = std::move(found->second);
+        else {
+            Json alone = Json::object();
+            alone[key] = Encode(value);
+            const std::string text = alone.dump(2);
+            member = {value, text.substr(2, text.size() - 4)};
+        }
+        if (document.size() > 2)
+            document += ",\n";
+        document += member.text;
+        written.emplace_hint(written.end(), key, std::move(member));
+    }
+    state.written = std::move(written);
+    return document + "\n}";
+}
+
+}  // namespace
+
 bool PlayerPrefs::Save() {
     State& state = Prefs();
     if (!state.dirty)
@@ -576,11 +629,8 @@ bool PlayerPrefs::Save() {
                         "': the file there could not be read, and is left as it is");
         return false;
     }
-    Json document = Json::object();
-    for (const auto& [key, value] : state.values)
-        document[key] = Encode(value);
     const std::string failure =
-        WriteAtomically(state.path, document.dump(2) + "\n", !state.fileDamaged, state.saveHook);
+        WriteAtomically(state.path, Document(state) + "\n", !state.fileDamaged, state.saveHook);
     state.lastSaveFailed = !failure.empty();
     if (!failure.empty()) {
         Debug::LogError("PlayerPrefs: cannot save '" + state.path + "': " + failure);

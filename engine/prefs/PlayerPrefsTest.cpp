@@ -10,10 +10,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/app/Application.h"
 #include "engine/testing/LogCapture.h"
@@ -101,6 +105,58 @@ TEST_F(PlayerPrefsTest, ExtremeValuesSurviveSaveAndReload) {
     EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("nan")));
     EXPECT_EQ(PlayerPrefs::GetInt("ключ ✓"), 7);
     EXPECT_EQ(PlayerPrefs::GetInt(""), 8);
+}
+
+// Each save writes the whole document as one object indented by 2, whatever the saves before it wrote: a
+// value changed back and forth, of another type under the same key, a zero's sign, deleted and set again.
+TEST_F(PlayerPrefsTest, EverySaveWritesTheWholeDocumentOfTheValuesItHolds) {
+    using Json = nlohmann::ordered_json;
+    std::map<std::string, Json> expected;
+    const auto setInt = [&](const std::string& key, int value) {
+        PlayerPrefs::SetInt(key, value);
+        expected[key] = Json::object({{"int", value}});
+    };
+    const auto setFloat = [&](const std::string& key, float value, Json written) {
+        PlayerPrefs::SetFloat(key, value);
+        expected[key] = Json::object({{"float", written}});
+    };
+    const auto setString = [&](const std::string& key, const std::string& value) {
+        PlayerPrefs::SetString(key, value);
+        expected[key] = Json::object({{"string", value}});
+    };
+    const auto remove = [&](const std::string& key) {
+        PlayerPrefs::DeleteKey(key);
+        expected.erase(key);
+    };
+    const std::string longText(5000, 'x');
+    const std::vector<std::function<void()>> steps = {
+        [&] { setString("b", "quote \" backslash \\ newline \n " + longText); },
+        [&] {
+            setInt("a", 1);
+            setFloat("c", 0.5F, 0.5);
+            setString("d", "Grüße ✓");
+        },
+        [&] { setInt("a", 2); },
+        [&] { setFloat("c", -0.0F, -0.0); },
+        [&] { setFloat("c", 0.0F, 0.0); },
+        [&] { setFloat("c", std::numeric_limits<float>::quiet_NaN(), "NaN"); },
+        [&] { setString("a", "2"); },
+        [&] { remove("b"); },
+        [&] { setString("b", longText + "!"); },
+        [&] {
+            for (const char* key : {"a", "b", "c", "d"})
+                remove(key);
+        },
+        [&] { setInt("", 3); },
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        steps[i]();
+        ASSERT_TRUE(PlayerPrefs::Save()) << i;
+        Json document = Json::object();
+        for (const auto& [key, value] : expected)
+            document[key] = value;
+        EXPECT_EQ(ReadText(path_), document.dump(2) + "\n") << "step " << i;
+    }
 }
 
 TEST_F(PlayerPrefsTest, ReloadDropsUnsavedChanges) {

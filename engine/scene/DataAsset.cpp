@@ -63,7 +63,7 @@ DataAsset* DataAssets::Read(const std::string& key, const std::string& name, con
     // Cached before its fields are read, so that assets naming each other find this one.
     auto* asset = static_cast<DataAsset*>(engine.KeepAsset(key, std::move(made)));
     if (auto fields = document->find("fields"); fields != document->end())
-        DocumentBuilder::ReadAssetFields("Data asset '" + source + "'", fields->dump(), *asset);
+        DocumentBuilder::ReadAssetFields("Data asset '" + source + "'", *fields, *asset);
     return asset;
 }
 

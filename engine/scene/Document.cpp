@@ -418,16 +418,15 @@ GameObject* DocumentBuilder::Instantiate(const GameObject& original, Transform* 
     return ObjectCloner::Instantiate(original, parent, nullptr, nullptr);
 }
 
-void DocumentBuilder::ReadAssetFields(const std::string& where, const std::string& fieldsText, DataAsset& asset) {
-    // Every client reads the same assets: the fields are parsed once for the process.
-    const ParsedDocuments::Tree fields = ParsedDocuments::Of(fieldsText);
-    if (!fields || !fields->is_object()) {
+void DocumentBuilder::ReadAssetFields(const std::string& where, const nlohmann::ordered_json& fields,
+                                      DataAsset& asset) {
+    if (!fields.is_object()) {
         Debug::LogError(where + ": \"fields\" expects a record.");
         return;
     }
     DocumentBuild build;
     build.documentName = where;
-    JsonReader reader(*fields, build, where);
+    JsonReader reader(fields, build, where);
     asset.Fields(reader);
     for (const DocumentBuild::Fixup& fixup : build.fixups)
         Debug::LogError(fixup.where + ": a data asset names no objects ('" + fixup.path + "').");

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/assets/fwd.h"
 #include "engine/base/Object.h"
 #include "engine/math/fwd.h"
@@ -46,9 +48,9 @@ public:
     static GameObject* Instantiate(const Template& original, Transform* parent);
     static GameObject* Instantiate(const GameObject& original, Transform* parent);
 
-    // Fills a data asset from the text of its "fields" object; `where` names it in error lines. Object paths
-    // have no tree to resolve against there: they are reported and left unset.
-    static void ReadAssetFields(const std::string& where, const std::string& fieldsText, DataAsset& asset);
+    // Fills a data asset from its "fields" object; `where` names it in error lines. Object paths have no tree
+    // to resolve against there: they are reported and left unset.
+    static void ReadAssetFields(const std::string& where, const nlohmann::ordered_json& fields, DataAsset& asset);
 };
 
 // Copies, made directly (scene/Clone.h): a template's come from its prototype, built from the document once.

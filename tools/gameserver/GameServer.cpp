@@ -354,7 +354,7 @@ struct GameServer::State {
     bank_shop::Transactions storeTransactions{database};
     // The passwords mailed since the start, by address: the stand-in of the mail itself.
     std::map<std::string, std::string> mailbox;
-    const std::string unknownPasswordHash = PasswordHash("");
+    const std::string unknownPasswordHash = UnmatchedPasswordHash();
     Sessions sessions{sessionsKept};
     AddressShares shares{database, options.addressShare};
     SupportDesk support{database};
@@ -839,7 +839,7 @@ struct GameServer::State {
     // The sender is the signed requester; the message reaches the other players of its country and its
     // friends.
     Json MessengerBroadcast(const SignedForm& form, const std::string& device) {
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         const std::int64_t senderId = store.PlayerId(device);
         const Json nick = profile.value("NickName", Json(""));
         std::string refusal, error;
@@ -908,7 +908,7 @@ struct GameServer::State {
         std::vector<WeeklyTournament::Entrant> players;
         for (const std::string& device : store.Devices())
             players.push_back(
-                {device, store.PlayerId(device), store.Envelope(device).value("data", Json::object())});
+                {device, store.PlayerId(device), store.Data(device)});
         const std::optional<std::map<std::string, Json>> changes =
             tournament.Settle(*weeks, players, optionsDocument, error);
         if (!changes)
@@ -932,7 +932,7 @@ struct GameServer::State {
     std::optional<Json> SettleDeliveries(const std::string& device, std::string& error) {
         if (!store.Has(device))
             return Json::object();
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         std::optional<Json> settled = module_shop::SettleDue(profile, UnixNow() - clientClockOffset);
         if (std::optional<Json> crews = crew_shop::SettleDue(profile, UnixNow() - clientClockOffset)) {
             if (!settled)
@@ -959,7 +959,7 @@ struct GameServer::State {
     std::optional<Json> SettleFlashSale(const std::string& device, std::string& error) {
         if (!store.Has(device))
             return Json::object();
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         std::optional<Json> changes = flash_sale::Settle(optionsDocument, profile, UnixNow());
         if (!changes)
             return Json::object();
@@ -979,7 +979,7 @@ struct GameServer::State {
     std::optional<Json> SettleRewards(const std::string& device, Json& carried, std::string& error) {
         if (!store.Has(device))
             return Json::object();
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         Json changes = fortune_wheel::Settle(optionsDocument, profile, UnixNow()).value_or(Json::object());
         if (std::optional<Json> day = awards::SettleDay(profile, UnixNow()))
             changes.update(*day);
@@ -1011,7 +1011,7 @@ struct GameServer::State {
         }
         if (changes.contains("FlashSale"))
             return;
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         if (std::optional<Json> running = flash_sale::Running(profile, UnixNow()))
             changes["FlashSale"] = std::move(*running);
     }
@@ -1051,7 +1051,7 @@ struct GameServer::State {
             Log("refused /player/changeNickName: the nickname is empty, too long or not plain text");
             return Refusal(invalidNickname);
         }
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         Json changes{{"NickName", nick}, {"NickEntered", true}};
         const Json price = optionsDocument.value("GameData", Json::object()).value("changeNickPrice", Json());
         if (profile.value("NickEntered", false) && price.is_object()) {
@@ -1074,7 +1074,7 @@ struct GameServer::State {
     // The client's score is checked against the server's own records, and the boards are ranked by those
     // records alone; the name on them is the stored profile's, whatever the form says.
     Json SetScore(const SignedForm& form, const std::string& device) {
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         const std::int64_t experience = WholeNumber(profile.value("Experience", Json(0))).value_or(0);
         const std::optional<std::int64_t> score = ParseWhole(Field(form, "score"));
         if (!score || *score < 0 || *score > experience) {
@@ -1094,7 +1094,7 @@ struct GameServer::State {
         std::vector<Leaderboards::Contender> players;
         Leaderboards::Contender asking;
         for (const std::string& other : store.Devices()) {
-            const Json data = store.Envelope(other).value("data", Json::object());
+            const Json data = store.Data(other);
             const Json name = data.value("NickName", Json(""));
             Leaderboards::Contender contender{other,
                                               store.PlayerId(other),
@@ -1122,7 +1122,7 @@ struct GameServer::State {
 
     // A stored player as the boards and the friend lists show it.
     Leaderboards::Contender ContenderOf(const std::string& device) const {
-        const Json data = store.Envelope(device).value("data", Json::object());
+        const Json data = store.Data(device);
         const Json name = data.value("NickName", Json(""));
         return Leaderboards::Contender{device,
                                        store.PlayerId(device),
@@ -1248,7 +1248,7 @@ struct GameServer::State {
         }
         const std::optional<SocialRequests::Clan> clan = JoinableClan(*id);
         const std::int64_t maxMembers = MaxClanMembers();
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         std::string refusal, error;
         if (!social.AddClanRequest(device, profile, *id, clan, maxMembers, UnixNow(), refusal, error)) {
             Log("refused /player/addClanRequest: " + (refusal.empty() ? error : refusal));
@@ -1294,7 +1294,7 @@ struct GameServer::State {
         const std::optional<Json> clan = ClanInfoOf(device, error);
         if (!clan)
             return false;
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         const Json held = profile.value("ClanInfo", Json::object());
         if (held == *clan)
             return true;
@@ -1382,7 +1382,7 @@ struct GameServer::State {
         const std::optional<std::int64_t> named = shop::Id(Field(form, "playerId"));
         const Json& enabled = ChatOption("isComplaintsEnabled");
         const std::int64_t minLevel = WholeNumber(ChatOption("minComplainLevel")).value_or(9);
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         std::string refusal, error;
         if (!named) {
             refusal = "\"playerId\" is not a player id";
@@ -1418,7 +1418,7 @@ struct GameServer::State {
 
     // The player's clan on this server, from the profile's "ClanInfo"; none outside a clan.
     std::optional<std::int64_t> ClanIdOf(const std::string& device) const {
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         const std::optional<std::int64_t> id = shop::Whole(shop::At(shop::At(profile, "ClanInfo"), "id"));
         return id && *id > 0 ? id : std::nullopt;
     }
@@ -1607,7 +1607,7 @@ struct GameServer::State {
             reason = "player " + std::to_string(ownId) + " is banned from the chat until " + std::to_string(*ban);
             refusal["ban"] = *ban;
         } else if (const std::int64_t minLevel = WholeNumber(ChatOption("minAccessLevel")).value_or(3);
-                   shop::Level(store.Envelope(device).value("data", Json::object())) < minLevel) {
+                   shop::Level(store.Data(device)) < minLevel) {
             reason = "player " + std::to_string(ownId) + " is below level " + std::to_string(minLevel);
         } else if (reason = ChatRooms::TextRefusal(text); reason.empty()) {
             if (const std::optional<KeyedRateLimit::Clock::duration> wait =
@@ -1782,7 +1782,7 @@ struct GameServer::State {
         }
         const std::string mapName = Field(form, "mapName");
         const std::optional<std::int64_t> mapId = PlatoonMapId(mapName);
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         const Json* map = nullptr;
         if (const Json& maps = shop::At(optionsDocument, "Maps"); mapId && maps.is_array())
             for (const Json& record : maps)
@@ -1884,7 +1884,7 @@ struct GameServer::State {
             Log("refused /player/notification/callback: \"id\" or \"button\" is not one of a notice");
             return Refusal(invalidParameters);
         }
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         const Json& held = shop::At(profile, "Notifications");
         Json kept = Json::array();
         bool found = false;
@@ -1933,7 +1933,7 @@ struct GameServer::State {
 
     // The player's fuel counted up to now and stored; false, with the reason, when it cannot be stored.
     bool SettleFuel(const std::string& device, std::string& error) {
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         return store.Take(device, fuel_station::Settled(optionsDocument, profile, UnixNow()),
                           store.Timestamp(device), error);
     }
@@ -1944,7 +1944,7 @@ struct GameServer::State {
             Log("refused /shop/buyFullFuel: " + error);
             return Refusal(internalServerError);
         }
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         return TakeShopVerdict("/shop/buyFullFuel", device,
                                fuel_station::BuyFull(optionsDocument, profile, UnixNow()));
     }
@@ -1959,7 +1959,7 @@ struct GameServer::State {
         if (const std::optional<std::string> other = store.DeviceOf(*id))
             return Json{
                 {"status", 1},
-                {"player", player_info::PublicCard(*id, store.Envelope(*other).value("data", Json::object()),
+                {"player", player_info::PublicCard(*id, store.Data(*other),
                                                    StandInLocation(), UnixNow(),
                                                    store.Timestamp(*other) + clientClockOffset)}};
         // A board-only player has the card its board row gives.
@@ -2026,7 +2026,7 @@ struct GameServer::State {
         const std::string currency = price.value("currency", "Gold") == "Silver" ? "Silver" : "Gold";
         const std::int64_t award =
             std::clamp<std::int64_t>(Amount(price.value("value", Json())).value_or(0), 0, maxBalance);
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         const Json changes{{currency, std::min(Balance(profile, currency) + award, maxBalance)}};
         // The mark and the award are stored in the request's one change, or neither is.
         std::string error;
@@ -2108,14 +2108,14 @@ struct GameServer::State {
     // The offer id is the path's last part, which the route's pattern bounds.
     Json GameOfferClick(const SignedForm&, const std::string& device) {
         const std::string id = requestPath.substr(requestPath.rfind('/') + 1);
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         return TakeShopVerdict("/halvo/offers/click/", device,
                                game_offers::Click(optionsDocument, profile, id));
     }
 
     Json GameOfferInstall(const SignedForm&, const std::string& device) {
         const std::string id = requestPath.substr(requestPath.rfind('/') + 1);
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         return TakeShopVerdict("/halvo/offers/install/", device,
                                game_offers::Install(optionsDocument, profile, id));
     }
@@ -2135,14 +2135,14 @@ struct GameServer::State {
     }
 
     Json BuyModule(const SignedForm& form, const std::string& device) {
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         return TakeShopOutcome("/shop/buyModule", device,
                                module_shop::Buy(optionsDocument, profile, Field(form, "tankId"),
                                                 Field(form, "module"), UnixNow() - clientClockOffset));
     }
 
     Json DeliverModule(const SignedForm& form, const std::string& device) {
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         return TakeShopOutcome("/shop/deliverModule", device,
                                module_shop::Hasten(optionsDocument, profile, Field(form, "tankId"),
                                                    UnixNow() - clientClockOffset));
@@ -2167,7 +2167,7 @@ struct GameServer::State {
                 Log("refused /shop/buyProduct: " + error);
                 return Refusal(internalServerError);
             }
-            const Json profile = store.Envelope(device).value("data", Json::object());
+            const Json profile = store.Data(device);
             credited = *used;
             verdict = *used ? shop::Refuse(invalidParameters, "the receipt was used already")
                             : bank_shop::Credit(optionsDocument, profile, receipt->productId, UnixNow());
@@ -2208,7 +2208,7 @@ struct GameServer::State {
     // battle's silver again after a battle. A screen with no reward is refused.
     Json AdsWatchingFinished(const SignedForm& form, const std::string& device) {
         const std::string& screen = Field(form, "screen");
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         if (screen == "delivery")
             return TakeShopOutcome(
                 "/ads/watching/finished", device,
@@ -2254,7 +2254,7 @@ struct GameServer::State {
             Log("refused /shop/fuelForInvite: " + settleError);
             return Refusal(internalServerError);
         }
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         const Json available = profile.value("IsFuelForInviteAvailable", Json());
         if (!available.is_boolean() || !available.get<bool>()) {
             Log("refused /shop/fuelForInvite: the player has no invite reward to take");
@@ -2291,7 +2291,7 @@ struct GameServer::State {
     }
 
     Json RollWheel(const SignedForm&, const std::string& device) {
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         Json reply = TakeShopVerdict("/gamble/wheel/roll", device,
                                      fortune_wheel::Roll(optionsDocument, profile, wheelRandom(), UnixNow()));
         if (reply.value("status", 0) != 0)
@@ -2301,20 +2301,20 @@ struct GameServer::State {
     }
 
     Json WheelReward(const SignedForm&, const std::string& device) {
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         return TakeShopVerdict("/gamble/wheel/reward", device,
                                fortune_wheel::Reward(optionsDocument, profile, UnixNow()));
     }
 
     Json DailyBattleBonus(const SignedForm& form, const std::string& device) {
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         return TakeShopVerdict("/player/getDailyBattleBonus", device,
                                awards::TakeDailyBonus(optionsDocument, profile, Field(form, "playerId"),
                                                       store.PlayerId(device), UnixNow()));
     }
 
     Json DailyTaskReward(const SignedForm& form, const std::string& device) {
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         const std::string* slot = form.Find("slot");
         Json reply = TakeShopVerdict("/dailyTasks/receive/reward", device,
                                      daily_tasks::Claim(profile, slot, UnixNow()));
@@ -2326,7 +2326,7 @@ struct GameServer::State {
 
     // The stand-in server keeps no clans yet, so a clan's league award is never due.
     Json LeagueUpAward(const SignedForm&, const std::string& device) {
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         return TakeShopVerdict("/player/getLeagueUpAward", device,
                                Leaderboards::TakeLeagueUpAward(optionsDocument, profile));
     }
@@ -2342,73 +2342,73 @@ struct GameServer::State {
             Log("refused /player/getLevelUpAward: " + error);
             return Refusal(internalServerError);
         }
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         return TakeShopVerdict("/player/getLevelUpAward", device,
                                awards::TakeLevelUpAward(optionsDocument, profile, UnixNow()));
     }
 
     Json NewbieGoldKitReward(const SignedForm&, const std::string& device) {
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         return TakeShopVerdict("/player/getNewbieGoldKitReward", device,
                                awards::TakeNewbieGoldKitAward(profile));
     }
 
     Json ProKitReward(const SignedForm& form, const std::string& device) {
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         return TakeShopVerdict("/player/getProKitReward", device,
                                awards::TakeKitAward(profile, Field(form, "itemId")));
     }
 
     Json BuyTank(const SignedForm& form, const std::string& device) {
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         return TakeShopVerdict("/shop/buyTank", device,
                                gameserver::BuyTank(optionsDocument, profile, Field(form, "tankId"),
                                                    UnixNow() - clientClockOffset, UnixNow()));
     }
 
     Json BuyConsumableKit(const SignedForm& form, const std::string& device) {
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         return TakeShopVerdict("/shop/buyKit", device,
                                kit_shop::BuyKit(optionsDocument, profile, Field(form, "kitId"),
                                                 UnixNow() - clientClockOffset, UnixNow()));
     }
 
     Json BuyConsumable(const SignedForm& form, const std::string& device) {
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         return TakeShopVerdict("/shop/buyConsumable", device,
                                consumable_shop::Buy(optionsDocument, profile, Field(form, "consumableId"),
                                                     UnixNow() - clientClockOffset));
     }
 
     Json InstallTank(const SignedForm& form, const std::string& device) {
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         return TakeShopVerdict("/shop/installTank", device,
                                gameserver::InstallTank(profile, Field(form, "tankId")));
     }
 
     Json BuyCrew(const SignedForm& form, const std::string& device) {
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         return TakeShopVerdict("/shop/crew/buy", device,
                                crew_shop::Buy(optionsDocument, profile, Field(form, "crewId"),
                                               UnixNow() - clientClockOffset, UnixNow()));
     }
 
     Json BuyCrewLevelUp(const SignedForm& form, const std::string& device) {
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         return TakeShopVerdict("/shop/crew/levelUp/buy", device,
                                crew_shop::BuyLevelUp(optionsDocument, profile, Field(form, "crewId"),
                                                      UnixNow() - clientClockOffset));
     }
 
     Json SpeedUpCrewLevelUp(const SignedForm& form, const std::string& device) {
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         return TakeShopVerdict("/shop/crew/levelUp/speedup", device,
                                crew_shop::SpeedUp(optionsDocument, profile, Field(form, "crewId"),
                                                   UnixNow() - clientClockOffset));
     }
 
     Json InstallCrew(const SignedForm& form, const std::string& device) {
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         return TakeShopVerdict(
             "/shop/crew/install", device,
             gameserver::InstallCrew(optionsDocument, profile, Field(form, "tankId"), Field(form, "crewId")));
@@ -2416,7 +2416,7 @@ struct GameServer::State {
 
     Json RentKit(const SignedForm& form, const std::string& device, camo_shop::Kit kit) {
         const bool camouflage = kit == camo_shop::Kit::Camouflage;
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         return TakeShopVerdict(camouflage ? "/shop/buyCamouflage" : "/shop/buyDecal", device,
                                camo_shop::Rent(optionsDocument, profile, kit, Field(form, "tankId"),
                                                Field(form, camouflage ? "camouflageId" : "decalId"),
@@ -2425,7 +2425,7 @@ struct GameServer::State {
 
     Json InstallKit(const SignedForm& form, const std::string& device, camo_shop::Kit kit) {
         const bool camouflage = kit == camo_shop::Kit::Camouflage;
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         return TakeShopVerdict(camouflage ? "/shop/installCamouflage" : "/shop/installDecal", device,
                                camo_shop::Install(profile, kit, Field(form, "tankId"),
                                                   Field(form, camouflage ? "camouflageId" : "decalId"),
@@ -2450,7 +2450,7 @@ struct GameServer::State {
     Json DecorationRequest(const SignedForm& form, const std::string& device, decoration_shop::Target target,
                            DecorationOperation operation) {
         const bool tank = target == decoration_shop::Target::Tank;
-        const Json profile = store.Envelope(device).value("data", Json::object());
+        const Json profile = store.Data(device);
         const std::string targetId = Field(form, tank ? "tankId" : "crewId");
         const std::string decorationId = Field(form, "decorationId");
         switch (operation) {
@@ -2518,7 +2518,7 @@ struct GameServer::State {
         }
         if (*lastTimestamp < store.Timestamp(device))
             return Json{{"status", 1}, {"profile", store.Envelope(device)}};
-        const Json stored = store.Envelope(device)["data"];
+        const Json stored = store.Data(device);
         Json corrections = fuel_station::TakeFromSave(document, stored);
         corrections.update(clanChange);
         std::string differing;
@@ -2555,7 +2555,7 @@ struct GameServer::State {
         std::optional<std::int64_t> battleId;
         ShopVerdict fuel;
         if (timestamp && IsDecimalNumber(*timestamp) && document && SettleFuel(device, error)) {
-            fuel = fuel_station::Spend(optionsDocument, store.Envelope(device).value("data", Json::object()),
+            fuel = fuel_station::Spend(optionsDocument, store.Data(device),
                                        ParseObject(*document));
             if (fuel.refusal != 0) {
                 Log("refused /battle/start: " + fuel.reason);
@@ -2605,7 +2605,7 @@ struct GameServer::State {
         Json changes = Json::object();
         // The battle's income goes onto the profile in the same change that ends the battle.
         const auto credit = [&](const Json& result, std::string& failure) {
-            const Json profile = store.Envelope(device)["data"];
+            const Json profile = store.Data(device);
             const auto held = [&](const char* member) {
                 const auto found = profile.find(member);
                 return found != profile.end() && found->is_number_integer() ? found->get<std::int64_t>() : 0;
@@ -2629,7 +2629,7 @@ struct GameServer::State {
         };
         std::vector<Json> fresh;
         if (timestamp && IsDecimalNumber(*timestamp) && id) {
-            const Json profile = store.Envelope(device)["data"];
+            const Json profile = store.Data(device);
             taken = battles.Events(device, *id, texts, error,
                                    shop::IsVip(profile, UnixNow() - clientClockOffset), credit, &fresh);
         }
@@ -2640,7 +2640,7 @@ struct GameServer::State {
         // Each use is spent once, when its record is first stored; a use past the pieces owned spends
         // nothing.
         consumable_shop::Spending spending =
-            consumable_shop::SpendUses(optionsDocument, store.Envelope(device)["data"], fresh);
+            consumable_shop::SpendUses(optionsDocument, store.Data(device), fresh);
         for (const std::string& ignored : spending.ignored)
             Log("battle " + std::to_string(*id) + " of player " + std::to_string(store.PlayerId(device)) +
                 ": ignored " + ignored);

@@ -3125,4 +3125,36 @@ TEST(ProfileStoreTest, AProfileReadAgainFollowsEveryChangeOfItsRow) {
     EXPECT_EQ(store.Envelope("dev-a")["data"], Json::parse(R"({"Silver": 9, "Gold": 3})"));
 }
 
+TEST(PasswordHashTest, TheUnmatchedFormIsAStoredFormThatNoPasswordMatches) {
+    const std::string stored = gameserver::PasswordHash("pw");
+    const std::string unmatched = gameserver::UnmatchedPasswordHash();
+    ASSERT_EQ(unmatched.size(), stored.size());
+    EXPECT_EQ(unmatched.find('$'), stored.find('$'));
+    EXPECT_NE(gameserver::UnmatchedPasswordHash().substr(0, unmatched.find('$')),
+              unmatched.substr(0, unmatched.find('$')))
+        << "each has a salt of its own";
+    EXPECT_TRUE(gameserver::PasswordMatches("pw", stored));
+    for (const std::string password : {"", "pw", "0"})
+        EXPECT_FALSE(gameserver::PasswordMatches(password, unmatched)) << password;
+}
+
+TEST(ProfileStoreTest, TheDataAloneIsTheEnvelopesDataAndTheEnvelopeKeepsItsOrder) {
+    gameserver::Database database;
+    std::string error;
+    ASSERT_TRUE(database.Open(":memory:", 1 << 20, error)) << error;
+    gameserver::ProfileStore store(database);
+    ASSERT_TRUE(store.Prepare(error) && store.Ensure("dev-a", 100, error)) << error;
+    ASSERT_TRUE(store.Take("dev-a", Json{{"Gold", 3}}, 104, error)) << error;
+    for (const std::string device : {"dev-a", "dev-unknown"}) {
+        const Json envelope = store.Envelope(device);
+        EXPECT_EQ(store.Data(device).dump(), envelope["data"].dump()) << device;
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : envelope.items())
+            keys.push_back(key);
+        EXPECT_EQ(keys, (std::vector<std::string>{"data", "timestamp", "playerId"})) << device;
+    }
+    EXPECT_EQ(store.Envelope("dev-a")["timestamp"], 104);
+    EXPECT_EQ(store.Envelope("dev-a")["playerId"], store.PlayerId("dev-a"));
+}
+
 }  // namespace

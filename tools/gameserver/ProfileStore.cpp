@@ -228,8 +228,17 @@ Json ProfileStore::Envelope(const std::string& device) const {
     Row row;
     if (!Read(device, row))
         return Json{{"data", Json::object()}, {"timestamp", 0}, {"playerId", 0}};
-    return Json{
-        {"data", ParsedOf(device, row.data)}, {"timestamp", row.timestamp}, {"playerId", row.playerId}};
+    // Moved in: a list of members would copy the whole profile again.
+    Json envelope = Json::object();
+    envelope["data"] = ParsedOf(device, row.data);
+    envelope["timestamp"] = row.timestamp;
+    envelope["playerId"] = row.playerId;
+    return envelope;
+}
+
+Json ProfileStore::Data(const std::string& device) const {
+    Row row;
+    return Read(device, row) ? ParsedOf(device, row.data) : Json::object();
 }
 
 bool ProfileStore::Fits(const std::string& device, const Json& document, std::string& reason) const {
@@ -243,7 +252,7 @@ bool ProfileStore::Fits(const std::string& device, const Json& document, std::st
             return false;
         }
     }
-    Json data = Envelope(device)["data"];
+    Json data = Data(device);
     for (const auto& [key, value] : document.items())
         data[key] = value;
     if (Written(data).size() > maxProfileBytes) {

@@ -53,6 +53,8 @@ public:
     std::int64_t Timestamp(const std::string& device) const;
     // {"data": the profile, "timestamp", "playerId"}.
     Json Envelope(const std::string& device) const;
+    // The envelope's "data" alone, without the envelope's copy of it.
+    Json Data(const std::string& device) const;
     // True when the document's members, laid over the profile, keep it within the bounds; else `reason`.
     bool Fits(const std::string& device, const Json& document, std::string& reason) const;
     // Writes the document's members over the profile, stamps it and stores it; a profile that would pass

@@ -66,6 +66,14 @@ std::string PasswordHash(std::string_view password) {
     return saltHex + "$" + Derive(password, saltHex);
 }
 
+std::string UnmatchedPasswordHash() {
+    unsigned char salt[saltBytes];
+    if (RAND_bytes(salt, sizeof salt) != 1)
+        throw std::runtime_error("no random bytes for a salt");
+    // A derived key of all zero bytes is as unlikely as guessing the key itself.
+    return Hex(salt, sizeof salt) + "$" + std::string(128, '0');
+}
+
 bool PasswordMatches(std::string_view password, std::string_view stored) {
     const std::size_t split = stored.find('$');
     if (split == std::string_view::npos)

@@ -12,6 +12,9 @@ std::string Sha512Hex(std::string_view data);
 // the stored form does not give the password away.
 std::string PasswordHash(std::string_view password);
 bool PasswordMatches(std::string_view password, std::string_view stored);
+// A stored form that no password matches and that costs PasswordMatches the same derivation, made without
+// one: what an unknown address is checked against.
+std::string UnmatchedPasswordHash();
 
 // Compares without stopping at the first difference, so the time taken tells nothing about a signature.
 bool ConstantTimeEquals(std::string_view a, std::string_view b);

@@ -329,7 +329,8 @@ engine::Routine BodykitController::DrawDecalBase(engine::Ref<BodykitController> 
                 [arrived](engine::Template* found) { *arrived = engine::Ref<engine::Template>(found); });
         else
             *arrived = engine::Ref<engine::Template>();
-        co_yield engine::WaitUntil([arrived, self] { return arrived->has_value() || !self; });
+        engine::WaitUntil loaded([arrived, self] { return arrived->has_value() || !self; });
+        co_yield std::move(loaded);
         model = self.get();
         if (model == nullptr)
             co_return;

@@ -18,7 +18,9 @@ std::optional<std::int64_t> WholeInt64(double value) {
     return static_cast<std::int64_t>(value);
 }
 
-// Builds the tree from parser events so that the number rule can look at the number's own text.
+// Builds the tree from parser events so that the number rule can look at the number's own text. An object's
+// members wait in a list of their own until it closes: a member pair's key is const, so a growing object
+// copies every member already in it, trees and all, where the list only moves them.
 class TreeBuilder {
 public:
     explicit TreeBuilder(JsonNode& root) : root_(root) {}
@@ -41,13 +43,13 @@ public:
     }
     bool string(std::string& value) { return Put(JsonNode(std::move(value))); }
     bool binary(JsonNode::binary_t& value) { return Put(JsonNode::binary(std::move(value))); }
-    bool start_object(std::size_t) { return Open(JsonNode::object()); }
+    bool start_object(std::size_t) { return Open(JsonNode::value_t::object); }
     bool key(std::string& key) {
         key_ = std::move(key);
         return true;
     }
     bool end_object() { return Close(); }
-    bool start_array(std::size_t) { return Open(JsonNode::array()); }
+    bool start_array(std::size_t) { return Open(JsonNode::value_t::array); }
     bool end_array() { return Close(); }
     bool parse_error(std::size_t, const std::string&, const JsonNode::exception& e) {
         error_ = e.what();
@@ -57,39 +59,56 @@ public:
     const std::string& Error() const { return error_; }
 
 private:
-    JsonNode* Place(JsonNode&& value) {
-        if (open_.empty()) {
-            root_ = std::move(value);
-            return &root_;
-        }
-        JsonNode& top = *open_.back();
-        if (top.is_array()) {
-            top.push_back(std::move(value));
-            return &top.back();
-        }
-        JsonNode& slot = top[key_];
-        slot = std::move(value);
-        return &slot;
-    }
+    // A frame a level deep, kept for the next container at that level with its list's room.
+    struct Frame {
+        JsonNode node;
+        // The key this container takes in the object it lies in.
+        std::string key;
+        std::vector<std::pair<std::string, JsonNode>> members;
+    };
+
     bool Put(JsonNode&& value) {
-        Place(std::move(value));
+        if (depth_ == 0) {
+            root_ = std::move(value);
+            return true;
+        }
+        Frame& top = open_[depth_ - 1];
+        if (top.node.is_array())
+            top.node.push_back(std::move(value));
+        else
+            top.members.emplace_back(std::move(key_), std::move(value));
         return true;
     }
-    bool Open(JsonNode&& container) {
-        if (open_.size() >= static_cast<std::size_t>(MaxJsonDepth)) {
+    bool Open(JsonNode::value_t kind) {
+        if (depth_ >= static_cast<std::size_t>(MaxJsonDepth)) {
             error_ = "nesting deeper than " + std::to_string(MaxJsonDepth) + " levels";
             return false;
         }
-        open_.push_back(Place(std::move(container)));
+        if (depth_ == open_.size())
+            open_.emplace_back();
+        Frame& frame = open_[depth_++];
+        frame.node = JsonNode(kind);
+        frame.key = std::move(key_);
         return true;
     }
     bool Close() {
-        open_.pop_back();
-        return true;
+        Frame& closed = open_[--depth_];
+        if (closed.node.is_object()) {
+            auto& members = closed.node.get_ref<JsonNode::object_t&>();
+            members.reserve(closed.members.size());
+            // A key met twice keeps its first place and takes its last value.
+            for (auto& [key, value] : closed.members)
+                if (auto [at, added] = members.emplace(key, std::move(value)); !added)
+                    at->second = std::move(value);
+            closed.members.clear();
+        }
+        key_ = std::move(closed.key);
+        return Put(std::move(closed.node));
     }
 
     JsonNode& root_;
-    std::vector<JsonNode*> open_;
+    std::vector<Frame> open_;
+    std::size_t depth_ = 0;
     std::string key_;
     std::string error_;
 };

@@ -69,4 +69,18 @@ TEST(WriteJsonTest, DocumentsKeepTheirMemberOrderTypesAndTexts) {
     EXPECT_EQ(core::WriteJson(badText), "{\"name\xef\xbf\xbd\":\"a\xef\xbf\xbdz\"}");
 }
 
+TEST(ParseJsonTest, NestedMembersKeepTheirOrderAndAKeyMetTwiceItsFirstPlaceAndLastValue) {
+    const struct {
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {R"({"a":1,"b":2,"a":3})", R"({"a":3,"b":2})"},
+        {R"({"a":{"x":[1,{"y":2,"y":{"z":[]}}]},"b":[[],{}],"a":{"w":0}})", R"({"a":{"w":0},"b":[[],{}]})"},
+        {R"([{"k":[{"k":{"k":"v"}}]},{"j":1,"i":2,"h":3}])", R"([{"k":[{"k":{"k":"v"}}]},{"j":1,"i":2,"h":3}])"},
+        {R"({"o":{"p":{"q":1},"r":2},"s":{"p":{"q":3}}})", R"({"o":{"p":{"q":1},"r":2},"s":{"p":{"q":3}}})"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(core::WriteJson(Parse(c.text)), c.written) << c.text;
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,32 @@
 namespace engine::rooms {
 
 struct ClientMessageHandler;
+
+// A player's properties, shared by the copies of the player and copied only when one changes while shared:
+// every change hands the listeners a copy of the player, which a listener may keep past the change.
+class SharedProperties {
+public:
+    SharedProperties& operator=(StringTable table) {
+        table_ = std::make_shared<StringTable>(std::move(table));
+        return *this;
+    }
+
+    const StringTable& Get() const {
+        static const StringTable empty;
+        return table_ ? *table_ : empty;
+    }
+
+    StringTable& Edit() {
+        if (!table_)
+            table_ = std::make_shared<StringTable>();
+        else if (table_.use_count() > 1)
+            table_ = std::make_shared<StringTable>(*table_);
+        return *table_;
+    }
+
+private:
+    std::shared_ptr<StringTable> table_;
+};
 
 // A player of the room as one client sees it.
 class Player {
@@ -26,7 +53,7 @@ public:
     const std::string& NickName() const { return nickName_; }
     bool IsLocal() const { return isLocal_; }
     bool IsMasterClient() const { return isMasterClient_; }
-    const StringTable& CustomProperties() const { return customProperties_; }
+    const StringTable& CustomProperties() const { return customProperties_.Get(); }
 
 private:
     friend class RoomClient;
@@ -36,7 +63,7 @@ private:
     std::string nickName_;
     bool isLocal_ = false;
     bool isMasterClient_ = false;
-    StringTable customProperties_;
+    SharedProperties customProperties_;
 };
 
 // The room a client is in, as far as the client has serviced its messages.

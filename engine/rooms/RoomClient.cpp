@@ -252,7 +252,7 @@ struct ClientMessageHandler {
                           entry.actor == snapshot.masterActor);
             player.customProperties_ = DecodeProperties(entry.properties, client.types_, "Player");
             if (local)
-                client.localProperties_ = player.customProperties_;
+                client.localProperties_ = player.customProperties_.Get();
             room.players_.push_back(std::move(player));
         }
         client.room_ = std::move(room);
@@ -437,11 +437,11 @@ struct ClientMessageHandler {
         if (it == players.end())
             return;
         StringTable changes = DecodeProperties(message.changes, client.types_, "Player");
-        if (!ApplyWithin(it->customProperties_, changes, true, client.types_, Wire::MaxPlayerPropertyBytes,
+        if (!ApplyWithin(it->customProperties_.Edit(), changes, true, client.types_, Wire::MaxPlayerPropertyBytes,
                          "Player"))
             return;
         if (it->isLocal_)
-            client.localProperties_ = it->customProperties_;
+            client.localProperties_ = it->customProperties_.Get();
         client.onPlayerPropertiesUpdate_.Invoke(Player(*it), changes);
     }
 

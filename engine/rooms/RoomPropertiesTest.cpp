@@ -152,6 +152,33 @@ TEST_P(RoomPropertiesTest, ANullDeletesAPlayersKeyAlwaysAndARoomsKeyOnlyWhenTheR
     }
 }
 
+TEST_P(RoomPropertiesTest, APlayerHandedToListenersKeepsThePropertiesOfItsChangeEvenPastTheRoom) {
+    Create(a, "arena", {});
+    Join(b, "arena");
+    std::vector<Player> kept;
+    std::vector<StringTable> toldLater;
+    b.client.OnPlayerPropertiesUpdate().Add([&](const Player& player, const StringTable&) {
+        kept.push_back(player);
+        if (kept.size() == 2) {
+            ASSERT_TRUE(b.client.LeaveRoom());
+        }
+    });
+    b.client.OnPlayerPropertiesUpdate().Add(
+        [&](const Player& player, const StringTable&) { toldLater.push_back(player.CustomProperties()); });
+
+    ASSERT_TRUE(a.client.SetLocalPlayerProperties({{"hl", 100}, {"st", "Ann"}}));
+    Deliver(a);
+    ASSERT_TRUE(a.client.SetLocalPlayerProperties({{"hl", 90}}));
+    Deliver(a);
+
+    const std::vector<StringTable> states{{{"hl", 100}, {"st", "Ann"}}, {{"hl", 90}, {"st", "Ann"}}};
+    ASSERT_EQ(kept.size(), states.size());
+    for (std::size_t i = 0; i < states.size(); ++i)
+        EXPECT_EQ(kept[i].CustomProperties(), states[i]) << "change " << i;
+    EXPECT_EQ(toldLater, states);
+    EXPECT_FALSE(b.client.InRoom());
+}
+
 TEST_P(RoomPropertiesTest, PlayerPropertiesSetBeforeJoiningArePublishedWithTheJoinAndOutliveTheRoom) {
     ASSERT_TRUE(a.client.SetLocalPlayerProperties({{"st", "Ann, True"}, {"sc", 0}}));
     ASSERT_TRUE(a.client.SetLocalPlayerProperties({{"sc", nullptr}, {"hl", 100}}));

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/JsonTreeBuilder.h"
+
 namespace core {
 namespace {
 
@@ -18,16 +20,12 @@ std::optional<std::int64_t> WholeInt64(double value) {
     return static_cast<std::int64_t>(value);
 }
 
-// Builds the tree from parser events so that the number rule can look at the number's own text. An object's
-// members wait in a list of their own until it closes: a member pair's key is const, so a growing object
-// copies every member already in it, trees and all, where the list only moves them.
-class TreeBuilder {
+// Builds the tree from parser events so that the number rule can look at the number's own text, and bounds
+// the nesting.
+class TreeBuilder : public engine::JsonTreeBuilder {
 public:
-    explicit TreeBuilder(JsonNode& root) : root_(root) {}
+    explicit TreeBuilder(JsonNode& root) : JsonTreeBuilder(root) {}
 
-    bool null() { return Put(JsonNode(nullptr)); }
-    bool boolean(bool value) { return Put(JsonNode(value)); }
-    bool number_integer(std::int64_t value) { return Put(JsonNode(value)); }
     bool number_unsigned(std::uint64_t value) {
         if (value <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
             return Put(JsonNode(static_cast<std::int64_t>(value)));
@@ -41,16 +39,9 @@ public:
         }
         return Put(JsonNode(value));
     }
-    bool string(std::string& value) { return Put(JsonNode(std::move(value))); }
     bool binary(JsonNode::binary_t& value) { return Put(JsonNode::binary(std::move(value))); }
-    bool start_object(std::size_t) { return Open(JsonNode::value_t::object); }
-    bool key(std::string& key) {
-        key_ = std::move(key);
-        return true;
-    }
-    bool end_object() { return Close(); }
-    bool start_array(std::size_t) { return Open(JsonNode::value_t::array); }
-    bool end_array() { return Close(); }
+    bool start_object(std::size_t) { return Nested(JsonNode::value_t::object); }
+    bool start_array(std::size_t) { return Nested(JsonNode::value_t::array); }
     bool parse_error(std::size_t, const std::string&, const JsonNode::exception& e) {
         error_ = e.what();
         return false;
@@ -59,57 +50,14 @@ public:
     const std::string& Error() const { return error_; }
 
 private:
-    // A frame a level deep, kept for the next container at that level with its list's room.
-    struct Frame {
-        JsonNode node;
-        // The key this container takes in the object it lies in.
-        std::string key;
-        std::vector<std::pair<std::string, JsonNode>> members;
-    };
-
-    bool Put(JsonNode&& value) {
-        if (depth_ == 0) {
-            root_ = std::move(value);
-            return true;
-        }
-        Frame& top = open_[depth_ - 1];
-        if (top.node.is_array())
-            top.node.push_back(std::move(value));
-        else
-            top.members.emplace_back(std::move(key_), std::move(value));
-        return true;
-    }
-    bool Open(JsonNode::value_t kind) {
-        if (depth_ >= static_cast<std::size_t>(MaxJsonDepth)) {
+    bool Nested(JsonNode::value_t kind) {
+        if (Depth() >= static_cast<std::size_t>(MaxJsonDepth)) {
             error_ = "nesting deeper than " + std::to_string(MaxJsonDepth) + " levels";
             return false;
         }
-        if (depth_ == open_.size())
-            open_.emplace_back();
-        Frame& frame = open_[depth_++];
-        frame.node = JsonNode(kind);
-        frame.key = std::move(key_);
-        return true;
-    }
-    bool Close() {
-        Frame& closed = open_[--depth_];
-        if (closed.node.is_object()) {
-            auto& members = closed.node.get_ref<JsonNode::object_t&>();
-            members.reserve(closed.members.size());
-            // A key met twice keeps its first place and takes its last value.
-            for (auto& [key, value] : closed.members)
-                if (auto [at, added] = members.emplace(key, std::move(value)); !added)
-                    at->second = std::move(value);
-            closed.members.clear();
-        }
-        key_ = std::move(closed.key);
-        return Put(std::move(closed.node));
+        return Open(kind);
     }
 
-    JsonNode& root_;
-    std::vector<Frame> open_;
-    std::size_t depth_ = 0;
-    std::string key_;
     std::string error_;
 };
 

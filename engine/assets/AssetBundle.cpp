@@ -41,16 +41,8 @@ bool ReadBounded(const std::filesystem::path& path, std::size_t budget, std::str
     const auto size = std::filesystem::file_size(path, ec);
     if (ec || size > budget)
         return false;
-    const std::unique_ptr<std::FILE, decltype(&std::fclose)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!in)
-        return false;
-    // Read straight into the text, a block at a time, rather than through a stream's buffer and a copy.
-    out.clear();
     out.reserve(size);
-    char block[65536];
-    for (std::size_t got; (got = std::fread(block, 1, sizeof block, in.get())) > 0;)
-        out.append(block, got);
-    return out.size() <= budget;
+    return Content::ReadPath(path.string(), out, budget) && out.size() <= budget;
 }
 
 bool ReadFolder(const std::filesystem::path& folder, std::map<std::string, std::string>& files) {

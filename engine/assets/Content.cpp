@@ -46,13 +46,17 @@ void Content::SetRoot(std::string root) { RootValue() = std::move(root); }
 
 bool Content::ReadFile(const std::string& relative, std::string& out) {
     if (!Safe(relative)) return false;
-    const std::string path = Root().empty() ? relative : Root() + "/" + relative;
+    return ReadPath(Root().empty() ? relative : Root() + "/" + relative, out);
+}
+
+bool Content::ReadPath(const std::string& path, std::string& out, std::size_t maxBytes) {
     const std::unique_ptr<std::FILE, decltype(&std::fclose)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!in) return false;
     // Read straight into the text, a block at a time: most files are read whole at every load.
     out.clear();
     char block[65536];
-    for (size_t got; (got = std::fread(block, 1, sizeof block, in.get())) > 0;)
+    for (size_t got; out.size() <= maxBytes &&
+                     (got = std::fread(block, 1, std::min(sizeof block, maxBytes + 1 - out.size()), in.get())) > 0;)
         out.append(block, got);
     return true;
 }

@@ -55,10 +55,9 @@ void MobileAnalytics::RequestDeviceId(
     }
     if (answering_.joinable())
         answering_.join();
-    answering_ = std::thread([&record, id = deviceId_, callback = std::move(callback)] {
-        record.Add(SERVICE, "deviceId", {{"deviceId", id}});
-        callback(id, {});
-    });
+    // Recorded here: the answering thread may outlive the client whose record and clock these are.
+    record.Add(SERVICE, "deviceId", {{"deviceId", deviceId_}});
+    answering_ = std::thread([id = deviceId_, callback = std::move(callback)] { callback(id, {}); });
 }
 
 }  // namespace engine::sdk

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <future>
+#include <optional>
 #include <sstream>
 #include <thread>
 
+#include "engine/base/ClientState.h"
+#include "engine/sdk/MobileAnalytics.h"
 #include "engine/testing/TempFolder.h"
 
 namespace engine::sdk {
@@ -53,6 +58,35 @@ TEST(ServiceRecordTest, AFolderThatIsNotThereIsRefusedWithItsReason) {
     std::string error;
     EXPECT_FALSE(record.WriteTo("/nonexistent-folder/services.jsonl", error));
     EXPECT_FALSE(error.empty());
+}
+
+// The device id's answer comes on a thread of the service's own, which may still be on its way when the
+// client that asked has ended: both calls are in that client's record when the request returns, and the
+// thread touches nothing of the client's.
+TEST(ServiceRecordTest, ADeviceIdAnswerIsRecordedForTheAskingClientBeforeItsThreadAnswers) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> answered{false};
+    std::optional<MobileAnalytics> analytics;
+    analytics.emplace();
+    {
+        ClientStates asking;
+        ClientStatesScope scope{asking};
+        analytics->RequestDeviceId([released, &answered](std::optional<std::string> id, const std::string&) {
+            released.wait();
+            answered = id && id->size() == 32;
+        });
+        ServiceRecord& record = ServiceRecord::Current();
+        EXPECT_EQ(record.Calls(MobileAnalytics::SERVICE, "requestDeviceId").size(), 1u);
+        const std::vector<ServiceCall> answers = record.Calls(MobileAnalytics::SERVICE, "deviceId");
+        EXPECT_EQ(answers.size(), 1u);
+        if (!answers.empty()) {
+            EXPECT_EQ(answers[0].parameters["deviceId"].get<std::string>().size(), 32u);
+        }
+    }
+    release.set_value();
+    analytics.reset();
+    EXPECT_TRUE(answered);
 }
 
 }  // namespace

@@ -119,9 +119,9 @@ bool AppMetricaWrapper::JustInstalled() {
 }
 
 std::optional<std::string> AppMetricaWrapper::DeviceId() {
-    State& state = Shared();
-    const std::lock_guard lock(state.deviceIdLock);
-    return state.appMetricaDeviceId;
+    DeviceIdAnswer& answer = *Shared().appMetricaDeviceId;
+    const std::lock_guard lock(answer.lock);
+    return answer.id;
 }
 
 void AppMetricaWrapper::AddDeviceId(Http::Request& request) {
@@ -134,11 +134,11 @@ void AppMetricaWrapper::AddDeviceId(Http::Request& request) {
 void AppMetricaWrapper::ClearDeviceId() {
     if (!IsInitialized() || !JustInstalled())
         return;
-    State& state = Shared();
-    const std::lock_guard lock(state.deviceIdLock);
-    if (state.appMetricaDeviceId)
+    DeviceIdAnswer& answer = *Shared().appMetricaDeviceId;
+    const std::lock_guard lock(answer.lock);
+    if (answer.id)
         engine::Debug::Log("[AppMetrica] The server has the device id; it is not sent again");
-    state.appMetricaDeviceId.reset();
+    answer.id.reset();
 }
 
 std::optional<int> AppMetricaWrapper::TutorialStepNumber(bool lesson, int32_t value, Game game) {
@@ -230,12 +230,12 @@ engine::Routine AppMetricaWrapper::StartRoutine(engine::Ref<AppMetricaWrapper> w
     for (int round = 0; round < 3; ++round) {
         if (DeviceId())
             co_return;
-        // The answer may come on the client's thread: it only stores the id, under the lock.
-        State& state = Shared();
-        wrapper->client_->RequestDeviceId([&state](std::optional<std::string> id, const std::string&) {
-            const std::lock_guard lock(state.deviceIdLock);
-            state.appMetricaDeviceId = std::move(id);
-        });
+        // The answer may come on the service's thread: it only stores the id, under the lock.
+        wrapper->client_->RequestDeviceId(
+            [answer = Shared().appMetricaDeviceId](std::optional<std::string> id, const std::string&) {
+                const std::lock_guard lock(answer->lock);
+                answer->id = std::move(id);
+            });
         co_yield engine::WaitForSeconds(2);
         if (!wrapper)
             co_return;

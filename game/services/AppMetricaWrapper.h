@@ -147,9 +147,14 @@ constexpr auto EnumNameTable(ParameterLevel2) {
 // the player's profile attributes and turns game events into nested reports.
 class AppMetricaWrapper : public engine::Script {
 public:
+    // The service answers on a thread of its own, which may outlive the client that asked: the answer's
+    // slot is shared with it rather than lent.
+    struct DeviceIdAnswer {
+        std::mutex lock;
+        std::optional<std::string> id;
+    };
     struct State {
-        std::mutex deviceIdLock;
-        std::optional<std::string> appMetricaDeviceId;
+        std::shared_ptr<DeviceIdAnswer> appMetricaDeviceId = std::make_shared<DeviceIdAnswer>();
         bool isInitialized = false;
         AppMetricaWrapper* live = nullptr;
     };

@@ -36,6 +36,7 @@
 #include "game/battle/vehicles/air/MovingParts.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/tools/MiscTools.h"
 #include "game/data/GameData.h"
 #include "game/data/ProfileInfo.h"
 
@@ -65,6 +66,9 @@ struct CrashEvents {
 class HelicopterFlightUnderRotorQuarrel : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The rotor's shake draws from the battle's generator, which is seeded from the device: a fixed seed
+        // keeps the drift that the tolerances allow for the same in every run.
+        MiscTools::random->Seed(5);
         battle::testing::PastTheTutorial();
         ASSERT_TRUE(engine::ProjectLayers::Load());
         ASSERT_TRUE(battle::testing::StartBattleInRoom(t, container, server, device, controller));

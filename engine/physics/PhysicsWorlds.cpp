@@ -702,10 +702,40 @@ bool SameColliders(const std::vector<Collider*>& a, const std::vector<Collider*>
     return true;
 }
 
+// Whether nothing a sync reads of the body has changed since its last one: the same colliders at the same
+// versions, the same motion, scene and centre of mass, and no transform from its colliders up to the root
+// stamped since (a parent changed stamps its child). So it is with most bodies at most syncs, whose look
+// is kept apart from the full sync's set-up.
+inline bool StillSince(const BodyEntry& entry, BodyEntry::Motion motion, bool follows) {
+    if (!entry.inputsKnown || motion != entry.motion || !SameColliders(entry.gathering, entry.colliders))
+        return false;
+    const Transform& transform = *entry.transform;
+    if (transform.gameObject()->scene()->handle() != entry.scene)
+        return false;
+    const Vector3 centerOfMass =
+        entry.rigidbody != nullptr && !follows ? entry.rigidbody->centerOfMass() : Vector3::zero();
+    if (!BitEqual(centerOfMass, entry.keyCenterOfMass))
+        return false;
+    const uint64_t at = entry.keyPosesAt;
+    for (size_t i = 0; i < entry.gathering.size(); ++i) {
+        if (entry.gathering[i]->shapeVersion() != entry.shapeVersions[i])
+            return false;
+    }
+    for (const Collider* collider : entry.gathering)
+        for (const Transform* t = collider->transform(); t != &transform && t != nullptr; t = t->parent())
+            if (t->changedAt() > at)
+                return false;
+    for (const Transform* t = &transform; t != nullptr; t = t->parent())
+        if (t->changedAt() > at)
+            return false;
+    return true;
+}
+
 // Brings a body up to date with the colliders gathered for it: its shape is built again only when a
 // collider came, went or changed its shape or its place in the body. A body that follows another's
 // Rigidbody takes no centre of mass.
-void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion, bool follows, bool stepNext) {
+[[gnu::noinline]] void SyncChanged(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
+                                   bool follows, bool stepNext) {
     const Transform& transform = *entry.transform;
     const Vector3 centerOfMass =
         entry.rigidbody != nullptr && !follows ? entry.rigidbody->centerOfMass() : Vector3::zero();
@@ -727,22 +757,6 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
                     return false;
         return true;
     };
-    // Every sync leaves the body as its inputs stood at its count of the pose clock: while no transform from
-    // its colliders up to the root has been stamped since (a parent changed stamps its child), its shape,
-    // scale and pose are the same, and so is all the rest of what a sync reads.
-    const auto stillSince = [&entry, &transform, &posesKept] {
-        if (!posesKept())
-            return false;
-        for (const Transform* t = &transform; t != nullptr; t = t->parent())
-            if (t->changedAt() > entry.keyPosesAt)
-                return false;
-        return true;
-    };
-    if (sameColliders && motion == entry.motion && scene == entry.scene &&
-        BitEqual(centerOfMass, entry.keyCenterOfMass) && sameVersions() && stillSince()) {
-        entry.keyPosesAt = now;
-        return;
-    }
     const Vector3 scale = transform.lossyScale();
     const bool kept = sameColliders && posesKept();
     // A collider's place in the body, and its scale with the body's, come from these alone.
@@ -855,6 +869,16 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
         // A step brings the box of every body that is not fixed up to date as it begins.
         world->world.updateSingleAabb(entry.body.get());
     }
+}
+
+// Every sync leaves the body as its inputs stood at its count of the pose clock: while they stand, its shape,
+// scale and pose are the same, and so is all the rest of what a sync reads.
+inline void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion, bool follows, bool stepNext) {
+    if (StillSince(entry, motion, follows)) {
+        entry.keyPosesAt = Transform::PoseClockNow();
+        return;
+    }
+    SyncChanged(impl, entry, motion, follows, stepNext);
 }
 
 // Gathers the active colliders into bodies, in the order they were made, and brings each body up to

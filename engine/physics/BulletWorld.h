@@ -102,7 +102,8 @@ struct BodyEntry {
     // The compound's leaves as the triggers' near phase of step `leavesPlacedIn` placed them.
     mutable std::vector<PlacedLeaf> leavesPlaced;
     mutable uint64_t leavesPlacedIn = 0;
-    // The body's box as the triggers' near phase of step `boxIn` made it, for every trigger about it.
+    // The body's box as step `boxIn` made it (its box in the broadphase, or the triggers' near phase), for
+    // every trigger about it.
     mutable btVector3 boxMin;
     mutable btVector3 boxMax;
     mutable uint64_t boxIn = 0;
@@ -219,6 +220,9 @@ public:
 
 protected:
     void saveKinematicState(btScalar timeStep) override;
+
+private:
+    void UpdateAabb(btCollisionObject& object, BodyEntry& entry, uint64_t step);
 };
 
 // Whether a box (its half extents and pose) and a triangle (its corners and their frame's pose) lie further

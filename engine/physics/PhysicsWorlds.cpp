@@ -298,7 +298,8 @@ enum class Hold {
     Apart,
 };
 
-// The body's box is made once a step, for the first of the triggers about it that asks.
+// The body's box is made once a step: by the broadphase's update of a body that moves, else for the first of
+// the triggers about it that asks.
 Hold HoldsBody(const btCollisionShape& leaf, const btTransform& pose, const btCollisionObject& body,
                const BodyEntry& entry, uint64_t step) {
     const int kind = leaf.getShapeType();
@@ -1342,14 +1343,47 @@ btScalar DepenetrationSolver::solveGroupCacheFriendlySetup(btCollisionObject** b
     return result;
 }
 
+// Bullet's updateSingleAabb, which makes the body's own box on the way: the triggers' near phase of the same
+// step asks it again of every body a trigger holds, and takes it kept instead.
+void SceneDynamicsWorld::UpdateAabb(btCollisionObject& object, BodyEntry& entry, uint64_t step) {
+    btVector3 min;
+    btVector3 max;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+    entry.boxMin = min;
+    entry.boxMax = max;
+    entry.boxIn = step;
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    min -= threshold;
+    max += threshold;
+    if (getDispatchInfo().m_useContinuous && object.getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+        !object.isStaticOrKinematicObject()) {
+        btVector3 min2;
+        btVector3 max2;
+        object.getCollisionShape()->getAabb(object.getInterpolationWorldTransform(), min2, max2);
+        min2 -= threshold;
+        max2 += threshold;
+        min.setMin(min2);
+        max.setMax(max2);
+    }
+    if (object.isStaticObject() || (max - min).length2() < btScalar(1e12))
+        m_broadphasePairCache->setAabb(object.getBroadphaseHandle(), min, max, m_dispatcher1);
+    else
+        updateSingleAabb(&object);  // Bullet's own way with a body flung too far.
+}
+
 void SceneDynamicsWorld::updateAabbs() {
+    const uint64_t step = static_cast<const WorldDispatcher*>(m_dispatcher1)->step;
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         btCollisionObject* object = m_collisionObjects[i];
         // Bullet marks a kinematic body of no mass static too: the entry tells the fixed ones.
-        const BodyEntry* entry = EntryOf(object);
+        BodyEntry* entry = EntryOf(object);
         if ((entry == nullptr || entry->motion != BodyEntry::Motion::Static) &&
-            (m_forceUpdateAllAabbs || object->isActive()))
-            updateSingleAabb(object);
+            (m_forceUpdateAllAabbs || object->isActive())) {
+            if (entry != nullptr)
+                UpdateAabb(*object, *entry, step);
+            else
+                updateSingleAabb(object);
+        }
     }
 }
 

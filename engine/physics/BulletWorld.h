@@ -370,6 +370,11 @@ struct PhysicsWorlds::Impl {
     std::vector<Rigidbody*> rigidbodies;
     // Bodies in the order they were first gathered.
     std::vector<std::unique_ptr<BodyEntry>> entries;
+    // Those of them in a world that move, in the same order, as they stood when `motions` (counted up as a
+    // body enters or leaves, which alone changes its world or its motion) was `movingAt`.
+    std::vector<BodyEntry*> moving;
+    uint64_t motions = 1;
+    uint64_t movingAt = 0;
     // Worlds in the order their scenes were first met.
     std::vector<std::unique_ptr<SceneWorld>> worlds;
     std::unique_ptr<btOverlapFilterCallback> filter;

@@ -136,6 +136,78 @@ TEST(PhysicsWorldTest, AColliderSwitchedOffOrOnBetweenStepsCountsAtTheNextStep) 
     }
 }
 
+// The step pushes and pulls the bodies that move as they now stand: a body whose motion changes, that leaves the
+// world and comes back, a fixed collider given a body of its own, or a body made, between two steps, is stepped
+// as it is at the second, beside one that stays dynamic throughout.
+TEST(PhysicsWorldTest, ABodyThatChangesItsMotionBetweenStepsIsSteppedAsItNowIs) {
+    struct Case {
+        const char* label;
+        // What changes, and whose object is then watched.
+        std::function<GameObject*(Rigidbody& ball, GameObject& crate)> change;
+        bool falls;
+    };
+    const std::vector<Case> cases = {
+        {"made kinematic",
+         [](Rigidbody& ball, GameObject&) {
+             ball.SetIsKinematic(true);
+             return ball.gameObject();
+         },
+         false},
+        {"made kinematic and dynamic again",
+         [](Rigidbody& ball, GameObject&) {
+             ball.SetIsKinematic(true);
+             ball.SetIsKinematic(false);
+             return ball.gameObject();
+         },
+         true},
+        {"its object switched off",
+         [](Rigidbody& ball, GameObject&) {
+             ball.gameObject()->SetActive(false);
+             return ball.gameObject();
+         },
+         false},
+        {"its object switched off and on",
+         [](Rigidbody& ball, GameObject&) {
+             ball.gameObject()->SetActive(false);
+             ball.gameObject()->SetActive(true);
+             return ball.gameObject();
+         },
+         true},
+        {"its body destroyed",
+         [](Rigidbody& ball, GameObject&) {
+             Object::Destroy(&ball);
+             return ball.gameObject();
+         },
+         false},
+        {"a fixed collider given a body",
+         [](Rigidbody&, GameObject& crate) {
+             crate.AddComponent<Rigidbody>();
+             return &crate;
+         },
+         true},
+        {"a fixed collider left as it is", [](Rigidbody&, GameObject& crate) { return &crate; }, false},
+        {"a body made", [](Rigidbody&, GameObject&) { return Ball("New", Vector3(6, 10, 0))->gameObject(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        testing::TestEngine t(0.02);
+        Ground();
+        Rigidbody* other = Ball("Other", Vector3(3, 10, 0));
+        Rigidbody* ball = Ball("Ball", Vector3(0, 10, 0));
+        GameObject* crate = GameObject::Create("Crate");
+        crate->transform()->SetPosition(Vector3(-3, 10, 0));
+        crate->AddComponent<BoxCollider>();
+        t.Tick(5);
+        GameObject* watched = c.change(*ball, *crate);
+        t.Tick();
+        const float at = watched->transform()->position().y;
+        const float otherAt = other->position().y;
+        t.Tick(10);
+        EXPECT_EQ(watched->transform()->position().y < at, c.falls);
+        EXPECT_LT(other->position().y, otherAt) << "the other body falls on";
+    }
+}
+
 TEST(PhysicsWorldTest, AKinematicBodyFollowsItsTransformAndPushesOthers) {
     testing::TestEngine t(0.02);
     Ground();

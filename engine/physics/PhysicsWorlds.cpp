@@ -622,6 +622,7 @@ void Leave(PhysicsWorlds::Impl& impl, BodyEntry& entry) {
         ++world->membership;
     }
     entry.scene = -1;
+    ++impl.motions;
 }
 
 BodyEntry::Motion MotionOf(const Rigidbody* body) {
@@ -683,6 +684,7 @@ void Enter(PhysicsWorlds::Impl& impl, BodyEntry& entry, int scene) {
         body.forceActivationState(DISABLE_DEACTIVATION);
     }
     entry.scene = scene;
+    ++impl.motions;
 }
 
 bool Active(const Collider& collider) {
@@ -1623,10 +1625,16 @@ void PhysicsWorlds::FixedStep() {
     Impl& impl = Synced(true);
     const auto step = static_cast<float>(engine_.TimeNow().fixedDeltaTime);
     WakeDrivenBodies(impl);
-    for (auto& entry : impl.entries) {
-        if (entry->scene >= 0 && entry->motion != BodyEntry::Motion::Static)
-            Push(*entry, step);
+    if (impl.movingAt != impl.motions) {
+        impl.moving.clear();
+        for (auto& entry : impl.entries) {
+            if (entry->scene >= 0 && entry->motion != BodyEntry::Motion::Static)
+                impl.moving.push_back(entry.get());
+        }
+        impl.movingAt = impl.motions;
     }
+    for (BodyEntry* entry : impl.moving)
+        Push(*entry, step);
     StepWheels(*this, impl, step);
     for (auto& world : impl.worlds) {
         world->dispatcher.triggerTouches.clear();
@@ -1644,8 +1652,8 @@ void PhysicsWorlds::FixedStep() {
         }
     }
     impl.boundsKnown = false;
-    for (auto& entry : impl.entries) {
-        if (entry->scene >= 0 && entry->motion == BodyEntry::Motion::Dynamic)
+    for (BodyEntry* entry : impl.moving) {
+        if (entry->motion == BodyEntry::Motion::Dynamic)
             Pull(*entry);
     }
     // The reports go from copies: a script told of a touch may destroy an object, which takes its touches

@@ -2,6 +2,7 @@
 
 // The Bullet side of the physics worlds; included only by the physics sources.
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <btBulletDynamicsCommon.h>
@@ -249,6 +250,32 @@ public:
     };
 };
 
+// Bullet's walk of a compound's children against another shape (a hull's boxes on the sea bed's one-box
+// compound, itself such a walk), with what the walk makes twice made once: the other shape's box, each child's
+// box tested again after its pair was met, and the outer walk's refresh of the inner walk's contact points,
+// which the inner walk makes again at once, the same points to the bit. A compound with a tree of its children,
+// or of many, and a search for closest points go Bullet's own way.
+class CompoundWalk final : public btCompoundCollisionAlgorithm {
+public:
+    using btCompoundCollisionAlgorithm::btCompoundCollisionAlgorithm;
+    void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                          const btDispatcherInfo& info, btManifoldResult* result) override;
+
+    // Two compounds that both have a tree of their children meet by Bullet's walk of both trees (`trees`).
+    struct CreateFunc final : btCollisionAlgorithmCreateFunc {
+        CreateFunc(bool swapped, btCollisionAlgorithmCreateFunc* trees) : trees(trees) { m_swapped = swapped; }
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                       const btCollisionObjectWrapper* body0,
+                                                       const btCollisionObjectWrapper* body1) override;
+        btCollisionAlgorithmCreateFunc* trees;
+    };
+
+private:
+    // Whether its walk of the pair of these shapes refreshes its children's contact points before it meets
+    // anything: it does unless its compound has changed since, and it holds its children anew.
+    bool RefreshesFirst(const btCollisionShape& body0, const btCollisionShape& body1) const;
+};
+
 struct SceneWorld {
     explicit SceneWorld(int handle, btOverlapFilterCallback* filter);
     ~SceneWorld();
@@ -259,6 +286,10 @@ struct SceneWorld {
     btDefaultCollisionConfiguration configuration;
     BoxTriangleAlgorithm::CreateFunc boxTriangle{static_cast<const btConvexConvexAlgorithm::CreateFunc&>(
         *configuration.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE))};
+    CompoundWalk::CreateFunc compoundsWalk{
+        false, configuration.getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE)};
+    CompoundWalk::CreateFunc compoundWalk{false, nullptr};
+    CompoundWalk::CreateFunc swappedCompoundWalk{true, nullptr};
     WorldDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     DepenetrationSolver solver;

@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <typeinfo>
 #include <utility>
 
 #include "engine/base/Debug.h"
@@ -1488,12 +1489,167 @@ btCollisionAlgorithm* BoxTriangleAlgorithm::CreateFunc::CreateCollisionAlgorithm
                              convex.m_numPerturbationIterations, convex.m_minimumPointsPerturbationThreshold);
 }
 
+btCollisionAlgorithm* CompoundWalk::CreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                                        const btCollisionObjectWrapper* body0,
+                                                                        const btCollisionObjectWrapper* body1) {
+    const auto hasTree = [](const btCollisionObjectWrapper* body) {
+        return static_cast<const btCompoundShape*>(body->getCollisionShape())->getDynamicAabbTree() != nullptr;
+    };
+    if (trees != nullptr && hasTree(body0) && hasTree(body1))
+        return trees->CreateCollisionAlgorithm(info, body0, body1);
+    void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CompoundWalk));
+    return new (memory) CompoundWalk(info, body0, body1, m_swapped);
+}
+
+bool CompoundWalk::RefreshesFirst(const btCollisionShape& body0, const btCollisionShape& body1) const {
+    const auto& compound = static_cast<const btCompoundShape&>(m_isSwapped ? body1 : body0);
+    return compound.getUpdateRevision() == m_compoundShapeRevision;
+}
+
+void CompoundWalk::processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                                    const btDispatcherInfo& info, btManifoldResult* result) {
+    const btCollisionObjectWrapper* walked = m_isSwapped ? body1 : body0;
+    const btCollisionObjectWrapper* other = m_isSwapped ? body0 : body1;
+    const auto* compound = static_cast<const btCompoundShape*>(walked->getCollisionShape());
+    constexpr int kMostChildren = 16;
+    if (compound->getDynamicAabbTree() != nullptr || result->m_closestPointDistanceThreshold != 0 ||
+        compound->getNumChildShapes() > kMostChildren) {
+        btCompoundCollisionAlgorithm::processCollision(body0, body1, info, result);
+        return;
+    }
+    if (compound->getUpdateRevision() != m_compoundShapeRevision) {
+        removeChildAlgorithms();
+        preallocateChildAlgorithms(body0, body1);
+        m_compoundShapeRevision = compound->getUpdateRevision();
+    }
+    const int count = m_childCollisionAlgorithms.size();
+    if (count == 0)
+        return;
+    const int childCount = compound->getNumChildShapes();
+    const btTransform& pose = walked->getWorldTransform();
+    // Each child's pose and whether it meets the other shape, as Bullet's walk of a child tells them; with no
+    // distance to reach, the test of the boxes at the walk's end is this one.
+    struct Child {
+        bool meets = false;
+        bool overlaps = false;
+        btTransform pose;
+    };
+    std::array<Child, kMostChildren> children;
+    btVector3 otherMin;
+    btVector3 otherMax;
+    bool otherKnown = false;
+    const auto otherBox = [&] {
+        if (!otherKnown) {
+            other->getCollisionShape()->getAabb(other->getWorldTransform(), otherMin, otherMax);
+            otherKnown = true;
+        }
+    };
+    for (int i = 0; i < childCount; ++i) {
+        const btCollisionShape* shape = compound->getChildShape(i);
+        Child& child = children[static_cast<std::size_t>(i)];
+        if (gCompoundChildShapePairCallback != nullptr &&
+            !gCompoundChildShapePairCallback(other->getCollisionShape(), shape))
+            continue;
+        child.meets = true;
+        child.pose = pose * compound->getChildTransform(i);
+        btVector3 min;
+        btVector3 max;
+        shape->getAabb(child.pose, min, max);
+        otherBox();
+        child.overlaps = TestAabbAgainstAabb2(min, max, otherMin, otherMax);
+    }
+    // Every child's contact points are refreshed before any child meets the other shape. A child that is
+    // itself such a walk, and meets it now, refreshes the same points again first: the second refresh finds
+    // them where the first left them and only counts their age on.
+    static btManifoldArray manifolds;
+    for (int i = 0; i < count; ++i) {
+        btCollisionAlgorithm* algorithm = m_childCollisionAlgorithms[i];
+        if (algorithm == nullptr)
+            continue;
+        const Child& child = children[static_cast<std::size_t>(i)];
+        const bool again = i < childCount && child.meets && child.overlaps &&
+                           typeid(*algorithm) == typeid(CompoundWalk) &&
+                           static_cast<const CompoundWalk*>(algorithm)->RefreshesFirst(
+                               *compound->getChildShape(i), *other->getCollisionShape());
+        manifolds.resize(0);
+        algorithm->getAllContactManifolds(manifolds);
+        for (int m = 0; m < manifolds.size(); ++m) {
+            btPersistentManifold* manifold = manifolds[m];
+            if (manifold->getNumContacts() == 0)
+                continue;
+            if (again) {
+                for (int k = 0; k < manifold->getNumContacts(); ++k)
+                    ++manifold->getContactPoint(k).m_lifeTime;
+            } else {
+                result->setPersistentManifold(manifold);
+                result->refreshContactPoints();
+            }
+            result->setPersistentManifold(nullptr);
+        }
+    }
+    manifolds.resize(0);
+    for (int i = 0; i < childCount; ++i) {
+        const Child& child = children[static_cast<std::size_t>(i)];
+        if (!child.meets || !child.overlaps)
+            continue;
+        const btCollisionShape* shape = compound->getChildShape(i);
+        btTransform preTransform = compound->getChildTransform(i);
+        if (walked->m_preTransform != nullptr)
+            preTransform = preTransform * *walked->m_preTransform;
+        const btCollisionObjectWrapper wrap(walked, shape, walked->getCollisionObject(), child.pose, preTransform, -1,
+                                            i);
+        btCollisionAlgorithm*& algorithm = m_childCollisionAlgorithms[i];
+        if (algorithm == nullptr)
+            algorithm = m_dispatcher->findAlgorithm(&wrap, other, m_sharedManifold, BT_CONTACT_POINT_ALGORITHMS);
+        const btCollisionObjectWrapper* kept = nullptr;
+        if (result->getBody0Internal() == walked->getCollisionObject()) {
+            kept = result->getBody0Wrap();
+            result->setBody0Wrap(&wrap);
+            result->setShapeIdentifiersA(-1, i);
+        } else {
+            kept = result->getBody1Wrap();
+            result->setBody1Wrap(&wrap);
+            result->setShapeIdentifiersB(-1, i);
+        }
+        algorithm->processCollision(&wrap, other, info, result);
+        if (result->getBody0Internal() == walked->getCollisionObject())
+            result->setBody0Wrap(kept);
+        else
+            result->setBody1Wrap(kept);
+    }
+    for (int i = 0; i < count; ++i) {
+        btCollisionAlgorithm*& algorithm = m_childCollisionAlgorithms[i];
+        if (algorithm == nullptr)
+            continue;
+        bool overlaps = false;
+        const Child& child = children[static_cast<std::size_t>(i)];
+        if (i < childCount && child.meets) {
+            overlaps = child.overlaps;
+        } else {
+            const btTransform childPose = pose * compound->getChildTransform(i);
+            btVector3 min;
+            btVector3 max;
+            compound->getChildShape(i)->getAabb(childPose, min, max);
+            otherBox();
+            overlaps = TestAabbAgainstAabb2(min, max, otherMin, otherMax);
+        }
+        if (!overlaps) {
+            algorithm->~btCollisionAlgorithm();
+            m_dispatcher->freeCollisionAlgorithm(algorithm);
+            algorithm = nullptr;
+        }
+    }
+}
+
 SceneWorld::SceneWorld(int handle, btOverlapFilterCallback* filter) : handle(handle) {
     // The meshes' contacts are on the manifolds' second body, as convex shapes meet meshes.
     gContactAddedCallback = &SmoothMeshEdges;
     world.setGravity(btVector3(0, -9.81F, 0));
     world.getPairCache()->setOverlapFilterCallback(filter);
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE, &boxTriangle);
+    dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &compoundsWalk);
+    dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &compoundWalk);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &swappedCompoundWalk);
 }
 
 SceneWorld::~SceneWorld() = default;

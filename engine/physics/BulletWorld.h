@@ -272,7 +272,8 @@ public:
 
 private:
     // Whether its walk of the pair of these shapes refreshes its children's contact points before it meets
-    // anything: it does unless its compound has changed since, and it holds its children anew.
+    // anything: it does unless its compound has changed since it took its children, which it then takes anew,
+    // their points gone.
     bool RefreshesFirst(const btCollisionShape& body0, const btCollisionShape& body1) const;
 };
 

@@ -1561,7 +1561,9 @@ void CompoundWalk::processCollision(const btCollisionObjectWrapper* body0, const
     // Every child's contact points are refreshed before any child meets the other shape. A child that is
     // itself such a walk, and meets it now, refreshes the same points again first: the second refresh finds
     // them where the first left them and only counts their age on.
-    static btManifoldArray manifolds;
+    std::array<btPersistentManifold*, 16> room{};
+    btManifoldArray manifolds;
+    manifolds.initializeFromBuffer(room.data(), 0, static_cast<int>(room.size()));
     for (int i = 0; i < count; ++i) {
         btCollisionAlgorithm* algorithm = m_childCollisionAlgorithms[i];
         if (algorithm == nullptr)
@@ -1587,7 +1589,6 @@ void CompoundWalk::processCollision(const btCollisionObjectWrapper* body0, const
             result->setPersistentManifold(nullptr);
         }
     }
-    manifolds.resize(0);
     for (int i = 0; i < childCount; ++i) {
         const Child& child = children[static_cast<std::size_t>(i)];
         if (!child.meets || !child.overlaps)

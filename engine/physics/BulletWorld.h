@@ -2,6 +2,7 @@
 
 // The Bullet side of the physics worlds; included only by the physics sources.
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <btBulletDynamicsCommon.h>
@@ -102,7 +103,8 @@ struct BodyEntry {
     // The compound's leaves as the triggers' near phase of step `leavesPlacedIn` placed them.
     mutable std::vector<PlacedLeaf> leavesPlaced;
     mutable uint64_t leavesPlacedIn = 0;
-    // The body's box as the triggers' near phase of step `boxIn` made it, for every trigger about it.
+    // The body's box as step `boxIn` made it (its box in the broadphase, or the triggers' near phase), for
+    // every trigger about it.
     mutable btVector3 boxMin;
     mutable btVector3 boxMax;
     mutable uint64_t boxIn = 0;
@@ -219,6 +221,9 @@ public:
 
 protected:
     void saveKinematicState(btScalar timeStep) override;
+
+private:
+    void UpdateAabb(btCollisionObject& object, BodyEntry& entry, uint64_t step);
 };
 
 // Whether a box (its half extents and pose) and a triangle (its corners and their frame's pose) lie further
@@ -245,6 +250,33 @@ public:
     };
 };
 
+// Bullet's walk of a compound's children against another shape (a hull's boxes on the sea bed's one-box
+// compound, itself such a walk), with what the walk makes twice made once: the other shape's box, each child's
+// box tested again after its pair was met, and the outer walk's refresh of the inner walk's contact points,
+// which the inner walk makes again at once, the same points to the bit. A compound with a tree of its children,
+// or of many, and a search for closest points go Bullet's own way.
+class CompoundWalk final : public btCompoundCollisionAlgorithm {
+public:
+    using btCompoundCollisionAlgorithm::btCompoundCollisionAlgorithm;
+    void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                          const btDispatcherInfo& info, btManifoldResult* result) override;
+
+    // Two compounds that both have a tree of their children meet by Bullet's walk of both trees (`trees`).
+    struct CreateFunc final : btCollisionAlgorithmCreateFunc {
+        CreateFunc(bool swapped, btCollisionAlgorithmCreateFunc* trees) : trees(trees) { m_swapped = swapped; }
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                       const btCollisionObjectWrapper* body0,
+                                                       const btCollisionObjectWrapper* body1) override;
+        btCollisionAlgorithmCreateFunc* trees;
+    };
+
+private:
+    // Whether its walk of the pair of these shapes refreshes its children's contact points before it meets
+    // anything: it does unless its compound has changed since it took its children, which it then takes anew,
+    // their points gone.
+    bool RefreshesFirst(const btCollisionShape& body0, const btCollisionShape& body1) const;
+};
+
 struct SceneWorld {
     explicit SceneWorld(int handle, btOverlapFilterCallback* filter);
     ~SceneWorld();
@@ -255,6 +287,10 @@ struct SceneWorld {
     btDefaultCollisionConfiguration configuration;
     BoxTriangleAlgorithm::CreateFunc boxTriangle{static_cast<const btConvexConvexAlgorithm::CreateFunc&>(
         *configuration.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE))};
+    CompoundWalk::CreateFunc compoundsWalk{
+        false, configuration.getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE)};
+    CompoundWalk::CreateFunc compoundWalk{false, nullptr};
+    CompoundWalk::CreateFunc swappedCompoundWalk{true, nullptr};
     WorldDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     DepenetrationSolver solver;
@@ -366,6 +402,11 @@ struct PhysicsWorlds::Impl {
     std::vector<Rigidbody*> rigidbodies;
     // Bodies in the order they were first gathered.
     std::vector<std::unique_ptr<BodyEntry>> entries;
+    // Those of them in a world that move, in the same order, as they stood when `motions` (counted up as a
+    // body enters or leaves, which alone changes its world or its motion) was `movingAt`.
+    std::vector<BodyEntry*> moving;
+    uint64_t motions = 1;
+    uint64_t movingAt = 0;
     // Worlds in the order their scenes were first met.
     std::vector<std::unique_ptr<SceneWorld>> worlds;
     std::unique_ptr<btOverlapFilterCallback> filter;

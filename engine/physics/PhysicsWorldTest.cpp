@@ -136,6 +136,78 @@ TEST(PhysicsWorldTest, AColliderSwitchedOffOrOnBetweenStepsCountsAtTheNextStep) 
     }
 }
 
+// The step pushes and pulls the bodies that move as they now stand: a body whose motion changes, that leaves the
+// world and comes back, a fixed collider given a body of its own, or a body made, between two steps, is stepped
+// as it is at the second, beside one that stays dynamic throughout.
+TEST(PhysicsWorldTest, ABodyThatChangesItsMotionBetweenStepsIsSteppedAsItNowIs) {
+    struct Case {
+        const char* label;
+        // What changes, and whose object is then watched.
+        std::function<GameObject*(Rigidbody& ball, GameObject& crate)> change;
+        bool falls;
+    };
+    const std::vector<Case> cases = {
+        {"made kinematic",
+         [](Rigidbody& ball, GameObject&) {
+             ball.SetIsKinematic(true);
+             return ball.gameObject();
+         },
+         false},
+        {"made kinematic and dynamic again",
+         [](Rigidbody& ball, GameObject&) {
+             ball.SetIsKinematic(true);
+             ball.SetIsKinematic(false);
+             return ball.gameObject();
+         },
+         true},
+        {"its object switched off",
+         [](Rigidbody& ball, GameObject&) {
+             ball.gameObject()->SetActive(false);
+             return ball.gameObject();
+         },
+         false},
+        {"its object switched off and on",
+         [](Rigidbody& ball, GameObject&) {
+             ball.gameObject()->SetActive(false);
+             ball.gameObject()->SetActive(true);
+             return ball.gameObject();
+         },
+         true},
+        {"its body destroyed",
+         [](Rigidbody& ball, GameObject&) {
+             Object::Destroy(&ball);
+             return ball.gameObject();
+         },
+         false},
+        {"a fixed collider given a body",
+         [](Rigidbody&, GameObject& crate) {
+             crate.AddComponent<Rigidbody>();
+             return &crate;
+         },
+         true},
+        {"a fixed collider left as it is", [](Rigidbody&, GameObject& crate) { return &crate; }, false},
+        {"a body made", [](Rigidbody&, GameObject&) { return Ball("New", Vector3(6, 10, 0))->gameObject(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        testing::TestEngine t(0.02);
+        Ground();
+        Rigidbody* other = Ball("Other", Vector3(3, 10, 0));
+        Rigidbody* ball = Ball("Ball", Vector3(0, 10, 0));
+        GameObject* crate = GameObject::Create("Crate");
+        crate->transform()->SetPosition(Vector3(-3, 10, 0));
+        crate->AddComponent<BoxCollider>();
+        t.Tick(5);
+        GameObject* watched = c.change(*ball, *crate);
+        t.Tick();
+        const float at = watched->transform()->position().y;
+        const float otherAt = other->position().y;
+        t.Tick(10);
+        EXPECT_EQ(watched->transform()->position().y < at, c.falls);
+        EXPECT_LT(other->position().y, otherAt) << "the other body falls on";
+    }
+}
+
 TEST(PhysicsWorldTest, AKinematicBodyFollowsItsTransformAndPushesOthers) {
     testing::TestEngine t(0.02);
     Ground();
@@ -193,6 +265,64 @@ TEST(PhysicsWorldTest, AKinematicBodysVelocitiesAreBulletsOwnWhetherItsTurnStand
             << i;
         EXPECT_EQ(bits(body->getInterpolationWorldTransform().getOrigin()), bits(now.getOrigin())) << i;
     }
+}
+
+// The box each moving body takes in the broadphase is Bullet's own to the bit, a dynamic body's swept over
+// where it stood and where it stands, a kinematic body's where it stands; and the body's own box, kept for the
+// triggers about it through the step, is the one its shape makes there.
+TEST(PhysicsWorldTest, AMovingBodysBoxesAreBulletsOwn) {
+    testing::TestEngine t(0.02);
+    Ground();
+    GameObject* hull = GameObject::Create("Hull");
+    hull->transform()->SetPositionAndRotation(Vector3(1, 3, 2), Quaternion::Euler(5, 30, 10));
+    hull->AddComponent<BoxCollider>()->SetSize(Vector3(2, 1, 4));
+    GameObject* keel = GameObject::Create("Keel");
+    keel->transform()->SetParent(hull->transform(), false);
+    keel->transform()->SetLocalPosition(Vector3(0, -0.5F, 1));
+    keel->AddComponent<BoxCollider>()->SetSize(Vector3(0.5F, 1, 3));
+    Rigidbody* body = hull->AddComponent<Rigidbody>();
+    body->SetAngularVelocity(Vector3(0.5F, 2, -1));
+    GameObject* raft = GameObject::Create("Raft");
+    raft->transform()->SetPositionAndRotation(Vector3(-4, 1, 0), Quaternion::Euler(0, 45, 20));
+    raft->AddComponent<BoxCollider>()->SetSize(Vector3(3, 0.5F, 2));
+    raft->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    t.Tick(3);
+    PhysicsWorlds::Impl& impl = PhysicsWorlds::Of(t.engine()).Synced();
+    SceneWorld& world = *impl.worlds.front();
+    const auto bits = [](const btVector3& min, const btVector3& max) {
+        std::array<std::uint32_t, 6> out{};
+        std::memcpy(out.data(), min.m_floats, 3 * sizeof(float));
+        std::memcpy(out.data() + 3, max.m_floats, 3 * sizeof(float));
+        return out;
+    };
+    std::vector<BodyEntry*> moving;
+    for (auto& entry : impl.entries) {
+        if (entry->motion == BodyEntry::Motion::Static)
+            continue;
+        moving.push_back(entry.get());
+        // Where the step began: a dynamic body's box reaches over both poses.
+        btTransform before = entry->body->getWorldTransform();
+        before.setOrigin(before.getOrigin() - btVector3(0.3F, -0.2F, 0.1F));
+        before.setRotation(before.getRotation() * btQuaternion(btVector3(0, 1, 0), 0.2F));
+        entry->body->setInterpolationWorldTransform(before);
+    }
+    ASSERT_EQ(moving.size(), 2U);
+    world.world.updateAabbs();
+    for (BodyEntry* entry : moving) {
+        btRigidBody& rigid = *entry->body;
+        const btBroadphaseProxy& proxy = *rigid.getBroadphaseHandle();
+        const auto ours = bits(proxy.m_aabbMin, proxy.m_aabbMax);
+        btVector3 min;
+        btVector3 max;
+        rigid.getCollisionShape()->getAabb(rigid.getWorldTransform(), min, max);
+        EXPECT_EQ(bits(entry->boxMin, entry->boxMax), bits(min, max));
+        EXPECT_EQ(entry->boxIn, world.dispatcher.step);
+        world.world.btCollisionWorld::updateSingleAabb(&rigid);
+        EXPECT_EQ(ours, bits(proxy.m_aabbMin, proxy.m_aabbMax)) << (entry->motion == BodyEntry::Motion::Dynamic);
+    }
+    const btBroadphaseProxy& first = *moving[0]->body->getBroadphaseHandle();
+    EXPECT_NE(bits(moving[0]->boxMin, moving[0]->boxMax), bits(first.m_aabbMin, first.m_aabbMax))
+        << "the broadphase's box reaches further by the contact distance";
 }
 
 // A collider fixed in the world, moved by its transform long after it settled: the step and the casts meet it

@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <typeinfo>
 #include <utility>
 
 #include "engine/base/Debug.h"
@@ -298,7 +299,8 @@ enum class Hold {
     Apart,
 };
 
-// The body's box is made once a step, for the first of the triggers about it that asks.
+// The body's box is made once a step: by the broadphase's update of a body that moves, else for the first of
+// the triggers about it that asks.
 Hold HoldsBody(const btCollisionShape& leaf, const btTransform& pose, const btCollisionObject& body,
                const BodyEntry& entry, uint64_t step) {
     const int kind = leaf.getShapeType();
@@ -621,6 +623,7 @@ void Leave(PhysicsWorlds::Impl& impl, BodyEntry& entry) {
         ++world->membership;
     }
     entry.scene = -1;
+    ++impl.motions;
 }
 
 BodyEntry::Motion MotionOf(const Rigidbody* body) {
@@ -682,6 +685,7 @@ void Enter(PhysicsWorlds::Impl& impl, BodyEntry& entry, int scene) {
         body.forceActivationState(DISABLE_DEACTIVATION);
     }
     entry.scene = scene;
+    ++impl.motions;
 }
 
 bool Active(const Collider& collider) {
@@ -702,10 +706,40 @@ bool SameColliders(const std::vector<Collider*>& a, const std::vector<Collider*>
     return true;
 }
 
+// Whether nothing a sync reads of the body has changed since its last one: the same colliders at the same
+// versions, the same motion, scene and centre of mass, and no transform from its colliders up to the root
+// stamped since (a parent changed stamps its child). So it is with most bodies at most syncs, whose look
+// is kept apart from the full sync's set-up.
+inline bool StillSince(const BodyEntry& entry, BodyEntry::Motion motion, bool follows) {
+    if (!entry.inputsKnown || motion != entry.motion || !SameColliders(entry.gathering, entry.colliders))
+        return false;
+    const Transform& transform = *entry.transform;
+    if (transform.gameObject()->scene()->handle() != entry.scene)
+        return false;
+    const Vector3 centerOfMass =
+        entry.rigidbody != nullptr && !follows ? entry.rigidbody->centerOfMass() : Vector3::zero();
+    if (!BitEqual(centerOfMass, entry.keyCenterOfMass))
+        return false;
+    const uint64_t at = entry.keyPosesAt;
+    for (size_t i = 0; i < entry.gathering.size(); ++i) {
+        if (entry.gathering[i]->shapeVersion() != entry.shapeVersions[i])
+            return false;
+    }
+    for (const Collider* collider : entry.gathering)
+        for (const Transform* t = collider->transform(); t != &transform && t != nullptr; t = t->parent())
+            if (t->changedAt() > at)
+                return false;
+    for (const Transform* t = &transform; t != nullptr; t = t->parent())
+        if (t->changedAt() > at)
+            return false;
+    return true;
+}
+
 // Brings a body up to date with the colliders gathered for it: its shape is built again only when a
 // collider came, went or changed its shape or its place in the body. A body that follows another's
 // Rigidbody takes no centre of mass.
-void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion, bool follows, bool stepNext) {
+[[gnu::noinline]] void SyncChanged(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
+                                   bool follows, bool stepNext) {
     const Transform& transform = *entry.transform;
     const Vector3 centerOfMass =
         entry.rigidbody != nullptr && !follows ? entry.rigidbody->centerOfMass() : Vector3::zero();
@@ -727,22 +761,6 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
                     return false;
         return true;
     };
-    // Every sync leaves the body as its inputs stood at its count of the pose clock: while no transform from
-    // its colliders up to the root has been stamped since (a parent changed stamps its child), its shape,
-    // scale and pose are the same, and so is all the rest of what a sync reads.
-    const auto stillSince = [&entry, &transform, &posesKept] {
-        if (!posesKept())
-            return false;
-        for (const Transform* t = &transform; t != nullptr; t = t->parent())
-            if (t->changedAt() > entry.keyPosesAt)
-                return false;
-        return true;
-    };
-    if (sameColliders && motion == entry.motion && scene == entry.scene &&
-        BitEqual(centerOfMass, entry.keyCenterOfMass) && sameVersions() && stillSince()) {
-        entry.keyPosesAt = now;
-        return;
-    }
     const Vector3 scale = transform.lossyScale();
     const bool kept = sameColliders && posesKept();
     // A collider's place in the body, and its scale with the body's, come from these alone.
@@ -855,6 +873,16 @@ void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
         // A step brings the box of every body that is not fixed up to date as it begins.
         world->world.updateSingleAabb(entry.body.get());
     }
+}
+
+// Every sync leaves the body as its inputs stood at its count of the pose clock: while they stand, its shape,
+// scale and pose are the same, and so is all the rest of what a sync reads.
+inline void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion, bool follows, bool stepNext) {
+    if (StillSince(entry, motion, follows)) {
+        entry.keyPosesAt = Transform::PoseClockNow();
+        return;
+    }
+    SyncChanged(impl, entry, motion, follows, stepNext);
 }
 
 // Gathers the active colliders into bodies, in the order they were made, and brings each body up to
@@ -1318,14 +1346,47 @@ btScalar DepenetrationSolver::solveGroupCacheFriendlySetup(btCollisionObject** b
     return result;
 }
 
+// Bullet's updateSingleAabb, which makes the body's own box on the way: the triggers' near phase of the same
+// step asks it again of every body a trigger holds, and takes it kept instead.
+void SceneDynamicsWorld::UpdateAabb(btCollisionObject& object, BodyEntry& entry, uint64_t step) {
+    btVector3 min;
+    btVector3 max;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+    entry.boxMin = min;
+    entry.boxMax = max;
+    entry.boxIn = step;
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    min -= threshold;
+    max += threshold;
+    if (getDispatchInfo().m_useContinuous && object.getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+        !object.isStaticOrKinematicObject()) {
+        btVector3 min2;
+        btVector3 max2;
+        object.getCollisionShape()->getAabb(object.getInterpolationWorldTransform(), min2, max2);
+        min2 -= threshold;
+        max2 += threshold;
+        min.setMin(min2);
+        max.setMax(max2);
+    }
+    if (object.isStaticObject() || (max - min).length2() < btScalar(1e12))
+        m_broadphasePairCache->setAabb(object.getBroadphaseHandle(), min, max, m_dispatcher1);
+    else
+        updateSingleAabb(&object);  // Bullet's own way with a body flung too far.
+}
+
 void SceneDynamicsWorld::updateAabbs() {
+    const uint64_t step = static_cast<const WorldDispatcher*>(m_dispatcher1)->step;
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         btCollisionObject* object = m_collisionObjects[i];
         // Bullet marks a kinematic body of no mass static too: the entry tells the fixed ones.
-        const BodyEntry* entry = EntryOf(object);
+        BodyEntry* entry = EntryOf(object);
         if ((entry == nullptr || entry->motion != BodyEntry::Motion::Static) &&
-            (m_forceUpdateAllAabbs || object->isActive()))
-            updateSingleAabb(object);
+            (m_forceUpdateAllAabbs || object->isActive())) {
+            if (entry != nullptr)
+                UpdateAabb(*object, *entry, step);
+            else
+                updateSingleAabb(object);
+        }
     }
 }
 
@@ -1428,12 +1489,168 @@ btCollisionAlgorithm* BoxTriangleAlgorithm::CreateFunc::CreateCollisionAlgorithm
                              convex.m_numPerturbationIterations, convex.m_minimumPointsPerturbationThreshold);
 }
 
+btCollisionAlgorithm* CompoundWalk::CreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                                        const btCollisionObjectWrapper* body0,
+                                                                        const btCollisionObjectWrapper* body1) {
+    const auto hasTree = [](const btCollisionObjectWrapper* body) {
+        return static_cast<const btCompoundShape*>(body->getCollisionShape())->getDynamicAabbTree() != nullptr;
+    };
+    if (trees != nullptr && hasTree(body0) && hasTree(body1))
+        return trees->CreateCollisionAlgorithm(info, body0, body1);
+    void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CompoundWalk));
+    return new (memory) CompoundWalk(info, body0, body1, m_swapped);
+}
+
+bool CompoundWalk::RefreshesFirst(const btCollisionShape& body0, const btCollisionShape& body1) const {
+    const auto& compound = static_cast<const btCompoundShape&>(m_isSwapped ? body1 : body0);
+    return compound.getUpdateRevision() == m_compoundShapeRevision;
+}
+
+void CompoundWalk::processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                                    const btDispatcherInfo& info, btManifoldResult* result) {
+    const btCollisionObjectWrapper* walked = m_isSwapped ? body1 : body0;
+    const btCollisionObjectWrapper* other = m_isSwapped ? body0 : body1;
+    const auto* compound = static_cast<const btCompoundShape*>(walked->getCollisionShape());
+    constexpr int kMostChildren = 16;
+    if (compound->getDynamicAabbTree() != nullptr || result->m_closestPointDistanceThreshold != 0 ||
+        compound->getNumChildShapes() > kMostChildren) {
+        btCompoundCollisionAlgorithm::processCollision(body0, body1, info, result);
+        return;
+    }
+    if (compound->getUpdateRevision() != m_compoundShapeRevision) {
+        removeChildAlgorithms();
+        preallocateChildAlgorithms(body0, body1);
+        m_compoundShapeRevision = compound->getUpdateRevision();
+    }
+    const int count = m_childCollisionAlgorithms.size();
+    if (count == 0)
+        return;
+    const int childCount = compound->getNumChildShapes();
+    const btTransform& pose = walked->getWorldTransform();
+    // Each child's pose and whether it meets the other shape, as Bullet's walk of a child tells them; with no
+    // distance to reach, the test of the boxes at the walk's end is this one.
+    struct Child {
+        bool meets = false;
+        bool overlaps = false;
+        btTransform pose;
+    };
+    std::array<Child, kMostChildren> children;
+    btVector3 otherMin;
+    btVector3 otherMax;
+    bool otherKnown = false;
+    const auto otherBox = [&] {
+        if (!otherKnown) {
+            other->getCollisionShape()->getAabb(other->getWorldTransform(), otherMin, otherMax);
+            otherKnown = true;
+        }
+    };
+    for (int i = 0; i < childCount; ++i) {
+        const btCollisionShape* shape = compound->getChildShape(i);
+        Child& child = children[static_cast<std::size_t>(i)];
+        if (gCompoundChildShapePairCallback != nullptr &&
+            !gCompoundChildShapePairCallback(other->getCollisionShape(), shape))
+            continue;
+        child.meets = true;
+        child.pose = pose * compound->getChildTransform(i);
+        btVector3 min;
+        btVector3 max;
+        shape->getAabb(child.pose, min, max);
+        otherBox();
+        child.overlaps = TestAabbAgainstAabb2(min, max, otherMin, otherMax);
+    }
+    // Every child's contact points are refreshed before any child meets the other shape. A child that is
+    // itself such a walk, and meets it now, refreshes the same points again first: the second refresh finds
+    // them where the first left them and only counts their age on.
+    std::array<btPersistentManifold*, 16> room{};
+    btManifoldArray manifolds;
+    manifolds.initializeFromBuffer(room.data(), 0, static_cast<int>(room.size()));
+    for (int i = 0; i < count; ++i) {
+        btCollisionAlgorithm* algorithm = m_childCollisionAlgorithms[i];
+        if (algorithm == nullptr)
+            continue;
+        const Child& child = children[static_cast<std::size_t>(i)];
+        const bool again = i < childCount && child.meets && child.overlaps &&
+                           typeid(*algorithm) == typeid(CompoundWalk) &&
+                           static_cast<const CompoundWalk*>(algorithm)->RefreshesFirst(
+                               *compound->getChildShape(i), *other->getCollisionShape());
+        manifolds.resize(0);
+        algorithm->getAllContactManifolds(manifolds);
+        for (int m = 0; m < manifolds.size(); ++m) {
+            btPersistentManifold* manifold = manifolds[m];
+            if (manifold->getNumContacts() == 0)
+                continue;
+            if (again) {
+                for (int k = 0; k < manifold->getNumContacts(); ++k)
+                    ++manifold->getContactPoint(k).m_lifeTime;
+            } else {
+                result->setPersistentManifold(manifold);
+                result->refreshContactPoints();
+            }
+            result->setPersistentManifold(nullptr);
+        }
+    }
+    for (int i = 0; i < childCount; ++i) {
+        const Child& child = children[static_cast<std::size_t>(i)];
+        if (!child.meets || !child.overlaps)
+            continue;
+        const btCollisionShape* shape = compound->getChildShape(i);
+        btTransform preTransform = compound->getChildTransform(i);
+        if (walked->m_preTransform != nullptr)
+            preTransform = preTransform * *walked->m_preTransform;
+        const btCollisionObjectWrapper wrap(walked, shape, walked->getCollisionObject(), child.pose, preTransform, -1,
+                                            i);
+        btCollisionAlgorithm*& algorithm = m_childCollisionAlgorithms[i];
+        if (algorithm == nullptr)
+            algorithm = m_dispatcher->findAlgorithm(&wrap, other, m_sharedManifold, BT_CONTACT_POINT_ALGORITHMS);
+        const btCollisionObjectWrapper* kept = nullptr;
+        if (result->getBody0Internal() == walked->getCollisionObject()) {
+            kept = result->getBody0Wrap();
+            result->setBody0Wrap(&wrap);
+            result->setShapeIdentifiersA(-1, i);
+        } else {
+            kept = result->getBody1Wrap();
+            result->setBody1Wrap(&wrap);
+            result->setShapeIdentifiersB(-1, i);
+        }
+        algorithm->processCollision(&wrap, other, info, result);
+        if (result->getBody0Internal() == walked->getCollisionObject())
+            result->setBody0Wrap(kept);
+        else
+            result->setBody1Wrap(kept);
+    }
+    for (int i = 0; i < count; ++i) {
+        btCollisionAlgorithm*& algorithm = m_childCollisionAlgorithms[i];
+        if (algorithm == nullptr)
+            continue;
+        bool overlaps = false;
+        const Child& child = children[static_cast<std::size_t>(i)];
+        if (i < childCount && child.meets) {
+            overlaps = child.overlaps;
+        } else {
+            const btTransform childPose = pose * compound->getChildTransform(i);
+            btVector3 min;
+            btVector3 max;
+            compound->getChildShape(i)->getAabb(childPose, min, max);
+            otherBox();
+            overlaps = TestAabbAgainstAabb2(min, max, otherMin, otherMax);
+        }
+        if (!overlaps) {
+            algorithm->~btCollisionAlgorithm();
+            m_dispatcher->freeCollisionAlgorithm(algorithm);
+            algorithm = nullptr;
+        }
+    }
+}
+
 SceneWorld::SceneWorld(int handle, btOverlapFilterCallback* filter) : handle(handle) {
     // The meshes' contacts are on the manifolds' second body, as convex shapes meet meshes.
     gContactAddedCallback = &SmoothMeshEdges;
     world.setGravity(btVector3(0, -9.81F, 0));
     world.getPairCache()->setOverlapFilterCallback(filter);
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE, &boxTriangle);
+    dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &compoundsWalk);
+    dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &compoundWalk);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE, &swappedCompoundWalk);
 }
 
 SceneWorld::~SceneWorld() = default;
@@ -1565,10 +1782,16 @@ void PhysicsWorlds::FixedStep() {
     Impl& impl = Synced(true);
     const auto step = static_cast<float>(engine_.TimeNow().fixedDeltaTime);
     WakeDrivenBodies(impl);
-    for (auto& entry : impl.entries) {
-        if (entry->scene >= 0 && entry->motion != BodyEntry::Motion::Static)
-            Push(*entry, step);
+    if (impl.movingAt != impl.motions) {
+        impl.moving.clear();
+        for (auto& entry : impl.entries) {
+            if (entry->scene >= 0 && entry->motion != BodyEntry::Motion::Static)
+                impl.moving.push_back(entry.get());
+        }
+        impl.movingAt = impl.motions;
     }
+    for (BodyEntry* entry : impl.moving)
+        Push(*entry, step);
     StepWheels(*this, impl, step);
     for (auto& world : impl.worlds) {
         world->dispatcher.triggerTouches.clear();
@@ -1586,8 +1809,8 @@ void PhysicsWorlds::FixedStep() {
         }
     }
     impl.boundsKnown = false;
-    for (auto& entry : impl.entries) {
-        if (entry->scene >= 0 && entry->motion == BodyEntry::Motion::Dynamic)
+    for (BodyEntry* entry : impl.moving) {
+        if (entry->motion == BodyEntry::Motion::Dynamic)
             Pull(*entry);
     }
     // The reports go from copies: a script told of a touch may destroy an object, which takes its touches

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cstring>
 #include <stdexcept>
 
 namespace engine {
@@ -79,21 +80,19 @@ Vector3 Matrix4x4::MultiplyVector(Vector3 v) const {
             m20 * v.x + m21 * v.y + m22 * v.z};
 }
 
-// On the elements as one array: reached through the table of members, the products cost ten times as much
-// (the world matrices of deep hierarchies are made of many). The sums keep their order, so the results too.
+// A column of the product is the sum of a's columns, each times one element of b's column, four rows at a
+// time in lanes: each element's products and sums are the ones a row-by-row sum makes, from zero, in the same
+// order, so the results have the same bits (no fused multiply-add in this build).
 Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
-    using Elements = std::array<float, 16>;
-    const auto x = std::bit_cast<Elements>(a);
-    const auto y = std::bit_cast<Elements>(b);
-    Elements result;
-    for (int column = 0; column < 4; ++column) {
-        for (int row = 0; row < 4; ++row) {
-            float sum = 0.0F;
-            for (int k = 0; k < 4; ++k)
-                sum += x[k * 4 + row] * y[column * 4 + k];
-            result[column * 4 + row] = sum;
-        }
-    }
+    using Lanes = float __attribute__((vector_size(16)));
+    Lanes c[4];
+    std::memcpy(c, &a, sizeof c);
+    const auto y = std::bit_cast<std::array<float, 16>>(b);
+    // Written out: the compiler does not unroll the loops, which then cost as much as the sums.
+    const auto column = [&c, &y](int at) {
+        return Lanes{} + c[0] * y[at] + c[1] * y[at + 1] + c[2] * y[at + 2] + c[3] * y[at + 3];
+    };
+    const Lanes result[4] = {column(0), column(4), column(8), column(12)};
     return std::bit_cast<Matrix4x4>(result);
 }
 

@@ -1,5 +1,9 @@
 #include "engine/math/Matrix4x4.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -110,6 +114,58 @@ TEST(Matrix4x4Test, OrthoMapsTheBoxToTheUnitCube) {
     ExpectNear(m.MultiplyPoint({-4.0F, -2.0F, -0.5F}), {-1.0F, -1.0F, -1.0F});
     ExpectNear(m.MultiplyPoint({4.0F, 2.0F, -10.0F}), {1.0F, 1.0F, 1.0F});
     ExpectNear(m.MultiplyPoint({0.0F, 0.0F, -5.25F}), {0.0F, 0.0F, 0.0F});
+}
+
+// Each element as a row-by-row sum makes it, from zero, in order.
+Matrix4x4 ProductBySums(const Matrix4x4& a, const Matrix4x4& b) {
+    Matrix4x4 result;
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            float sum = 0.0F;
+            for (int k = 0; k < 4; ++k)
+                sum += a(row, k) * b(k, column);
+            result(row, column) = sum;
+        }
+    }
+    return result;
+}
+
+Matrix4x4 Filled(float first, float step) {
+    Matrix4x4 m;
+    for (int i = 0; i < 16; ++i)
+        m[i] = first + step * static_cast<float>(i * (i % 3 == 0 ? -1 : 1));
+    return m;
+}
+
+TEST(Matrix4x4Test, ProductHasTheBitsOfTheRowByRowSums) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float tiny = std::numeric_limits<float>::denorm_min();
+    Matrix4x4 zeros;
+    for (int i = 0; i < 16; ++i)
+        zeros[i] = i % 2 == 0 ? -0.0F : 0.0F;
+    Matrix4x4 odd = Filled(0.1F, 1e7F);
+    odd(1, 2) = inf;
+    odd(3, 0) = nan;
+    odd(2, 2) = tiny;
+    odd(0, 3) = -0.0F;
+    const Matrix4x4 turned = Matrix4x4::TRS({10.0F, -3.0F, 7.5F}, Quaternion::Euler(30.0F, 45.0F, 60.0F),
+                                            {2.0F, 0.5F, 3.0F});
+    const Matrix4x4 cases[] = {Matrix4x4::identity(), zeros, odd, turned, Filled(1.0F / 3.0F, 0.7F),
+                               Filled(-1e-20F, 3e18F), turned.inverse()};
+    for (const Matrix4x4& a : cases) {
+        for (const Matrix4x4& b : cases) {
+            const Matrix4x4 product = a * b;
+            const Matrix4x4 expected = ProductBySums(a, b);
+            for (int i = 0; i < 16; ++i) {
+                if (std::isnan(expected[i]))
+                    EXPECT_TRUE(std::isnan(product[i])) << "element " << i;
+                else
+                    EXPECT_EQ(std::bit_cast<std::uint32_t>(product[i]), std::bit_cast<std::uint32_t>(expected[i]))
+                        << "element " << i << ": " << product[i] << " against " << expected[i];
+            }
+        }
+    }
 }
 
 TEST(Matrix4x4Test, LookAtPlacesForwardTowardsTheTarget) {

@@ -181,11 +181,14 @@ Vector3 Camera::View::ViewportPoint(Vector3 world) const {
             local.z};
 }
 
+Vector3 Camera::View::WorldPoint(Vector3 viewport) const {
+    const float distance = orthographic ? 1.0F : viewport.z;
+    return position + unturn.Unturn({(viewport.x - 0.5F) * 2.0F * half.x * distance,
+                                     (viewport.y - 0.5F) * 2.0F * half.y * distance, viewport.z});
+}
+
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
-    const Vector2 half = HalfExtents();
-    const float distance = orthographic_ ? 1.0F : viewport.z;
-    return CameraToWorldPoint({(viewport.x - 0.5F) * 2.0F * half.x * distance,
-                               (viewport.y - 0.5F) * 2.0F * half.y * distance, viewport.z});
+    return CurrentView().WorldPoint(viewport);
 }
 
 Vector3 Camera::ScreenToViewportPoint(Vector3 screen) const {

@@ -111,6 +111,8 @@ public:
         Vector3 CameraPoint(Vector3 world) const { return unturn.Turn(world - position); }
         // WorldToViewportPoint.
         Vector3 ViewportPoint(Vector3 world) const;
+        // ViewportToWorldPoint: the unturn's transpose is the turn, entry for entry.
+        Vector3 WorldPoint(Vector3 viewport) const;
     };
     View CurrentView() const;
 

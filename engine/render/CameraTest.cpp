@@ -91,6 +91,30 @@ TEST_F(CameraTest, AViewTakenOncePlacesPointsAsTheCameraDoesToTheBit) {
     }
 }
 
+TEST_F(CameraTest, AViewportPointGoesIntoTheWorldThroughTheCamerasOwnTurnToTheBit) {
+    GameObject* mount = GameObject::Create("Mount");
+    mount->transform()->SetPositionAndRotation({4.4F, -1.3F, 9.9F}, Quaternion::Euler(-17.5F, 61.2F, 8.8F));
+    GameObject* eye = GameObject::Create("Camera");
+    eye->transform()->SetParent(mount->transform(), false);
+    eye->transform()->SetLocalPosition({-0.7F, 3.1F, -2.5F});
+    eye->transform()->SetLocalRotation(Quaternion::Euler(33.3F, -12.1F, -0.3F));
+    auto* camera = eye->AddComponent<Camera>();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(7.3F);
+    const Vector3 viewports[] = {{0, 0, 0.3F}, {1, 1, 1000}, {0.25F, 0.8F, -4}, {0.5F, 0.5F, 0}, {3, -2, 77.7F}};
+    const auto same = [](Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const float halfY = camera->orthographicSize();
+    const float halfX = halfY * camera->aspect();
+    const Camera::View view = camera->CurrentView();
+    for (Vector3 viewport : viewports) {
+        const Vector3 local((viewport.x - 0.5F) * 2.0F * halfX * 1.0F, (viewport.y - 0.5F) * 2.0F * halfY * 1.0F,
+                            viewport.z);
+        const Vector3 expected = camera->CameraToWorldPoint(local);
+        EXPECT_TRUE(same(camera->ViewportToWorldPoint(viewport), expected)) << viewport.x << " " << viewport.y;
+        EXPECT_TRUE(same(view.WorldPoint(viewport), expected)) << viewport.x << " " << viewport.y;
+    }
+}
+
 TEST_F(CameraTest, ThePerspectiveSpansTheFieldOfViewAndTheScreensAspect) {
     auto* camera = GameObject::Create("Camera")->AddComponent<Camera>();
     camera->SetFieldOfView(90);

@@ -48,7 +48,9 @@ FrustumKey KeyOf(const Camera& camera) {
 std::array<Plane, 6> FrustumPlanes(const Camera& camera) {
     const float nearPlane = camera.nearClipPlane();
     const float farPlane = camera.farClipPlane();
-    auto at = [&](float x, float y, float z) { return camera.ViewportToWorldPoint(Vector3(x, y, z)); };
+    // The view made once for the eight corners, each the camera's own ViewportToWorldPoint.
+    const Camera::View view = camera.CurrentView();
+    auto at = [&view](float x, float y, float z) { return view.WorldPoint(Vector3(x, y, z)); };
     const Vector3 nbl = at(0, 0, nearPlane), nbr = at(1, 0, nearPlane), ntl = at(0, 1, nearPlane),
                   ntr = at(1, 1, nearPlane);
     const Vector3 fbl = at(0, 0, farPlane), fbr = at(1, 0, farPlane), ftl = at(0, 1, farPlane),

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -156,6 +158,44 @@ TEST_F(SpriteTest, WorldBoundsFollowPivotAndTransform) {
     sprite->transform()->SetLocalScale(Vector3(0.5F, 0.5F, 1));
     EXPECT_EQ(sprite->WorldBounds().min(), Vector3(10, 20, 5));
     EXPECT_EQ(sprite->WorldBounds().max(), Vector3(74, 52, 5));
+}
+
+TEST_F(SpriteTest, WorldBoundsUnderTurnedParentsAreTheBoxOfTheCornersCarriedUp) {
+    struct Level {
+        Vector3 position, euler, scale;
+    };
+    const Level levels[] = {
+        {{3.1F, -7.7F, 0.3F}, {0, 0, 33.3F}, {0.37F, 0.37F, 1}},
+        {{-0.0F, 12.5F, -1}, {10, -20, 0}, {-1, 2.5F, 0.5F}},
+        {{1e4F, 1e-3F, 7}, {0, 90, 0}, {1, 1, 1}},
+        {{0.001F, 0, 0}, {-45, 0, 180}, {3, 0, 1}},
+    };
+    sprite->SetSprite("btnOk");
+    sprite->SetPivot(AnchorPoint::UpperRight);
+    Transform* below = sprite->transform();
+    for (const Level& level : levels) {
+        Transform* parent = GameObject::Create("parent")->transform();
+        below->SetParent(parent, false);
+        parent->SetLocalPosition(level.position);
+        parent->SetLocalRotation(Quaternion::Euler(level.euler));
+        parent->SetLocalScale(level.scale);
+        below = parent;
+        const Bounds box = sprite->WorldBounds();
+        Vector3 low = sprite->transform()->TransformPoint({-128, -64, 0});
+        Vector3 high = low;
+        for (const Vector3& corner : {Vector3(0, -64, 0), Vector3(-128, 0, 0), Vector3(0, 0, 0)}) {
+            low = Vector3::Min(low, sprite->transform()->TransformPoint(corner));
+            high = Vector3::Max(high, sprite->transform()->TransformPoint(corner));
+        }
+        Bounds expected;
+        expected.SetMinMax(low, high);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(box.center()[axis]),
+                      std::bit_cast<std::uint32_t>(expected.center()[axis]));
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(box.extents()[axis]),
+                      std::bit_cast<std::uint32_t>(expected.extents()[axis]));
+        }
+    }
 }
 
 TEST_F(SpriteTest, SlicedSpriteTakesItsDimensions) {

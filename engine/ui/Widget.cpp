@@ -1,6 +1,8 @@
 #include "engine/ui/Widget.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 
 #include "engine/base/ClientState.h"
 #include "engine/object/GameObject.h"
@@ -56,14 +58,22 @@ Bounds Widget::WorldBounds() const {
     const Vector2 fraction = AnchorFraction(pivot_);
     const Vector2 min(-fraction.x * size.x, -fraction.y * size.y);
     const Vector2 max = min + size;
-    const Transform* t = transform();
-    Vector3 low = t->TransformPoint(Vector3(min.x, min.y, 0));
+    // The four corners go up the chain together, each level's turn made once for them: each corner's
+    // products and sums are the ones Transform::TransformPoint makes, level by level.
+    std::array<Vector3, 4> corners = {Vector3(min.x, min.y, 0), Vector3(max.x, min.y, 0),
+                                      Vector3(min.x, max.y, 0), Vector3(max.x, max.y, 0)};
+    for (const Transform* t = transform(); t != nullptr; t = t->parent()) {
+        const RotationMatrix turn(t->localRotation());
+        const Vector3 position = t->localPosition();
+        const Vector3 scale = t->localScale();
+        for (Vector3& corner : corners)
+            corner = position + turn.Turn(Vector3::Scale(scale, corner));
+    }
+    Vector3 low = corners[0];
     Vector3 high = low;
-    for (const Vector3& corner :
-         {Vector3(max.x, min.y, 0), Vector3(min.x, max.y, 0), Vector3(max.x, max.y, 0)}) {
-        const Vector3 world = t->TransformPoint(corner);
-        low = Vector3::Min(low, world);
-        high = Vector3::Max(high, world);
+    for (std::size_t i = 1; i < corners.size(); ++i) {
+        low = Vector3::Min(low, corners[i]);
+        high = Vector3::Max(high, corners[i]);
     }
     Bounds bounds;
     bounds.SetMinMax(low, high);

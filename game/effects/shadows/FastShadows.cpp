@@ -34,8 +34,13 @@ struct ShadowLists {
     std::vector<engine::Ref<engine::Component>> receivers;
 };
 
+// The lists as they stand, a destroyed entry perhaps among them: for walks that pass over those anyway.
+ShadowLists& Unswept() {
+    return engine::Live<ShadowLists>();
+}
+
 ShadowLists& Lists() {
-    ShadowLists& lists = engine::Live<ShadowLists>();
+    ShadowLists& lists = Unswept();
     std::erase_if(lists.sources, [](const auto& source) { return !source; });
     std::erase_if(lists.receivers, [](const auto& receiver) { return !receiver; });
     return lists;
@@ -45,15 +50,6 @@ constexpr const char* SHADOW_TEX = "_ShadowTex";
 constexpr float NEAR_PLANE = -1;
 constexpr float FAR_PLANE = 100;
 constexpr float CAMERA_DEPTH = -100;
-
-engine::Matrix4x4 FromColumns(engine::Vector4 a, engine::Vector4 b, engine::Vector4 c, engine::Vector4 d) {
-    engine::Matrix4x4 m;
-    m.SetColumn(0, a);
-    m.SetColumn(1, b);
-    m.SetColumn(2, c);
-    m.SetColumn(3, d);
-    return m;
-}
 
 }  // namespace
 
@@ -109,13 +105,11 @@ std::vector<engine::Component*> FastShadowProjector::Receivers() {
 }
 
 engine::Matrix4x4 FastShadowProjector::ProjectionMatrix(float s, float n, float f) {
-    return FromColumns({1 / (2 * s), 0, 0, 0}, {0, 1 / (2 * s), 0, 0}, {0, 0, 1 / (n - f), 0},
-                       {0.5F, 0.5F, 0.5F, 1});
+    return {{1 / (2 * s), 0, 0, 0}, {0, 1 / (2 * s), 0, 0}, {0, 0, 1 / (n - f), 0}, {0.5F, 0.5F, 0.5F, 1}};
 }
 
 engine::Matrix4x4 FastShadowProjector::ClipMatrix(float s) {
-    return FromColumns({0.1F / (2 * s), 0, 0, 0}, {0, 0.1F / (2 * s), 0, 0}, {0, 0, -0.5F, -1},
-                       {0.5F, 0.5F, 0.1F, 0});
+    return {{0.1F / (2 * s), 0, 0, 0}, {0, 0.1F / (2 * s), 0, 0}, {0, 0, -0.5F, -1}, {0.5F, 0.5F, 0.1F, 0}};
 }
 
 float FastShadowProjector::Intensity(float sqrDistance, float cutOffSqr, float fadeSqr) {
@@ -259,7 +253,7 @@ void FastShadowProjector::CalculateShadowBounds() {
     float largest = 0;
     int visible = 0;
     engine::Bounds box;
-    const auto& sources = Lists().sources;
+    const auto& sources = Unswept().sources;
     sourcesSeen_.assign(sources.begin(), sources.end());
     for (const auto& held : sourcesSeen_) {
         FastShadowSource* source = held.get();
@@ -311,7 +305,7 @@ void FastShadowProjector::DrawReceivers() {
     // Every draw sets the same three values, each before its draw copies them: one block serves them all,
     // frame after frame.
     engine::MaterialPropertyBlock& block = receiverValues_;
-    const auto& receivers = Lists().receivers;
+    const auto& receivers = Unswept().receivers;
     receiversSeen_.assign(receivers.begin(), receivers.end());
     for (const auto& held : receiversSeen_) {
         auto* receiver = dynamic_cast<FastShadowReceiver*>(held.get());

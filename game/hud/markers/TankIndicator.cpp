@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -387,9 +388,13 @@ void ReplaceHudNodes(std::vector<HudNode>& nodes, std::vector<char>& moved,
 // may lie on. While the HUD's tree stands as the walk found it (`walkStands`), a node out of the hierarchy's
 // activity has every widget below it out too, so its nodes are passed over at once: most of the HUD is
 // hidden pages.
-void HudTaken(std::vector<HudWidget>& widgets, const std::vector<HudNode>& nodes, bool walkStands,
-              const engine::Bounds& screen, std::vector<Edges>& edges) {
-    edges.clear();
+std::span<const Edges> HudTaken(std::vector<HudWidget>& widgets, const std::vector<HudNode>& nodes,
+                                bool walkStands, const engine::Bounds& screen, std::vector<Edges>& edges) {
+    // Room for every widget, kept from frame to frame: each box is written in its place, where a push cost a
+    // call.
+    if (edges.size() < widgets.size())
+        edges.resize(widgets.size());
+    std::size_t taken = 0;
     const Edges onScreen(screen);
     const auto take = [&](HudWidget& found) {
         const engine::ui::Widget* widget = found.widget.get();
@@ -410,12 +415,12 @@ void HudTaken(std::vector<HudWidget>& widgets, const std::vector<HudNode>& nodes
         const bool backdrop = box.minX <= onScreen.minX && box.minY <= onScreen.minY &&
                               box.maxX >= onScreen.maxX && box.maxY >= onScreen.maxY;
         if (!backdrop && found.area)
-            edges.push_back(box);
+            edges[taken++] = box;
     };
     if (!walkStands) {
         for (HudWidget& found : widgets)
             take(found);
-        return;
+        return {edges.data(), taken};
     }
     for (std::size_t i = 0; i < nodes.size();) {
         const HudNode& node = nodes[i];
@@ -427,12 +432,13 @@ void HudTaken(std::vector<HudWidget>& widgets, const std::vector<HudNode>& nodes
             take(widgets[w]);
         ++i;
     }
+    return {edges.data(), taken};
 }
 
 // The least rise (or drop, when negative) that leaves the marker over none of the HUD's widgets and none of
 // the nearer markers, within the screen's height; none when no such place exists. A marker never drops
 // below a nearer one, so that markers in one line of sight stack up over their ships.
-std::optional<float> FreePlace(const engine::Bounds& marker, const std::vector<Edges>& hudEdges,
+std::optional<float> FreePlace(const engine::Bounds& marker, std::span<const Edges> hudEdges,
                                const std::vector<Edges>& nearerEdges, const engine::Bounds& screen) {
     const Edges edges(marker);
     const auto clear = [&edges](const Edges& box) { return !edges.Overlaps(box); };
@@ -445,21 +451,24 @@ std::optional<float> FreePlace(const engine::Bounds& marker, const std::vector<E
         return edges.minX < box.maxX && box.minX < edges.maxX;
     };
     // Their edges, made once: every place tried is tested against each of them.
-    std::vector<Edges>& inWay = state().inWay;
+    std::vector<Edges>& room = state().inWay;
+    if (room.size() < hudEdges.size() + nearerEdges.size())
+        room.resize(hudEdges.size() + nearerEdges.size());
+    std::size_t inWayCount = 0;
     std::vector<float>& places = state().places;
-    inWay.clear();
     places.assign(1, 0.0F);
     for (const Edges& box : hudEdges)
         if (inColumns(box)) {
-            inWay.push_back(box);
+            room[inWayCount++] = box;
             places.push_back(box.maxY - edges.minY + MARKER_GAP);
             places.push_back(box.minY - edges.maxY - MARKER_GAP);
         }
     for (const Edges& box : nearerEdges)
         if (inColumns(box)) {
-            inWay.push_back(box);
+            room[inWayCount++] = box;
             places.push_back(box.maxY - edges.minY + MARKER_GAP);
         }
+    const std::span<const Edges> inWay(room.data(), inWayCount);
     const auto fits = [&](float rise) {
         engine::Bounds moved = marker;
         moved.SetCenter(marker.center() + engine::Vector3::up() * rise);
@@ -561,7 +570,7 @@ void MoveOffScreen(const TankIndicator& owner, engine::Transform* part) {
 
 // Moves a part of a marker (its name tag, or its hit's number) to its free place, which it then takes.
 void GiveWay(const TankIndicator& indicator, engine::Transform* part, const Placing& placing,
-             const std::vector<Edges>& hudEdges, std::vector<Edges>& placedEdges,
+             std::span<const Edges> hudEdges, std::vector<Edges>& placedEdges,
              const engine::Bounds& screen) {
     std::optional<engine::Bounds> bounds = ShownBounds(part, &placing);
     if (!bounds)
@@ -1107,17 +1116,18 @@ void TankIndicators::PlaceShown(TankIndicator& asking) {
     // Nothing below the root gained or lost a child or a component since the walk: its nodes are all there.
     const engine::Transform& root = *manager->transform()->root();
     const bool walkStands = &root == s.hudRoot && root.gameObject()->treeChangedAt() <= s.hudHierarchyAt;
-    HudTaken(s.hudWidgets, s.hudNodes, walkStands, screen, s.hudEdges);
+    const std::span<const Edges> hudEdges =
+        HudTaken(s.hudWidgets, s.hudNodes, walkStands, screen, s.hudEdges);
     s.placedEdges.clear();
     const Placing placing{*manager->transform(), Affine::Of(*manager->transform())};
     for (const auto& [distance, indicator] : byDistance)
-        GiveWay(*indicator, indicator->wrapperTankIndicator.get(), placing, s.hudEdges, s.placedEdges,
+        GiveWay(*indicator, indicator->wrapperTankIndicator.get(), placing, hudEdges, s.placedEdges,
                 screen);
     // A hit's number floats up from the ship through its marker: it gives way to the markers, not they to it.
     for (const auto& [distance, indicator] : byDistance)
         if (const engine::ui::Label* number = indicator->lblPopupDamage.get();
             number && number->gameObject()->activeInHierarchy())
-            GiveWay(*indicator, indicator->wrapperPopupDamage.get(), placing, s.hudEdges, s.placedEdges,
+            GiveWay(*indicator, indicator->wrapperPopupDamage.get(), placing, hudEdges, s.placedEdges,
                     screen);
 }
 

@@ -180,12 +180,13 @@ public:
         swept.resize(SweepPass::kHeld);
         pass.anyBody = false;
         pass.heldCount = 0;
-        pass.solidCount = 0;
-        // An empty box until a body that is not held widens it: every sweep clears it.
+        // An empty box until a body that is not held widens it: every sweep clears it. Kept here while the
+        // bodies are read, as stores into the pass would be made again at every body.
         bool solid = false;
-        pass.lo = Vector3(std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
-                          std::numeric_limits<float>::infinity());
-        pass.hi = -pass.lo;
+        Vector3 allLo(std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+                      std::numeric_limits<float>::infinity());
+        Vector3 allHi = -allLo;
+        int solidCount = 0;
         for (const auto& entry : impl.entries) {
             if (entry->scene < 0 || entry->body == nullptr || entry->body->getBroadphaseHandle() == nullptr)
                 continue;
@@ -195,13 +196,13 @@ public:
             const Vector3 lo = FromBullet(proxy.m_aabbMin);
             const Vector3 hi = FromBullet(proxy.m_aabbMax);
             if (!entry->trigger || pass.heldCount == SweepPass::kHeld) {
-                pass.lo = solid ? Vector3::Min(pass.lo, lo) : lo;
-                pass.hi = solid ? Vector3::Max(pass.hi, hi) : hi;
+                allLo = solid ? Vector3::Min(allLo, lo) : lo;
+                allHi = solid ? Vector3::Max(allHi, hi) : hi;
                 solid = true;
-                if (pass.solidCount == SweepPass::kSolid)
-                    pass.solidCount = -1;
-                if (pass.solidCount >= 0)
-                    pass.solid[static_cast<size_t>(pass.solidCount++)] = {lo, hi};
+                if (solidCount == SweepPass::kSolid)
+                    solidCount = -1;
+                if (solidCount >= 0)
+                    pass.solid[static_cast<size_t>(solidCount++)] = {lo, hi};
                 continue;
             }
             const auto at = static_cast<size_t>(pass.heldCount++);
@@ -245,6 +246,9 @@ public:
             }
             KnowInner(held);
         }
+        pass.lo = allLo;
+        pass.hi = allHi;
+        pass.solidCount = solidCount;
         pass.anyBody = solid || pass.heldCount > 0;
         impl.sweepsTakeTriggers = triggers;
     }

@@ -875,8 +875,9 @@ void WalkRay(SceneWorld& world, const btVector3& from, const btVector3& to, btBr
 
 namespace {
 
-// The masks whose bodies a world keeps listed, the casts' own few.
-constexpr std::size_t kMasksKept = 8;
+// The masks whose bodies a world keeps listed: the casts' own, and two for each bot, which leave out the
+// bot's own layer (sixteen in the naval battle's master client, which evicted each other from eight).
+constexpr std::size_t kMasksKept = 32;
 // A mask of more bodies than this is cast by the walk of the trees, which passes over whole branches of
 // them; a box tested alone costs about what a node of the walk does.
 constexpr std::size_t kMaskedMost = 64;

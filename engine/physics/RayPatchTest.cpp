@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -207,6 +208,43 @@ TEST(RayPatchTest, LongCastsOfAMaskMeetItsBodiesInTheWalksOrder) {
         field.Step();
     }
     EXPECT_GT(met, 20U * 30);
+}
+
+// Casts of more masks in turn than a world keeps the bodies of, each mask again after the others, meet
+// their masks' bodies as the first casts of them did.
+TEST(RayPatchTest, LongCastsOfManyMasksInTurnMeetTheirMasksBodies) {
+    testing::TestEngine engine;
+    Field field;
+    Layered layered(field);
+    layered.owners[7]->SetLayer(4);
+    layered.owners[9]->SetLayer(5);
+    std::uniform_real_distribution<float> place(-35, 35);
+    std::size_t met = 0;
+    std::size_t casts = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (int mask = 1; mask < 64; ++mask) {
+            // At most two of the four layers most bodies are on: few enough bodies to be met one by one.
+            if (std::popcount(static_cast<unsigned>(mask & 0xF)) > 2)
+                continue;
+            ++casts;
+            const btVector3 from(place(field.random), 8, place(field.random));
+            const btVector3 to(place(field.random), 0.5F, place(field.random));
+            Recorder tree(from, to);
+            field.world.broadphase.rayTest(from, to, tree);
+            Recorder masked(from, to);
+            WalkMaskedRay(field.world, from, to, masked, mask);
+            ASSERT_EQ(masked.met, OnMask(tree.met, mask)) << "round " << round << ", mask " << mask;
+            const btVector3 extent(0.5F, 0.5F, 0.5F);
+            Recorder grownTree(from, to);
+            field.world.broadphase.rayTest(from, to, grownTree, -extent, extent);
+            Recorder swept(from, to);
+            WalkMaskedSweep(field.world, from, to, -extent, extent, swept, mask);
+            ASSERT_EQ(swept.met, OnMask(grownTree.met, mask)) << "round " << round << ", mask " << mask;
+            met += masked.met.size() + swept.met.size();
+        }
+    }
+    EXPECT_GT(casts, 3U * 40) << "more masks than a world keeps";
+    EXPECT_GT(met, casts);
 }
 
 // Casts that end on a body's box, stop a hair short of it, or run along its faces and edges, the segment's

@@ -991,12 +991,28 @@ template <bool Grown>
         if (btRayAabb2(from, inverse, walk.m_signs, bounds, near, 0, walk.m_lambda_max))
             met.push_back(proxy);
     };
-    for (const btDbvtProxy* proxy : bodies) {
-        const btDbvtVolume& volume = proxy->leaf->volume;
-        if constexpr (Grown)
-            meet(proxy, volume.Mins() - aabbMax, volume.Maxs() - aabbMin);
-        else
+    if constexpr (Grown) {
+        // The walk's bounds of a box are its own less these; copied, so that they stay in registers.
+        const btVector3 lowBy = aabbMax;
+        const btVector3 highBy = aabbMin;
+        for (const btDbvtProxy* proxy : bodies) {
+            const btDbvtVolume& volume = proxy->leaf->volume;
+            const btVector3& lo = volume.Mins();
+            const btVector3& hi = volume.Maxs();
+            // As `meet` tests, each grown bound made only when the test reads it.
+            if (lo.x() - lowBy.x() > high.x() || hi.x() - highBy.x() < low.x() || lo.z() - lowBy.z() > high.z() ||
+                hi.z() - highBy.z() < low.z() || lo.y() - lowBy.y() > high.y() || hi.y() - highBy.y() < low.y())
+                continue;
+            const btVector3 bounds[2] = {lo - lowBy, hi - highBy};
+            btScalar near = 1;
+            if (btRayAabb2(from, inverse, walk.m_signs, bounds, near, 0, walk.m_lambda_max))
+                met.push_back(proxy);
+        }
+    } else {
+        for (const btDbvtProxy* proxy : bodies) {
+            const btDbvtVolume& volume = proxy->leaf->volume;
             meet(proxy, volume.Mins(), volume.Maxs());
+        }
     }
     for (std::size_t i = 1; i < met.size(); ++i) {
         for (std::size_t j = i; j > 0 && WalkedBefore(world.broadphase, met[j]->leaf, met[j - 1]->leaf); --j)

@@ -514,6 +514,12 @@ void WalkRay(SceneWorld& world, const btVector3& from, const btVector3& to, btBr
 void WalkMaskedRay(SceneWorld& world, const btVector3& from, const btVector3& to, btBroadphaseRayCallback& walk,
                    int mask);
 
+// Bullet's walk of the world's broadphase for `walk` with each box grown for a swept box [aabbMin, aabbMax],
+// for a cast that may find only colliders on the mask's layers: it passes over the bodies with none on them
+// without a walk of the trees.
+void WalkMaskedSweep(SceneWorld& world, const btVector3& from, const btVector3& to, const btVector3& aabbMin,
+                     const btVector3& aabbMax, btBroadphaseRayCallback& walk, int mask);
+
 // Bullet's cast of a ray from `from` to `to` against a body of a mesh, for `result`: a ray within the world's
 // patch meets the mesh's triangles in the patch instead of walking the mesh's tree from its root.
 void CastThroughMesh(SceneWorld& world, const btVector3& from, const btVector3& to,

@@ -180,12 +180,13 @@ public:
         swept.resize(SweepPass::kHeld);
         pass.anyBody = false;
         pass.heldCount = 0;
-        pass.solidCount = 0;
-        // An empty box until a body that is not held widens it: every sweep clears it.
+        // An empty box until a body that is not held widens it: every sweep clears it. Kept here while the
+        // bodies are read, as stores into the pass would be made again at every body.
         bool solid = false;
-        pass.lo = Vector3(std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
-                          std::numeric_limits<float>::infinity());
-        pass.hi = -pass.lo;
+        Vector3 allLo(std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+                      std::numeric_limits<float>::infinity());
+        Vector3 allHi = -allLo;
+        int solidCount = 0;
         for (const auto& entry : impl.entries) {
             if (entry->scene < 0 || entry->body == nullptr || entry->body->getBroadphaseHandle() == nullptr)
                 continue;
@@ -195,13 +196,13 @@ public:
             const Vector3 lo = FromBullet(proxy.m_aabbMin);
             const Vector3 hi = FromBullet(proxy.m_aabbMax);
             if (!entry->trigger || pass.heldCount == SweepPass::kHeld) {
-                pass.lo = solid ? Vector3::Min(pass.lo, lo) : lo;
-                pass.hi = solid ? Vector3::Max(pass.hi, hi) : hi;
+                allLo = solid ? Vector3::Min(allLo, lo) : lo;
+                allHi = solid ? Vector3::Max(allHi, hi) : hi;
                 solid = true;
-                if (pass.solidCount == SweepPass::kSolid)
-                    pass.solidCount = -1;
-                if (pass.solidCount >= 0)
-                    pass.solid[static_cast<size_t>(pass.solidCount++)] = {lo, hi};
+                if (solidCount == SweepPass::kSolid)
+                    solidCount = -1;
+                if (solidCount >= 0)
+                    pass.solid[static_cast<size_t>(solidCount++)] = {lo, hi};
                 continue;
             }
             const auto at = static_cast<size_t>(pass.heldCount++);
@@ -245,6 +246,9 @@ public:
             }
             KnowInner(held);
         }
+        pass.lo = allLo;
+        pass.hi = allHi;
+        pass.solidCount = solidCount;
         pass.anyBody = solid || pass.heldCount > 0;
         impl.sweepsTakeTriggers = triggers;
     }
@@ -871,14 +875,15 @@ void WalkRay(SceneWorld& world, const btVector3& from, const btVector3& to, btBr
 
 namespace {
 
-// The masks whose bodies a world keeps listed, the casts' own few.
-constexpr std::size_t kMasksKept = 8;
+// The masks whose bodies a world keeps listed: the casts' own, and two for each bot, which leave out the
+// bot's own layer (sixteen in the naval battle's master client, which evicted each other from eight).
+constexpr std::size_t kMasksKept = 32;
 // A mask of more bodies than this is cast by the walk of the trees, which passes over whole branches of
 // them; a box tested alone costs about what a node of the walk does.
 constexpr std::size_t kMaskedMost = 64;
 
 // The world's bodies with a collider on one of the mask's layers, as the bodies and the layers stand now.
-const std::vector<const btDbvtProxy*>& MaskedBodies(SceneWorld& world, int mask) {
+[[gnu::always_inline]] inline const std::vector<const btDbvtProxy*>& MaskedBodies(SceneWorld& world, int mask) {
     const uint64_t layers = LayerClock::Now();
     SceneWorld::MaskBodies* known = nullptr;
     for (SceneWorld::MaskBodies& bodies : world.maskBodies) {
@@ -950,10 +955,84 @@ bool WalkedBefore(const btDbvtBroadphase& broadphase, const btDbvtNode* a, const
 
 }  // namespace
 
-// A long cast of a mask's layers meets only the bodies with a collider on them: of those, the leaves that
-// the walk of the trees meets, by the walk's own test of each leaf's box, in the walk's order. A box the
-// cast meets lies within each box above it, which the cast meets as well, so the walk reaches every such
-// leaf; the walk's other leaves have nothing the cast may find.
+namespace {
+
+// Of the mask's bodies, those whose leaves the walk of the trees meets, each leaf's box grown as the walk
+// grows it for a swept box [aabbMin, aabbMax] (`Grown`), told to `walk` in the walk's order. A box the cast
+// meets lies within each box above it, which it meets as well (the boxes above it are grown alike), so the
+// walk reaches every such leaf; the walk's other leaves have nothing the cast may find.
+template <bool Grown>
+[[gnu::always_inline]] inline void MeetMasked(SceneWorld& world, const std::vector<const btDbvtProxy*>& bodies,
+                                              const btVector3& from, const btVector3& to,
+                                              btBroadphaseRayCallback& walk, const btVector3& aabbMin,
+                                              const btVector3& aabbMax) {
+    btVector3 min = from;
+    btVector3 max = from;
+    min.setMin(to);
+    max.setMax(to);
+    // A box clear of the segment's own box by more than the test's rounding could reach is one the test
+    // leaves out too: it is passed over for a few compares.
+    btVector3 far = from.absolute() + to.absolute();
+    if constexpr (Grown)
+        far += aabbMin.absolute() + aabbMax.absolute();
+    const btScalar margin = 1e-3F * (1 + std::max({far.x(), far.y(), far.z()}));
+    const btVector3 low = min - btVector3(margin, margin, margin);
+    const btVector3 high = max + btVector3(margin, margin, margin);
+    const btVector3& inverse = walk.m_rayDirectionInverse;
+    std::vector<const btDbvtProxy*>& met = world.metLeaves;
+    met.clear();
+    const auto meet = [&](const btDbvtProxy* proxy, const btVector3& lo, const btVector3& hi) {
+        // Across the sea first: most boxes a cast passes lie beside it, few above or below.
+        if (lo.x() > high.x() || hi.x() < low.x() || lo.z() > high.z() || hi.z() < low.z() || lo.y() > high.y() ||
+            hi.y() < low.y())
+            return;
+        const btVector3 bounds[2] = {lo, hi};
+        btScalar near = 1;
+        if (btRayAabb2(from, inverse, walk.m_signs, bounds, near, 0, walk.m_lambda_max))
+            met.push_back(proxy);
+    };
+    if constexpr (Grown) {
+        // The walk's bounds of a box are its own less these; copied, so that they stay in registers.
+        const btVector3 lowBy = aabbMax;
+        const btVector3 highBy = aabbMin;
+        for (const btDbvtProxy* proxy : bodies) {
+            const btDbvtVolume& volume = proxy->leaf->volume;
+            const btVector3& lo = volume.Mins();
+            const btVector3& hi = volume.Maxs();
+            // As `meet` tests, each grown bound made only when the test reads it.
+            if (lo.x() - lowBy.x() > high.x() || hi.x() - highBy.x() < low.x() || lo.z() - lowBy.z() > high.z() ||
+                hi.z() - highBy.z() < low.z() || lo.y() - lowBy.y() > high.y() || hi.y() - highBy.y() < low.y())
+                continue;
+            const btVector3 bounds[2] = {lo - lowBy, hi - highBy};
+            btScalar near = 1;
+            if (btRayAabb2(from, inverse, walk.m_signs, bounds, near, 0, walk.m_lambda_max))
+                met.push_back(proxy);
+        }
+    } else {
+        for (const btDbvtProxy* proxy : bodies) {
+            const btDbvtVolume& volume = proxy->leaf->volume;
+            meet(proxy, volume.Mins(), volume.Maxs());
+        }
+    }
+    for (std::size_t i = 1; i < met.size(); ++i) {
+        for (std::size_t j = i; j > 0 && WalkedBefore(world.broadphase, met[j]->leaf, met[j - 1]->leaf); --j)
+            std::swap(met[j], met[j - 1]);
+    }
+    for (const btDbvtProxy* proxy : met)
+        walk.process(proxy);
+}
+
+// A test of a box is monotone in its bounds only while no term of it can come out undefined.
+[[gnu::always_inline]] inline bool Finite(const btVector3& from, const btBroadphaseRayCallback& walk) {
+    bool finite = std::isfinite(walk.m_lambda_max);
+    for (int i = 0; i < 3; ++i)
+        finite = finite && std::isfinite(walk.m_rayDirectionInverse[i]) && std::isfinite(from[i]);
+    return finite;
+}
+
+}  // namespace
+
+// A long cast of a mask's layers meets only the bodies with a collider on them, in the walk's order.
 void WalkMaskedRay(SceneWorld& world, const btVector3& from, const btVector3& to, btBroadphaseRayCallback& walk,
                    int mask) {
     btVector3 min = from;
@@ -965,43 +1044,27 @@ void WalkMaskedRay(SceneWorld& world, const btVector3& from, const btVector3& to
         WalkRay(world, from, to, walk);
         return;
     }
-    // A test of a box is monotone in its bounds only while no term of it can come out undefined.
-    const btVector3& inverse = walk.m_rayDirectionInverse;
-    bool finite = std::isfinite(walk.m_lambda_max);
-    for (int i = 0; i < 3; ++i)
-        finite = finite && std::isfinite(inverse[i]) && std::isfinite(from[i]);
-    const std::vector<const btDbvtProxy*>* bodies = finite ? &MaskedBodies(world, mask) : nullptr;
+    const std::vector<const btDbvtProxy*>* bodies = Finite(from, walk) ? &MaskedBodies(world, mask) : nullptr;
     if (bodies == nullptr || bodies->size() > kMaskedMost) {
         world.broadphase.rayTest(from, to, walk);
         return;
     }
-    // A box clear of the segment's own box by more than the test's rounding could reach is one the test
-    // leaves out too: it is passed over for a few compares.
-    const btVector3 far = from.absolute() + to.absolute();
-    const btScalar margin = 1e-3F * (1 + std::max({far.x(), far.y(), far.z()}));
-    const btVector3 low = min - btVector3(margin, margin, margin);
-    const btVector3 high = max + btVector3(margin, margin, margin);
-    std::vector<const btDbvtProxy*>& met = world.metLeaves;
-    met.clear();
-    for (const btDbvtProxy* proxy : *bodies) {
-        const btDbvtVolume& volume = proxy->leaf->volume;
-        const btVector3& lo = volume.Mins();
-        const btVector3& hi = volume.Maxs();
-        // Across the sea first: most boxes a cast passes lie beside it, few above or below.
-        if (lo.x() > high.x() || hi.x() < low.x() || lo.z() > high.z() || hi.z() < low.z() || lo.y() > high.y() ||
-            hi.y() < low.y())
-            continue;
-        const btVector3 bounds[2] = {lo, hi};
-        btScalar near = 1;
-        if (btRayAabb2(from, inverse, walk.m_signs, bounds, near, 0, walk.m_lambda_max))
-            met.push_back(proxy);
+    const btVector3 none(0, 0, 0);
+    MeetMasked<false>(world, *bodies, from, to, walk, none, none);
+}
+
+// A swept box's cast of a mask's layers meets only the bodies with a collider on them, in the walk's order.
+void WalkMaskedSweep(SceneWorld& world, const btVector3& from, const btVector3& to, const btVector3& aabbMin,
+                     const btVector3& aabbMax, btBroadphaseRayCallback& walk, int mask) {
+    bool finite = Finite(from, walk);
+    for (int i = 0; i < 3; ++i)
+        finite = finite && std::isfinite(aabbMin[i]) && std::isfinite(aabbMax[i]);
+    const std::vector<const btDbvtProxy*>* bodies = finite ? &MaskedBodies(world, mask) : nullptr;
+    if (bodies == nullptr || bodies->size() > kMaskedMost) {
+        world.broadphase.rayTest(from, to, walk, aabbMin, aabbMax);
+        return;
     }
-    for (std::size_t i = 1; i < met.size(); ++i) {
-        for (std::size_t j = i; j > 0 && WalkedBefore(world.broadphase, met[j]->leaf, met[j - 1]->leaf); --j)
-            std::swap(met[j], met[j - 1]);
-    }
-    for (const btDbvtProxy* proxy : met)
-        walk.process(proxy);
+    MeetMasked<true>(world, *bodies, from, to, walk, aabbMin, aabbMax);
 }
 
 namespace {
@@ -1311,7 +1374,7 @@ bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, Raycas
                   const btSphereShape ball(radius);
                   ClosestSweep closest(from.getOrigin(), to.getOrigin(), query);
                   Sweep sweep(ball, from, to, closest);
-                  world.broadphase.rayTest(from.getOrigin(), to.getOrigin(), sweep, -extent, extent);
+                  WalkMaskedSweep(world, from.getOrigin(), to.getOrigin(), -extent, extent, sweep, query.layerMask);
                   const float distance = closest.m_closestHitFraction * reach;
                   if (closest.hasHit() && (!found || distance < hit.distance)) {
                       Fill(hit, closest.m_hitCollisionObject, closest.met, origin, direction, distance,

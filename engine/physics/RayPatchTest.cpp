@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -149,6 +150,18 @@ struct Layered {
     std::vector<GameObject*> owners;
 };
 
+// Of the bodies met, those with their collider on one of the mask's layers.
+std::vector<const btBroadphaseProxy*> OnMask(const std::vector<const btBroadphaseProxy*>& met, int mask) {
+    std::vector<const btBroadphaseProxy*> kept;
+    for (const btBroadphaseProxy* proxy : met) {
+        const auto* entry = static_cast<const BodyEntry*>(
+            static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+        if ((mask >> entry->colliders.front()->gameObject()->layer() & 1) != 0)
+            kept.push_back(proxy);
+    }
+    return kept;
+}
+
 TEST(RayPatchTest, LongCastsOfAMaskMeetItsBodiesInTheWalksOrder) {
     testing::TestEngine engine;
     Field field;
@@ -197,6 +210,43 @@ TEST(RayPatchTest, LongCastsOfAMaskMeetItsBodiesInTheWalksOrder) {
     EXPECT_GT(met, 20U * 30);
 }
 
+// Casts of more masks in turn than a world keeps the bodies of, each mask again after the others, meet
+// their masks' bodies as the first casts of them did.
+TEST(RayPatchTest, LongCastsOfManyMasksInTurnMeetTheirMasksBodies) {
+    testing::TestEngine engine;
+    Field field;
+    Layered layered(field);
+    layered.owners[7]->SetLayer(4);
+    layered.owners[9]->SetLayer(5);
+    std::uniform_real_distribution<float> place(-35, 35);
+    std::size_t met = 0;
+    std::size_t casts = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (int mask = 1; mask < 64; ++mask) {
+            // At most two of the four layers most bodies are on: few enough bodies to be met one by one.
+            if (std::popcount(static_cast<unsigned>(mask & 0xF)) > 2)
+                continue;
+            ++casts;
+            const btVector3 from(place(field.random), 8, place(field.random));
+            const btVector3 to(place(field.random), 0.5F, place(field.random));
+            Recorder tree(from, to);
+            field.world.broadphase.rayTest(from, to, tree);
+            Recorder masked(from, to);
+            WalkMaskedRay(field.world, from, to, masked, mask);
+            ASSERT_EQ(masked.met, OnMask(tree.met, mask)) << "round " << round << ", mask " << mask;
+            const btVector3 extent(0.5F, 0.5F, 0.5F);
+            Recorder grownTree(from, to);
+            field.world.broadphase.rayTest(from, to, grownTree, -extent, extent);
+            Recorder swept(from, to);
+            WalkMaskedSweep(field.world, from, to, -extent, extent, swept, mask);
+            ASSERT_EQ(swept.met, OnMask(grownTree.met, mask)) << "round " << round << ", mask " << mask;
+            met += masked.met.size() + swept.met.size();
+        }
+    }
+    EXPECT_GT(casts, 3U * 40) << "more masks than a world keeps";
+    EXPECT_GT(met, casts);
+}
+
 // Casts that end on a body's box, stop a hair short of it, or run along its faces and edges, the segment's
 // own box just touching the body's, meet what the walk of the trees meets.
 TEST(RayPatchTest, LongCastsOfAMaskAtTheEdgesOfTheBoxesMeetWhatTheWalkMeets) {
@@ -229,6 +279,102 @@ TEST(RayPatchTest, LongCastsOfAMaskAtTheEdgesOfTheBoxesMeetWhatTheWalkMeets) {
             Recorder masked(cast.from, cast.to);
             WalkMaskedRay(field.world, cast.from, cast.to, masked, 0xF);
             ASSERT_EQ(masked.met, tree.met) << "box " << i;
+            met += masked.met.size();
+        }
+    }
+    EXPECT_GT(met, 0U);
+}
+
+// Swept boxes' casts of a mask, short and long, meet of the bodies a walk of the trees with the boxes grown
+// meets those with a collider on the mask's layers, in the walk's order, step after step; a layer changed and
+// a body gone count at once.
+TEST(RayPatchTest, SweptCastsOfAMaskMeetItsBodiesInTheWalksOrder) {
+    testing::TestEngine engine;
+    Field field;
+    Layered layered(field);
+    std::vector<GameObject*>& owners = layered.owners;
+    const struct {
+        btVector3 min;
+        btVector3 max;
+    } boxes[] = {
+        {{-0.1F, -0.1F, -0.1F}, {0.1F, 0.1F, 0.1F}},
+        {{-1.5F, -1.5F, -1.5F}, {1.5F, 1.5F, 1.5F}},
+        {{-4, -0.5F, -2}, {4, 0.5F, 2}},
+    };
+    std::uniform_real_distribution<float> place(-35, 35);
+    std::uniform_real_distribution<float> hop(-2, 2);
+    std::size_t met = 0;
+    std::size_t grown = 0;
+    for (int step = 0; step < 20; ++step) {
+        for (int cast = 0; cast < 30; ++cast) {
+            const btVector3 from(place(field.random), 3, place(field.random));
+            const btVector3 to = cast % 3 == 0   ? from - btVector3(0, 6, 0)
+                                 : cast % 3 == 1 ? from + btVector3(hop(field.random), 0, hop(field.random))
+                                                 : btVector3(place(field.random), 0.5F, place(field.random));
+            for (const auto& box : boxes) {
+                for (const int mask : {1 << 1, 1 << 2 | 1 << 3, 1 << 0 | 1 << 2, 1 << 5}) {
+                    Recorder tree(from, to);
+                    field.world.broadphase.rayTest(from, to, tree, box.min, box.max);
+                    Recorder masked(from, to);
+                    WalkMaskedSweep(field.world, from, to, box.min, box.max, masked, mask);
+                    ASSERT_EQ(masked.met, OnMask(tree.met, mask)) << "step " << step << ", cast " << cast;
+                    met += masked.met.size();
+                    Recorder line(from, to);
+                    field.world.broadphase.rayTest(from, to, line);
+                    grown += OnMask(tree.met, mask).size() - OnMask(line.met, mask).size();
+                }
+            }
+        }
+        if (step == 8) {
+            for (std::size_t i = 0; i < owners.size(); i += 3)
+                owners[i]->SetLayer(5);
+        }
+        if (step == 12) {
+            field.world.world.removeCollisionObject(field.objects[1].get());
+            field.objects.erase(field.objects.begin() + 1);
+            ++field.world.membership;
+        }
+        field.Step();
+    }
+    EXPECT_GT(met, 20U * 30);
+    EXPECT_GT(grown, 0U) << "some bodies are met only through the grown boxes";
+}
+
+// Swept casts whose grown box ends on a body's box, stops a hair short of it, or runs along its faces, meet
+// what the walk of the trees meets.
+TEST(RayPatchTest, SweptCastsOfAMaskAtTheEdgesOfTheBoxesMeetWhatTheWalkMeets) {
+    testing::TestEngine engine;
+    Field field;
+    Layered layered(field);
+    const btVector3 extent(0.5F, 0.5F, 0.5F);
+    std::size_t met = 0;
+    for (std::size_t i = 1; i < field.objects.size(); i += 7) {
+        const btDbvtVolume& box =
+            static_cast<const btDbvtProxy*>(field.objects[i]->getBroadphaseHandle())->leaf->volume;
+        const btVector3 lo = box.Mins() - extent;
+        const btVector3 hi = box.Maxs() + extent;
+        const btVector3 mid = box.Center();
+        const btScalar shy = std::nextafter(lo.x(), -BT_LARGE_FLOAT);
+        const struct {
+            btVector3 from;
+            btVector3 to;
+        } casts[] = {
+            {{lo.x() - 20, mid.y(), mid.z()}, {lo.x(), mid.y(), mid.z()}},
+            {{lo.x() - 20, mid.y(), mid.z()}, {shy, mid.y(), mid.z()}},
+            {{hi.x() + 20, mid.y(), mid.z()}, {hi.x(), mid.y(), mid.z()}},
+            {{lo.x() - 20, hi.y(), mid.z()}, {hi.x() + 20, hi.y(), mid.z()}},
+            {{mid.x(), hi.y(), lo.z() - 20}, {mid.x(), hi.y(), lo.z()}},
+            {{lo.x() - 20, hi.y() + 20, lo.z() - 20}, lo},
+            {{lo.x() - 20, hi.y() + 20, lo.z() - 20}, {shy, lo.y(), lo.z()}},
+        };
+        for (const auto& cast : casts) {
+            // One layer's bodies, few enough to be met one by one rather than by the walk.
+            const int mask = 1 << (i % 4);
+            Recorder tree(cast.from, cast.to);
+            field.world.broadphase.rayTest(cast.from, cast.to, tree, -extent, extent);
+            Recorder masked(cast.from, cast.to);
+            WalkMaskedSweep(field.world, cast.from, cast.to, -extent, extent, masked, mask);
+            ASSERT_EQ(masked.met, OnMask(tree.met, mask)) << "box " << i;
             met += masked.met.size();
         }
     }

@@ -51,7 +51,8 @@ void AimingControllerTB::Aiming_() {
     engine::RaycastHit hit;
     VehicleController* found = nullptr;
     engine::Vector3 point;
-    engine::Ray line(camera->position(), lookPoint->position() - camera->position());
+    const engine::Vector3 eye = camera->position();
+    engine::Ray line(eye, lookPoint->position() - eye);
     if (const auto& view = AimingHooks::Current().cameraRay; view && owner.IsMain()) {
         if (const std::optional<engine::Ray> seen = view())
             line = *seen;

@@ -1,5 +1,7 @@
 #include "engine/scene/Document.h"
 
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Asset.h"
@@ -178,6 +180,7 @@ public:
 private:
     struct Frame {
         const Json* node;
+        // An array's next element; in an object, where the search for the next field starts.
         size_t index;
     };
 
@@ -187,8 +190,22 @@ private:
         const Json* j = nullptr;
         if (name) {
             if (top.node->is_object()) {
-                auto it = top.node->find(name);
-                if (it != top.node->end()) j = &*it;
+                // Fields are mostly asked for in the order the document holds them: the search starts after
+                // the member last found and goes round once. An object's keys are unique, so it finds what a
+                // search from the start finds.
+                const auto& object = top.node->get_ref<const Json::object_t&>();
+                const auto* members = object.data();
+                const std::string_view key(name);
+                const size_t count = object.size();
+                for (size_t k = 0, i = top.index; k < count; ++k, ++i) {
+                    if (i == count)
+                        i = 0;
+                    if (members[i].first == key) {
+                        j = &members[i].second;
+                        top.index = i + 1;
+                        break;
+                    }
+                }
             }
         } else if (top.node->is_array() && top.index < top.node->size()) {
             j = &(*top.node)[top.index++];

@@ -47,6 +47,8 @@ public:
     static std::unique_ptr<AssetBundleManifest> Parse(const std::string& source, const std::string& text);
 
     std::vector<std::string> GetAllAssetBundles() const;
+    // The bundles in their listed order, for a search that would otherwise copy every name.
+    const std::vector<Entry>& Entries() const { return entries_; }
     std::vector<std::string> GetAllAssetBundlesWithVariant() const;
     std::vector<std::string> GetDirectDependencies(const std::string& bundle) const;
     // Direct and indirect dependencies, each once, a bundle's own before those they bring (depth first in

@@ -3,10 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/assets/JsonEvents.h"
 
 namespace engine {
 
@@ -90,5 +93,15 @@ private:
     std::size_t depth_ = 0;
     std::string key_;
 };
+
+// The tree `Json::parse(text, nullptr, false)` makes, a discarded value for a malformed text, built from the
+// scanner's events where it is sure of the text.
+inline JsonTreeBuilder::Json ParseTree(std::string_view text) {
+    JsonTreeBuilder::Json tree;
+    JsonTreeBuilder builder(tree);
+    if (ScanJson(text, builder) == JsonScan::Done)
+        return tree;
+    return JsonTreeBuilder::Json::parse(text.begin(), text.end(), nullptr, false);
+}
 
 }  // namespace engine

@@ -277,6 +277,15 @@ private:
     bool RefreshesFirst(const btCollisionShape& body0, const btCollisionShape& body1) const;
 };
 
+// A world holds a few hundred contacts at most, and the library's default pools of 4,096 manifolds and
+// algorithms cost every client 5 M instructions to lay out; what outgrows a pool comes from the heap.
+inline btDefaultCollisionConstructionInfo WorldPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 struct SceneWorld {
     explicit SceneWorld(int handle, btOverlapFilterCallback* filter);
     ~SceneWorld();
@@ -284,7 +293,7 @@ struct SceneWorld {
     SceneWorld& operator=(const SceneWorld&) = delete;
 
     int handle;
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{WorldPools()};
     BoxTriangleAlgorithm::CreateFunc boxTriangle{static_cast<const btConvexConvexAlgorithm::CreateFunc&>(
         *configuration.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE))};
     CompoundWalk::CreateFunc compoundsWalk{

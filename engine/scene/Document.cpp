@@ -1,5 +1,7 @@
 #include "engine/scene/Document.h"
 
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Asset.h"
@@ -57,10 +59,33 @@ bool ReadFloats(const Json& j, float* out, size_t min, size_t max) {
     return true;
 }
 
+// Where a reader's fields lie, for its messages: an object's fields in a document, a component's on it, or a
+// place named whole. Written out only for a message or a reference, as most reads have neither.
+class Place {
+public:
+    explicit Place(const std::string& whole) : whole_(&whole) {}
+    Place(const std::string& document, const std::string& path, const std::string* component = nullptr)
+        : document_(&document), path_(&path), component_(component) {}
+
+    std::string Text() const {
+        if (whole_)
+            return *whole_;
+        std::string text = "Document '" + *document_ + "': object '" + *path_ + "'";
+        if (component_)
+            text += ": component '" + *component_ + "'";
+        return text;
+    }
+
+private:
+    const std::string* whole_ = nullptr;
+    const std::string* document_ = nullptr;
+    const std::string* path_ = nullptr;
+    const std::string* component_ = nullptr;
+};
+
 class JsonReader final : public FieldVisitor {
 public:
-    JsonReader(const Json& fields, DocumentBuild& build, std::string where)
-        : build_(build), where_(std::move(where)) {
+    JsonReader(const Json& fields, DocumentBuild& build, Place where) : build_(build), where_(where) {
         stack_.push_back({&fields, 0});
     }
 
@@ -136,7 +161,8 @@ public:
         const Json* j = Next(name);
         if (!j) return;
         if (j->is_string()) {
-            build_.fixups.push_back({j->get<std::string>(), binding, where_ + ": field '" + Name(name) + "'"});
+            build_.fixups.push_back(
+                {j->get<std::string>(), binding, where_.Text() + ": field '" + Name(name) + "'"});
         } else {
             Fail(name, "an object path");
         }
@@ -147,7 +173,7 @@ public:
         if (!j->is_string()) {
             Fail(name, "an asset path");
         } else if (!binding.assignFromPath(j->get<std::string>())) {
-            Debug::LogError(where_ + ": field '" + Name(name) + "': asset '" + j->get<std::string>() +
+            Debug::LogError(where_.Text() + ": field '" + Name(name) + "': asset '" + j->get<std::string>() +
                             "' not found.");
         }
     }
@@ -178,6 +204,7 @@ public:
 private:
     struct Frame {
         const Json* node;
+        // An array's next element; in an object, where the search for the next field starts.
         size_t index;
     };
 
@@ -187,8 +214,22 @@ private:
         const Json* j = nullptr;
         if (name) {
             if (top.node->is_object()) {
-                auto it = top.node->find(name);
-                if (it != top.node->end()) j = &*it;
+                // Fields are mostly asked for in the order the document holds them: the search starts after
+                // the member last found and goes round once. An object's keys are unique, so it finds what a
+                // search from the start finds.
+                const auto& object = top.node->get_ref<const Json::object_t&>();
+                const auto* members = object.data();
+                const std::string_view key(name);
+                const size_t count = object.size();
+                for (size_t k = 0, i = top.index; k < count; ++k, ++i) {
+                    if (i == count)
+                        i = 0;
+                    if (members[i].first == key) {
+                        j = &members[i].second;
+                        top.index = i + 1;
+                        break;
+                    }
+                }
             }
         } else if (top.node->is_array() && top.index < top.node->size()) {
             j = &(*top.node)[top.index++];
@@ -230,11 +271,11 @@ private:
     std::string Name(const char* name) const { return name ? name : "[" + std::to_string(stack_.back().index - 1) + "]"; }
 
     void Fail(const char* name, const char* expected) {
-        Debug::LogError(where_ + ": field '" + Name(name) + "' expects " + expected + ".");
+        Debug::LogError(where_.Text() + ": field '" + Name(name) + "' expects " + expected + ".");
     }
 
     DocumentBuild& build_;
-    std::string where_;
+    Place where_;
     std::vector<Frame> stack_;
 };
 
@@ -253,7 +294,7 @@ public:
         std::string name = "GameObject";
         if (auto it = j.find("name"); it != j.end() && it->is_string()) name = it->get<std::string>();
         const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-        const std::string where = "Document '" + build.documentName + "': object '" + path + "'";
+        const Place where(build.documentName, path);
 
         std::unique_ptr<GameObject> owned(new GameObject(name, scene));
         GameObject* object = owned.get();
@@ -285,27 +326,30 @@ public:
         object->transform()->SetLocalScale(scale);
 
         if (auto it = j.find("components"); it != j.end() && it->is_array()) {
-            for (const Json& cj : *it) AddComponent(cj, object, build, where);
+            for (const Json& cj : *it)
+                AddComponent(cj, object, build, path);
         } else if (it != j.end()) {
-            Debug::LogError(where + ": 'components' is not a list.");
+            Debug::LogError(where.Text() + ": 'components' is not a list.");
         }
         if (auto it = j.find("children"); it != j.end() && it->is_array()) {
             for (const Json& child : *it) Build(child, scene, object->transform(), false, build, path);
         } else if (it != j.end()) {
-            Debug::LogError(where + ": 'children' is not a list.");
+            Debug::LogError(where.Text() + ": 'children' is not a list.");
         }
         return object;
     }
 
-    static void AddComponent(const Json& cj, GameObject* object, DocumentBuild& build, const std::string& where) {
+    static void AddComponent(const Json& cj, GameObject* object, DocumentBuild& build,
+                             const std::string& path) {
+        const Place where(build.documentName, path);
         if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
-            Debug::LogError(where + ": a component entry has no type.");
+            Debug::LogError(where.Text() + ": a component entry has no type.");
             return;
         }
         const std::string type = cj["type"].get<std::string>();
         const auto* entry = ComponentRegistry::Find(type);
         if (!entry) {
-            Debug::LogError(where + ": unknown component type '" + type + "'.");
+            Debug::LogError(where.Text() + ": unknown component type '" + type + "'.");
             return;
         }
         std::unique_ptr<Component> component = entry->create();
@@ -318,11 +362,11 @@ public:
         static const Json empty = Json::object();
         auto it = cj.find("fields");
         const Json& fields = it != cj.end() && it->is_object() ? *it : empty;
-        JsonReader reader(fields, build, where + ": component '" + type + "'");
+        JsonReader reader(fields, build, Place(build.documentName, path, &type));
         try {
             raw->Fields(reader);
         } catch (const std::exception& e) {
-            Debug::LogError(where + ": component '" + type + "': " + e.what());
+            Debug::LogError(Place(build.documentName, path, &type).Text() + ": " + e.what());
         }
     }
 
@@ -426,7 +470,7 @@ void DocumentBuilder::ReadAssetFields(const std::string& where, const nlohmann::
     }
     DocumentBuild build;
     build.documentName = where;
-    JsonReader reader(fields, build, where);
+    JsonReader reader(fields, build, Place(where));
     asset.Fields(reader);
     for (const DocumentBuild::Fixup& fixup : build.fixups)
         Debug::LogError(fixup.where + ": a data asset names no objects ('" + fixup.path + "').");

@@ -19,6 +19,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/assets/Content.h"
+#include "engine/assets/JsonTreeBuilder.h"
 #include "engine/base/Debug.h"
 #include "engine/base/EnumNames.h"
 #include "engine/base/LogText.h"
@@ -152,7 +153,7 @@ std::filesystem::path OptionsFor(const SimOptions& sim, const engine::testing::T
             gameserver::TitleOptionsPatch(server / "options.json", engine::EnumName(sim.title));
         !patch.empty() && !gameserver::PatchOptions(text, patch, patchError))
         return {};
-    nlohmann::ordered_json options = nlohmann::ordered_json::parse(text, nullptr, false);
+    nlohmann::ordered_json options = engine::ParseTree(text);
     if (options.is_discarded() || !options.is_object())
         return {};
     options["GameData"]["battleDuration"] = sim.seconds;

@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "engine/assets/Content.h"
+#include "engine/assets/ParsedDocuments.h"
 #include "engine/base/EnumNames.h"
 #include "game/data/GameData.h"
 #include "game/data/MapId.h"
@@ -65,26 +66,28 @@ int SpawnPoints(Game title, const std::string& map) {
     std::string text;
     if (!ReadMapScene(title, map, text))
         return 0;
-    const nlohmann::json scene = nlohmann::json::parse(text, nullptr, false);
+    // The clients load this scene later: its tree is kept for them.
+    const engine::ParsedDocuments::Tree scene = engine::ParsedDocuments::Of(text);
     int points = 0;
-    const std::function<void(const nlohmann::json&)> visit = [&](const nlohmann::json& node) {
+    const std::function<void(const nlohmann::ordered_json&)> visit = [&](const nlohmann::ordered_json& node) {
         if (node.is_array()) {
-            for (const nlohmann::json& item : node)
+            for (const nlohmann::ordered_json& item : node)
                 visit(item);
             return;
         }
         if (!node.is_object())
             return;
-        const nlohmann::json* name = node.contains("name") ? &node["name"] : nullptr;
-        const nlohmann::json* components = node.contains("components") ? &node["components"] : nullptr;
+        const nlohmann::ordered_json* name = node.contains("name") ? &node["name"] : nullptr;
+        const nlohmann::ordered_json* components =
+            node.contains("components") ? &node["components"] : nullptr;
         const bool registry =
             name && name->is_string() && name->get_ref<const std::string&>().ends_with("_D") && components &&
             components->is_array() &&
-            std::any_of(components->begin(), components->end(), [](const nlohmann::json& c) {
+            std::any_of(components->begin(), components->end(), [](const nlohmann::ordered_json& c) {
                 return c.is_object() && c.value("type", "") == "SpawnPoints";
             });
         if (registry && node.contains("children") && node["children"].is_array()) {
-            for (const nlohmann::json& list : node["children"])
+            for (const nlohmann::ordered_json& list : node["children"])
                 if (list.is_object() && (list.value("name", "") == "0" || list.value("name", "") == "1") &&
                     list.contains("children") && list["children"].is_array())
                     points += static_cast<int>(list["children"].size());
@@ -94,8 +97,8 @@ int SpawnPoints(Game title, const std::string& map) {
             if (value.is_structured())
                 visit(value);
     };
-    if (!scene.is_discarded())
-        visit(scene);
+    if (scene)
+        visit(*scene);
     return points;
 }
 

@@ -21,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonTreeBuilder.h"
 #include "engine/base/Utf8.h"
 #include "tools/gameserver/AccountStore.h"
 #include "tools/gameserver/AddressShares.h"
@@ -174,7 +175,7 @@ std::optional<std::int64_t> ParseInt64(const std::string& text) {
 Json ParseObject(const std::string& text) {
     if (!NestingWithin(text, 64))
         return nullptr;
-    return Json::parse(text, nullptr, false);
+    return engine::ParseTree(text);
 }
 
 // The seats a battle's bots take names for, each with the country its flag shows.
@@ -489,11 +490,15 @@ struct GameServer::State {
                 return false;
             Log("the options are patched with " + options.optionsPatch.string());
         }
-        try {
-            optionsDocument = Json::parse(text);
-        } catch (const Json::exception& e) {
-            error = options.optionsFile.string() + " is not JSON: " + e.what();
-            return false;
+        // The library's parse again for its message when the text is malformed.
+        optionsDocument = engine::ParseTree(text);
+        if (optionsDocument.is_discarded()) {
+            try {
+                optionsDocument = Json::parse(text);
+            } catch (const Json::exception& e) {
+                error = options.optionsFile.string() + " is not JSON: " + e.what();
+                return false;
+            }
         }
         if (!optionsDocument.is_object()) {
             error = options.optionsFile.string() + " is not a JSON object";

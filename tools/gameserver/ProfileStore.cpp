@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonTreeBuilder.h"
 #include "tools/gameserver/CamoShop.h"
 #include "tools/gameserver/Database.h"
 #include "tools/gameserver/ShopRules.h"
@@ -42,7 +43,7 @@ Json FreshProfile(std::int64_t playerId, std::int64_t now) {
 Json Parsed(const std::string& text) {
     if (!NestingWithin(text, ProfileStore::maxDepth))
         return Json::object();
-    Json parsed = Json::parse(text, nullptr, false);
+    Json parsed = engine::ParseTree(text);
     return parsed.is_object() ? parsed : Json::object();
 }
 

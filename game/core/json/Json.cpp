@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/JsonEvents.h"
 #include "engine/assets/JsonTreeBuilder.h"
 
 namespace core {
@@ -122,10 +123,17 @@ void Write(const JsonNode& node, std::string& out) {
 bool ParseJson(std::string_view text, JsonNode& result, std::string& error) {
     JsonNode tree;
     TreeBuilder builder(tree);
-    const char* begin = text.data();
-    if (!JsonNode::sax_parse(begin, begin + text.size(), &builder)) {
+    if (const engine::JsonScan scan = engine::ScanJson(text, builder); scan == engine::JsonScan::Stopped) {
         error = builder.Error();
         return false;
+    } else if (scan == engine::JsonScan::Unsure) {
+        tree = JsonNode();
+        TreeBuilder again(tree);
+        const char* begin = text.data();
+        if (!JsonNode::sax_parse(begin, begin + text.size(), &again)) {
+            error = again.Error();
+            return false;
+        }
     }
     result = std::move(tree);
     return true;

@@ -200,13 +200,13 @@ bool AssetBundleManager::IsAssetBundleLoading(const std::string& assetBundleName
 
 std::string AssetBundleManager::FindAssetBundle(const std::string& startsWith) {
     if (engine::AssetBundleManifest* manifest = S().m_AssetBundleManifest.get()) {
-        const auto& names = manifest->GetAllAssetBundles();
+        const auto& entries = manifest->Entries();
         // "vehicles" must not find "vehicleshangar" when both ship: the bundle of that very name comes first.
-        if (std::find(names.begin(), names.end(), startsWith) != names.end())
+        if (std::any_of(entries.begin(), entries.end(), [&](const auto& entry) { return entry.name == startsWith; }))
             return startsWith;
-        for (const auto& name : names) {
-            if (name.starts_with(startsWith))
-                return name;
+        for (const auto& entry : entries) {
+            if (entry.name.starts_with(startsWith))
+                return entry.name;
         }
     }
     engine::Debug::LogError(core::Format("No assets bundle found with name starts with '{0}'", startsWith));

@@ -286,6 +286,11 @@ inline btDefaultCollisionConstructionInfo WorldPools() {
     return info;
 }
 
+// The dispatcher's pool hands out blocks of the largest of Bullet's own algorithms and never checks a size:
+// ours must add no members to the algorithms they derive from.
+static_assert(sizeof(BoxTriangleAlgorithm) == sizeof(btConvexConvexAlgorithm));
+static_assert(sizeof(CompoundWalk) == sizeof(btCompoundCollisionAlgorithm));
+
 struct SceneWorld {
     explicit SceneWorld(int handle, btOverlapFilterCallback* filter);
     ~SceneWorld();

@@ -85,13 +85,13 @@ Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().in
 Vector3 Transform::TransformPoint(const Vector3& p) const {
     Vector3 at = p;
     for (const Transform* t = this; t != nullptr; t = t->parent_)
-        at = t->localPosition_ + t->localRotation_ * Vector3::Scale(t->localScale_, at);
+        at = t->localPosition_ + t->LocalTurn().Turn(Vector3::Scale(t->localScale_, at));
     return at;
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     Vector3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
-    return DivideScale(Quaternion::Inverse(localRotation_) * (inParent - localPosition_), localScale_);
+    return DivideScale(LocalTurn().Unturn(inParent - localPosition_), localScale_);
 }
 
 Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }

@@ -29,6 +29,7 @@ public:
         if (Same(localRotation_, q))
             return;
         localRotation_ = q;
+        turnKnown_ = false;
         Changed();
     }
     Vector3 localScale() const { return localScale_; }
@@ -129,6 +130,15 @@ private:
         Changed();
     }
     bool ChangedSince(std::uint64_t at) const;
+    // The local rotation's matrix: every point carried through this transform (each child's world place,
+    // each move of a marker's part) turns by it, and it stands until the rotation is set.
+    const RotationMatrix& LocalTurn() const {
+        if (!turnKnown_) {
+            turn_ = RotationMatrix(localRotation_);
+            turnKnown_ = true;
+        }
+        return turn_;
+    }
 
     friend class GameObject;
     friend class Scene;
@@ -137,6 +147,8 @@ private:
     Vector3 localPosition_ = Vector3::zero();
     Quaternion localRotation_ = Quaternion::identity();
     Vector3 localScale_ = Vector3::one();
+    mutable bool turnKnown_ = false;
+    mutable RotationMatrix turn_{Quaternion::identity()};
     std::uint64_t changedAt_ = 1;
     mutable std::uint64_t positionAt_ = 0;
     mutable std::uint64_t rotationAt_ = 0;

@@ -279,6 +279,72 @@ TEST_F(TransformTest, OnlyASetThatChangesABitStampsTheTransform) {
     }
 }
 
+// Points carried up and down a chain turn by each level's rotation as it stands: after any way of turning a
+// level (or of leaving its bits as they were), a point is what the quaternions give it afresh, to the bit.
+TEST_F(TransformTest, PointsCarriedThroughAChainTurnByEachLevelAsItNowStands) {
+    Transform* leaf = GameObject::Create("leaf", child)->transform();
+    parent->SetPosition({5, -2, 7});
+    parent->SetLocalScale({2, 0.5F, 3});
+    child->SetLocalPosition({1, 2, 3});
+    leaf->SetLocalPosition({-1, 0.25F, 4});
+    leaf->SetLocalScale({1, -1, 0});
+    struct Case {
+        const char* what;
+        void (*turn)(Transform& root, Transform& middle, Transform& leaf);
+    };
+    const Case cases[] = {
+        {"as made", [](Transform&, Transform&, Transform&) {}},
+        {"root turned",
+         [](Transform& r, Transform&, Transform&) { r.SetLocalRotation(Quaternion::Euler(10, 35, -20)); }},
+        {"middle turned by angles",
+         [](Transform&, Transform& m, Transform&) {
+             m.SetLocalEulerAngles({45, 0, 60});
+         }},
+        {"middle set to the same bits",
+         [](Transform&, Transform& m, Transform&) { m.SetLocalRotation(m.localRotation()); }},
+        {"middle rotated",
+         [](Transform&, Transform& m, Transform&) {
+             m.Rotate({0, 30, 0});
+         }},
+        {"leaf set in the world's turn",
+         [](Transform&, Transform&, Transform& l) { l.SetRotation(Quaternion::Euler(0, 0, 90)); }},
+        {"leaf looking at a point",
+         [](Transform&, Transform&, Transform& l) { l.LookAt(Vector3(3, 1, -2)); }},
+        {"middle put at the top, its world pose kept",
+         [](Transform&, Transform& m, Transform&) { m.SetParent(nullptr); }},
+        {"middle put back, its world pose kept",
+         [](Transform& r, Transform& m, Transform&) { m.SetParent(&r); }},
+        {"root turned back",
+         [](Transform& r, Transform&, Transform&) { r.SetLocalRotation(Quaternion::identity()); }},
+    };
+    const Vector3 point(0.3F, -7, 2.5F);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        (void)leaf->TransformPoint(point);
+        (void)leaf->InverseTransformPoint(point);
+        c.turn(*parent, *child, *leaf);
+        Vector3 up = point;
+        for (const Transform* t = leaf; t != nullptr; t = t->parent())
+            up = t->localPosition() + t->localRotation() * Vector3::Scale(t->localScale(), up);
+        std::vector<const Transform*> chain;
+        for (const Transform* t = leaf; t != nullptr; t = t->parent())
+            chain.insert(chain.begin(), t);
+        Vector3 down = point;
+        for (const Transform* t : chain) {
+            const Vector3 turned = Quaternion::Inverse(t->localRotation()) * (down - t->localPosition());
+            const Vector3 s = t->localScale();
+            down = {s.x == 0 ? 0 : turned.x / s.x, s.y == 0 ? 0 : turned.y / s.y,
+                    s.z == 0 ? 0 : turned.z / s.z};
+        }
+        for (int ask = 0; ask < 2; ++ask) {
+            const Vector3 carriedUp = leaf->TransformPoint(point);
+            const Vector3 carriedDown = leaf->InverseTransformPoint(point);
+            EXPECT_EQ(std::memcmp(&carriedUp, &up, sizeof up), 0) << "ask " << ask;
+            EXPECT_EQ(std::memcmp(&carriedDown, &down, sizeof down), 0) << "ask " << ask;
+        }
+    }
+}
+
 class Marked : public Script {};
 
 // A walk down a tree holds while its root's stamp stands: every change of the children, their order or the

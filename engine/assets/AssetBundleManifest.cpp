@@ -7,19 +7,10 @@
 
 #include "engine/assets/ParsedDocuments.h"
 #include "engine/base/Debug.h"
+#include "engine/base/HexDigit.h"
 
 namespace engine {
 namespace {
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool Fail(const std::string& source, const std::string& why) {
     Debug::LogError("Asset bundle manifest '" + source + "': " + why);
     return false;
@@ -31,7 +22,7 @@ Hash128 Hash128::Parse(std::string_view text) {
         return {};
     Hash128 hash;
     for (std::size_t i = 0; i < 32; ++i) {
-        const int digit = HexDigit(text[i]);
+        const int digit = HexDigitValue(text[i]);
         if (digit < 0)
             return {};
         std::uint64_t& half = i < 16 ? hash.high : hash.low;

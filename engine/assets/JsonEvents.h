@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/base/HexDigit.h"
+
 namespace engine {
 
 enum class JsonScan {
@@ -28,16 +30,6 @@ namespace json_events_detail {
 
 inline bool Space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-inline int Hex(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 class Scanner {
@@ -215,7 +207,7 @@ private:
             return -1;
         int code = 0;
         for (int i = 0; i < 4; ++i) {
-            const int digit = Hex(*at_++);
+            const int digit = HexDigitValue(*at_++);
             if (digit < 0)
                 return -1;
             code = code * 16 + digit;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <unordered_set>
 
+#include "engine/base/HexDigit.h"
 #include "tools/gameserver/Signature.h"
 
 namespace gameserver {
@@ -15,16 +16,6 @@ constexpr std::string_view lastField = "requestNum";
 bool IsLowerHex(std::string_view text) {
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // '+' is a space and "%XX" a byte; a '%' without two hex digits after it is no escape a form encoder writes.
@@ -39,8 +30,8 @@ std::optional<std::string> Decode(std::string_view text) {
         } else {
             if (i + 2 >= text.size())
                 return std::nullopt;
-            const int high = HexValue(text[i + 1]);
-            const int low = HexValue(text[i + 2]);
+            const int high = engine::HexDigitValue(text[i + 1]);
+            const int low = engine::HexDigitValue(text[i + 2]);
             if (high < 0 || low < 0)
                 return std::nullopt;
             decoded += static_cast<char>(high * 16 + low);

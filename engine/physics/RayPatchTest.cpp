@@ -162,21 +162,25 @@ std::vector<const btBroadphaseProxy*> OnMask(const std::vector<const btBroadphas
     return kept;
 }
 
+// Steps the field, with a third of the bodies moved to another layer after step 8 and a body gone after
+// step 12: what the casts keep of a mask must follow both at once.
+void StepWithChanges(Field& field, const std::vector<GameObject*>& owners, int step) {
+    if (step == 8) {
+        for (std::size_t i = 0; i < owners.size(); i += 3)
+            owners[i]->SetLayer(5);
+    }
+    if (step == 12) {
+        field.world.world.removeCollisionObject(field.objects[1].get());
+        field.objects.erase(field.objects.begin() + 1);
+        ++field.world.membership;
+    }
+    field.Step();
+}
+
 TEST(RayPatchTest, LongCastsOfAMaskMeetItsBodiesInTheWalksOrder) {
     testing::TestEngine engine;
     Field field;
     Layered layered(field);
-    std::vector<GameObject*>& owners = layered.owners;
-    const auto onMask = [&](const std::vector<const btBroadphaseProxy*>& met, int mask) {
-        std::vector<const btBroadphaseProxy*> kept;
-        for (const btBroadphaseProxy* proxy : met) {
-            const auto* entry = static_cast<const BodyEntry*>(
-                static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
-            if ((mask >> entry->colliders.front()->gameObject()->layer() & 1) != 0)
-                kept.push_back(proxy);
-        }
-        return kept;
-    };
     std::uniform_real_distribution<float> place(-35, 35);
     std::size_t met = 0;
     const auto castAll = [&](int step) {
@@ -189,23 +193,14 @@ TEST(RayPatchTest, LongCastsOfAMaskMeetItsBodiesInTheWalksOrder) {
                 field.world.broadphase.rayTest(from, to, tree);
                 Recorder masked(from, to);
                 WalkMaskedRay(field.world, from, to, masked, mask);
-                ASSERT_EQ(masked.met, onMask(tree.met, mask)) << "step " << step << ", cast " << cast;
+                ASSERT_EQ(masked.met, OnMask(tree.met, mask)) << "step " << step << ", cast " << cast;
                 met += masked.met.size();
             }
         }
     };
     for (int step = 0; step < 20; ++step) {
         castAll(step);
-        if (step == 8) {
-            for (std::size_t i = 0; i < owners.size(); i += 3)
-                owners[i]->SetLayer(5);
-        }
-        if (step == 12) {
-            field.world.world.removeCollisionObject(field.objects[1].get());
-            field.objects.erase(field.objects.begin() + 1);
-            ++field.world.membership;
-        }
-        field.Step();
+        StepWithChanges(field, layered.owners, step);
     }
     EXPECT_GT(met, 20U * 30);
 }
@@ -292,7 +287,6 @@ TEST(RayPatchTest, SweptCastsOfAMaskMeetItsBodiesInTheWalksOrder) {
     testing::TestEngine engine;
     Field field;
     Layered layered(field);
-    std::vector<GameObject*>& owners = layered.owners;
     const struct {
         btVector3 min;
         btVector3 max;
@@ -325,16 +319,7 @@ TEST(RayPatchTest, SweptCastsOfAMaskMeetItsBodiesInTheWalksOrder) {
                 }
             }
         }
-        if (step == 8) {
-            for (std::size_t i = 0; i < owners.size(); i += 3)
-                owners[i]->SetLayer(5);
-        }
-        if (step == 12) {
-            field.world.world.removeCollisionObject(field.objects[1].get());
-            field.objects.erase(field.objects.begin() + 1);
-            ++field.world.membership;
-        }
-        field.Step();
+        StepWithChanges(field, layered.owners, step);
     }
     EXPECT_GT(met, 20U * 30);
     EXPECT_GT(grown, 0U) << "some bodies are met only through the grown boxes";

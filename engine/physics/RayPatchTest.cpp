@@ -162,6 +162,27 @@ std::vector<const btBroadphaseProxy*> OnMask(const std::vector<const btBroadphas
     return kept;
 }
 
+struct Segment {
+    btVector3 from;
+    btVector3 to;
+};
+
+// Casts that end on the box from `lo` to `hi`, stop a hair short of it, or run along its faces and edges.
+std::vector<Segment> EdgeCasts(const btVector3& lo, const btVector3& hi) {
+    const btVector3 mid = (lo + hi) * 0.5F;
+    const btScalar shy = std::nextafter(lo.x(), -BT_LARGE_FLOAT);
+    return {
+        {{lo.x() - 20, mid.y(), mid.z()}, {lo.x(), mid.y(), mid.z()}},
+        {{lo.x() - 20, mid.y(), mid.z()}, {shy, mid.y(), mid.z()}},
+        {{hi.x() + 20, mid.y(), mid.z()}, {hi.x(), mid.y(), mid.z()}},
+        {{lo.x() - 20, hi.y(), mid.z()}, {hi.x() + 20, hi.y(), mid.z()}},
+        {{mid.x(), hi.y(), lo.z() - 20}, {mid.x(), hi.y(), lo.z()}},
+        {{lo.x() - 20, hi.y(), lo.z()}, {hi.x() + 20, hi.y(), lo.z()}},
+        {{lo.x() - 20, hi.y() + 20, lo.z() - 20}, lo},
+        {{lo.x() - 20, hi.y() + 20, lo.z() - 20}, {shy, lo.y(), lo.z()}},
+    };
+}
+
 // Steps the field, with a third of the bodies moved to another layer after step 8 and a body gone after
 // step 12: what the casts keep of a mask must follow both at once.
 void StepWithChanges(Field& field, const std::vector<GameObject*>& owners, int step) {
@@ -251,23 +272,7 @@ TEST(RayPatchTest, LongCastsOfAMaskAtTheEdgesOfTheBoxesMeetWhatTheWalkMeets) {
     std::size_t met = 0;
     for (std::size_t i = 1; i < field.objects.size(); i += 7) {
         const btDbvtVolume& box = static_cast<const btDbvtProxy*>(field.objects[i]->getBroadphaseHandle())->leaf->volume;
-        const btVector3 lo = box.Mins();
-        const btVector3 hi = box.Maxs();
-        const btVector3 mid = box.Center();
-        const btScalar shy = std::nextafter(lo.x(), -BT_LARGE_FLOAT);
-        const struct {
-            btVector3 from;
-            btVector3 to;
-        } casts[] = {
-            {{lo.x() - 20, mid.y(), mid.z()}, {lo.x(), mid.y(), mid.z()}},
-            {{lo.x() - 20, mid.y(), mid.z()}, {shy, mid.y(), mid.z()}},
-            {{hi.x() + 20, mid.y(), mid.z()}, {hi.x(), mid.y(), mid.z()}},
-            {{lo.x() - 20, hi.y(), mid.z()}, {hi.x() + 20, hi.y(), mid.z()}},
-            {{mid.x(), hi.y(), lo.z() - 20}, {mid.x(), hi.y(), lo.z()}},
-            {{lo.x() - 20, hi.y(), lo.z()}, {hi.x() + 20, hi.y(), lo.z()}},
-            {{lo.x() - 20, hi.y() + 20, lo.z() - 20}, lo},
-            {{lo.x() - 20, hi.y() + 20, lo.z() - 20}, {shy, lo.y(), lo.z()}},
-        };
+        const std::vector<Segment> casts = EdgeCasts(box.Mins(), box.Maxs());
         for (const auto& cast : casts) {
             Recorder tree(cast.from, cast.to);
             field.world.broadphase.rayTest(cast.from, cast.to, tree);
@@ -336,22 +341,7 @@ TEST(RayPatchTest, SweptCastsOfAMaskAtTheEdgesOfTheBoxesMeetWhatTheWalkMeets) {
     for (std::size_t i = 1; i < field.objects.size(); i += 7) {
         const btDbvtVolume& box =
             static_cast<const btDbvtProxy*>(field.objects[i]->getBroadphaseHandle())->leaf->volume;
-        const btVector3 lo = box.Mins() - extent;
-        const btVector3 hi = box.Maxs() + extent;
-        const btVector3 mid = box.Center();
-        const btScalar shy = std::nextafter(lo.x(), -BT_LARGE_FLOAT);
-        const struct {
-            btVector3 from;
-            btVector3 to;
-        } casts[] = {
-            {{lo.x() - 20, mid.y(), mid.z()}, {lo.x(), mid.y(), mid.z()}},
-            {{lo.x() - 20, mid.y(), mid.z()}, {shy, mid.y(), mid.z()}},
-            {{hi.x() + 20, mid.y(), mid.z()}, {hi.x(), mid.y(), mid.z()}},
-            {{lo.x() - 20, hi.y(), mid.z()}, {hi.x() + 20, hi.y(), mid.z()}},
-            {{mid.x(), hi.y(), lo.z() - 20}, {mid.x(), hi.y(), lo.z()}},
-            {{lo.x() - 20, hi.y() + 20, lo.z() - 20}, lo},
-            {{lo.x() - 20, hi.y() + 20, lo.z() - 20}, {shy, lo.y(), lo.z()}},
-        };
+        const std::vector<Segment> casts = EdgeCasts(box.Mins() - extent, box.Maxs() + extent);
         for (const auto& cast : casts) {
             // One layer's bodies, few enough to be met one by one rather than by the walk.
             const int mask = 1 << (i % 4);

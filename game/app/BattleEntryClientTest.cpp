@@ -263,7 +263,7 @@ TEST(BattleEntryTest, ABattleSceneWithoutAMatchmakerGoesBackToTheHangar) {
     deepreign::testing::TestClients clients;
     const std::size_t client = clients.Add();
     auto& lockstep = clients.Clients();
-    ASSERT_TRUE(lockstep.TickUntil([&] { return clients.Root(client).RoadCompleted(); }, kRoadFrames))
+    ASSERT_TRUE(deepreign::testing::RoadEnds(clients, client, kRoadFrames))
         << log.Text();
     lockstep.As(client, [] {
         ProfileInfo::accomplishedTutorials[Tutorials::battleTutorial] = true;
@@ -281,7 +281,7 @@ TEST(BattleEntryTest, AloneThePlayerCreatesTheRoomReportsTheStartOpensTheRoomAnd
     deepreign::testing::TestClients clients;
     const std::size_t client = clients.Add();
     auto& lockstep = clients.Clients();
-    ASSERT_TRUE(lockstep.TickUntil([&] { return clients.Root(client).RoadCompleted(); }, kRoadFrames))
+    ASSERT_TRUE(deepreign::testing::RoadEnds(clients, client, kRoadFrames))
         << log.Text();
     CreatingMatchMaker matchMaker;
     lockstep.As(client, [&] {
@@ -316,7 +316,7 @@ TEST(BattleEntryTest, TheBattlesSolverIterationsFollowTheDevice) {
         deepreign::testing::TestClients clients;
         const std::size_t client = clients.Add();
         auto& lockstep = clients.Clients();
-        ASSERT_TRUE(lockstep.TickUntil([&] { return clients.Root(client).RoadCompleted(); }, kRoadFrames))
+        ASSERT_TRUE(deepreign::testing::RoadEnds(clients, client, kRoadFrames))
             << log.Text();
         CreatingMatchMaker matchMaker;
         lockstep.As(client, [&] {

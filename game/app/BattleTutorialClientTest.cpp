@@ -45,7 +45,7 @@ TEST(BattleTutorialClientTest, ATrainingBattleRunsItsTutorialOutlivesItsClockAnd
     deepreign::testing::TestClients clients;
     const std::size_t client = clients.Add();
     auto& lockstep = clients.Clients();
-    ASSERT_TRUE(lockstep.TickUntil([&] { return clients.Root(client).RoadCompleted(); }, kRoadFrames))
+    ASSERT_TRUE(deepreign::testing::RoadEnds(clients, client, kRoadFrames))
         << log.Text();
     deepreign::testing::CreatingMatchMaker matchMaker;
     std::vector<int32_t> endCauses;

@@ -181,6 +181,11 @@ private:
     std::uint32_t seedBase_ = 0;
 };
 
+// Takes an added client along its road from start-up to its hangar; false when the frames ran out first.
+inline bool RoadEnds(TestClients& clients, std::size_t client, int frames = 600) {
+    return clients.Clients().TickUntil([&] { return clients.Root(client).RoadCompleted(); }, frames);
+}
+
 // Who else the server's options bring into the battle.
 enum class Company { ServerBots, Alone };
 
@@ -189,10 +194,9 @@ enum class Company { ServerBots, Alone };
 inline ::testing::AssertionResult OwnShipInBattle(TestClients& clients, std::size_t client, MapId map,
                                                   Matchmaking::IMatchMaker& matchMaker,
                                                   Company company = Company::ServerBots) {
-    constexpr int roadFrames = 600;
     constexpr int spawnFrames = 1800;
     engine::testing::Lockstep& lockstep = clients.Clients();
-    if (!lockstep.TickUntil([&] { return clients.Root(client).RoadCompleted(); }, roadFrames))
+    if (!RoadEnds(clients, client))
         return ::testing::AssertionFailure() << "the road from start-up did not end";
     lockstep.As(client, [&] {
         if (company == Company::Alone)

@@ -94,14 +94,28 @@ private:
     std::string key_;
 };
 
-// The tree `Json::parse(text, nullptr, false)` makes, a discarded value for a malformed text, built from the
-// scanner's events where it is sure of the text.
+// Builds `tree` from `text` through a `Builder` made on it: from the scanner's events where it is sure of the
+// text, else from the library's parser, with the tree and the builder made afresh so that the result and the
+// error are the library's own. `done` is handed the builder that ran and whether the text was taken whole.
+template <class Builder, class Json, class Done>
+auto BuildTree(std::string_view text, Json& tree, Done&& done) {
+    {
+        Builder builder(tree);
+        if (const JsonScan scan = ScanJson(text, builder); scan != JsonScan::Unsure)
+            return done(builder, scan == JsonScan::Done);
+    }
+    tree = Json();
+    Builder again(tree);
+    const bool parsed = Json::sax_parse(text.data(), text.data() + text.size(), &again);
+    return done(again, parsed);
+}
+
+// The tree `Json::parse(text, nullptr, false)` makes, a discarded value for a malformed text.
 inline JsonTreeBuilder::Json ParseTree(std::string_view text) {
     JsonTreeBuilder::Json tree;
-    JsonTreeBuilder builder(tree);
-    if (ScanJson(text, builder) == JsonScan::Done)
-        return tree;
-    return JsonTreeBuilder::Json::parse(text.begin(), text.end(), nullptr, false);
+    if (!BuildTree<JsonTreeBuilder>(text, tree, [](JsonTreeBuilder&, bool taken) { return taken; }))
+        return JsonTreeBuilder::Json(JsonTreeBuilder::Json::value_t::discarded);
+    return tree;
 }
 
 }  // namespace engine

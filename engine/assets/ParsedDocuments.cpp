@@ -87,15 +87,8 @@ ParsedDocuments::Tree ParsedDocuments::Of(const std::string& text) {
     }
     // Parsed unlocked: another thread asking for another document need not wait for this one.
     Json parsed;
-    JsonTreeBuilder builder(parsed);
-    if (const JsonScan scan = ScanJson(text, builder); scan != JsonScan::Done) {
-        if (scan == JsonScan::Stopped)
-            return nullptr;
-        parsed = Json();
-        JsonTreeBuilder again(parsed);
-        if (!Json::sax_parse(text.begin(), text.end(), &again))
-            return nullptr;
-    }
+    if (!BuildTree<JsonTreeBuilder>(text, parsed, [](JsonTreeBuilder&, bool taken) { return taken; }))
+        return nullptr;
     Tree tree = std::make_shared<const nlohmann::ordered_json>(std::move(parsed));
     std::lock_guard lock(store.mutex);
     if (text.size() > store.maxBytes)

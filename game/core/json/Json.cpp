@@ -122,21 +122,14 @@ void Write(const JsonNode& node, std::string& out) {
 
 bool ParseJson(std::string_view text, JsonNode& result, std::string& error) {
     JsonNode tree;
-    TreeBuilder builder(tree);
-    if (const engine::JsonScan scan = engine::ScanJson(text, builder); scan == engine::JsonScan::Stopped) {
-        error = builder.Error();
-        return false;
-    } else if (scan == engine::JsonScan::Unsure) {
-        tree = JsonNode();
-        TreeBuilder again(tree);
-        const char* begin = text.data();
-        if (!JsonNode::sax_parse(begin, begin + text.size(), &again)) {
-            error = again.Error();
-            return false;
-        }
-    }
-    result = std::move(tree);
-    return true;
+    const bool taken = engine::BuildTree<TreeBuilder>(text, tree, [&](TreeBuilder& builder, bool whole) {
+        if (!whole)
+            error = builder.Error();
+        return whole;
+    });
+    if (taken)
+        result = std::move(tree);
+    return taken;
 }
 
 std::string WriteJson(const JsonNode& node) {

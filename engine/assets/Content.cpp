@@ -58,7 +58,8 @@ bool Content::ReadPath(const std::string& path, std::string& out, std::size_t ma
     for (size_t got; out.size() <= maxBytes &&
                      (got = std::fread(block, 1, std::min(sizeof block, maxBytes + 1 - out.size()), in.get())) > 0;)
         out.append(block, got);
-    return true;
+    // A read that failed part-way leaves a cut text, which is no file's content.
+    return !std::ferror(in.get());
 }
 
 bool Content::Exists(const std::string& relative) {

@@ -21,7 +21,7 @@ int MasterActor() {
 }
 
 bool FromThisClient(int sender) {
-    return sender == 0 || sender == LocalActor();
+    return Dispatcher::IsThisClient(sender);
 }
 
 bool RunsVehicle(int sender, int playerId) {

@@ -28,11 +28,6 @@ std::optional<NonConsumableInfo> FindRecord(const std::string& name) {
     return std::nullopt;
 }
 
-bool FromThisClient(int sender) {
-    const engine::rooms::RoomClient* client = Dispatcher::RoomClient();
-    return sender == 0 || (client && client->InRoom() && sender == client->LocalActorNumber());
-}
-
 }  // namespace
 
 VehicleController* FlareRegular::Owner() const {
@@ -108,7 +103,7 @@ void FlareRegular::OnHelicopterKilled(EventInfo_IIV& info) {
     // Only the client that runs the helicopter announces its crash: a peer cannot end another's flares.
     const int sender = Dispatcher::Sender();
     const VehicleController* helicopter = VehicleOf(info.int1);
-    if (FromThisClient(sender) || (helicopter != nullptr && helicopter->OwnerId() == sender))
+    if (Dispatcher::IsThisClient(sender) || (helicopter != nullptr && helicopter->OwnerId() == sender))
         Disactivate();
 }
 

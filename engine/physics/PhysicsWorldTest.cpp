@@ -406,6 +406,17 @@ TEST(PhysicsWorldTest, TheSameBodiesAndPushesStepToBitEqualPositions) {
         EXPECT_EQ(first[i], second[i]) << i;
 }
 
+// A count below one would leave every contact unsolved: the solver runs at least once a step.
+TEST(PhysicsWorldTest, TheDefaultSolverIterationsAreAtLeastOne) {
+    testing::TestEngine t(0.02);
+    for (const int count : {0, -3}) {
+        Physics::SetDefaultSolverIterations(count);
+        EXPECT_EQ(Physics::defaultSolverIterations(), 1) << count;
+    }
+    Physics::SetDefaultSolverIterations(24);
+    EXPECT_EQ(Physics::defaultSolverIterations(), 24);
+}
+
 // Every world's solver takes the default count of iterations at each step: a world made after it is set and
 // one made before it, stepped from then on, come to the same bit for bit, and not to what Bullet's own 10
 // makes of a pile of balls.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -49,7 +50,8 @@ public:
     bool queriesHitTriggers() const { return queriesHitTriggers_; }
     void SetQueriesHitTriggers(bool hit) { queriesHitTriggers_ = hit; }
     int defaultSolverIterations() const { return defaultSolverIterations_; }
-    void SetDefaultSolverIterations(int count) { defaultSolverIterations_ = count; }
+    // A solver runs at least once a step; fewer would leave every contact unsolved.
+    void SetDefaultSolverIterations(int count) { defaultSolverIterations_ = std::max(count, 1); }
 
     // The number of worlds and of bodies in them, for tests of what a scene leaves behind.
     int WorldCount() const;

@@ -706,6 +706,25 @@ bool SameColliders(const std::vector<Collider*>& a, const std::vector<Collider*>
     return true;
 }
 
+// Whether each gathered collider's shape stands at the version the body was built with.
+inline bool SameShapeVersions(const BodyEntry& entry) {
+    for (size_t i = 0; i < entry.gathering.size(); ++i) {
+        if (entry.gathering[i]->shapeVersion() != entry.shapeVersions[i])
+            return false;
+    }
+    return true;
+}
+
+// Whether no transform from a gathered collider up to the body's own has changed since the body's poses
+// were kept. Most bodies' colliders sit still on them.
+inline bool CollidersPosesKept(const BodyEntry& entry) {
+    for (const Collider* collider : entry.gathering)
+        for (const Transform* t = collider->transform(); t != entry.transform && t != nullptr; t = t->parent())
+            if (t->changedAt() > entry.keyPosesAt)
+                return false;
+    return true;
+}
+
 // Whether nothing a sync reads of the body has changed since its last one: the same colliders at the same
 // versions, the same motion, scene and centre of mass, and no transform from its colliders up to the root
 // stamped since (a parent changed stamps its child). So it is with most bodies at most syncs, whose look
@@ -720,17 +739,10 @@ inline bool StillSince(const BodyEntry& entry, BodyEntry::Motion motion, bool fo
         entry.rigidbody != nullptr && !follows ? entry.rigidbody->centerOfMass() : Vector3::zero();
     if (!BitEqual(centerOfMass, entry.keyCenterOfMass))
         return false;
-    const uint64_t at = entry.keyPosesAt;
-    for (size_t i = 0; i < entry.gathering.size(); ++i) {
-        if (entry.gathering[i]->shapeVersion() != entry.shapeVersions[i])
-            return false;
-    }
-    for (const Collider* collider : entry.gathering)
-        for (const Transform* t = collider->transform(); t != &transform && t != nullptr; t = t->parent())
-            if (t->changedAt() > at)
-                return false;
+    if (!SameShapeVersions(entry) || !CollidersPosesKept(entry))
+        return false;
     for (const Transform* t = &transform; t != nullptr; t = t->parent())
-        if (t->changedAt() > at)
+        if (t->changedAt() > entry.keyPosesAt)
             return false;
     return true;
 }
@@ -746,23 +758,8 @@ inline bool StillSince(const BodyEntry& entry, BodyEntry::Motion motion, bool fo
     const uint64_t now = Transform::PoseClockNow();
     const int scene = transform.gameObject()->scene()->handle();
     const bool sameColliders = entry.inputsKnown && SameColliders(entry.gathering, entry.colliders);
-    const auto sameVersions = [&entry] {
-        for (size_t i = 0; i < entry.gathering.size(); ++i) {
-            if (entry.gathering[i]->shapeVersion() != entry.shapeVersions[i])
-                return false;
-        }
-        return true;
-    };
-    // Most bodies' colliders sit still on them: then no transform on their way up has changed.
-    const auto posesKept = [&] {
-        for (const Collider* collider : entry.gathering)
-            for (const Transform* t = collider->transform(); t != &transform && t != nullptr; t = t->parent())
-                if (t->changedAt() > entry.keyPosesAt)
-                    return false;
-        return true;
-    };
     const Vector3 scale = transform.lossyScale();
-    const bool kept = sameColliders && posesKept();
+    const bool kept = sameColliders && CollidersPosesKept(entry);
     // A collider's place in the body, and its scale with the body's, come from these alone.
     std::vector<float>& poses = kept ? entry.keyPoses : impl.poses;
     if (!kept) {
@@ -784,7 +781,7 @@ inline bool StillSince(const BodyEntry& entry, BodyEntry::Motion motion, bool fo
     if (sameColliders && samePoses)
         entry.keyPosesAt = now;
     const bool unchanged = sameColliders && BitEqual(scale, entry.keyScale) &&
-                           BitEqual(centerOfMass, entry.keyCenterOfMass) && sameVersions() && samePoses;
+                           BitEqual(centerOfMass, entry.keyCenterOfMass) && SameShapeVersions(entry) && samePoses;
     std::vector<Placement>& placements = impl.placements;
     std::vector<float>& key = impl.key;
     std::vector<float>& places = impl.places;

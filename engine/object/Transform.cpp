@@ -89,6 +89,14 @@ Vector3 Transform::TransformPoint(const Vector3& p) const {
     return at;
 }
 
+void Transform::TransformPoints(std::span<Vector3> points) const {
+    for (const Transform* t = this; t != nullptr; t = t->parent_) {
+        const RotationMatrix& turn = t->LocalTurn();
+        for (Vector3& at : points)
+            at = t->localPosition_ + turn.Turn(Vector3::Scale(t->localScale_, at));
+    }
+}
+
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     Vector3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
     return DivideScale(LocalTurn().Unturn(inParent - localPosition_), localScale_);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "engine/math/Matrix4x4.h"
@@ -78,6 +79,8 @@ public:
     Matrix4x4 localToWorldMatrix() const;
     Matrix4x4 worldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& p) const;
+    // Carries each point up the chain as TransformPoint does, each level's turn made once for them all.
+    void TransformPoints(std::span<Vector3> points) const;
     Vector3 InverseTransformPoint(const Vector3& p) const;
     Vector3 TransformDirection(const Vector3& d) const;
     Vector3 InverseTransformDirection(const Vector3& d) const;

@@ -58,17 +58,10 @@ Bounds Widget::WorldBounds() const {
     const Vector2 fraction = AnchorFraction(pivot_);
     const Vector2 min(-fraction.x * size.x, -fraction.y * size.y);
     const Vector2 max = min + size;
-    // The four corners go up the chain together, each level's turn made once for them: each corner's
-    // products and sums are the ones Transform::TransformPoint makes, level by level.
+    // The four corners go up the chain together.
     std::array<Vector3, 4> corners = {Vector3(min.x, min.y, 0), Vector3(max.x, min.y, 0),
                                       Vector3(min.x, max.y, 0), Vector3(max.x, max.y, 0)};
-    for (const Transform* t = transform(); t != nullptr; t = t->parent()) {
-        const RotationMatrix turn(t->localRotation());
-        const Vector3 position = t->localPosition();
-        const Vector3 scale = t->localScale();
-        for (Vector3& corner : corners)
-            corner = position + turn.Turn(Vector3::Scale(scale, corner));
-    }
+    transform()->TransformPoints(corners);
     Vector3 low = corners[0];
     Vector3 high = low;
     for (std::size_t i = 1; i < corners.size(); ++i) {

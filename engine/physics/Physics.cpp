@@ -234,15 +234,17 @@ public:
             held.unturn = Quaternion::Inverse(FromBullet(pose.getRotation()));
             held.turned = !(held.unturn.x == 0 && held.unturn.y == 0 && held.unturn.z == 0 &&
                             std::fabs(held.unturn.w) == 1);
-            // The leaf's size as LeafSize read it for the key.
-            if (now.kind == BOX_SHAPE_PROXYTYPE) {
-                held.half = FromBullet(now.size);
-            } else if (now.kind == SPHERE_SHAPE_PROXYTYPE) {
+            // Read from the shape again rather than from the key's copy: the copy, kept in memory for it,
+            // makes the whole walk dearer.
+            if (leaf.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+                held.half = FromBullet(static_cast<const btBoxShape&>(leaf).getHalfExtentsWithMargin());
+            } else if (leaf.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
                 held.ball = true;
-                held.half = Vector3(now.size.x(), 0, 0);
-            } else if (now.kind == CAPSULE_SHAPE_PROXYTYPE) {
-                held.capsuleAxis = static_cast<int>(now.size.z());
-                held.half = Vector3(now.size.x(), now.size.y(), 0);
+                held.half = Vector3(static_cast<const btSphereShape&>(leaf).getRadius(), 0, 0);
+            } else if (leaf.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+                const auto& capsule = static_cast<const btCapsuleShape&>(leaf);
+                held.capsuleAxis = capsule.getUpAxis();
+                held.half = Vector3(capsule.getRadius(), capsule.getHalfHeight(), 0);
             }
             KnowInner(held);
         }

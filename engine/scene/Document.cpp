@@ -70,10 +70,22 @@ public:
     std::string Text() const {
         if (whole_)
             return *whole_;
-        std::string text = "Document '" + *document_ + "': object '" + *path_ + "'";
-        if (component_)
-            text += ": component '" + *component_ + "'";
+        return Text(*document_, *path_, component_);
+    }
+    static std::string Text(const std::string& document, const std::string& path,
+                            const std::string* component) {
+        std::string text = "Document '" + document + "': object '" + path + "'";
+        if (component)
+            text += ": component '" + *component + "'";
         return text;
+    }
+
+    // A whole place is the build's own name (a data asset's): a fixup keeps an object's path and component.
+    void Keep(DocumentBuild::Fixup& fixup) const {
+        fixup.inObject = whole_ == nullptr;
+        if (path_)
+            fixup.object = *path_;
+        fixup.component = component_;
     }
 
 private:
@@ -161,8 +173,11 @@ public:
         const Json* j = Next(name);
         if (!j) return;
         if (j->is_string()) {
-            build_.fixups.push_back(
-                {j->get<std::string>(), binding, where_.Text() + ": field '" + Name(name) + "'"});
+            DocumentBuild::Fixup& fixup = build_.fixups.emplace_back();
+            fixup.path = j->get<std::string>();
+            fixup.binding = binding;
+            where_.Keep(fixup);
+            fixup.field = Name(name);
         } else {
             Fail(name, "an object path");
         }
@@ -279,6 +294,12 @@ private:
     std::vector<Frame> stack_;
 };
 
+std::string Where(const DocumentBuild& build, const DocumentBuild::Fixup& fixup) {
+    const std::string place =
+        fixup.inObject ? Place::Text(build.documentName, fixup.object, fixup.component) : build.documentName;
+    return place + ": field '" + fixup.field + "'";
+}
+
 }  // namespace
 
 class DocumentBuilderImpl {
@@ -342,16 +363,19 @@ public:
     static void AddComponent(const Json& cj, GameObject* object, DocumentBuild& build,
                              const std::string& path) {
         const Place where(build.documentName, path);
-        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+        const auto typeAt = cj.is_object() ? cj.find("type") : cj.end();
+        if (typeAt == cj.end() || !typeAt->is_string()) {
             Debug::LogError(where.Text() + ": a component entry has no type.");
             return;
         }
-        const std::string type = cj["type"].get<std::string>();
-        const auto* entry = ComponentRegistry::Find(type);
+        const std::string& typeName = typeAt->get_ref<const std::string&>();
+        const auto* entry = ComponentRegistry::Find(typeName);
         if (!entry) {
-            Debug::LogError(where.Text() + ": unknown component type '" + type + "'.");
+            Debug::LogError(where.Text() + ": unknown component type '" + typeName + "'.");
             return;
         }
+        // The registry's name, equal to the document's, outlives the build for the fixups' places.
+        const std::string& type = entry->name;
         std::unique_ptr<Component> component = entry->create();
         if (auto* behaviour = ComponentCast<Behaviour>(component.get())) {
             if (auto it = cj.find("enabled"); it != cj.end() && it->is_boolean()) {
@@ -384,7 +408,7 @@ public:
         for (auto& fixup : build.fixups) {
             GameObject* target = Resolve(build, fixup.path);
             if (!target) {
-                Debug::LogError(fixup.where + ": no object at '" + fixup.path + "'.");
+                Debug::LogError(Where(build, fixup) + ": no object at '" + fixup.path + "'.");
                 continue;
             }
             fixup.binding.assignFromObject(target);
@@ -473,7 +497,7 @@ void DocumentBuilder::ReadAssetFields(const std::string& where, const nlohmann::
     JsonReader reader(fields, build, Place(where));
     asset.Fields(reader);
     for (const DocumentBuild::Fixup& fixup : build.fixups)
-        Debug::LogError(fixup.where + ": a data asset names no objects ('" + fixup.path + "').");
+        Debug::LogError(Where(build, fixup) + ": a data asset names no objects ('" + fixup.path + "').");
 }
 
 GameObject* Instantiate(const Template* original, Transform* parent) {

@@ -97,9 +97,8 @@ private:
 
 class JsonReader final : public FieldVisitor {
 public:
-    JsonReader(const Json& fields, DocumentBuild& build, Place where) : build_(build), where_(where) {
-        stack_.push_back({&fields, 0});
-    }
+    JsonReader(const Json& fields, DocumentBuild& build, Place where)
+        : build_(build), where_(where), base_{&fields, 0} {}
 
     bool Loading() const override { return true; }
 
@@ -200,10 +199,10 @@ public:
             return false;
         }
         size = j->size();
-        stack_.push_back({j, 0});
+        nested_.push_back({j, 0});
         return true;
     }
-    void EndArray() override { stack_.pop_back(); }
+    void EndArray() override { nested_.pop_back(); }
     bool BeginRecord(const char* name) override {
         const Json* j = Next(name);
         if (!j) return false;
@@ -211,10 +210,10 @@ public:
             Fail(name, "a record");
             return false;
         }
-        stack_.push_back({j, 0});
+        nested_.push_back({j, 0});
         return true;
     }
-    void EndRecord() override { stack_.pop_back(); }
+    void EndRecord() override { nested_.pop_back(); }
 
 private:
     struct Frame {
@@ -225,7 +224,7 @@ private:
 
     // The node for a field, or null when it is absent or null (the field keeps its default).
     const Json* Next(const char* name) {
-        Frame& top = stack_.back();
+        Frame& top = Top();
         const Json* j = nullptr;
         if (name) {
             if (top.node->is_object()) {
@@ -283,15 +282,20 @@ private:
         }
     }
 
-    std::string Name(const char* name) const { return name ? name : "[" + std::to_string(stack_.back().index - 1) + "]"; }
+    std::string Name(const char* name) const { return name ? name : "[" + std::to_string(Top().index - 1) + "]"; }
 
     void Fail(const char* name, const char* expected) {
         Debug::LogError(where_.Text() + ": field '" + Name(name) + "' expects " + expected + ".");
     }
 
+    Frame& Top() { return nested_.empty() ? base_ : nested_.back(); }
+    const Frame& Top() const { return nested_.empty() ? base_ : nested_.back(); }
+
     DocumentBuild& build_;
     Place where_;
-    std::vector<Frame> stack_;
+    // Most readers never open a list or a record: their one frame needs no block of the heap.
+    Frame base_;
+    std::vector<Frame> nested_;
 };
 
 std::string Where(const DocumentBuild& build, const DocumentBuild::Fixup& fixup) {

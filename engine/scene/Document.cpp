@@ -350,13 +350,16 @@ public:
         object->transform()->SetLocalRotation(rotation);
         object->transform()->SetLocalScale(scale);
 
+        // The object's lists are laid out once at their full size rather than grown a step at a time.
         if (auto it = j.find("components"); it != j.end() && it->is_array()) {
+            object->components_.reserve(1 + it->size());
             for (const Json& cj : *it)
                 AddComponent(cj, object, build, path);
         } else if (it != j.end()) {
             Debug::LogError(where.Text() + ": 'components' is not a list.");
         }
         if (auto it = j.find("children"); it != j.end() && it->is_array()) {
+            object->children_.reserve(it->size());
             for (const Json& child : *it) Build(child, scene, object->transform(), false, build, path);
         } else if (it != j.end()) {
             Debug::LogError(where.Text() + ": 'children' is not a list.");

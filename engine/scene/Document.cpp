@@ -425,7 +425,7 @@ public:
 
     static GameObject* Resolve(const DocumentBuild& build, const std::string& path) {
         const auto slash = path.find('/');
-        const std::string first = path.substr(0, slash);
+        const std::string_view first = std::string_view(path).substr(0, slash);
         for (ObjectId id : build.roots) {
             auto* root = static_cast<GameObject*>(ObjectTable::Find(id));
             if (!root || root->name() != first) continue;

@@ -321,7 +321,7 @@ public:
         const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         const Place where(build.documentName, path);
 
-        std::unique_ptr<GameObject> owned(new GameObject(name, scene));
+        std::unique_ptr<GameObject> owned(new GameObject(std::move(name), scene));
         GameObject* object = owned.get();
         object->constructing_ = top;
         if (parent) {

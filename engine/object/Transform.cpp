@@ -1,6 +1,7 @@
 #include "engine/object/Transform.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/base/Debug.h"
 #include "engine/object/GameObject.h"
@@ -193,7 +194,7 @@ Transform* Transform::Find(const std::string& path) const {
     while (at && start <= path.size()) {
         size_t end = path.find('/', start);
         if (end == std::string::npos) end = path.size();
-        const std::string segment = path.substr(start, end - start);
+        const std::string_view segment = std::string_view(path).substr(start, end - start);
         const Transform* next = nullptr;
         for (const auto& child : at->gameObject()->Children()) {
             if (child->name() == segment) {

@@ -282,6 +282,9 @@ public:
         map.Add(&from, object);
         map.Add(fromTransform, transform);
 
+        // The copy's lists are laid out once at the original's sizes rather than grown a step at a time.
+        object->components_.reserve(from.components_.size());
+        object->children_.reserve(from.children_.size());
         for (const auto& component : from.Components()) {
             if (component.get() == fromTransform)
                 continue;

@@ -128,7 +128,9 @@ TEST_F(DataAssetTest, FieldsOfTheWrongShapeAndObjectPathsAreReportedAndLeftAtThe
     EXPECT_FALSE(odd->owner);
     EXPECT_FALSE(odd->fallback);
     EXPECT_TRUE(log.Contains(LogType::Error, "Data asset 'Tuning/Odd': field 'speed' expects"));
-    EXPECT_TRUE(log.Contains(LogType::Error, "a data asset names no objects ('Harbour/Crane')"));
+    EXPECT_TRUE(log.Contains(
+        LogType::Error,
+        "Data asset 'Tuning/Odd': field 'owner': a data asset names no objects ('Harbour/Crane')."));
     EXPECT_TRUE(log.Contains(LogType::Error, "asset 'Tuning/Nowhere' not found"));
     log.Clear();
     ASSERT_NE(DataAssets::Load<Tuning>("Tuning/Flat"), nullptr);

@@ -70,10 +70,22 @@ public:
     std::string Text() const {
         if (whole_)
             return *whole_;
-        std::string text = "Document '" + *document_ + "': object '" + *path_ + "'";
-        if (component_)
-            text += ": component '" + *component_ + "'";
+        return Text(*document_, *path_, component_);
+    }
+    static std::string Text(const std::string& document, const std::string& path,
+                            const std::string* component) {
+        std::string text = "Document '" + document + "': object '" + path + "'";
+        if (component)
+            text += ": component '" + *component + "'";
         return text;
+    }
+
+    // A whole place is the build's own name (a data asset's): a fixup keeps an object's path and component.
+    void Keep(DocumentBuild::Fixup& fixup) const {
+        fixup.inObject = whole_ == nullptr;
+        if (path_)
+            fixup.object = *path_;
+        fixup.component = component_;
     }
 
 private:
@@ -85,9 +97,8 @@ private:
 
 class JsonReader final : public FieldVisitor {
 public:
-    JsonReader(const Json& fields, DocumentBuild& build, Place where) : build_(build), where_(where) {
-        stack_.push_back({&fields, 0});
-    }
+    JsonReader(const Json& fields, DocumentBuild& build, Place where)
+        : build_(build), where_(where), base_{&fields, 0} {}
 
     bool Loading() const override { return true; }
 
@@ -161,8 +172,11 @@ public:
         const Json* j = Next(name);
         if (!j) return;
         if (j->is_string()) {
-            build_.fixups.push_back(
-                {j->get<std::string>(), binding, where_.Text() + ": field '" + Name(name) + "'"});
+            DocumentBuild::Fixup& fixup = build_.fixups.emplace_back();
+            fixup.path = j->get<std::string>();
+            fixup.binding = binding;
+            where_.Keep(fixup);
+            fixup.field = Name(name);
         } else {
             Fail(name, "an object path");
         }
@@ -185,10 +199,10 @@ public:
             return false;
         }
         size = j->size();
-        stack_.push_back({j, 0});
+        nested_.push_back({j, 0});
         return true;
     }
-    void EndArray() override { stack_.pop_back(); }
+    void EndArray() override { nested_.pop_back(); }
     bool BeginRecord(const char* name) override {
         const Json* j = Next(name);
         if (!j) return false;
@@ -196,10 +210,10 @@ public:
             Fail(name, "a record");
             return false;
         }
-        stack_.push_back({j, 0});
+        nested_.push_back({j, 0});
         return true;
     }
-    void EndRecord() override { stack_.pop_back(); }
+    void EndRecord() override { nested_.pop_back(); }
 
 private:
     struct Frame {
@@ -210,7 +224,7 @@ private:
 
     // The node for a field, or null when it is absent or null (the field keeps its default).
     const Json* Next(const char* name) {
-        Frame& top = stack_.back();
+        Frame& top = Top();
         const Json* j = nullptr;
         if (name) {
             if (top.node->is_object()) {
@@ -268,16 +282,27 @@ private:
         }
     }
 
-    std::string Name(const char* name) const { return name ? name : "[" + std::to_string(stack_.back().index - 1) + "]"; }
+    std::string Name(const char* name) const { return name ? name : "[" + std::to_string(Top().index - 1) + "]"; }
 
     void Fail(const char* name, const char* expected) {
         Debug::LogError(where_.Text() + ": field '" + Name(name) + "' expects " + expected + ".");
     }
 
+    Frame& Top() { return nested_.empty() ? base_ : nested_.back(); }
+    const Frame& Top() const { return nested_.empty() ? base_ : nested_.back(); }
+
     DocumentBuild& build_;
     Place where_;
-    std::vector<Frame> stack_;
+    // Most readers never open a list or a record: their one frame needs no block of the heap.
+    Frame base_;
+    std::vector<Frame> nested_;
 };
+
+std::string Where(const DocumentBuild& build, const DocumentBuild::Fixup& fixup) {
+    const std::string place =
+        fixup.inObject ? Place::Text(build.documentName, fixup.object, fixup.component) : build.documentName;
+    return place + ": field '" + fixup.field + "'";
+}
 
 }  // namespace
 
@@ -296,7 +321,7 @@ public:
         const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         const Place where(build.documentName, path);
 
-        std::unique_ptr<GameObject> owned(new GameObject(name, scene));
+        std::unique_ptr<GameObject> owned(new GameObject(std::move(name), scene));
         GameObject* object = owned.get();
         object->constructing_ = top;
         if (parent) {
@@ -325,13 +350,16 @@ public:
         object->transform()->SetLocalRotation(rotation);
         object->transform()->SetLocalScale(scale);
 
+        // The object's lists are laid out once at their full size rather than grown a step at a time.
         if (auto it = j.find("components"); it != j.end() && it->is_array()) {
+            object->components_.reserve(1 + it->size());
             for (const Json& cj : *it)
                 AddComponent(cj, object, build, path);
         } else if (it != j.end()) {
             Debug::LogError(where.Text() + ": 'components' is not a list.");
         }
         if (auto it = j.find("children"); it != j.end() && it->is_array()) {
+            object->children_.reserve(it->size());
             for (const Json& child : *it) Build(child, scene, object->transform(), false, build, path);
         } else if (it != j.end()) {
             Debug::LogError(where.Text() + ": 'children' is not a list.");
@@ -342,16 +370,19 @@ public:
     static void AddComponent(const Json& cj, GameObject* object, DocumentBuild& build,
                              const std::string& path) {
         const Place where(build.documentName, path);
-        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+        const auto typeAt = cj.is_object() ? cj.find("type") : cj.end();
+        if (typeAt == cj.end() || !typeAt->is_string()) {
             Debug::LogError(where.Text() + ": a component entry has no type.");
             return;
         }
-        const std::string type = cj["type"].get<std::string>();
-        const auto* entry = ComponentRegistry::Find(type);
+        const std::string& typeName = typeAt->get_ref<const std::string&>();
+        const auto* entry = ComponentRegistry::Find(typeName);
         if (!entry) {
-            Debug::LogError(where.Text() + ": unknown component type '" + type + "'.");
+            Debug::LogError(where.Text() + ": unknown component type '" + typeName + "'.");
             return;
         }
+        // The registry's name, equal to the document's, outlives the build for the fixups' places.
+        const std::string& type = entry->name;
         std::unique_ptr<Component> component = entry->create();
         if (auto* behaviour = ComponentCast<Behaviour>(component.get())) {
             if (auto it = cj.find("enabled"); it != cj.end() && it->is_boolean()) {
@@ -384,7 +415,7 @@ public:
         for (auto& fixup : build.fixups) {
             GameObject* target = Resolve(build, fixup.path);
             if (!target) {
-                Debug::LogError(fixup.where + ": no object at '" + fixup.path + "'.");
+                Debug::LogError(Where(build, fixup) + ": no object at '" + fixup.path + "'.");
                 continue;
             }
             fixup.binding.assignFromObject(target);
@@ -394,7 +425,7 @@ public:
 
     static GameObject* Resolve(const DocumentBuild& build, const std::string& path) {
         const auto slash = path.find('/');
-        const std::string first = path.substr(0, slash);
+        const std::string_view first = std::string_view(path).substr(0, slash);
         for (ObjectId id : build.roots) {
             auto* root = static_cast<GameObject*>(ObjectTable::Find(id));
             if (!root || root->name() != first) continue;
@@ -473,7 +504,7 @@ void DocumentBuilder::ReadAssetFields(const std::string& where, const nlohmann::
     JsonReader reader(fields, build, Place(where));
     asset.Fields(reader);
     for (const DocumentBuild::Fixup& fixup : build.fixups)
-        Debug::LogError(fixup.where + ": a data asset names no objects ('" + fixup.path + "').");
+        Debug::LogError(Where(build, fixup) + ": a data asset names no objects ('" + fixup.path + "').");
 }
 
 GameObject* Instantiate(const Template* original, Transform* parent) {

@@ -30,7 +30,11 @@ public:
     struct Fixup {
         std::string path;
         FieldVisitor::ObjectBinding binding;
-        std::string where;
+        // Where the field lies, kept in parts: only a reference that finds nothing writes it out.
+        bool inObject = false;
+        std::string object;
+        const std::string* component = nullptr;
+        std::string field;
     };
     std::string documentName;
     std::vector<ObjectId> roots;

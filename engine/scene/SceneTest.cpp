@@ -141,14 +141,20 @@ TEST_F(SceneTest, BadEntriesAreNamedAndTheRestLoads) {
     content.Write("scenes/Broken.json", R"({"objects": [
       {"name": "Root", "components": [
          {"type": "NoSuchThing"},
-         {"type": "Widget", "fields": {"count": "three", "speed": 1.5, "target": "Root/Missing", "steps": [1, "x"]}}],
-       "children": [{"name": "Kept"}]}]})");
+         {"type": "Widget", "fields": {"count": "three", "speed": 1.5, "target": "Root/Missing", "steps": [1, "x"],
+                                       "points": ["Root", "Root/Gone"]}}],
+       "children": [{"name": "Kept", "components": [{"type": "Widget", "fields": {"peer": "Elsewhere"}}]}]}]})");
     testing::LogCapture log;
     SceneManager::LoadScene("Broken");
     t.Tick();
     EXPECT_TRUE(log.Contains(LogType::Error, "Document 'Broken': object 'Root': unknown component type 'NoSuchThing'"));
     EXPECT_TRUE(log.Contains(LogType::Error, "object 'Root': component 'Widget': field 'count' expects an integer"));
-    EXPECT_TRUE(log.Contains(LogType::Error, "field 'target': no object at 'Root/Missing'"));
+    // A reference that finds nothing names its whole place: object, component and field, or list element.
+    for (const std::string line :
+         {"object 'Root': component 'Widget': field 'target': no object at 'Root/Missing'.",
+          "object 'Root': component 'Widget': field '[1]': no object at 'Root/Gone'.",
+          "object 'Root/Kept': component 'Widget': field 'peer': no object at 'Elsewhere'."})
+        EXPECT_TRUE(log.Contains(LogType::Error, "Document 'Broken': " + line)) << line << "\n" << log.Text();
     EXPECT_TRUE(log.Contains(LogType::Error, "field '[1]' expects an integer"));
     GameObject* root = GameObject::Find("Root");
     ASSERT_NE(root, nullptr);

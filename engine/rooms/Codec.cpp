@@ -331,9 +331,7 @@ private:
     template <class T>
     bool Unsigned(T& value) {
         if (Remaining() < sizeof(T)) {
-            Fail("truncated: " + std::to_string(sizeof(T)) + " bytes needed, " + std::to_string(Remaining()) +
-                 " left");
-            return false;
+            return Truncated(sizeof(T));
         }
         value = 0;
         for (std::size_t i = 0; i < sizeof(T); ++i) {
@@ -521,6 +519,12 @@ private:
             error_ = std::move(error);
         }
         return std::nullopt;
+    }
+
+    // Out of line, so that the reads of every number, length and type byte stay small enough to inline.
+    [[gnu::noinline]] bool Truncated(std::size_t needed) {
+        return Refuse("truncated: " + std::to_string(needed) + " bytes needed, " + std::to_string(Remaining()) +
+                      " left");
     }
 
     bool Refuse(std::string error) {

@@ -149,7 +149,8 @@ void ParticleSystem::Update() {
     if (state_ == State::Emitting) {
         time_ += step;
         if (loop_ || time_ < duration_) {
-            if (loop_ && duration_ > 0.0F)
+            // The remainder of a time within one loop is that time itself, and most frames end within it.
+            if (loop_ && duration_ > 0.0F && !(std::fabs(time_) < duration_))
                 time_ = std::fmod(time_, duration_);
             return;
         }

@@ -230,72 +230,95 @@ bool HoldsCustom(const Value& value) {
     }
 }
 
+// Where a decoded value is made: in place at the end of its array, or in the one value asked for, so that a
+// value is never moved up through the levels that read it.
+struct AppendTo {
+    Array& items;
+    template <class... Args>
+    void operator()(Args&&... args) const {
+        items.emplace_back(std::forward<Args>(args)...);
+    }
+};
+
+struct MakeIn {
+    std::optional<Value>& value;
+    template <class... Args>
+    void operator()(Args&&... args) const {
+        value.emplace(std::forward<Args>(args)...);
+    }
+};
+
 class Decoder {
 public:
     Decoder(std::span<const std::uint8_t> bytes, const TypeRegistry& types, DecodeLimits limits)
         : bytes_(bytes), types_(types), limits_(limits) {}
 
-    std::optional<Value> Read(int depth) {
+    // Makes the value read through `put`, only once it is whole.
+    template <class Sink>
+    bool Read(int depth, const Sink& put) {
         if (depth > Codec::MaxDepth) {
-            return Fail("values nest deeper than " + std::to_string(Codec::MaxDepth));
+            return Refuse("values nest deeper than " + std::to_string(Codec::MaxDepth));
         }
         if (++values_ > limits_.maxValues) {
-            return Fail("more than " + std::to_string(limits_.maxValues) + " values");
+            return Refuse("more than " + std::to_string(limits_.maxValues) + " values");
         }
         std::uint8_t type;
         if (!Unsigned(type)) {
-            return std::nullopt;
+            return false;
         }
         if (type > LastType) {
             --position_;
-            return Fail("unknown type byte " + std::to_string(type));
+            return Refuse("unknown type byte " + std::to_string(type));
         }
         switch (static_cast<Type>(type)) {
             case Type::Null:
-                return Value();
+                put();
+                return true;
             case Type::Bool: {
                 std::uint8_t flag;
                 if (!Unsigned(flag)) {
-                    return std::nullopt;
+                    return false;
                 }
                 if (flag > 1) {
-                    return Fail("bool byte " + std::to_string(flag));
+                    return Refuse("bool byte " + std::to_string(flag));
                 }
-                return Value(flag == 1);
+                put(flag == 1);
+                return true;
             }
             case Type::Byte:
-                return Number<std::uint8_t, std::uint8_t>();
+                return Number<std::uint8_t, std::uint8_t>(put);
             case Type::Int16:
-                return Number<std::uint16_t, std::int16_t>();
+                return Number<std::uint16_t, std::int16_t>(put);
             case Type::Int32:
-                return Number<std::uint32_t, std::int32_t>();
+                return Number<std::uint32_t, std::int32_t>(put);
             case Type::Int64:
-                return Number<std::uint64_t, std::int64_t>();
+                return Number<std::uint64_t, std::int64_t>(put);
             case Type::Float:
-                return Number<std::uint32_t, float>();
+                return Number<std::uint32_t, float>(put);
             case Type::Double:
-                return Number<std::uint64_t, double>();
-            case Type::String: {
-                std::optional<std::string> text = Text();
-                return text ? std::optional<Value>(Value(std::move(*text))) : std::nullopt;
-            }
+                return Number<std::uint64_t, double>(put);
+            case Type::String:
+                return Put(Text(), put);
             case Type::ByteArray: {
                 std::optional<std::span<const std::uint8_t>> bytes = Blob();
-                return bytes ? std::optional<Value>(Value(ByteArray(bytes->begin(), bytes->end())))
-                             : std::nullopt;
+                if (!bytes) {
+                    return false;
+                }
+                put(ByteArray(bytes->begin(), bytes->end()));
+                return true;
             }
             case Type::IntArray:
-                return Ints();
+                return Put(Ints(), put);
             case Type::Array:
-                return Items(depth);
+                return Put(Items(depth), put);
             case Type::StringTable:
-                return Strings(depth);
+                return Put(Strings(depth), put);
             case Type::ObjectTable:
-                return Objects(depth);
+                return Put(Objects(depth), put);
             case Type::Custom:
-                return Custom();
+                return Put(Custom(), put);
         }
-        return Fail("unknown type byte " + std::to_string(type));
+        return Refuse("unknown type byte " + std::to_string(type));
     }
 
     bool AtEnd() const { return position_ == bytes_.size(); }
@@ -308,9 +331,7 @@ private:
     template <class T>
     bool Unsigned(T& value) {
         if (Remaining() < sizeof(T)) {
-            Fail("truncated: " + std::to_string(sizeof(T)) + " bytes needed, " + std::to_string(Remaining()) +
-                 " left");
-            return false;
+            return Truncated(sizeof(T));
         }
         value = 0;
         for (std::size_t i = 0; i < sizeof(T); ++i) {
@@ -319,13 +340,23 @@ private:
         return true;
     }
 
-    template <class Wire, class T>
-    std::optional<Value> Number() {
+    template <class Wire, class T, class Sink>
+    bool Number(const Sink& put) {
         Wire wire;
         if (!Unsigned(wire)) {
-            return std::nullopt;
+            return false;
         }
-        return Value(std::bit_cast<T>(wire));
+        put(std::bit_cast<T>(wire));
+        return true;
+    }
+
+    template <class T, class Sink>
+    static bool Put(std::optional<T> made, const Sink& put) {
+        if (!made) {
+            return false;
+        }
+        put(std::move(*made));
+        return true;
     }
 
     // Reads a count of items that take at least itemSize bytes each, refusing counts the rest cannot hold.
@@ -367,7 +398,7 @@ private:
         return std::string(bytes->begin(), bytes->end());
     }
 
-    std::optional<Value> Ints() {
+    std::optional<IntArray> Ints() {
         std::optional<std::uint32_t> count = Count(sizeof(std::uint32_t));
         if (!count) {
             return std::nullopt;
@@ -378,12 +409,12 @@ private:
             Unsigned(wire);
             item = static_cast<std::int32_t>(wire);
         }
-        return Value(std::move(items));
+        return items;
     }
 
     // Containers grow as their items arrive rather than by the count they claim, so memory follows the input;
     // only the room of a few items is taken at once (most arrays are a position or a pair).
-    std::optional<Value> Items(int depth) {
+    std::optional<Array> Items(int depth) {
         std::optional<std::uint32_t> count = Count(1);
         if (!count) {
             return std::nullopt;
@@ -391,13 +422,11 @@ private:
         Array items;
         items.reserve(std::min<std::uint32_t>(*count, 8));
         for (std::uint32_t i = 0; i < *count; ++i) {
-            std::optional<Value> item = Read(depth + 1);
-            if (!item) {
+            if (!Read(depth + 1, AppendTo{items})) {
                 return std::nullopt;
             }
-            items.push_back(std::move(*item));
         }
-        return Value(std::move(items));
+        return items;
     }
 
     // A table's count within what the rest can hold and within the bound of entries.
@@ -412,7 +441,7 @@ private:
         return count;
     }
 
-    std::optional<Value> Strings(int depth) {
+    std::optional<StringTable> Strings(int depth) {
         std::optional<std::uint32_t> count = Entries(sizeof(std::uint32_t) + 1);
         if (!count) {
             return std::nullopt;
@@ -428,16 +457,16 @@ private:
                 position_ = start;
                 return Fail("duplicate key \"" + *key + "\"");
             }
-            std::optional<Value> item = Read(depth + 1);
-            if (!item) {
+            std::optional<Value> item;
+            if (!Read(depth + 1, MakeIn{item})) {
                 return std::nullopt;
             }
             table.Set(std::move(*key), std::move(*item));
         }
-        return Value(std::move(table));
+        return table;
     }
 
-    std::optional<Value> Objects(int depth) {
+    std::optional<ObjectTable> Objects(int depth) {
         std::optional<std::uint32_t> count = Entries(2);
         if (!count) {
             return std::nullopt;
@@ -445,8 +474,8 @@ private:
         ObjectTable table;
         for (std::uint32_t i = 0; i < *count; ++i) {
             std::size_t start = position_;
-            std::optional<Value> key = Read(depth + 1);
-            if (!key) {
+            std::optional<Value> key;
+            if (!Read(depth + 1, MakeIn{key})) {
                 return std::nullopt;
             }
             if (HoldsCustom(*key)) {
@@ -457,16 +486,16 @@ private:
                 position_ = start;
                 return Fail("duplicate key");
             }
-            std::optional<Value> item = Read(depth + 1);
-            if (!item) {
+            std::optional<Value> item;
+            if (!Read(depth + 1, MakeIn{item})) {
                 return std::nullopt;
             }
             table.Set(std::move(*key), std::move(*item));
         }
-        return Value(std::move(table));
+        return table;
     }
 
-    std::optional<Value> Custom() {
+    std::optional<CustomValue> Custom() {
         std::size_t start = position_;
         std::uint8_t code;
         if (!Unsigned(code)) {
@@ -482,7 +511,7 @@ private:
             position_ = start;
             return Fail(object.error);
         }
-        return Value(CustomValue{code, std::move(*object.value)});
+        return CustomValue{code, std::move(*object.value)};
     }
 
     std::nullopt_t Fail(std::string error) {
@@ -490,6 +519,17 @@ private:
             error_ = std::move(error);
         }
         return std::nullopt;
+    }
+
+    // Out of line, so that the reads of every number, length and type byte stay small enough to inline.
+    [[gnu::noinline]] bool Truncated(std::size_t needed) {
+        return Refuse("truncated: " + std::to_string(needed) + " bytes needed, " + std::to_string(Remaining()) +
+                      " left");
+    }
+
+    bool Refuse(std::string error) {
+        Fail(std::move(error));
+        return false;
     }
 
     std::span<const std::uint8_t> bytes_;
@@ -588,10 +628,11 @@ Result<std::size_t> Codec::EncodedSize(const Value& value, const TypeRegistry& t
 DecodeResult Codec::Decode(std::span<const std::uint8_t> bytes, const TypeRegistry& types,
                            DecodeLimits limits, bool* readCustom) {
     Decoder decoder(bytes, types, limits);
-    std::optional<Value> value = decoder.Read(0);
+    std::optional<Value> value;
+    const bool read = decoder.Read(0, MakeIn{value});
     if (readCustom != nullptr)
         *readCustom = decoder.readCustom_;
-    if (!value) {
+    if (!read) {
         return DecodeResult::Failure("at byte " + std::to_string(decoder.Position()) + ": " +
                                      decoder.Error());
     }

@@ -83,12 +83,18 @@ void NetworkView::Unregister() {
 }
 
 bool NetworkView::IsMine() const {
+    const int owner = OwnerActorNr();
     RoomViews* views = RoomViews::Current();
-    if (views == nullptr || !views->client_.InRoom())
-        return OwnerActorNr() == 0;
-    if (OwnerActorNr() == 0)
+    if (views == nullptr)
+        return owner == 0;
+    // An actor's view: the local number asks whether the client is in the room itself, and is -1 outside it.
+    if (owner > 0)
+        return owner == views->client_.LocalActorNumber();
+    if (!views->client_.InRoom())
+        return owner == 0;
+    if (owner == 0)
         return views->client_.IsMasterClient();
-    return OwnerActorNr() == views->client_.LocalActorNumber();
+    return owner == views->client_.LocalActorNumber();
 }
 
 void NetworkView::RegisterRpc(std::string method, RpcMethod handler) {

@@ -43,18 +43,27 @@ Quaternion FromBasis(Vector3 right, Vector3 up, Vector3 forward) {
     return Quaternion::Normalize(q);
 }
 
+// The sine and cosine of half an angle in degrees. Most turns set by angles leave one or two of them zero
+// (a heading alone, a sway about two axes), whose sine is the zero itself, its sign kept, and cosine one, as
+// the library gives them: no call for those.
+void HalfSinCos(float degrees, float& s, float& c) {
+    const float half = degrees * Mathf::Deg2Rad * 0.5F;
+    if (half == 0.0F) {
+        s = half;
+        c = 1.0F;
+        return;
+    }
+    s = std::sin(half);
+    c = std::cos(half);
+}
+
 }  // namespace
 
 Quaternion Quaternion::Euler(float x, float y, float z) {
-    float halfX = x * Mathf::Deg2Rad * 0.5F;
-    float halfY = y * Mathf::Deg2Rad * 0.5F;
-    float halfZ = z * Mathf::Deg2Rad * 0.5F;
-    float sx = std::sin(halfX);
-    float cx = std::cos(halfX);
-    float sy = std::sin(halfY);
-    float cy = std::cos(halfY);
-    float sz = std::sin(halfZ);
-    float cz = std::cos(halfZ);
+    float sx, cx, sy, cy, sz, cz;
+    HalfSinCos(x, sx, cx);
+    HalfSinCos(y, sy, cy);
+    HalfSinCos(z, sz, cz);
     // Y * X * Z multiplied out.
     return {cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz, cy * cx * sz - sy * sx * cz,
             cy * cx * cz + sy * sx * sz};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 namespace engine {
@@ -122,6 +123,35 @@ TEST(QuaternionTest, EulerYIsTheBitsOfEulerAnglesY) {
                     EXPECT_EQ(std::bit_cast<std::uint32_t>(q.eulerY()),
                               std::bit_cast<std::uint32_t>(q.eulerAngles().y));
                 }
+            }
+        }
+    }
+}
+
+// Turns set by angles are hashed in battles: a zero angle, of either sign, must give the bits that its sine
+// and cosine from the library give, alone or beside others.
+TEST(QuaternionTest, EulerOfZeroAnglesHasTheBitsOfTheLibrarysHalfAngles) {
+    const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+    // Read at run time, so that the compiler cannot work the library's sines out itself.
+    const auto half = [](float degrees) {
+        volatile float kept = degrees;
+        return kept * Mathf::Deg2Rad * 0.5F;
+    };
+    for (float x : {0.0F, -0.0F, 1e-44F, 37.5F}) {
+        for (float y : {0.0F, -0.0F, -120.25F, 359.0F}) {
+            for (float z : {0.0F, -0.0F, 4.0F}) {
+                SCOPED_TRACE(testing::Message() << x << "," << y << "," << z);
+                const float hx = half(x);
+                const float hy = half(y);
+                const float hz = half(z);
+                const float sx = std::sin(hx), cx = std::cos(hx);
+                const float sy = std::sin(hy), cy = std::cos(hy);
+                const float sz = std::sin(hz), cz = std::cos(hz);
+                const Quaternion q = Quaternion::Euler(x, y, z);
+                EXPECT_EQ(bits(q.x), bits(cy * sx * cz + sy * cx * sz));
+                EXPECT_EQ(bits(q.y), bits(sy * cx * cz - cy * sx * sz));
+                EXPECT_EQ(bits(q.z), bits(cy * cx * sz - sy * sx * cz));
+                EXPECT_EQ(bits(q.w), bits(cy * cx * cz + sy * sx * sz));
             }
         }
     }

@@ -349,6 +349,19 @@ const BattleConsumableButton* ConsumableButtonOf(std::string_view action) {
     return index < buttons.size() ? buttons[index].get() : nullptr;
 }
 
+std::array<const BattleConsumableButton*, std::size(CONSUMABLE_ACTIONS)> ConsumableButtons() {
+    std::array<const BattleConsumableButton*, std::size(CONSUMABLE_ACTIONS)> found{};
+    const Module_ConsumableButtons* row = ConsumableRow();
+    if (row == nullptr)
+        return found;
+    const Module_ConsumableButtons::Buttons& layout = row->ButtonsOfLayout();
+    for (std::size_t index = 0; index + 1 < found.size() && index < layout.size(); ++index)
+        found[index] = layout[index].get();
+    const Module_ConsumableButtons::Buttons& superWeapons = row->SuperWeaponsButtons();
+    found.back() = superWeapons.empty() ? nullptr : superWeapons.front().get();
+    return found;
+}
+
 namespace {
 
 engine::Vector2 SwipeStart() {

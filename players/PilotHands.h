@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
@@ -24,6 +25,8 @@ inline constexpr std::string_view CONSUMABLE_ACTIONS[] = {"Use Consumable 1", "U
 // The button of the battle screen's consumable row that a person presses for one of those actions; null
 // without the row or the button.
 const BattleConsumableButton* ConsumableButtonOf(std::string_view action);
+// The buttons of all those actions, in their order, from one look for the row: each as it is found alone.
+std::array<const BattleConsumableButton*, std::size(CONSUMABLE_ACTIONS)> ConsumableButtons();
 
 // What the player's thumbs do on the ship's controls: press and let go of the named buttons, and hold the
 // turret's two axes at a value.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,36 @@ TEST_F(ConsumableRowTest, TheButtonsFollowTheRowThroughHidingAndReplacement) {
     EXPECT_EQ(First(), third);
     engine::Object::Destroy(hud);
     EXPECT_EQ(First(), nullptr) << "nor does a row whose parent goes";
+}
+
+// The pilot looks over the whole row at once where it only reads it: each slot's button is the one asked for
+// alone, whatever the row holds.
+TEST_F(ConsumableRowTest, TheWholeRowIsTheButtonsOfEachAction) {
+    const auto each = [] {
+        std::array<const BattleConsumableButton*, std::size(deepreign::CONSUMABLE_ACTIONS)> alone{};
+        for (std::size_t slot = 0; slot < alone.size(); ++slot)
+            alone[slot] = deepreign::ConsumableButtonOf(deepreign::CONSUMABLE_ACTIONS[slot]);
+        return alone;
+    };
+    EXPECT_EQ(deepreign::ConsumableButtons(), each()) << "no row";
+    MakeRow(hud, "Row");
+    auto* row = hud->transform()->Find("Row")->gameObject()->GetComponent<Module_ConsumableButtons>();
+    const auto button = [&](const char* name) {
+        return engine::GameObject::Create(name, row->transform())->AddComponent<BattleConsumableButton>();
+    };
+    const Module_ConsumableButtons::Buttons one = row->buttonsForPCInterface;
+    const Module_ConsumableButtons::Buttons four = {button("a"), button("b"), button("c"), button("d")};
+    const Module_ConsumableButtons::Buttons super = {button("super"), button("second")};
+    for (const auto& layout : {Module_ConsumableButtons::Buttons{}, one, four})
+        for (const auto& superWeapons : {Module_ConsumableButtons::Buttons{}, super}) {
+            row->buttonsForTouchInterface = row->buttonsForPCInterface = layout;
+            row->superWeaponsButtonsForTouchInterface = row->superWeaponsButtonsForPCInterface = superWeapons;
+            SCOPED_TRACE(testing::Message()
+                         << layout.size() << " buttons, " << superWeapons.size() << " super");
+            EXPECT_EQ(deepreign::ConsumableButtons(), each());
+        }
+    row->gameObject()->SetActive(false);
+    EXPECT_EQ(deepreign::ConsumableButtons(), each()) << "a hidden row";
 }
 
 // A touch screen of 800 x 600 under an interface camera at one world unit a pixel that renders layer 5, and

@@ -382,8 +382,7 @@ bool ShipPilot::LuresWithMine(const VehicleController& ship, const VehicleContro
 }
 
 bool ShipPilot::MineReady(const VehicleController& ship) {
-    for (const std::string_view action : CONSUMABLE_ACTIONS) {
-        const BattleConsumableButton* button = ConsumableButtonOf(action);
+    for (const BattleConsumableButton* button : ConsumableButtons()) {
         const ConsumableInfo* info = button ? button->Info() : nullptr;
         if (info != nullptr && info->Type() == ConsumableType::Landmine &&
             button->State() == BattleConsumableButton::ButtonState::Active && ship.GetConsumable(info->id))

@@ -43,18 +43,34 @@ Quaternion FromBasis(Vector3 right, Vector3 up, Vector3 forward) {
     return Quaternion::Normalize(q);
 }
 
+// The sine and cosine of half an angle in degrees. Most turns set by angles leave one or two of them zero
+// (a heading alone, a sway about two axes), whose sine is the zero itself, its sign kept, and cosine one, as
+// the library gives them: no call for those.
+void HalfSinCos(float degrees, float& s, float& c) {
+    const float half = degrees * Mathf::Deg2Rad * 0.5F;
+    if (half == 0.0F) {
+        s = half;
+        c = 1.0F;
+        return;
+    }
+    s = std::sin(half);
+    c = std::cos(half);
+}
+
+// The arc tangent of y over x. A turn about one or two axes (a widget's roll, a sway) leaves terms of its
+// angles zero, and the arc tangent of a zero over a positive number is that zero, its sign kept, as the
+// library gives it: no call for those. The heading alone seldom meets one, so it calls the library.
+double Atan2(double y, double x) {
+    return y == 0.0 && x > 0.0 ? y : std::atan2(y, x);
+}
+
 }  // namespace
 
 Quaternion Quaternion::Euler(float x, float y, float z) {
-    float halfX = x * Mathf::Deg2Rad * 0.5F;
-    float halfY = y * Mathf::Deg2Rad * 0.5F;
-    float halfZ = z * Mathf::Deg2Rad * 0.5F;
-    float sx = std::sin(halfX);
-    float cx = std::cos(halfX);
-    float sy = std::sin(halfY);
-    float cy = std::cos(halfY);
-    float sz = std::sin(halfZ);
-    float cz = std::cos(halfZ);
+    float sx, cx, sy, cy, sz, cz;
+    HalfSinCos(x, sx, cx);
+    HalfSinCos(y, sy, cy);
+    HalfSinCos(z, sz, cz);
     // Y * X * Z multiplied out.
     return {cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz, cy * cx * sz - sy * sx * cz,
             cy * cx * cz + sy * sx * sz};
@@ -72,15 +88,15 @@ Vector3 Quaternion::eulerAngles() const {
     double r10 = 2.0 * (qx * qy + qw * qz);
     double r11 = qw * qw - qx * qx + qy * qy - qz * qz;
     double cosX = std::sqrt(r10 * r10 + r11 * r11);
-    double angleX = std::atan2(-r12, cosX);
+    double angleX = Atan2(-r12, cosX);
     if (cosX > kGimbalCosine * (qx * qx + qy * qy + qz * qz + qw * qw)) {
         double r02 = 2.0 * (qx * qz + qw * qy);
         double r22 = qw * qw - qx * qx - qy * qy + qz * qz;
-        return {WrapDegrees(angleX), WrapDegrees(std::atan2(r02, r22)), WrapDegrees(std::atan2(r10, r11))};
+        return {WrapDegrees(angleX), WrapDegrees(Atan2(r02, r22)), WrapDegrees(Atan2(r10, r11))};
     }
     double r00 = qw * qw + qx * qx - qy * qy - qz * qz;
     double r20 = 2.0 * (qx * qz - qw * qy);
-    return {WrapDegrees(angleX), WrapDegrees(std::atan2(-r20, r00)), 0.0F};
+    return {WrapDegrees(angleX), WrapDegrees(Atan2(-r20, r00)), 0.0F};
 }
 
 float Quaternion::eulerY() const {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 namespace engine {
@@ -124,6 +125,66 @@ TEST(QuaternionTest, EulerYIsTheBitsOfEulerAnglesY) {
                 }
             }
         }
+    }
+}
+
+// Turns set by angles are hashed in battles: a zero angle, of either sign, must give the bits that its sine
+// and cosine from the library give, alone or beside others.
+TEST(QuaternionTest, EulerOfZeroAnglesHasTheBitsOfTheLibrarysHalfAngles) {
+    const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+    // Read at run time, so that the compiler cannot work the library's sines out itself.
+    const auto half = [](float degrees) {
+        volatile float kept = degrees;
+        return kept * Mathf::Deg2Rad * 0.5F;
+    };
+    for (float x : {0.0F, -0.0F, 1e-44F, 37.5F}) {
+        for (float y : {0.0F, -0.0F, -120.25F, 359.0F}) {
+            for (float z : {0.0F, -0.0F, 4.0F}) {
+                SCOPED_TRACE(testing::Message() << x << "," << y << "," << z);
+                const float hx = half(x);
+                const float hy = half(y);
+                const float hz = half(z);
+                const float sx = std::sin(hx), cx = std::cos(hx);
+                const float sy = std::sin(hy), cy = std::cos(hy);
+                const float sz = std::sin(hz), cz = std::cos(hz);
+                const Quaternion q = Quaternion::Euler(x, y, z);
+                EXPECT_EQ(bits(q.x), bits(cy * sx * cz + sy * cx * sz));
+                EXPECT_EQ(bits(q.y), bits(sy * cx * cz - cy * sx * sz));
+                EXPECT_EQ(bits(q.z), bits(cy * cx * sz - sy * sx * cz));
+                EXPECT_EQ(bits(q.w), bits(cy * cx * cz + sy * sx * sz));
+            }
+        }
+    }
+}
+
+// A turn about one or two axes leaves zero terms in its angles' arc tangents; each angle must be the bits the
+// library's arc tangents of the terms give (the widgets' rolls and the headings are hashed in battles).
+TEST(QuaternionTest, EulerAnglesOfTurnsAboutFewAxesHaveTheBitsOfTheLibrarysArcTangents) {
+    const auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+    const auto degrees = [](double y, double x) {
+        volatile double kept = y;
+        const auto angle = static_cast<float>(std::atan2(kept, x) * (180.0 / 3.14159265358979323846));
+        const float up = angle < 0.0F ? angle + 360.0F : angle;
+        return up >= 360.0F ? up - 360.0F : up;
+    };
+    const float s = std::sin(0.3F), c = std::cos(0.3F);
+    const Quaternion cases[] = {{0, 0, 0, 1},  {0, 0, 0, -1}, {-0.0F, 0, 0, 1}, {0, -0.0F, -0.0F, 1},
+                                {0, 0, s, c},  {0, 0, -s, c}, {0, 0, s, -c},    {s, 0, 0, c},
+                                {-s, 0, 0, c}, {0, s, 0, c},  {0, -s, 0, -c},   {0, 0, 1, 0},
+                                {s, 0, s, c},  {0, s, s, c}};
+    for (const Quaternion& q : cases) {
+        SCOPED_TRACE(testing::Message() << q.x << "," << q.y << "," << q.z << "," << q.w);
+        const double qx = q.x, qy = q.y, qz = q.z, qw = q.w;
+        const double r12 = 2.0 * (qy * qz - qw * qx);
+        const double r10 = 2.0 * (qx * qy + qw * qz);
+        const double r11 = qw * qw - qx * qx + qy * qy - qz * qz;
+        const double r02 = 2.0 * (qx * qz + qw * qy);
+        const double r22 = qw * qw - qx * qx - qy * qy + qz * qz;
+        const Vector3 angles = q.eulerAngles();
+        EXPECT_EQ(bits(angles.x), bits(degrees(-r12, std::sqrt(r10 * r10 + r11 * r11))));
+        EXPECT_EQ(bits(angles.y), bits(degrees(r02, r22)));
+        EXPECT_EQ(bits(angles.z), bits(degrees(r10, r11)));
+        EXPECT_EQ(bits(q.eulerY()), bits(angles.y));
     }
 }
 

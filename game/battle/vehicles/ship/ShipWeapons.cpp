@@ -72,8 +72,12 @@ engine::Vector3 InParent(engine::Quaternion parent, engine::Vector3 direction) {
 // The heading in the parent's frame of a direction given there; none straight up or down.
 std::optional<float> Heading(engine::Vector3 local) {
     const float length = local.magnitude();
-    if (length < engine::Vector3::kEpsilon ||
-        std::hypot(local.x, local.z) < engine::Vector3::kEpsilon * length)
+    if (length < engine::Vector3::kEpsilon)
+        return std::nullopt;
+    // hypot is never below the larger of its two sizes, so a component that alone reaches the bound settles
+    // the test without it: nearly every aim lies well off the vertical.
+    const float bound = engine::Vector3::kEpsilon * length;
+    if (std::abs(local.x) < bound && std::abs(local.z) < bound && std::hypot(local.x, local.z) < bound)
         return std::nullopt;
     return std::atan2(local.x, local.z) * engine::Mathf::Rad2Deg;
 }

@@ -1025,11 +1025,13 @@ template <bool Grown>
 }
 
 // A test of a box is monotone in its bounds only while no term of it can come out undefined.
+// x - x is 0 for a finite x and not a number otherwise, so one compare tells all seven.
 [[gnu::always_inline]] inline bool Finite(const btVector3& from, const btBroadphaseRayCallback& walk) {
-    bool finite = std::isfinite(walk.m_lambda_max);
-    for (int i = 0; i < 3; ++i)
-        finite = finite && std::isfinite(walk.m_rayDirectionInverse[i]) && std::isfinite(from[i]);
-    return finite;
+    const btVector3& inverse = walk.m_rayDirectionInverse;
+    const btScalar zero = (walk.m_lambda_max - walk.m_lambda_max) +
+                          ((inverse.x() - inverse.x()) + (inverse.y() - inverse.y()) + (inverse.z() - inverse.z())) +
+                          ((from.x() - from.x()) + (from.y() - from.y()) + (from.z() - from.z()));
+    return zero == 0;
 }
 
 }  // namespace

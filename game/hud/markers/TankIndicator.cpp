@@ -160,10 +160,12 @@ struct HudWidget {
     }
 };
 
-// A node the walk of the HUD went through: its parent's place in the walk (none for the root), where it lies,
-// its widgets among those found, which follow one another, and the place in the walk past the nodes below it.
+// A node the walk of the HUD went through, and its object, whose activity every frame reads: its parent's
+// place in the walk (none for the root), where it lies, its widgets among those found, which follow one
+// another, and the place in the walk past the nodes below it.
 struct HudNode {
     const engine::Transform* node;
+    const engine::GameObject* object;
     int parent;
     Affine toWorld;
     std::size_t firstWidget;
@@ -358,7 +360,7 @@ void FindHudWidgets(const engine::GameObject& object, const Affine& toWorld, con
         if (engine::ui::Widget* widget = AsWidget(*component);
             widget && !widget->IsDestroyQueued())
             found.emplace_back(widget, toWorld);
-    nodes.push_back({object.transform(), parent, toWorld, first, found.size() - first});
+    nodes.push_back({object.transform(), &object, parent, toWorld, first, found.size() - first});
     for (const auto& child : object.Children())
         FindHudWidgets(*child, toWorld.Child(*child->transform()), markers, self, found, nodes);
     nodes[static_cast<std::size_t>(self)].end = nodes.size();
@@ -421,14 +423,18 @@ std::span<const Edges> HudTaken(std::vector<HudWidget>& widgets, const std::vect
             take(found);
         return {edges.data(), taken};
     }
-    for (std::size_t i = 0; i < nodes.size();) {
-        const HudNode& node = nodes[i];
-        if (!node.node->gameObject()->activeInHierarchy()) {
+    // Read once: taking a widget changes neither list, which the compiler cannot tell across its call.
+    const HudNode* const walked = nodes.data();
+    const std::size_t count = nodes.size();
+    HudWidget* const found = widgets.data();
+    for (std::size_t i = 0; i < count;) {
+        const HudNode& node = walked[i];
+        if (!node.object->activeInHierarchy()) {
             i = node.end;
             continue;
         }
-        for (std::size_t w = node.firstWidget; w < node.firstWidget + node.widgets; ++w)
-            take(widgets[w]);
+        for (std::size_t w = node.firstWidget, last = w + node.widgets; w < last; ++w)
+            take(found[w]);
         ++i;
     }
     return {edges.data(), taken};

@@ -9,6 +9,7 @@
 #include "engine/testing/TestEngine.h"
 #include "engine/ui/Anchor.h"
 #include "engine/ui/UICamera.h"
+#include "engine/ui/Widget.h"
 
 namespace engine::ui {
 namespace {
@@ -181,6 +182,21 @@ TEST_F(InterfaceCameraTest, AnchorWithoutCameraUsesMainUntilOneIsSet) {
     t.Tick(2);
     EXPECT_EQ(anchor->AnchorCamera(), camera) << "a destroyed camera reads as unset";
     EXPECT_EQ(anchor->transform()->position(), Vector3(-300, -250, 7));
+}
+
+TEST(AnchorFractionTest, EachPointLiesOnTheUnitRectangleAndAnUnknownOneInTheMiddle) {
+    const struct {
+        int point;
+        Vector2 fraction;
+    } cases[] = {
+        {0, {0, 1}}, {1, {0.5F, 1}}, {2, {1, 1}}, {3, {0, 0.5F}},    {4, {0.5F, 0.5F}},  {5, {1, 0.5F}},
+        {6, {0, 0}}, {7, {0.5F, 0}}, {8, {1, 0}}, {9, {0.5F, 0.5F}}, {-1, {0.5F, 0.5F}},
+    };
+    for (const auto& c : cases) {
+        const Vector2 fraction = AnchorFraction(static_cast<AnchorPoint>(c.point));
+        EXPECT_EQ(fraction.x, c.fraction.x) << c.point;
+        EXPECT_EQ(fraction.y, c.fraction.y) << c.point;
+    }
 }
 
 }  // namespace

@@ -49,11 +49,18 @@ std::vector<Ref<UICamera>>& Enabled() {
 
 template <typename Accepts>
 UICamera* FirstEnabled(Accepts accepts) {
+    // Each handle is read once, and a destroyed camera's is let go where a look meets it: the anchors look
+    // at every frame.
     auto& cameras = Enabled();
-    std::erase_if(cameras, [](const Ref<UICamera>& camera) { return !camera; });
-    for (const auto& camera : cameras) {
+    for (auto it = cameras.begin(); it != cameras.end();) {
+        UICamera* camera = it->get();
+        if (!camera) {
+            it = cameras.erase(it);
+            continue;
+        }
         if (camera->isActiveAndEnabled() && accepts(*camera))
-            return camera.get();
+            return camera;
+        ++it;
     }
     return nullptr;
 }

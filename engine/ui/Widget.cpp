@@ -44,15 +44,6 @@ std::vector<Widget*> Widget::AllWidgets() {
     return widgets;
 }
 
-Vector2 AnchorFraction(AnchorPoint point) {
-    const int index = static_cast<int>(point);
-    if (index < 0 || index > 8)
-        return {0.5F, 0.5F};
-    const float x = static_cast<float>(index % 3) * 0.5F;
-    const float y = 1.0F - static_cast<float>(index / 3) * 0.5F;
-    return {x, y};
-}
-
 Bounds Widget::WorldBounds() const {
     const Vector2 size = Size();
     const Vector2 fraction = AnchorFraction(pivot_);

@@ -38,8 +38,14 @@ constexpr auto EnumNameTable(AnchorPoint) {
     });
 }
 
-// The point's place on a unit rectangle: x 0 (left) to 1 (right), y 0 (bottom) to 1 (top).
-Vector2 AnchorFraction(AnchorPoint point);
+// The point's place on a unit rectangle: x 0 (left) to 1 (right), y 0 (bottom) to 1 (top); the middle for a
+// point out of the table. Inline: the markers ask it of every widget of theirs at every frame.
+inline Vector2 AnchorFraction(AnchorPoint point) {
+    static constexpr float kX[] = {0.0F, 0.5F, 1.0F, 0.0F, 0.5F, 1.0F, 0.0F, 0.5F, 1.0F};
+    static constexpr float kY[] = {1.0F, 1.0F, 1.0F, 0.5F, 0.5F, 0.5F, 0.0F, 0.0F, 0.0F};
+    const auto index = static_cast<unsigned>(point);
+    return index < 9 ? Vector2(kX[index], kY[index]) : Vector2(0.5F, 0.5F);
+}
 
 // Base of the visible interface elements: colour with alpha, depth, the pivot of its rectangle
 // and a scale of its own (apart from the transform's). Nothing is drawn; the geometry is real.

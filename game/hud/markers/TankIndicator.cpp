@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <span>
 #include <utility>
@@ -161,10 +160,12 @@ struct HudWidget {
     }
 };
 
-// A node the walk of the HUD went through: its parent's place in the walk (none for the root), where it lies,
-// its widgets among those found, which follow one another, and the place in the walk past the nodes below it.
+// A node the walk of the HUD went through, and its object, whose activity every frame reads: its parent's
+// place in the walk (none for the root), where it lies, its widgets among those found, which follow one
+// another, and the place in the walk past the nodes below it.
 struct HudNode {
     const engine::Transform* node;
+    const engine::GameObject* object;
     int parent;
     Affine toWorld;
     std::size_t firstWidget;
@@ -359,7 +360,7 @@ void FindHudWidgets(const engine::GameObject& object, const Affine& toWorld, con
         if (engine::ui::Widget* widget = AsWidget(*component);
             widget && !widget->IsDestroyQueued())
             found.emplace_back(widget, toWorld);
-    nodes.push_back({object.transform(), parent, toWorld, first, found.size() - first});
+    nodes.push_back({object.transform(), &object, parent, toWorld, first, found.size() - first});
     for (const auto& child : object.Children())
         FindHudWidgets(*child, toWorld.Child(*child->transform()), markers, self, found, nodes);
     nodes[static_cast<std::size_t>(self)].end = nodes.size();
@@ -422,14 +423,18 @@ std::span<const Edges> HudTaken(std::vector<HudWidget>& widgets, const std::vect
             take(found);
         return {edges.data(), taken};
     }
-    for (std::size_t i = 0; i < nodes.size();) {
-        const HudNode& node = nodes[i];
-        if (!node.node->gameObject()->activeInHierarchy()) {
+    // Read once: taking a widget changes neither list, which the compiler cannot tell across its call.
+    const HudNode* const walked = nodes.data();
+    const std::size_t count = nodes.size();
+    HudWidget* const found = widgets.data();
+    for (std::size_t i = 0; i < count;) {
+        const HudNode& node = walked[i];
+        if (!node.object->activeInHierarchy()) {
             i = node.end;
             continue;
         }
-        for (std::size_t w = node.firstWidget; w < node.firstWidget + node.widgets; ++w)
-            take(widgets[w]);
+        for (std::size_t w = node.firstWidget, last = w + node.widgets; w < last; ++w)
+            take(found[w]);
         ++i;
     }
     return {edges.data(), taken};
@@ -450,53 +455,76 @@ std::optional<float> FreePlace(const engine::Bounds& marker, std::span<const Edg
     const auto inColumns = [&edges](const Edges& box) {
         return edges.minX < box.maxX && box.minX < edges.maxX;
     };
-    // Their edges, made once: every place tried is tested against each of them.
-    std::vector<Edges>& room = state().inWay;
-    if (room.size() < hudEdges.size() + nearerEdges.size())
-        room.resize(hudEdges.size() + nearerEdges.size());
+    // Their edges, made once: every place tried is tested against each of them. Each place is written with
+    // the key it orders by, and the lists keep their room from marker to marker.
+    TankIndicators::State& s = state();
+    const std::size_t most = hudEdges.size() + nearerEdges.size();
+    if (s.inWay.size() < most)
+        s.inWay.resize(most);
+    if (s.places.size() < 2 * most + 1)
+        s.places.resize(2 * most + 1);
+    if (s.placeKeys.size() < 2 * most + 1)
+        s.placeKeys.resize(2 * most + 1);
+    Edges* const room = s.inWay.data();
+    float* const places = s.places.data();
+    std::uint64_t* const keys = s.placeKeys.data();
     std::size_t inWayCount = 0;
-    std::vector<float>& places = state().places;
-    places.assign(1, 0.0F);
+    std::size_t placeCount = 1;
+    places[0] = 0.0F;
+    bool unordered = false;
+    // A magnitude orders as its bits do, and a drop's sign bit below them puts it after the rise of the same
+    // size: each place orders as one integer, its own bits last. Places tied on the order have the same
+    // bits, but for a zero's sign.
+    const auto add = [&](float place) {
+        const auto bits = std::bit_cast<std::uint32_t>(place);
+        const std::uint64_t order = (std::uint64_t{bits & 0x7FFFFFFFU} << 1U) | (place < 0 ? 1U : 0U);
+        keys[placeCount] = order << 32U | bits;
+        places[placeCount++] = place;
+        unordered = unordered || std::isnan(place);
+    };
     for (const Edges& box : hudEdges)
         if (inColumns(box)) {
             room[inWayCount++] = box;
-            places.push_back(box.maxY - edges.minY + MARKER_GAP);
-            places.push_back(box.minY - edges.maxY - MARKER_GAP);
+            add(box.maxY - edges.minY + MARKER_GAP);
+            add(box.minY - edges.maxY - MARKER_GAP);
         }
     for (const Edges& box : nearerEdges)
         if (inColumns(box)) {
             room[inWayCount++] = box;
-            places.push_back(box.maxY - edges.minY + MARKER_GAP);
+            add(box.maxY - edges.minY + MARKER_GAP);
         }
-    const std::span<const Edges> inWay(room.data(), inWayCount);
+    const std::span<const Edges> inWay(room, inWayCount);
+    // The marker's box risen, as Bounds and Vector3 move it: its centre plus the up axis times the rise.
+    const engine::Vector3 center = marker.center();
+    const engine::Vector3 extents = marker.extents();
+    const float screenLow = screen.min().y;
+    const float screenHigh = screen.max().y;
     const auto fits = [&](float rise) {
-        engine::Bounds moved = marker;
-        moved.SetCenter(marker.center() + engine::Vector3::up() * rise);
-        const bool onScreen = moved.min().y >= screen.min().y && moved.max().y <= screen.max().y;
-        const Edges at(moved);
+        const float x = center.x + 0.0F * rise;
+        const float y = center.y + 1.0F * rise;
+        Edges at;
+        at.minX = x - extents.x;
+        at.maxX = x + extents.x;
+        at.minY = y - extents.y;
+        at.maxY = y + extents.y;
+        const bool onScreen = at.minY >= screenLow && at.maxY <= screenHigh;
         return (rise == 0 || onScreen) &&
                std::none_of(inWay.begin(), inWay.end(), [&at](const Edges& box) { return at.Overlaps(box); });
     };
     // The least move first, a rise before a drop of the same size.
-    if (std::none_of(places.begin(), places.end(), [](float place) { return std::isnan(place); })) {
-        // A magnitude orders as its bits do, and a drop's sign bit below them puts it after the rise of the
-        // same size: each place orders as one integer, its own bits last. Places tied on the order have the
-        // same bits, but for a zero's sign, and the zero where the marker stands is first among them anyway.
-        // A few of the dozens of places are tried, so they are taken from a heap, least first, unsorted.
-        std::vector<std::uint64_t>& keys = state().placeKeys;
-        keys.clear();
-        for (const float place : places) {
-            const auto bits = std::bit_cast<std::uint32_t>(place);
-            const std::uint64_t order = (std::uint64_t{bits & 0x7FFFFFFFU} << 1U) | (place < 0 ? 1U : 0U);
-            keys.push_back(order << 32U | bits);
-        }
-        std::make_heap(keys.begin(), keys.end(), std::greater<>());
-        while (!keys.empty()) {
-            std::pop_heap(keys.begin(), keys.end(), std::greater<>());
-            const float rise = std::bit_cast<float>(static_cast<std::uint32_t>(keys.back()));
-            keys.pop_back();
+    if (!unordered) {
+        // Where it stands is taken (the box it overlaps shares its columns), so the search begins past it; a
+        // few of the dozens of places are tried, each the least left, and equal keys are equal places.
+        std::size_t left = placeCount;
+        while (left > 1) {
+            std::size_t least = 1;
+            for (std::size_t i = 2; i < left; ++i)
+                if (keys[i] < keys[least])
+                    least = i;
+            const float rise = std::bit_cast<float>(static_cast<std::uint32_t>(keys[least]));
             if (fits(rise))
                 return rise;
+            keys[least] = keys[--left];
         }
         return std::nullopt;
     }
@@ -505,16 +533,16 @@ std::optional<float> FreePlace(const engine::Bounds& marker, std::span<const Edg
     const auto before = [](float a, float b) {
         return std::abs(a) < std::abs(b) || (std::abs(a) == std::abs(b) && a > b);
     };
-    for (std::size_t i = 1; i < places.size(); ++i) {
+    for (std::size_t i = 1; i < placeCount; ++i) {
         const float place = places[i];
         std::size_t j = i;
         for (; j > 0 && before(place, places[j - 1]); --j)
             places[j] = places[j - 1];
         places[j] = place;
     }
-    for (const float rise : places)
-        if (fits(rise))
-            return rise;
+    for (std::size_t i = 0; i < placeCount; ++i)
+        if (fits(places[i]))
+            return places[i];
     return std::nullopt;
 }
 
@@ -525,8 +553,8 @@ std::optional<engine::Bounds> ShownBounds(const engine::Transform* part, const P
         return std::nullopt;
     bool any = false;
     LaneBox covered;
-    const auto cover = [&any, &covered](
-                           const auto& self, const engine::GameObject& node, const Affine& toWorld) -> void {
+    const auto cover = [&any, &covered](const auto& self, const engine::GameObject& node,
+                                        const Affine& toWorld) -> void {
         if (!node.activeInHierarchy())
             return;
         for (const auto& component : node.Components()) {
@@ -570,8 +598,7 @@ void MoveOffScreen(const TankIndicator& owner, engine::Transform* part) {
 
 // Moves a part of a marker (its name tag, or its hit's number) to its free place, which it then takes.
 void GiveWay(const TankIndicator& indicator, engine::Transform* part, const Placing& placing,
-             std::span<const Edges> hudEdges, std::vector<Edges>& placedEdges,
-             const engine::Bounds& screen) {
+             std::span<const Edges> hudEdges, std::vector<Edges>& placedEdges, const engine::Bounds& screen) {
     std::optional<engine::Bounds> bounds = ShownBounds(part, &placing);
     if (!bounds)
         return;
@@ -1121,8 +1148,7 @@ void TankIndicators::PlaceShown(TankIndicator& asking) {
     s.placedEdges.clear();
     const Placing placing{*manager->transform(), Affine::Of(*manager->transform())};
     for (const auto& [distance, indicator] : byDistance)
-        GiveWay(*indicator, indicator->wrapperTankIndicator.get(), placing, hudEdges, s.placedEdges,
-                screen);
+        GiveWay(*indicator, indicator->wrapperTankIndicator.get(), placing, hudEdges, s.placedEdges, screen);
     // A hit's number floats up from the ship through its marker: it gives way to the markers, not they to it.
     for (const auto& [distance, indicator] : byDistance)
         if (const engine::ui::Label* number = indicator->lblPopupDamage.get();

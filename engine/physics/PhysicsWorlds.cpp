@@ -740,15 +740,14 @@ inline bool CollidersStill(const BodyEntry& entry) {
 }
 
 // Whether nothing a sync reads of the body has changed since its last one: the same colliders at the same
-// versions, the same motion, scene and centre of mass, and no transform from its colliders up to the root
-// stamped since (a parent changed stamps its child). So it is with most bodies at most syncs, whose look
-// is kept apart from the full sync's set-up.
+// versions, the same motion and centre of mass, and no transform from its colliders up to the root stamped
+// since (a parent changed stamps its child). So it is with most bodies at most syncs, whose look is kept
+// apart from the full sync's set-up. An object changes its scene only as it or a parent of it is adopted,
+// which stamps the adopted one's transform: the same scene needs no look of its own.
 inline bool StillSince(const BodyEntry& entry, BodyEntry::Motion motion, bool follows) {
     if (!entry.inputsKnown || motion != entry.motion || !entry.gatheringIsColliders)
         return false;
     const Transform& transform = *entry.transform;
-    if (transform.gameObject()->scene()->handle() != entry.scene)
-        return false;
     const Vector3 centerOfMass =
         entry.rigidbody != nullptr && !follows ? entry.rigidbody->centerOfMass() : Vector3::zero();
     if (!BitEqual(centerOfMass, entry.keyCenterOfMass))

@@ -76,6 +76,12 @@ struct BodyEntry {
     // The colliders found for it by the sync that last found any (its count in gatheredIn).
     std::vector<Collider*> gathering;
     uint64_t gatheredIn = 0;
+    // What the sync that gathered last found of it, which holds until one gathers again: whether the
+    // gathering is its colliders in their order, and whether it is a mesh (fixed) or follows the Rigidbody of
+    // another object or of another body on the same object (moved as kinematic).
+    bool gatheringIsColliders = false;
+    enum class Gathered { Own, Mesh, Follows };
+    Gathered gatheredAs = Gathered::Own;
     bool trigger = false;
     // The world the body is in, -1 while it is out.
     int scene = -1;

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "engine/loop/Engine.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Ray.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/HierarchyClock.h"
@@ -181,11 +182,17 @@ public:
         pass.anyBody = false;
         pass.heldCount = 0;
         // An empty box until a body that is not held widens it: every sweep clears it. Kept here while the
-        // bodies are read, as stores into the pass would be made again at every body.
+        // bodies are read, as stores into the pass would be made again at every body, and in six floats,
+        // which a vector's lanes would be shuffled in and out of at every body. Min against an infinity gives
+        // the other, so the first body's box is taken to the bit as the others widen it.
         bool solid = false;
-        Vector3 allLo(std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
-                      std::numeric_limits<float>::infinity());
-        Vector3 allHi = -allLo;
+        constexpr float kFar = std::numeric_limits<float>::infinity();
+        float loX = kFar;
+        float loY = kFar;
+        float loZ = kFar;
+        float hiX = -kFar;
+        float hiY = -kFar;
+        float hiZ = -kFar;
         int solidCount = 0;
         for (const auto& entry : impl.entries) {
             if (entry->scene < 0 || entry->body == nullptr || entry->body->getBroadphaseHandle() == nullptr)
@@ -193,18 +200,24 @@ public:
             if (entry->trigger && !triggers)
                 continue;
             const btBroadphaseProxy& proxy = *entry->body->getBroadphaseHandle();
-            const Vector3 lo = FromBullet(proxy.m_aabbMin);
-            const Vector3 hi = FromBullet(proxy.m_aabbMax);
             if (!entry->trigger || pass.heldCount == SweepPass::kHeld) {
-                allLo = solid ? Vector3::Min(allLo, lo) : lo;
-                allHi = solid ? Vector3::Max(allHi, hi) : hi;
+                const btVector3& min = proxy.m_aabbMin;
+                const btVector3& max = proxy.m_aabbMax;
+                loX = Mathf::Min(loX, min.x());
+                loY = Mathf::Min(loY, min.y());
+                loZ = Mathf::Min(loZ, min.z());
+                hiX = Mathf::Max(hiX, max.x());
+                hiY = Mathf::Max(hiY, max.y());
+                hiZ = Mathf::Max(hiZ, max.z());
                 solid = true;
                 if (solidCount == SweepPass::kSolid)
                     solidCount = -1;
                 if (solidCount >= 0)
-                    pass.solid[static_cast<size_t>(solidCount++)] = {lo, hi};
+                    pass.solid[static_cast<size_t>(solidCount++)] = {FromBullet(min), FromBullet(max)};
                 continue;
             }
+            const Vector3 lo = FromBullet(proxy.m_aabbMin);
+            const Vector3 hi = FromBullet(proxy.m_aabbMax);
             const auto at = static_cast<size_t>(pass.heldCount++);
             SweepPass::Held& held = pass.held[at];
             PhysicsWorlds::Impl::SweptLeaf& known = swept[at];
@@ -248,8 +261,8 @@ public:
             }
             KnowInner(held);
         }
-        pass.lo = allLo;
-        pass.hi = allHi;
+        pass.lo = Vector3(loX, loY, loZ);
+        pass.hi = Vector3(hiX, hiY, hiZ);
         pass.solidCount = solidCount;
         pass.anyBody = solid || pass.heldCount > 0;
         impl.sweepsTakeTriggers = triggers;

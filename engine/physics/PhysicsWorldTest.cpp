@@ -521,6 +521,22 @@ TEST(PhysicsWorldTest, EachSceneHasItsOwnWorldAndUnloadingTheSceneTakesItAway) {
     EXPECT_EQ(worlds.BodyCount(), 1);
 }
 
+// A body at rest on the ground, its pose unchanged from step to step, goes with its object into the world of
+// the scene the object is moved to.
+TEST(PhysicsWorldTest, ABodyAtRestMovedToAnotherSceneLeavesItsGround) {
+    testing::TestEngine t(0.02);
+    Ground();
+    Rigidbody* ball = Ball("Ball", Vector3(0, 0.5F, 0));
+    t.Tick(60);
+    PhysicsWorlds& worlds = PhysicsWorlds::Of(t.engine());
+    ASSERT_EQ(worlds.WorldCount(), 1);
+    ASSERT_GT(ball->position().y, 0.4F);
+    Object::DontDestroyOnLoad(ball->gameObject());
+    t.Tick(20);
+    EXPECT_EQ(worlds.WorldCount(), 2);
+    EXPECT_LT(ball->position().y, 0) << "the ground of the scene it left holds it up no more";
+}
+
 TEST(PhysicsWorldTest, ABodyAtRestSleepsAndAForceAVelocityOrAMoveWakesIt) {
     struct Case {
         const char* waker;

@@ -725,21 +725,34 @@ inline bool CollidersPosesKept(const BodyEntry& entry) {
     return true;
 }
 
+// Both of the above in one pass over the colliders.
+inline bool CollidersStill(const BodyEntry& entry) {
+    for (size_t i = 0; i < entry.gathering.size(); ++i) {
+        const Collider* collider = entry.gathering[i];
+        if (collider->shapeVersion() != entry.shapeVersions[i])
+            return false;
+        for (const Transform* t = collider->transform(); t != entry.transform && t != nullptr;
+             t = t->parent())
+            if (t->changedAt() > entry.keyPosesAt)
+                return false;
+    }
+    return true;
+}
+
 // Whether nothing a sync reads of the body has changed since its last one: the same colliders at the same
-// versions, the same motion, scene and centre of mass, and no transform from its colliders up to the root
-// stamped since (a parent changed stamps its child). So it is with most bodies at most syncs, whose look
-// is kept apart from the full sync's set-up.
+// versions, the same motion and centre of mass, and no transform from its colliders up to the root stamped
+// since (a parent changed stamps its child). So it is with most bodies at most syncs, whose look is kept
+// apart from the full sync's set-up. An object changes its scene only as it or a parent of it is adopted,
+// which stamps the adopted one's transform: the same scene needs no look of its own.
 inline bool StillSince(const BodyEntry& entry, BodyEntry::Motion motion, bool follows) {
-    if (!entry.inputsKnown || motion != entry.motion || !SameColliders(entry.gathering, entry.colliders))
+    if (!entry.inputsKnown || motion != entry.motion || !entry.gatheringIsColliders)
         return false;
     const Transform& transform = *entry.transform;
-    if (transform.gameObject()->scene()->handle() != entry.scene)
-        return false;
     const Vector3 centerOfMass =
         entry.rigidbody != nullptr && !follows ? entry.rigidbody->centerOfMass() : Vector3::zero();
     if (!BitEqual(centerOfMass, entry.keyCenterOfMass))
         return false;
-    if (!SameShapeVersions(entry) || !CollidersPosesKept(entry))
+    if (!CollidersStill(entry))
         return false;
     for (const Transform* t = &transform; t != nullptr; t = t->parent())
         if (t->changedAt() > entry.keyPosesAt)
@@ -757,7 +770,7 @@ inline bool StillSince(const BodyEntry& entry, BodyEntry::Motion motion, bool fo
         entry.rigidbody != nullptr && !follows ? entry.rigidbody->centerOfMass() : Vector3::zero();
     const uint64_t now = Transform::PoseClockNow();
     const int scene = transform.gameObject()->scene()->handle();
-    const bool sameColliders = entry.inputsKnown && SameColliders(entry.gathering, entry.colliders);
+    const bool sameColliders = entry.inputsKnown && entry.gatheringIsColliders;
     const Vector3 scale = transform.lossyScale();
     const bool kept = sameColliders && CollidersPosesKept(entry);
     // A collider's place in the body, and its scale with the body's, come from these alone.
@@ -797,7 +810,7 @@ inline bool StillSince(const BodyEntry& entry, BodyEntry::Motion motion, bool fo
     // A collider that only moves within its body (a tank's body swaying on its suspension) moves its leaf:
     // the body keeps its place in the world and its contacts, which a shape built anew would drop.
     // An unchanged body built no key this time: `key` and `places` are then an earlier body's.
-    const bool formKept = !unchanged && key == entry.shapeKey && SameColliders(entry.gathering, entry.colliders);
+    const bool formKept = !unchanged && key == entry.shapeKey && entry.gatheringIsColliders;
     const bool placesKept = !unchanged && places == entry.shapePlaces;
     const bool relocate =
         !unchanged && formKept && !placesKept && entry.shape != nullptr && entry.shape->isCompound();
@@ -832,6 +845,7 @@ inline bool StillSince(const BodyEntry& entry, BodyEntry::Motion motion, bool fo
         if (reshape) {
             // The gathering stays as it is: the next sync may find the same colliders without a look.
             entry.colliders = entry.gathering;
+            entry.gatheringIsColliders = true;
             entry.layersAt = 0;
             entry.leafLayersAt = 0;
             BuildShape(entry, placements, centerOfMass);
@@ -934,25 +948,33 @@ void Gather(PhysicsWorlds& worlds, PhysicsWorlds::Impl& impl, bool stepNext) {
     }
     // A lone collider under a Rigidbody follows it; it is the body itself only when it sits on the
     // Rigidbody's own object and no collider there has made the body yet.
-    std::vector<const Rigidbody*>& bodied = impl.bodied;
-    bodied.clear();
-    for (const BodyEntry* entry : gathered) {
-        if (entry->key == entry->rigidbody)
-            bodied.push_back(entry->rigidbody);
-    }
-    for (BodyEntry* entry : gathered) {
-        BodyEntry::Motion motion = MotionOf(entry->rigidbody);
-        bool follows = false;
-        if (As<MeshCollider>(entry->gathering.front()) != nullptr) {
-            motion = BodyEntry::Motion::Static;
-        } else if (entry->rigidbody != nullptr && entry->key != entry->rigidbody) {
-            follows = entry->rigidbody->transform() != entry->transform ||
-                      std::find(bodied.begin(), bodied.end(), entry->rigidbody) != bodied.end();
-            if (follows)
-                motion = BodyEntry::Motion::Kinematic;
-            else
+    if (!foundAgain) {
+        std::vector<const Rigidbody*>& bodied = impl.bodied;
+        bodied.clear();
+        for (const BodyEntry* entry : gathered) {
+            if (entry->key == entry->rigidbody)
                 bodied.push_back(entry->rigidbody);
         }
+        for (BodyEntry* entry : gathered) {
+            entry->gatheringIsColliders = SameColliders(entry->gathering, entry->colliders);
+            entry->gatheredAs = BodyEntry::Gathered::Own;
+            if (As<MeshCollider>(entry->gathering.front()) != nullptr) {
+                entry->gatheredAs = BodyEntry::Gathered::Mesh;
+            } else if (entry->rigidbody != nullptr && entry->key != entry->rigidbody) {
+                if (entry->rigidbody->transform() != entry->transform ||
+                    std::find(bodied.begin(), bodied.end(), entry->rigidbody) != bodied.end())
+                    entry->gatheredAs = BodyEntry::Gathered::Follows;
+                else
+                    bodied.push_back(entry->rigidbody);
+            }
+        }
+    }
+    for (BodyEntry* entry : gathered) {
+        const bool follows = entry->gatheredAs == BodyEntry::Gathered::Follows;
+        const BodyEntry::Motion motion = entry->gatheredAs == BodyEntry::Gathered::Mesh
+                                             ? BodyEntry::Motion::Static
+                                         : follows ? BodyEntry::Motion::Kinematic
+                                                   : MotionOf(entry->rigidbody);
         Sync(impl, *entry, motion, follows, stepNext);
     }
     if (foundAgain)
@@ -1702,6 +1724,7 @@ void PhysicsWorlds::Remove(Collider* collider) {
             continue;
         Leave(*impl_, *entry);
         std::erase(entry->colliders, collider);
+        entry->gatheringIsColliders = false;
         entry->layersAt = 0;
         entry->leafLayersAt = 0;
         entry->shapeKey.clear();

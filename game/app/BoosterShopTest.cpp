@@ -32,6 +32,7 @@
 #include "game/core/debug/LoggersInstaller.h"
 #include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"
+#include "game/core/tools/HookSwap.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataCatalogues.h"
 #include "game/data/ProfileInfo.h"
@@ -73,6 +74,10 @@ class BoosterShopTest : public ::testing::Test {
 protected:
     engine::testing::TestEngine t;
     testing_support::PagerHooks pagerHooks{[] { return false; }};
+    // A client built earlier in the process leaves its hangar reload connected; this hangar stands in no
+    // hangar scene, so the rental's profile change would reload it, and the shop with it, away.
+    core::HookSwap<decltype(ProfileInfo::loadHangarScene)> noHangarReload{ProfileInfo::loadHangarScene,
+                                                                          nullptr};
     engine::testing::LogCapture log;
     engine::testing::TempFolder folder{"booster-shop"};
     gameserver::LocalServer server;

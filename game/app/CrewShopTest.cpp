@@ -34,6 +34,7 @@
 #include "game/core/json/Json.h"
 #include "game/core/json/JsonPrefs.h"
 #include "game/core/time/HalvoTimer.h"
+#include "game/core/tools/HookSwap.h"
 #include "game/data/CrewInfo.h"
 #include "game/data/CrewUpgrades.h"
 #include "game/data/DiscountInfo.h"
@@ -122,6 +123,10 @@ class CrewShopTest : public ::testing::Test {
 protected:
     engine::testing::TestEngine t;
     testing_support::PagerHooks pagerHooks{[] { return false; }};
+    // A client built earlier in the process leaves its hangar reload connected; this hangar stands in no
+    // hangar scene, so a hire's profile change would reload it, and the shop with it, away.
+    core::HookSwap<decltype(ProfileInfo::loadHangarScene)> noHangarReload{ProfileInfo::loadHangarScene,
+                                                                          nullptr};
     engine::testing::LogCapture log;
     engine::testing::TempFolder folder{"crew-shop"};
     gameserver::LocalServer server;

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # A player of a game server of its own, who starts from START_PROFILE, buys the newbie gold kit through the
 # device's store and takes its first day's gold from the level-up window; then the server runs again with its
-# clock a day and an hour ahead, and a second run on the same data is paid the kit's next day, once:
+# clock at noon of the day after the purchase, and a second run on the same data is paid the kit's next day,
+# once:
 #   RunKitDays.sh GAMESERVER PROGRAM CONTENT START_PROFILE DATA
 set -uo pipefail
 gameserver="$1" program="$2" content="$3" profile="$4" data="$5"
 keys="$(dirname "$0")"
-ahead=$(((24 + 1) * 60 * 60))
+day=$((24 * 60 * 60))
 source "$(dirname "$0")/StartServer.sh"
 prepare_game_server_data "$profile"
 status=0
@@ -28,6 +29,10 @@ run first --bank com.deepreign.kit.newbie.gold
 expect first "The server answers the newbie gold kit's award: .*, 1800 gold before, .*, 1850 gold now\\."
 echo "after the first day the server stores the gold and the kit's days left: $(stored)"
 [ "$(stored)" = "1850 9" ] || { echo "the server must store 1850 gold and 9 days left"; status=1; }
+# The server pays by calendar days (UTC): a fixed offset from now would cross two midnights when the purchase
+# falls late in its day.
+bought_on="$(sqlite3 "$data/server/gameserver.db" "SELECT json_extract(data, '\$.KitPayouts[0].lastDay') FROM players")"
+ahead=$(((bought_on + 1) * day + day / 2 - $(date +%s)))
 stop_last_server
 start_game_server "$data/server.log" --store-public-key-file "$keys/StoreTestKey.pub.pem" --clock-ahead "$ahead"
 run second

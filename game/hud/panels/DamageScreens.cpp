@@ -1,9 +1,11 @@
 #include "game/hud/panels/DamageScreens.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/loop/Time.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/object/GameObject.h"
@@ -73,6 +75,28 @@ void PointUp(engine::Transform* arrow, engine::Vector3 direction) {
         return;
     const float angle = std::atan2(-direction.x, direction.y) * engine::Mathf::Rad2Deg;
     arrow->SetRotation(engine::Quaternion::Euler(0, 0, angle));
+}
+
+// How far along `direction` from the arrow's middle an upright box of half-size `number` first leaves the
+// arrow's upright box of half-size `arrow`: clear along either axis is clear.
+float ClearingDistance(engine::Vector3 direction, engine::Vector3 arrow, engine::Vector3 number) {
+    float distance = INFINITY;
+    if (direction.x != 0)
+        distance = std::min(distance, (arrow.x + number.x) / std::abs(direction.x));
+    if (direction.y != 0)
+        distance = std::min(distance, (arrow.y + number.y) / std::abs(direction.y));
+    return distance;
+}
+
+// The number stays where it was laid out unless the turned arrow's box reaches it there; turned towards a
+// diagonal that box widens both ways, so the number moves out along the arrow's line just far enough.
+void KeepClear(engine::ui::Label& number, const engine::ui::Sprite& arrow, engine::Vector3 direction) {
+    const engine::Bounds arrowBox = arrow.WorldBounds();
+    const engine::Bounds numberBox = number.WorldBounds();
+    const float placed = engine::Vector3::Dot(numberBox.center() - arrowBox.center(), direction);
+    const float clear = ClearingDistance(direction, arrowBox.extents(), numberBox.extents());
+    if (placed < clear)
+        number.transform()->SetPosition(number.transform()->position() + direction * (clear - placed));
 }
 
 }  // namespace
@@ -296,8 +320,10 @@ void AttackDirectionIndicatorMulti::Fields(engine::FieldVisitor& f) {
 void AttackDirectionIndicatorMulti::Awake() {
     if (engine::ui::Sprite* arrow = sprIndicator.get())
         indicatorColor = arrow->color();
-    if (engine::ui::Label* label = lblDamage.get())
+    if (engine::ui::Label* label = lblDamage.get()) {
         labelColor = label->color();
+        labelPlace = label->transform()->localPosition();
+    }
     Activate(sprIndicator.get(), false);
     Activate(lblDamage.get(), false);
     Dispatcher::Subscribe<EventId::BeforeReconnecting, &AttackDirectionIndicatorMulti::OnBeforeReconnecting>(
@@ -344,6 +370,9 @@ void AttackDirectionIndicatorMulti::SetValues() {
     if (engine::ui::Label* label = lblDamage.get()) {
         label->SetText(std::to_string(damage));
         label->transform()->SetRotation(engine::Quaternion::identity());
+        label->transform()->SetLocalPosition(labelPlace);
+        if (const engine::ui::Sprite* arrow = sprIndicator.get(); arrow && wrapper)
+            KeepClear(*label, *arrow, wrapper->up());
     }
 }
 

@@ -161,6 +161,8 @@ private:
     int damage = 0;
     engine::Color indicatorColor;
     engine::Color labelColor;
+    // Where the layout puts the number; a turn that brings the arrow's box onto it moves it out from there.
+    engine::Vector3 labelPlace;
     engine::Ref<VehicleController> attacker;
     std::optional<engine::Vector3> customPosition;
 };

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
+#include "engine/math/Bounds.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/testing/TestEngine.h"
@@ -160,8 +162,13 @@ protected:
             auto* arrow = arrowObject->AddComponent<AttackDirectionIndicatorMulti>();
             GameObject* wrapper = Child(arrowObject, "Wrapper");
             arrow->wrapper = wrapper->transform();
-            arrow->sprIndicator = Child(wrapper, "Arrow")->AddComponent<engine::ui::SlicedSprite>();
+            // Laid out as on the battle screen: the number beyond the arrow's tip.
+            auto* sprite = Child(wrapper, "Arrow")->AddComponent<engine::ui::SlicedSprite>();
+            sprite->SetDimensions({18, 44});
+            sprite->transform()->SetLocalPosition({0, 72, 0});
+            arrow->sprIndicator = sprite;
             arrow->lblDamage = Child(wrapper, "Damage")->AddComponent<engine::ui::Label>();
+            arrow->lblDamage->transform()->SetLocalPosition({0, 112, 0});
             manager->indicators.emplace_back(arrow);
         }
         object->SetActive(true);
@@ -216,6 +223,44 @@ TEST_F(ArrowsTest, ADroneHitPointsAtItsPointAndASelfInflictedOneStraightUp) {
     Hit(ME, 20, ME);
     EXPECT_EQ(Arrow(1)->Attacker(), mine);
     EXPECT_NEAR(Up(1).y, 1, 1e-4);
+}
+
+// The picture checker takes each item as the upright box round it: turned along a diagonal, the arrow's box
+// widens both ways, and a number at its straight-ahead distance sat on its edge.
+TEST_F(ArrowsTest, TheNumberStandsClearOfItsArrowFromEveryDirection) {
+    constexpr float kPi = 3.14159265F;
+    struct Case {
+        int damage;
+        const char* what;
+    };
+    const Case cases[] = {{7, "one digit"}, {12, "two digits"}, {1250, "four digits"}};
+    for (const Case& c : cases) {
+        for (int degree = 0; degree < 360; degree += 5) {
+            const float angle = static_cast<float>(degree) * kPi / 180;
+            attacker->transform()->SetPosition({100 * std::sin(angle), 0, 100 * std::cos(angle)});
+            Hit(ME, c.damage, 2);
+            ASSERT_EQ(Arrow(0)->Attacker(), attacker);
+            ASSERT_EQ(Arrow(0)->lblDamage->text(), std::to_string(c.damage));
+            const engine::Bounds arrow = Arrow(0)->sprIndicator->WorldBounds();
+            const engine::Bounds number = Arrow(0)->lblDamage->WorldBounds();
+            const Vector3 low = Vector3::Max(arrow.min(), number.min());
+            const Vector3 high = Vector3::Min(arrow.max(), number.max());
+            EXPECT_FALSE(high.x - low.x > 1e-3F && high.y - low.y > 1e-3F)
+                << c.what << " at " << degree << " degrees: number [" << number.min().x << ", "
+                << number.min().y << ", " << number.max().x << ", " << number.max().y << "], arrow ["
+                << arrow.min().x << ", " << arrow.min().y << ", " << arrow.max().x << ", " << arrow.max().y
+                << "]";
+            // On the arrow's line, beyond its tip, and no farther out than it must be.
+            const Vector3 up = Up(0);
+            const Vector3 out = number.center() - arrow.center();
+            EXPECT_NEAR(out.x * up.y - out.y * up.x, 0, 1e-3F) << c.what << " at " << degree << " degrees";
+            EXPECT_GE(Vector3::Dot(out, up), 40 - 1e-3F) << c.what << " at " << degree << " degrees";
+            if (degree % 180 == 0) {
+                EXPECT_NEAR(Vector3::Dot(out, up), 40, 1e-3F)
+                    << c.what << " at " << degree << " degrees: clear where it was laid out";
+            }
+        }
+    }
 }
 
 TEST_F(ArrowsTest, AHitToldByAnotherPeerThanTheVictimsOwnerShowsNothing) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
+#include "engine/assets/Content.h"
 #include "engine/math/Bounds.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -16,6 +18,7 @@
 #include "game/battle/base/BattleValues.h"
 #include "game/core/bus/Dispatcher.h"
 #include "game/core/bus/EventInfo.h"
+#include "game/core/json/Json.h"
 #include "game/hud/HudTestSupport.h"
 
 namespace {
@@ -258,6 +261,99 @@ TEST_F(ArrowsTest, TheNumberStandsClearOfItsArrowFromEveryDirection) {
             if (degree % 180 == 0) {
                 EXPECT_NEAR(Vector3::Dot(out, up), 40, 1e-3F)
                     << c.what << " at " << degree << " degrees: clear where it was laid out";
+            }
+        }
+    }
+}
+
+// A node of a scene read as laid out: its child named `name`, a component's fields, its place.
+const core::JsonNode* Named(const core::JsonNode* node, const char* list, const std::string& name) {
+    if (node == nullptr || !node->is_object() || !node->contains(list) || !(*node)[list].is_array())
+        return nullptr;
+    for (const core::JsonNode& child : (*node)[list])
+        if (child.is_object() && child.value("name", "") == name)
+            return &child;
+    return nullptr;
+}
+
+const core::JsonNode* Path(const core::JsonNode& scene, std::initializer_list<const char*> names) {
+    const core::JsonNode* node = nullptr;
+    for (const char* name : names)
+        node = node == nullptr ? Named(&scene, "objects", name) : Named(node, "children", name);
+    return node;
+}
+
+const core::JsonNode* FieldsOf(const core::JsonNode* node, const std::string& type) {
+    if (node == nullptr || !node->contains("components"))
+        return nullptr;
+    for (const core::JsonNode& component : (*node)["components"])
+        if (component.value("type", "") == type && component.contains("fields"))
+            return &component["fields"];
+    return nullptr;
+}
+
+Vector3 PlaceOf(const core::JsonNode* node) {
+    if (node == nullptr || !node->contains("position"))
+        return {};
+    const core::JsonNode& at = (*node)["position"];
+    return {at[0].get<float>(), at[1].get<float>(), 0};
+}
+
+// The animal title's idle countdown stood just above the screen's middle, where a hit from ahead drew its
+// arrow over it: the warning's box, as each battle scene lays it out, lies clear of every arrow and number
+// of the ring at every direction.
+TEST_F(ArrowsTest, TheAnimalTitlesIdleWarningLiesClearOfTheRingFromEveryDirection) {
+    constexpr float kPi = 3.14159265F;
+    for (const char* scene : {"scnb_bq_01", "scnb_bq_tutorial"}) {
+        SCOPED_TRACE(scene);
+        std::string text, error;
+        core::JsonNode document;
+        ASSERT_TRUE(engine::Content::ReadFile(
+            std::string("bundles/Android/beastquarrels/") + scene + "/" + scene + ".scene.json", text));
+        ASSERT_TRUE(core::ParseJson(text, document, error)) << error;
+        const core::JsonNode* ring = Path(document, {"BattleGUI", "HudCamera", "Anchor (MiddleCenter)",
+                                                     "AttackDirections", "Arrow0", "Wrapper"});
+        const core::JsonNode* arrow = Named(ring, "children", "sprArrow");
+        const core::JsonNode* arrowFields = FieldsOf(arrow, "SlicedSprite");
+        ASSERT_TRUE(arrowFields != nullptr && arrowFields->contains("dimensions"));
+        EXPECT_EQ(PlaceOf(arrow), Vector3(0, 72, 0)) << "the fixture's arrows stand for the title's";
+        EXPECT_EQ((*arrowFields)["dimensions"][0].get<float>(), 18);
+        EXPECT_EQ((*arrowFields)["dimensions"][1].get<float>(), 44);
+        EXPECT_EQ(PlaceOf(Named(ring, "children", "lblDamage")), Vector3(0, 112, 0));
+
+        const core::JsonNode* camera = FieldsOf(Path(document, {"BattleGUI", "HudCamera"}), "UICamera");
+        ASSERT_NE(camera, nullptr);
+        const float top = (*camera)["orthographicSize"].get<float>();
+        const core::JsonNode* panel =
+            Path(document, {"BattleGUI", "HudCamera", "Anchor (UpperCenter)", "TopPanel"});
+        const core::JsonNode* notice = Named(panel, "children", "WarningNotice");
+        const core::JsonNode* back = Named(notice, "children", "Back");
+        const core::JsonNode* backFields = FieldsOf(back, "SlicedSprite");
+        ASSERT_TRUE(backFields != nullptr && backFields->contains("dimensions"));
+        // From the screen's middle, the upper middle anchor standing at the top.
+        const Vector3 middle = Vector3(0, top, 0) + PlaceOf(panel) + PlaceOf(notice) + PlaceOf(back);
+        const Vector3 half((*backFields)["dimensions"][0].get<float>() / 2,
+                           (*backFields)["dimensions"][1].get<float>() / 2, 0);
+        const engine::Bounds warning(middle, half * 2);
+        EXPECT_LE(warning.max().y, top) << "on the screen";
+        EXPECT_GE(warning.min().y, -top) << "on the screen";
+
+        for (const int damage : {7, 12, 1250}) {
+            for (int degree = 0; degree < 360; ++degree) {
+                const float angle = static_cast<float>(degree) * kPi / 180;
+                attacker->transform()->SetPosition({100 * std::sin(angle), 0, 100 * std::cos(angle)});
+                Hit(ME, damage, 2);
+                ASSERT_EQ(Arrow(0)->Attacker(), attacker);
+                for (const engine::Bounds& part :
+                     {Arrow(0)->sprIndicator->WorldBounds(), Arrow(0)->lblDamage->WorldBounds()}) {
+                    const Vector3 low = Vector3::Max(part.min(), warning.min());
+                    const Vector3 high = Vector3::Min(part.max(), warning.max());
+                    EXPECT_FALSE(high.x > low.x && high.y > low.y)
+                        << damage << " at " << degree << " degrees: [" << part.min().x << ", " << part.min().y
+                        << ", " << part.max().x << ", " << part.max().y << "] over the warning ["
+                        << warning.min().x << ", " << warning.min().y << ", " << warning.max().x << ", "
+                        << warning.max().y << "]";
+                }
             }
         }
     }

@@ -329,36 +329,32 @@ const Module_ConsumableButtons* ConsumableRow() {
     return found;
 }
 
+// The button of the action at `index` of CONSUMABLE_ACTIONS: the last is the row's first super weapon.
+const BattleConsumableButton* ButtonAt(const Module_ConsumableButtons& row, std::size_t index) {
+    const bool superWeapon = index + 1 == std::size(CONSUMABLE_ACTIONS);
+    const Module_ConsumableButtons::Buttons& buttons =
+        superWeapon ? row.SuperWeaponsButtons() : row.ButtonsOfLayout();
+    const std::size_t at = superWeapon ? 0 : index;
+    return at < buttons.size() ? buttons[at].get() : nullptr;
+}
+
 }  // namespace
 
 const BattleConsumableButton* ConsumableButtonOf(std::string_view action) {
     const Module_ConsumableButtons* row = ConsumableRow();
     if (row == nullptr)
         return nullptr;
-    const bool superWeapon = action == CONSUMABLE_ACTIONS[std::size(CONSUMABLE_ACTIONS) - 1];
-    const Module_ConsumableButtons::Buttons& buttons =
-        superWeapon ? row->SuperWeaponsButtons() : row->ButtonsOfLayout();
-    std::size_t index = 0;
-    if (!superWeapon) {
-        const auto found =
-            std::find(std::begin(CONSUMABLE_ACTIONS), std::end(CONSUMABLE_ACTIONS) - 1, action);
-        if (found == std::end(CONSUMABLE_ACTIONS) - 1)
-            return nullptr;
-        index = static_cast<std::size_t>(found - std::begin(CONSUMABLE_ACTIONS));
-    }
-    return index < buttons.size() ? buttons[index].get() : nullptr;
+    const auto found = std::find(std::begin(CONSUMABLE_ACTIONS), std::end(CONSUMABLE_ACTIONS), action);
+    if (found == std::end(CONSUMABLE_ACTIONS))
+        return nullptr;
+    return ButtonAt(*row, static_cast<std::size_t>(found - std::begin(CONSUMABLE_ACTIONS)));
 }
 
 std::array<const BattleConsumableButton*, std::size(CONSUMABLE_ACTIONS)> ConsumableButtons() {
     std::array<const BattleConsumableButton*, std::size(CONSUMABLE_ACTIONS)> found{};
-    const Module_ConsumableButtons* row = ConsumableRow();
-    if (row == nullptr)
-        return found;
-    const Module_ConsumableButtons::Buttons& layout = row->ButtonsOfLayout();
-    for (std::size_t index = 0; index + 1 < found.size() && index < layout.size(); ++index)
-        found[index] = layout[index].get();
-    const Module_ConsumableButtons::Buttons& superWeapons = row->SuperWeaponsButtons();
-    found.back() = superWeapons.empty() ? nullptr : superWeapons.front().get();
+    if (const Module_ConsumableButtons* row = ConsumableRow())
+        for (std::size_t index = 0; index < found.size(); ++index)
+            found[index] = ButtonAt(*row, index);
     return found;
 }
 

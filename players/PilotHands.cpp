@@ -329,11 +329,12 @@ const Module_ConsumableButtons* ConsumableRow() {
     return found;
 }
 
-// The button of the action at `index` of CONSUMABLE_ACTIONS: the last is the row's first super weapon.
-const BattleConsumableButton* ButtonAt(const Module_ConsumableButtons& row, std::size_t index) {
+// The button of the action at `index` of CONSUMABLE_ACTIONS: the last is the row's first super weapon. The
+// row's lists are looked up by the caller, once for all the actions it asks (each look asks the platform).
+const BattleConsumableButton* ButtonAt(const Module_ConsumableButtons::Buttons& layout,
+                                       const Module_ConsumableButtons::Buttons& superWeapons, std::size_t index) {
     const bool superWeapon = index + 1 == std::size(CONSUMABLE_ACTIONS);
-    const Module_ConsumableButtons::Buttons& buttons =
-        superWeapon ? row.SuperWeaponsButtons() : row.ButtonsOfLayout();
+    const Module_ConsumableButtons::Buttons& buttons = superWeapon ? superWeapons : layout;
     const std::size_t at = superWeapon ? 0 : index;
     return at < buttons.size() ? buttons[at].get() : nullptr;
 }
@@ -347,14 +348,18 @@ const BattleConsumableButton* ConsumableButtonOf(std::string_view action) {
     const auto found = std::find(std::begin(CONSUMABLE_ACTIONS), std::end(CONSUMABLE_ACTIONS), action);
     if (found == std::end(CONSUMABLE_ACTIONS))
         return nullptr;
-    return ButtonAt(*row, static_cast<std::size_t>(found - std::begin(CONSUMABLE_ACTIONS)));
+    return ButtonAt(row->ButtonsOfLayout(), row->SuperWeaponsButtons(),
+                    static_cast<std::size_t>(found - std::begin(CONSUMABLE_ACTIONS)));
 }
 
 std::array<const BattleConsumableButton*, std::size(CONSUMABLE_ACTIONS)> ConsumableButtons() {
     std::array<const BattleConsumableButton*, std::size(CONSUMABLE_ACTIONS)> found{};
-    if (const Module_ConsumableButtons* row = ConsumableRow())
+    if (const Module_ConsumableButtons* row = ConsumableRow()) {
+        const Module_ConsumableButtons::Buttons& layout = row->ButtonsOfLayout();
+        const Module_ConsumableButtons::Buttons& superWeapons = row->SuperWeaponsButtons();
         for (std::size_t index = 0; index < found.size(); ++index)
-            found[index] = ButtonAt(*row, index);
+            found[index] = ButtonAt(layout, superWeapons, index);
+    }
     return found;
 }
 

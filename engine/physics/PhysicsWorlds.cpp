@@ -1866,10 +1866,21 @@ void PhysicsWorlds::FixedStep() {
         return;
     }
     impl.touches = touching;
+    // Most touches are of a zone and a part both known unheard at the clock's count, which a report passes by
+    // whatever its phase: they are passed by here without one. Only a report that tells can move the clock.
+    std::uint64_t clock = now;
+    const auto unheard = [&impl, &clock](const BodyPair& touch) {
+        return touch.trigger && KnownUnheard(impl.unheard, touch.first, clock) &&
+               KnownUnheard(impl.unheard, touch.second, clock);
+    };
     if (same) {
         bool quiet = true;
-        for (const BodyPair& touch : touching)
+        for (const BodyPair& touch : touching) {
+            if (unheard(touch))
+                continue;
             quiet = Report(impl.unheard, touch, Phase::Stay) && quiet;
+            clock = HierarchyClock::Now();
+        }
         // None told, so the clocks stood through them.
         impl.quietKnown = quiet;
         impl.quietAt = now;
@@ -1889,11 +1900,17 @@ void PhysicsWorlds::FixedStep() {
     const auto in = [&keyOf](const std::vector<Key>& sorted, const BodyPair& pair) {
         return std::binary_search(sorted.begin(), sorted.end(), keyOf(pair));
     };
-    for (const BodyPair& touch : touching)
+    for (const BodyPair& touch : touching) {
+        if (unheard(touch))
+            continue;
         Report(impl.unheard, touch, in(beforeKeys, touch) ? Phase::Stay : Phase::Enter);
+        clock = HierarchyClock::Now();
+    }
     for (const BodyPair& touch : before) {
-        if (!in(touchingKeys, touch))
-            Report(impl.unheard, touch, Phase::Exit);
+        if (unheard(touch) || in(touchingKeys, touch))
+            continue;
+        Report(impl.unheard, touch, Phase::Exit);
+        clock = HierarchyClock::Now();
     }
 }
 

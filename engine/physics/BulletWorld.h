@@ -439,6 +439,9 @@ struct PhysicsWorlds::Impl {
     // What a step reports from, kept from step to step with the room they have grown.
     std::vector<BodyPair> stepTouching;
     std::vector<BodyPair> stepBefore;
+    // While a step's touches are reported from `stepTouching`, `touches` is not yet theirs: an object that goes
+    // meanwhile has them copied in before it takes its own out.
+    const std::vector<BodyPair>* reporting = nullptr;
     std::vector<PairKey> beforeKeys;
     // The colliders whose objects had no script to tell of a trigger's touch when last asked, by their ids'
     // index, with the id's generation and the hierarchy clock's count then: while the count stands, none of

@@ -1833,8 +1833,7 @@ void PhysicsWorlds::FixedStep() {
         if (entry->motion == BodyEntry::Motion::Dynamic)
             Pull(*entry);
     }
-    // The reports go from copies: a script told of a touch may destroy an object, which takes its touches
-    // out of the list.
+    // The reports go from the step's own lists, which no script's destroy changes.
     std::vector<BodyPair>& touching = impl.stepTouching;
     std::vector<BodyPair>& before = impl.stepBefore;
     Touching(impl, touching);
@@ -1865,7 +1864,14 @@ void PhysicsWorlds::FixedStep() {
         impl.touches.swap(touching);
         return;
     }
-    impl.touches = touching;
+    // The reports go from `touching`, and a script told of a touch may destroy an object, which takes its
+    // touches out of `touches`: those are copied from `touching` only then, and are otherwise its own at the end.
+    impl.reporting = &touching;
+    const auto reported = [&impl, &touching] {
+        if (impl.reporting != nullptr)
+            impl.touches.swap(touching);
+        impl.reporting = nullptr;
+    };
     // Most touches are of a zone and a part both known unheard at the clock's count, which a report passes by
     // whatever its phase: they are passed by here without one. Only a report that tells can move the clock.
     std::uint64_t clock = now;
@@ -1881,6 +1887,7 @@ void PhysicsWorlds::FixedStep() {
             quiet = Report(impl.unheard, touch, Phase::Stay) && quiet;
             clock = HierarchyClock::Now();
         }
+        reported();
         // None told, so the clocks stood through them.
         impl.quietKnown = quiet;
         impl.quietAt = now;
@@ -1912,10 +1919,15 @@ void PhysicsWorlds::FixedStep() {
         Report(impl.unheard, touch, Phase::Exit);
         clock = HierarchyClock::Now();
     }
+    reported();
 }
 
 void PhysicsWorlds::BeforeDestroy(Object& object) {
     std::vector<BodyPair>& touches = impl_->touches;
+    if (impl_->reporting != nullptr) {
+        touches = *impl_->reporting;
+        impl_->reporting = nullptr;
+    }
     const auto leaving = [&object](ObjectId id) {
         const auto* collider = dynamic_cast<const Collider*>(ObjectTable::Find(id));
         return collider != nullptr && Leaving(*collider, object);

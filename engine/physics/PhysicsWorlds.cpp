@@ -1395,17 +1395,24 @@ void SceneDynamicsWorld::UpdateAabb(btCollisionObject& object, BodyEntry& entry,
 
 void SceneDynamicsWorld::updateAabbs() {
     const uint64_t step = static_cast<const WorldDispatcher*>(m_dispatcher1)->step;
-    for (int i = 0; i < m_collisionObjects.size(); ++i) {
-        btCollisionObject* object = m_collisionObjects[i];
-        // Bullet marks a kinematic body of no mass static too: the entry tells the fixed ones.
-        BodyEntry* entry = EntryOf(object);
-        if ((entry == nullptr || entry->motion != BodyEntry::Motion::Static) &&
-            (m_forceUpdateAllAabbs || object->isActive())) {
-            if (entry != nullptr)
-                UpdateAabb(*object, *entry, step);
-            else
-                updateSingleAabb(object);
+    if (!movingKnown_) {
+        moving_.clear();
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            // Bullet marks a kinematic body of no mass static too: the entry tells the fixed ones.
+            BodyEntry* entry = EntryOf(object);
+            if (entry == nullptr || entry->motion != BodyEntry::Motion::Static)
+                moving_.push_back({object, entry});
         }
+        movingKnown_ = true;
+    }
+    for (const Moving& body : moving_) {
+        if (!m_forceUpdateAllAabbs && !body.object->isActive())
+            continue;
+        if (body.entry != nullptr)
+            UpdateAabb(*body.object, *body.entry, step);
+        else
+            updateSingleAabb(body.object);
     }
 }
 

@@ -760,6 +760,21 @@ inline bool StillSince(const BodyEntry& entry, BodyEntry::Motion motion, bool fo
     return true;
 }
 
+// StillSince for a collider with no Rigidbody, a fixed body of its own (most of a world's): its one collider
+// sits on the body's transform, its motion is fixed and it takes no centre of mass.
+inline bool FixedStillSince(const BodyEntry& entry) {
+    if (!entry.inputsKnown || entry.motion != BodyEntry::Motion::Static || !entry.gatheringIsColliders)
+        return false;
+    if (!BitEqual(Vector3::zero(), entry.keyCenterOfMass))
+        return false;
+    if (entry.gathering.front()->shapeVersion() != entry.shapeVersions.front())
+        return false;
+    for (const Transform* t = entry.transform; t != nullptr; t = t->parent())
+        if (t->changedAt() > entry.keyPosesAt)
+            return false;
+    return true;
+}
+
 // Brings a body up to date with the colliders gathered for it: its shape is built again only when a
 // collider came, went or changed its shape or its place in the body. A body that follows another's
 // Rigidbody takes no centre of mass.
@@ -970,6 +985,13 @@ void Gather(PhysicsWorlds& worlds, PhysicsWorlds::Impl& impl, bool stepNext) {
         }
     }
     for (BodyEntry* entry : gathered) {
+        if (entry->rigidbody == nullptr) {
+            if (FixedStillSince(*entry))
+                entry->keyPosesAt = Transform::PoseClockNow();
+            else
+                SyncChanged(impl, *entry, BodyEntry::Motion::Static, false, stepNext);
+            continue;
+        }
         const bool follows = entry->gatheredAs == BodyEntry::Gathered::Follows;
         const BodyEntry::Motion motion = entry->gatheredAs == BodyEntry::Gathered::Mesh
                                              ? BodyEntry::Motion::Static

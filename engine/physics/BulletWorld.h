@@ -254,11 +254,12 @@ private:
     void UpdateAabb(btCollisionObject& object, BodyEntry& entry, uint64_t step);
 
     // The bodies that are not fixed, in the order of the world's objects: most of a world's are fixed, and
-    // every step would pass over each of them.
+    // every step would pass over each of them twice.
     struct Moving {
         btCollisionObject* object;
         BodyEntry* entry;
     };
+    const std::vector<Moving>& MovingBodies();
     std::vector<Moving> moving_;
     bool movingKnown_ = false;
 };

@@ -1415,8 +1415,7 @@ void SceneDynamicsWorld::UpdateAabb(btCollisionObject& object, BodyEntry& entry,
         updateSingleAabb(&object);  // Bullet's own way with a body flung too far.
 }
 
-void SceneDynamicsWorld::updateAabbs() {
-    const uint64_t step = static_cast<const WorldDispatcher*>(m_dispatcher1)->step;
+const std::vector<SceneDynamicsWorld::Moving>& SceneDynamicsWorld::MovingBodies() {
     if (!movingKnown_) {
         moving_.clear();
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
@@ -1428,7 +1427,12 @@ void SceneDynamicsWorld::updateAabbs() {
         }
         movingKnown_ = true;
     }
-    for (const Moving& body : moving_) {
+    return moving_;
+}
+
+void SceneDynamicsWorld::updateAabbs() {
+    const uint64_t step = static_cast<const WorldDispatcher*>(m_dispatcher1)->step;
+    for (const Moving& body : MovingBodies()) {
         if (!m_forceUpdateAllAabbs && !body.object->isActive())
             continue;
         if (body.entry != nullptr)
@@ -1455,8 +1459,9 @@ bool SameBasis(const btMatrix3x3& a, const btMatrix3x3& b) {
 // bases alone by a search of about 300 instructions. Most of the clones keep their heading from step to step:
 // the same bases and step make the same spin, which is kept; the rest goes Bullet's way.
 void SceneDynamicsWorld::saveKinematicState(btScalar timeStep) {
-    for (int i = 0; i < m_collisionObjects.size(); ++i) {
-        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+    // A fixed body is never kinematic.
+    for (const Moving& moving : MovingBodies()) {
+        btRigidBody* body = btRigidBody::upcast(moving.object);
         if (body == nullptr || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject())
             continue;
         BodyEntry* entry = EntryOf(body);

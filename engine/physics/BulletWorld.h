@@ -224,12 +224,44 @@ class SceneDynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void updateAabbs() override;
+    // A body that comes or goes (which alone changes whether it is fixed) has the moving ones listed again.
+    void addCollisionObject(btCollisionObject* object, int group = btBroadphaseProxy::StaticFilter,
+                            int mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter) override {
+        movingKnown_ = false;
+        btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+    }
+    void removeCollisionObject(btCollisionObject* object) override {
+        movingKnown_ = false;
+        btDiscreteDynamicsWorld::removeCollisionObject(object);
+    }
+    void addRigidBody(btRigidBody* body) override {
+        movingKnown_ = false;
+        btDiscreteDynamicsWorld::addRigidBody(body);
+    }
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        movingKnown_ = false;
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        movingKnown_ = false;
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+    }
 
 protected:
     void saveKinematicState(btScalar timeStep) override;
 
 private:
     void UpdateAabb(btCollisionObject& object, BodyEntry& entry, uint64_t step);
+
+    // The bodies that are not fixed, in the order of the world's objects: most of a world's are fixed, and
+    // every step would pass over each of them twice.
+    struct Moving {
+        btCollisionObject* object;
+        BodyEntry* entry;
+    };
+    const std::vector<Moving>& MovingBodies();
+    std::vector<Moving> moving_;
+    bool movingKnown_ = false;
 };
 
 // Whether a box (its half extents and pose) and a triangle (its corners and their frame's pose) lie further
@@ -439,6 +471,9 @@ struct PhysicsWorlds::Impl {
     // What a step reports from, kept from step to step with the room they have grown.
     std::vector<BodyPair> stepTouching;
     std::vector<BodyPair> stepBefore;
+    // While a step's touches are reported from `stepTouching`, `touches` is not yet theirs: an object that goes
+    // meanwhile has them copied in before it takes its own out.
+    const std::vector<BodyPair>* reporting = nullptr;
     std::vector<PairKey> beforeKeys;
     // The colliders whose objects had no script to tell of a trigger's touch when last asked, by their ids'
     // index, with the id's generation and the hierarchy clock's count then: while the count stands, none of

@@ -551,6 +551,68 @@ TEST(ContactTest, AListenerThatDestroysWhatItHitsIsSafeAndHearsNoMore) {
     EXPECT_EQ(GameObject::Find("Ball"), nullptr);
 }
 
+// Writes down the touches it hears, and destroys `target` at once as it hears `cue` for the `at`-th time.
+class Remover final : public Script {
+public:
+    void OnTriggerEnter(Collider* other) override { Hear("enter " + other->gameObject()->name()); }
+    void OnTriggerStay(Collider* other) override { Hear("stay " + other->gameObject()->name()); }
+    void OnTriggerExit(Collider* other) override { Hear("exit " + other->gameObject()->name()); }
+
+    std::string cue;
+    int at = 0;
+    GameObject* target = nullptr;
+    std::vector<std::string> heard;
+
+private:
+    void Hear(const std::string& line) {
+        heard.push_back(line);
+        if (line == cue && --at == 0)
+            Object::DestroyImmediate(target);
+    }
+};
+
+// A zone holding three balls hears one of them leave once when a script told of a touch destroys it in the
+// middle of a step's reports (an earlier touch of the step, a later one, or the one told), and the others
+// stay as before.
+TEST(ContactTest, AToucherDestroyedWhileAStepsTouchesAreToldLeavesOnce) {
+    struct Case {
+        const char* cue;
+        int at;
+        const char* target;
+        std::vector<std::string> heard;
+    };
+    const std::vector<std::string> entered{"enter A", "enter B", "enter C"};
+    const auto then = [&entered](std::vector<std::string> lines) {
+        std::vector<std::string> all = entered;
+        all.insert(all.end(), lines.begin(), lines.end());
+        return all;
+    };
+    const std::vector<Case> cases{
+        {"stay A", 2, "C", then({"stay A", "stay B", "stay C", "stay A", "exit C", "stay B", "stay A", "stay B"})},
+        {"stay C", 2, "A", then({"stay A", "stay B", "stay C", "stay A", "stay B", "stay C", "exit A", "stay C",
+                                 "stay B"})},
+        {"stay B", 2, "B", then({"stay A", "stay B", "stay C", "stay A", "stay B", "exit B", "stay C", "stay A",
+                                 "stay C"})},
+        {"enter A", 1, "B", {"enter A", "exit B", "enter C", "stay A", "stay C", "stay A", "stay C", "stay A",
+                             "stay C"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cue) + " destroys " + c.target);
+        testing::TestEngine t(0.02);
+        auto* remover = Zone()->gameObject()->AddComponent<Remover>();
+        for (const auto& [name, x] : {std::pair{"A", -2.0F}, std::pair{"B", 0.0F}, std::pair{"C", 2.0F}}) {
+            GameObject* ball = Ball(name, Vector3(x, 0, 0));
+            ball->GetComponent<Rigidbody>()->SetUseGravity(false);
+            if (std::string(name) == c.target)
+                remover->target = ball;
+        }
+        remover->cue = c.cue;
+        remover->at = c.at;
+        t.Tick(4);
+        EXPECT_EQ(remover->heard, c.heard);
+    }
+}
+
 // What a toucher hears when the other side goes while they touch: it leaves, once, and the toucher
 // still sees who left.
 TEST(ContactTest, WhatTouchesAnObjectThatIsDestroyedOrDisabledHearsItLeaveOnce) {

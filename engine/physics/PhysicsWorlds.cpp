@@ -760,6 +760,21 @@ inline bool StillSince(const BodyEntry& entry, BodyEntry::Motion motion, bool fo
     return true;
 }
 
+// StillSince for a collider with no Rigidbody, a fixed body of its own (most of a world's): its one collider
+// sits on the body's transform, its motion is fixed and it takes no centre of mass.
+inline bool FixedStillSince(const BodyEntry& entry) {
+    if (!entry.inputsKnown || entry.motion != BodyEntry::Motion::Static || !entry.gatheringIsColliders)
+        return false;
+    if (!BitEqual(Vector3::zero(), entry.keyCenterOfMass))
+        return false;
+    if (entry.gathering.front()->shapeVersion() != entry.shapeVersions.front())
+        return false;
+    for (const Transform* t = entry.transform; t != nullptr; t = t->parent())
+        if (t->changedAt() > entry.keyPosesAt)
+            return false;
+    return true;
+}
+
 // Brings a body up to date with the colliders gathered for it: its shape is built again only when a
 // collider came, went or changed its shape or its place in the body. A body that follows another's
 // Rigidbody takes no centre of mass.
@@ -970,6 +985,13 @@ void Gather(PhysicsWorlds& worlds, PhysicsWorlds::Impl& impl, bool stepNext) {
         }
     }
     for (BodyEntry* entry : gathered) {
+        if (entry->rigidbody == nullptr) {
+            if (FixedStillSince(*entry))
+                entry->keyPosesAt = Transform::PoseClockNow();
+            else
+                SyncChanged(impl, *entry, BodyEntry::Motion::Static, false, stepNext);
+            continue;
+        }
         const bool follows = entry->gatheredAs == BodyEntry::Gathered::Follows;
         const BodyEntry::Motion motion = entry->gatheredAs == BodyEntry::Gathered::Mesh
                                              ? BodyEntry::Motion::Static
@@ -1393,19 +1415,30 @@ void SceneDynamicsWorld::UpdateAabb(btCollisionObject& object, BodyEntry& entry,
         updateSingleAabb(&object);  // Bullet's own way with a body flung too far.
 }
 
+const std::vector<SceneDynamicsWorld::Moving>& SceneDynamicsWorld::MovingBodies() {
+    if (!movingKnown_) {
+        moving_.clear();
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            // Bullet marks a kinematic body of no mass static too: the entry tells the fixed ones.
+            BodyEntry* entry = EntryOf(object);
+            if (entry == nullptr || entry->motion != BodyEntry::Motion::Static)
+                moving_.push_back({object, entry});
+        }
+        movingKnown_ = true;
+    }
+    return moving_;
+}
+
 void SceneDynamicsWorld::updateAabbs() {
     const uint64_t step = static_cast<const WorldDispatcher*>(m_dispatcher1)->step;
-    for (int i = 0; i < m_collisionObjects.size(); ++i) {
-        btCollisionObject* object = m_collisionObjects[i];
-        // Bullet marks a kinematic body of no mass static too: the entry tells the fixed ones.
-        BodyEntry* entry = EntryOf(object);
-        if ((entry == nullptr || entry->motion != BodyEntry::Motion::Static) &&
-            (m_forceUpdateAllAabbs || object->isActive())) {
-            if (entry != nullptr)
-                UpdateAabb(*object, *entry, step);
-            else
-                updateSingleAabb(object);
-        }
+    for (const Moving& body : MovingBodies()) {
+        if (!m_forceUpdateAllAabbs && !body.object->isActive())
+            continue;
+        if (body.entry != nullptr)
+            UpdateAabb(*body.object, *body.entry, step);
+        else
+            updateSingleAabb(body.object);
     }
 }
 
@@ -1426,8 +1459,9 @@ bool SameBasis(const btMatrix3x3& a, const btMatrix3x3& b) {
 // bases alone by a search of about 300 instructions. Most of the clones keep their heading from step to step:
 // the same bases and step make the same spin, which is kept; the rest goes Bullet's way.
 void SceneDynamicsWorld::saveKinematicState(btScalar timeStep) {
-    for (int i = 0; i < m_collisionObjects.size(); ++i) {
-        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+    // A fixed body is never kinematic.
+    for (const Moving& moving : MovingBodies()) {
+        btRigidBody* body = btRigidBody::upcast(moving.object);
         if (body == nullptr || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject())
             continue;
         BodyEntry* entry = EntryOf(body);
@@ -1833,8 +1867,7 @@ void PhysicsWorlds::FixedStep() {
         if (entry->motion == BodyEntry::Motion::Dynamic)
             Pull(*entry);
     }
-    // The reports go from copies: a script told of a touch may destroy an object, which takes its touches
-    // out of the list.
+    // The reports go from the step's own lists, which no script's destroy changes.
     std::vector<BodyPair>& touching = impl.stepTouching;
     std::vector<BodyPair>& before = impl.stepBefore;
     Touching(impl, touching);
@@ -1865,11 +1898,30 @@ void PhysicsWorlds::FixedStep() {
         impl.touches.swap(touching);
         return;
     }
-    impl.touches = touching;
+    // The reports go from `touching`, and a script told of a touch may destroy an object, which takes its
+    // touches out of `touches`: those are copied from `touching` only then, and are otherwise its own at the end.
+    impl.reporting = &touching;
+    const auto reported = [&impl, &touching] {
+        if (impl.reporting != nullptr)
+            impl.touches.swap(touching);
+        impl.reporting = nullptr;
+    };
+    // Most touches are of a zone and a part both known unheard at the clock's count, which a report passes by
+    // whatever its phase: they are passed by here without one. Only a report that tells can move the clock.
+    std::uint64_t clock = now;
+    const auto unheard = [&impl, &clock](const BodyPair& touch) {
+        return touch.trigger && KnownUnheard(impl.unheard, touch.first, clock) &&
+               KnownUnheard(impl.unheard, touch.second, clock);
+    };
     if (same) {
         bool quiet = true;
-        for (const BodyPair& touch : touching)
+        for (const BodyPair& touch : touching) {
+            if (unheard(touch))
+                continue;
             quiet = Report(impl.unheard, touch, Phase::Stay) && quiet;
+            clock = HierarchyClock::Now();
+        }
+        reported();
         // None told, so the clocks stood through them.
         impl.quietKnown = quiet;
         impl.quietAt = now;
@@ -1889,16 +1941,27 @@ void PhysicsWorlds::FixedStep() {
     const auto in = [&keyOf](const std::vector<Key>& sorted, const BodyPair& pair) {
         return std::binary_search(sorted.begin(), sorted.end(), keyOf(pair));
     };
-    for (const BodyPair& touch : touching)
+    for (const BodyPair& touch : touching) {
+        if (unheard(touch))
+            continue;
         Report(impl.unheard, touch, in(beforeKeys, touch) ? Phase::Stay : Phase::Enter);
-    for (const BodyPair& touch : before) {
-        if (!in(touchingKeys, touch))
-            Report(impl.unheard, touch, Phase::Exit);
+        clock = HierarchyClock::Now();
     }
+    for (const BodyPair& touch : before) {
+        if (unheard(touch) || in(touchingKeys, touch))
+            continue;
+        Report(impl.unheard, touch, Phase::Exit);
+        clock = HierarchyClock::Now();
+    }
+    reported();
 }
 
 void PhysicsWorlds::BeforeDestroy(Object& object) {
     std::vector<BodyPair>& touches = impl_->touches;
+    if (impl_->reporting != nullptr) {
+        touches = *impl_->reporting;
+        impl_->reporting = nullptr;
+    }
     const auto leaving = [&object](ObjectId id) {
         const auto* collider = dynamic_cast<const Collider*>(ObjectTable::Find(id));
         return collider != nullptr && Leaving(*collider, object);

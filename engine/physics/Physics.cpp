@@ -13,6 +13,10 @@
 #include <memory>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/loop/Engine.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Ray.h"
@@ -533,8 +537,10 @@ public:
             return true;
         }
         const auto& compound = *static_cast<const btCompoundShape*>(shape);
-        for (int i = 0; i < compound.getNumChildShapes(); ++i) {
-            const btTransform pose = object->getWorldTransform() * compound.getChildTransform(i);
+        const int count = compound.getNumChildShapes();
+        for (int i = 0; i < count; ++i) {
+            const btTransform pose = count == 1 ? LonePose(*object, compound)
+                                                : object->getWorldTransform() * compound.getChildTransform(i);
             const btCollisionShape& child = *compound.getChildShape(i);
             btScalar fraction = 0;
             btVector3 normal;
@@ -559,6 +565,37 @@ public:
     }
 
 private:
+    static bool SameBits(const btTransform& a, const btTransform& b) {
+#if defined(__SSE2__)
+        // Four lanes of sixteen bytes compared at once, rather than eight words one after another.
+        static_assert(sizeof(btTransform) == 64);
+        const auto* x = reinterpret_cast<const __m128i*>(&a);
+        const auto* y = reinterpret_cast<const __m128i*>(&b);
+        const __m128i same =
+            _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(x), _mm_loadu_si128(y)),
+                                        _mm_cmpeq_epi32(_mm_loadu_si128(x + 1), _mm_loadu_si128(y + 1))),
+                          _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(x + 2), _mm_loadu_si128(y + 2)),
+                                        _mm_cmpeq_epi32(_mm_loadu_si128(x + 3), _mm_loadu_si128(y + 3))));
+        return _mm_movemask_epi8(same) == 0xFFFF;
+#else
+        return std::memcmp(&a, &b, sizeof(btTransform)) == 0;
+#endif
+    }
+
+    // The same product of the same two poses as the last ray's, without making it again.
+    static const btTransform& LonePose(const btCollisionObject& object, const btCompoundShape& compound) {
+        const BodyEntry& entry = *EntryOf(&object);
+        const btTransform& body = object.getWorldTransform();
+        const btTransform& child = compound.getChildTransform(0);
+        if (!entry.rayPlaced || !SameBits(entry.rayBody, body) || !SameBits(entry.rayChild, child)) {
+            entry.rayBody = body;
+            entry.rayChild = child;
+            entry.rayPose = body * child;
+            entry.rayPlaced = true;
+        }
+        return entry.rayPose;
+    }
+
     static bool Simple(const btCollisionShape* shape) {
         if (!shape->isCompound())
             return false;

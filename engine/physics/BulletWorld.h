@@ -114,6 +114,12 @@ struct BodyEntry {
     mutable btVector3 boxMin;
     mutable btVector3 boxMax;
     mutable uint64_t boxIn = 0;
+    // A lone child's pose in the world as a ray last placed it, and the body's and the child's poses it was
+    // made of: a still body's, the sea's, is the same at every ray.
+    mutable btTransform rayBody;
+    mutable btTransform rayChild;
+    mutable btTransform rayPose;
+    mutable bool rayPlaced = false;
     Vector3 lastPosition;
     Quaternion lastRotation;
     // The centre of mass in world units from the object's origin, as the body's pose holds it, and the

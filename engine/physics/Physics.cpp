@@ -13,6 +13,10 @@
 #include <memory>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/loop/Engine.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Ray.h"
@@ -173,6 +177,42 @@ public:
                std::memcmp(&a.size, &b.size, 3 * sizeof(btScalar)) == 0;
     }
 
+    // The box about the solid bodies as it widens, each coordinate by Mathf's Min and Max with the box so far
+    // first, from the infinities: a minimum against an infinity gives the other, so the first body's box is
+    // taken to the bit as the others widen it. In two vectors: kept as six floats, the compiler packed them
+    // into vectors anyway and unpacked them again at every body, whether it widened the box or not.
+    struct RunningBox {
+#if defined(__SSE2__)
+        // The lanes' `a < b ? a : b` and `a > b ? a : b`; the fourth lanes are no coordinate and never read.
+        __m128 lo = _mm_set1_ps(std::numeric_limits<float>::infinity());
+        __m128 hi = _mm_set1_ps(-std::numeric_limits<float>::infinity());
+        void Widen(const btVector3& min, const btVector3& max) {
+            lo = _mm_min_ps(lo, _mm_loadu_ps(min.m_floats));
+            hi = _mm_max_ps(hi, _mm_loadu_ps(max.m_floats));
+        }
+        void Give(Vector3& low, Vector3& high) const {
+            alignas(16) float l[4];
+            alignas(16) float h[4];
+            _mm_store_ps(l, lo);
+            _mm_store_ps(h, hi);
+            low = Vector3(l[0], l[1], l[2]);
+            high = Vector3(h[0], h[1], h[2]);
+        }
+#else
+        static constexpr float kFar = std::numeric_limits<float>::infinity();
+        Vector3 lo = Vector3(kFar, kFar, kFar);
+        Vector3 hi = Vector3(-kFar, -kFar, -kFar);
+        void Widen(const btVector3& min, const btVector3& max) {
+            lo = Vector3(Mathf::Min(lo.x, min.x()), Mathf::Min(lo.y, min.y()), Mathf::Min(lo.z, min.z()));
+            hi = Vector3(Mathf::Max(hi.x, max.x()), Mathf::Max(hi.y, max.y()), Mathf::Max(hi.z, max.z()));
+        }
+        void Give(Vector3& low, Vector3& high) const {
+            low = lo;
+            high = hi;
+        }
+#endif
+    };
+
     static void Build(PhysicsWorlds::Impl& impl, bool triggers) {
         SweepPass& pass = impl.sweeps;
         // Begun again in place: most triggers stand still, and each place among the held keeps the shape it
@@ -182,17 +222,9 @@ public:
         pass.anyBody = false;
         pass.heldCount = 0;
         // An empty box until a body that is not held widens it: every sweep clears it. Kept here while the
-        // bodies are read, as stores into the pass would be made again at every body, and in six floats,
-        // which a vector's lanes would be shuffled in and out of at every body. Min against an infinity gives
-        // the other, so the first body's box is taken to the bit as the others widen it.
+        // bodies are read, as stores into the pass would be made again at every body.
         bool solid = false;
-        constexpr float kFar = std::numeric_limits<float>::infinity();
-        float loX = kFar;
-        float loY = kFar;
-        float loZ = kFar;
-        float hiX = -kFar;
-        float hiY = -kFar;
-        float hiZ = -kFar;
+        RunningBox box;
         int solidCount = 0;
         for (const auto& entry : impl.entries) {
             if (entry->scene < 0 || entry->body == nullptr || entry->body->getBroadphaseHandle() == nullptr)
@@ -203,12 +235,7 @@ public:
             if (!entry->trigger || pass.heldCount == SweepPass::kHeld) {
                 const btVector3& min = proxy.m_aabbMin;
                 const btVector3& max = proxy.m_aabbMax;
-                loX = Mathf::Min(loX, min.x());
-                loY = Mathf::Min(loY, min.y());
-                loZ = Mathf::Min(loZ, min.z());
-                hiX = Mathf::Max(hiX, max.x());
-                hiY = Mathf::Max(hiY, max.y());
-                hiZ = Mathf::Max(hiZ, max.z());
+                box.Widen(min, max);
                 solid = true;
                 if (solidCount == SweepPass::kSolid)
                     solidCount = -1;
@@ -261,8 +288,7 @@ public:
             }
             KnowInner(held);
         }
-        pass.lo = Vector3(loX, loY, loZ);
-        pass.hi = Vector3(hiX, hiY, hiZ);
+        box.Give(pass.lo, pass.hi);
         pass.solidCount = solidCount;
         pass.anyBody = solid || pass.heldCount > 0;
         impl.sweepsTakeTriggers = triggers;
@@ -533,8 +559,10 @@ public:
             return true;
         }
         const auto& compound = *static_cast<const btCompoundShape*>(shape);
-        for (int i = 0; i < compound.getNumChildShapes(); ++i) {
-            const btTransform pose = object->getWorldTransform() * compound.getChildTransform(i);
+        const int count = compound.getNumChildShapes();
+        for (int i = 0; i < count; ++i) {
+            const btTransform pose = count == 1 ? LonePose(*object, compound)
+                                                : object->getWorldTransform() * compound.getChildTransform(i);
             const btCollisionShape& child = *compound.getChildShape(i);
             btScalar fraction = 0;
             btVector3 normal;
@@ -559,6 +587,37 @@ public:
     }
 
 private:
+    static bool SameBits(const btTransform& a, const btTransform& b) {
+#if defined(__SSE2__)
+        // Four lanes of sixteen bytes compared at once, rather than eight words one after another.
+        static_assert(sizeof(btTransform) == 64);
+        const auto* x = reinterpret_cast<const __m128i*>(&a);
+        const auto* y = reinterpret_cast<const __m128i*>(&b);
+        const __m128i same =
+            _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(x), _mm_loadu_si128(y)),
+                                        _mm_cmpeq_epi32(_mm_loadu_si128(x + 1), _mm_loadu_si128(y + 1))),
+                          _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(x + 2), _mm_loadu_si128(y + 2)),
+                                        _mm_cmpeq_epi32(_mm_loadu_si128(x + 3), _mm_loadu_si128(y + 3))));
+        return _mm_movemask_epi8(same) == 0xFFFF;
+#else
+        return std::memcmp(&a, &b, sizeof(btTransform)) == 0;
+#endif
+    }
+
+    // The same product of the same two poses as the last ray's, without making it again.
+    static const btTransform& LonePose(const btCollisionObject& object, const btCompoundShape& compound) {
+        const BodyEntry& entry = *EntryOf(&object);
+        const btTransform& body = object.getWorldTransform();
+        const btTransform& child = compound.getChildTransform(0);
+        if (!entry.rayPlaced || !SameBits(entry.rayBody, body) || !SameBits(entry.rayChild, child)) {
+            entry.rayBody = body;
+            entry.rayChild = child;
+            entry.rayPose = body * child;
+            entry.rayPlaced = true;
+        }
+        return entry.rayPose;
+    }
+
     static bool Simple(const btCollisionShape* shape) {
         if (!shape->isCompound())
             return false;

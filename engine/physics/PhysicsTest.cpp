@@ -246,6 +246,56 @@ TEST_F(PhysicsTest, EachChangeAboveABodyAfterASyncMovesIt) {
     }
 }
 
+// A ray meets a body of one box where its pose and the box's place in it put the box now: a change of either
+// after a ray that met it, made while the other stays, moves what the next ray meets.
+TEST_F(PhysicsTest, ARayMeetsALoneBoxWhereItsBodyAndItsPlaceInTheBodyNowPutIt) {
+    struct Case {
+        const char* label;
+        std::function<void(Transform& still, Transform& held)> change;
+        float stillTop;
+        float heldTop;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](Transform&, Transform&) {}, 4, 4},
+        {"the still box raised", [](Transform& still, Transform&) { still.SetPosition(Vector3(10, 5, 0)); },
+         6, 4},
+        {"the still box turned",
+         [](Transform& still, Transform&) { still.SetRotation(Quaternion::Euler(0, 0, 45)); },
+         3 + std::sqrt(2.0F), 4},
+        {"the held box raised in its body",
+         [](Transform&, Transform& held) { held.SetLocalPosition(Vector3(0, 2, 0)); }, 4, 6},
+    };
+    for (const Case& c : cases) {
+        crate->transform()->SetPosition(Vector3(10, 3, 0));
+        crate->transform()->SetRotation(Quaternion::identity());
+        // A body whose centre of mass stays put while its one box moves within it.
+        GameObject* body = GameObject::Create("Body");
+        body->transform()->SetPosition(Vector3(-20, 3, 0));
+        Rigidbody* rigidbody = body->AddComponent<Rigidbody>();
+        rigidbody->SetIsKinematic(true);
+        rigidbody->SetCenterOfMass(Vector3::zero());
+        GameObject* held = GameObject::Create("Held", body->transform());
+        held->AddComponent<BoxCollider>()->SetSize(Vector3(2, 2, 2));
+        t.Tick();
+        RaycastHit hit;
+        for (int ray = 0; ray < 2; ++ray) {
+            ASSERT_TRUE(Physics::Raycast(Vector3(10, 50, 0), Vector3::down(), hit)) << c.label;
+            EXPECT_NEAR(hit.point.y, 4, 1e-3F) << c.label;
+            ASSERT_TRUE(Physics::Raycast(Vector3(-20, 50, 0), Vector3::down(), hit)) << c.label;
+            EXPECT_NEAR(hit.point.y, 4, 1e-3F) << c.label;
+        }
+        c.change(*crate->transform(), *held->transform());
+        t.Tick();
+        ASSERT_TRUE(Physics::Raycast(Vector3(10, 50, 0), Vector3::down(), hit)) << c.label;
+        EXPECT_NEAR(hit.point.y, c.stillTop, 1e-3F) << c.label;
+        EXPECT_EQ(hit.collider, crate) << c.label;
+        ASSERT_TRUE(Physics::Raycast(Vector3(-20, 50, 0), Vector3::down(), hit)) << c.label;
+        EXPECT_NEAR(hit.point.y, c.heldTop, 1e-3F) << c.label;
+        EXPECT_EQ(hit.collider->gameObject(), held) << c.label;
+        GameObject::DestroyImmediate(body);
+    }
+}
+
 TEST_F(PhysicsTest, ASphereCastMeetsWhatItsBallTouchesThatARayWouldMiss) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::SphereCast(Vector3(10, 50, 0), 0.5F, Vector3::down(), hit));

@@ -146,6 +146,9 @@ struct Edges {
 // edges, and whether it spans an area, are kept with it, as every frame tests them.
 struct HudWidget {
     engine::Ref<engine::ui::Widget> widget;
+    // Read without its handle while the HUD's tree stands as the walk found it, as a widget destroyed since
+    // would have changed it.
+    const engine::ui::Widget* held;
     Affine toWorld;
     bool boxKept = false;
     std::uint64_t keptSize = 0;
@@ -153,7 +156,7 @@ struct HudWidget {
     Edges edges;
     bool area = false;
 
-    HudWidget(engine::ui::Widget* shown, const Affine& at) : widget(shown), toWorld(at) {}
+    HudWidget(engine::ui::Widget* shown, const Affine& at) : widget(shown), held(shown), toWorld(at) {}
     void MovedTo(const Affine& at) {
         toWorld = at;
         boxKept = false;
@@ -444,10 +447,9 @@ std::span<const Edges> HudTaken(std::vector<HudWidget>& widgets, const std::vect
         edges.resize(widgets.size());
     std::size_t taken = 0;
     const Edges onScreen(screen);
-    const auto take = [&](HudWidget& found) {
-        const engine::ui::Widget* widget = found.widget.get();
-        if (!widget || !widget->gameObject()->activeInHierarchy() || !widget->enabled() ||
-            !(widget->alpha() > 0))
+    // A widget there, on an object active in the hierarchy.
+    const auto take = [&](HudWidget& found, const engine::ui::Widget* widget) {
+        if (!widget->enabled() || !(widget->alpha() > 0))
             return;
         const engine::Vector2 size = widget->Size();
         const std::uint64_t sizeBits = std::bit_cast<std::uint64_t>(std::array<float, 2>{size.x, size.y});
@@ -467,7 +469,9 @@ std::span<const Edges> HudTaken(std::vector<HudWidget>& widgets, const std::vect
     };
     if (!walkStands) {
         for (HudWidget& found : widgets)
-            take(found);
+            if (const engine::ui::Widget* widget = found.widget.get();
+                widget && widget->gameObject()->activeInHierarchy())
+                take(found, widget);
         return {edges.data(), taken};
     }
     // Read once: taking a widget changes neither list, which the compiler cannot tell across its call.
@@ -480,8 +484,9 @@ std::span<const Edges> HudTaken(std::vector<HudWidget>& widgets, const std::vect
             i = node.end;
             continue;
         }
+        // The node's widgets are on its object.
         for (std::size_t w = node.firstWidget, last = w + node.widgets; w < last; ++w)
-            take(found[w]);
+            take(found[w], found[w].held);
         ++i;
     }
     return {edges.data(), taken};

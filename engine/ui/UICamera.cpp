@@ -118,7 +118,8 @@ template <class Keep>
 std::vector<PlacedWidget> BackToFront(Keep keep) {
     const std::vector<Scene*> scenes = ObjectWorld::Current().SearchScenes();
     std::vector<PlacedWidget> shown;
-    for (const Widget* widget : Widget::AllWidgets()) {
+    for (const Ref<Widget>& live : Widget::LiveWidgets()) {
+        const Widget* widget = live.get();
         if (widget->gameObject() == nullptr || !widget->enabled() || !keep(*widget))
             continue;
         if (std::optional<std::vector<uint32_t>> place = TreePlace(*widget, scenes))

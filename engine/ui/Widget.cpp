@@ -44,6 +44,12 @@ std::vector<Widget*> Widget::AllWidgets() {
     return widgets;
 }
 
+const std::vector<Ref<Widget>>& Widget::LiveWidgets() {
+    MadeWidgets& made = Live<MadeWidgets>();
+    Sweep(made);
+    return made.widgets;
+}
+
 Bounds Widget::WorldBounds() const {
     const Vector2 size = Size();
     const Vector2 fraction = AnchorFraction(pivot_);

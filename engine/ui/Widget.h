@@ -55,6 +55,9 @@ public:
     // The current client's widgets that are not destroyed yet, in the order they were made: touches and
     // pictures look for widgets here rather than cast every component of the scenes.
     static std::vector<Widget*> AllWidgets();
+    // The same widgets as handles, in place: for a walk that makes and destroys none as it goes, without the
+    // copy (a touch's search reads every one of them).
+    static const std::vector<Ref<Widget>>& LiveWidgets();
 
     Color color() const { return color_; }
     void SetColor(Color color) { color_ = color; }

@@ -1,6 +1,7 @@
 #include "game/effects/shadows/FastShadows.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "engine/base/ClientState.h"
@@ -44,6 +45,11 @@ ShadowLists& Lists() {
     std::erase_if(lists.sources, [](const auto& source) { return !source; });
     std::erase_if(lists.receivers, [](const auto& receiver) { return !receiver; });
     return lists;
+}
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 constexpr const char* SHADOW_TEX = "_ShadowTex";
@@ -298,25 +304,44 @@ void FastShadowProjector::DrawReceivers() {
     if (!camera || !material_)
         return;
     const float s = camera->orthographicSize();
-    const engine::Matrix4x4 toProjector = transform()->worldToLocalMatrix();
-    const engine::Matrix4x4 projection =
-        ProjectionMatrix(s, camera->nearClipPlane(), camera->farClipPlane()) * toProjector;
-    const engine::Matrix4x4 clip = ClipMatrix(s) * toProjector;
+    const float nearClip = camera->nearClipPlane();
+    const float farClip = camera->farClipPlane();
+    const engine::Matrix4x4 projectorToWorld = transform()->localToWorldMatrix();
+    Projections& made = projections_;
+    if (made.serial == 0 || !SameBits(made.projectorToWorld, projectorToWorld) || !SameBits(made.size, s) ||
+        !SameBits(made.nearClip, nearClip) || !SameBits(made.farClip, farClip)) {
+        // The projector's world-to-local matrix.
+        const engine::Matrix4x4 toProjector = projectorToWorld.inverse();
+        made = {made.serial + 1,
+                projectorToWorld,
+                s,
+                nearClip,
+                farClip,
+                ProjectionMatrix(s, nearClip, farClip) * toProjector,
+                ClipMatrix(s) * toProjector};
+    }
+    const engine::Matrix4x4& projection = made.projection;
+    const engine::Matrix4x4& clip = made.clip;
     // Every draw sets the same three values, each before its draw copies them: one block serves them all,
     // frame after frame.
     engine::MaterialPropertyBlock& block = receiverValues_;
     const auto& receivers = Unswept().receivers;
     receiversSeen_.assign(receivers.begin(), receivers.end());
-    for (const auto& held : receiversSeen_) {
-        auto* receiver = dynamic_cast<FastShadowReceiver*>(held.get());
+    if (receiverProjections_.size() < receiversSeen_.size())
+        receiverProjections_.resize(receiversSeen_.size());
+    for (std::size_t i = 0; i < receiversSeen_.size(); ++i) {
+        auto* receiver = dynamic_cast<FastShadowReceiver*>(receiversSeen_[i].get());
         const engine::Mesh* mesh = receiver ? receiver->GetMesh() : nullptr;
         if (!mesh)
             continue;
         batchBreak = batchBreak < std::numeric_limits<float>::max() ? batchBreak + 1 : 0;
         block.SetFloat(idBatchBreak_, batchBreak);
         const engine::Matrix4x4 world = receiver->transform()->localToWorldMatrix();
-        block.SetMatrix(idGlobalProjector_, projection * world);
-        block.SetMatrix(idGlobalProjectorClip_, clip * world);
+        ReceiverProjections& projected = receiverProjections_[i];
+        if (projected.serial != made.serial || !SameBits(projected.world, world))
+            projected = {made.serial, world, projection * world, clip * world};
+        block.SetMatrix(idGlobalProjector_, projected.projection);
+        block.SetMatrix(idGlobalProjectorClip_, projected.clip);
         // Headless meshes have one submesh.
         engine::Graphics::DrawMesh(*mesh, world, material_.get(), 0, nullptr, 0, &block);
         engine::RenderRecord::CountDraw(engine::RenderKind::BlobShadow);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +97,22 @@ private:
     // The lists as each frame's passes found them, kept from frame to frame for their room.
     std::vector<engine::Ref<FastShadowSource>> sourcesSeen_;
     std::vector<engine::Ref<engine::Component>> receiversSeen_;
+    // The projections last made and what they were made of, made again only when any of that changes in
+    // a bit: in a still scene the projector and its receivers stay where they are from frame to frame.
+    struct Projections {
+        // How many times they were made, which the receivers' keep.
+        std::uint64_t serial = 0;
+        engine::Matrix4x4 projectorToWorld;
+        float size = 0, nearClip = 0, farClip = 0;
+        engine::Matrix4x4 projection, clip;
+    };
+    struct ReceiverProjections {
+        std::uint64_t serial = 0;
+        engine::Matrix4x4 world, projection, clip;
+    };
+    Projections projections_;
+    // By the receiver's place in the frame's list.
+    std::vector<ReceiverProjections> receiverProjections_;
 };
 
 // The shadow quad of a caster: shown only while the shadow camera renders.

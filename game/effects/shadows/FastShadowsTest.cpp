@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,46 @@ TEST_F(FastShadowsTest, ReceiversAreDrawnWithTheProjectionOnlyWhenBothListsHaveM
     receiver->SetEnabled(false);
     t.Tick();
     EXPECT_FALSE(projector->projectCamera()->enabled());
+}
+
+TEST_F(FastShadowsTest, TheProjectionsDrawnFollowTheProjectorAndTheReceiverAsTheyMove) {
+    FastShadowProjector* projector = Projector();
+    FastShadowReceiver* receiver = Receiver(&ground);
+    FastShadowSource* source = Source(20);
+    const int projection = engine::Shader::PropertyToID("_GlobalProjector");
+    const int clip = engine::Shader::PropertyToID("_GlobalProjectorClip");
+    // The frame's last poses and the shadow camera's size, as the draws are made of them.
+    const auto expectDrawn = [&](const char* step) {
+        const engine::Camera* camera = projector->projectCamera();
+        const float size = camera->orthographicSize();
+        const engine::Matrix4x4 toProjector = projector->transform()->worldToLocalMatrix();
+        const engine::Matrix4x4 world = receiver->transform()->localToWorldMatrix();
+        const auto& draws = engine::Graphics::LastFrameDraws();
+        ASSERT_EQ(draws.size(), 1u) << step;
+        const auto same = [](const engine::Matrix4x4& a, const engine::Matrix4x4& b) {
+            return std::memcmp(&a, &b, sizeof a) == 0;
+        };
+        EXPECT_TRUE(same(
+            draws[0].properties.GetMatrix(projection),
+            FastShadowProjector::ProjectionMatrix(size, camera->nearClipPlane(), camera->farClipPlane()) *
+                toProjector * world))
+            << step;
+        EXPECT_TRUE(same(draws[0].properties.GetMatrix(clip),
+                         FastShadowProjector::ClipMatrix(size) * toProjector * world))
+            << step;
+    };
+    t.Tick();
+    expectDrawn("first frame");
+    t.Tick();
+    expectDrawn("nothing moved");
+    receiver->transform()->SetPosition(Vector3(3, -1, 2));
+    t.Tick();
+    expectDrawn("the receiver moved");
+    const Vector3 before = projector->transform()->position();
+    source->transform()->SetPosition(Vector3(4, 0, 25));
+    t.Tick();
+    EXPECT_NE(projector->transform()->position(), before) << "the projector follows its source";
+    expectDrawn("the projector moved");
 }
 
 TEST_F(FastShadowsTest, ASourceBehindAWallOrOutOfViewCastsNothing) {

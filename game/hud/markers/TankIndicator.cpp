@@ -146,6 +146,9 @@ struct Edges {
 // edges, and whether it spans an area, are kept with it, as every frame tests them.
 struct HudWidget {
     engine::Ref<engine::ui::Widget> widget;
+    // Read without its handle while the HUD's tree stands as the walk found it, as a widget destroyed since
+    // would have changed it.
+    const engine::ui::Widget* held;
     Affine toWorld;
     bool boxKept = false;
     std::uint64_t keptSize = 0;
@@ -153,7 +156,7 @@ struct HudWidget {
     Edges edges;
     bool area = false;
 
-    HudWidget(engine::ui::Widget* shown, const Affine& at) : widget(shown), toWorld(at) {}
+    HudWidget(engine::ui::Widget* shown, const Affine& at) : widget(shown), held(shown), toWorld(at) {}
     void MovedTo(const Affine& at) {
         toWorld = at;
         boxKept = false;
@@ -171,6 +174,17 @@ struct HudNode {
     std::size_t firstWidget;
     std::size_t widgets;
     std::size_t end = 0;
+};
+
+// A node the HUD's widgets are looked at from at every frame, in the walk's order: its object, its widgets
+// among those found, and the place in these past the nodes below it. A node with no widget on it or below
+// it is left out, and so is one with none on it and a single child with some, whose activity is the child's
+// but for its own, as an inactive node has every node below it inactive too.
+struct HudVisit {
+    const engine::GameObject* object;
+    std::uint32_t firstWidget;
+    std::uint32_t widgets;
+    std::uint32_t end = 0;
 };
 
 // The markers' manager's place, made once a frame for all the markers below it: each marker's part is
@@ -229,6 +243,7 @@ struct TankIndicators::State {
     // so only the places of the nodes moved since, and of those below them, are made again.
     const engine::Transform* hudRoot = nullptr;
     std::vector<HudNode> hudNodes;
+    std::vector<HudVisit> hudVisits;
     std::vector<char> hudMoved;
     std::uint64_t hudHierarchyAt = 0;
     std::uint64_t hudPoseAt = 0;
@@ -385,11 +400,46 @@ void ReplaceHudNodes(std::vector<HudNode>& nodes, std::vector<char>& moved,
     }
 }
 
+// The nodes of a walk the HUD's widgets are looked at from, in its order (see HudVisit).
+void VisitHudNodes(const std::vector<HudNode>& nodes, std::vector<HudVisit>& visits) {
+    visits.clear();
+    if (nodes.empty())
+        return;
+    // Children follow their parents in a walk: from the last node up, each is counted before its parent.
+    std::vector<std::uint32_t> holding(nodes.size(), 0);
+    std::vector<char> holds(nodes.size(), 0);
+    for (std::size_t i = nodes.size(); i-- > 0;) {
+        if (nodes[i].widgets > 0)
+            holds[i] = 1;
+        if (holds[i] != 0 && nodes[i].parent >= 0) {
+            holds[static_cast<std::size_t>(nodes[i].parent)] = 1;
+            ++holding[static_cast<std::size_t>(nodes[i].parent)];
+        }
+    }
+    const auto visit = [&](const auto& self, std::size_t i) -> void {
+        const HudNode& node = nodes[i];
+        if (node.widgets == 0 && holding[i] == 1) {
+            for (std::size_t child = i + 1; child < node.end; child = nodes[child].end)
+                if (holds[child] != 0)
+                    return self(self, child);
+        }
+        const std::size_t at = visits.size();
+        visits.push_back({node.object, static_cast<std::uint32_t>(node.firstWidget),
+                          static_cast<std::uint32_t>(node.widgets)});
+        for (std::size_t child = i + 1; child < node.end; child = nodes[child].end)
+            if (holds[child] != 0)
+                self(self, child);
+        visits[at].end = static_cast<std::uint32_t>(visits.size());
+    };
+    if (holds[0] != 0)
+        visit(visit, 0);
+}
+
 // What the HUD shows now: its shown texts and marks, but not a backdrop over the whole screen, which a marker
 // may lie on. While the HUD's tree stands as the walk found it (`walkStands`), a node out of the hierarchy's
 // activity has every widget below it out too, so its nodes are passed over at once: most of the HUD is
 // hidden pages.
-std::span<const Edges> HudTaken(std::vector<HudWidget>& widgets, const std::vector<HudNode>& nodes,
+std::span<const Edges> HudTaken(std::vector<HudWidget>& widgets, const std::vector<HudVisit>& nodes,
                                 bool walkStands, const engine::Bounds& screen, std::vector<Edges>& edges) {
     // Room for every widget, kept from frame to frame: each box is written in its place, where a push cost a
     // call.
@@ -397,10 +447,9 @@ std::span<const Edges> HudTaken(std::vector<HudWidget>& widgets, const std::vect
         edges.resize(widgets.size());
     std::size_t taken = 0;
     const Edges onScreen(screen);
-    const auto take = [&](HudWidget& found) {
-        const engine::ui::Widget* widget = found.widget.get();
-        if (!widget || !widget->gameObject()->activeInHierarchy() || !widget->enabled() ||
-            !(widget->alpha() > 0))
+    // A widget there, on an object active in the hierarchy.
+    const auto take = [&](HudWidget& found, const engine::ui::Widget* widget) {
+        if (!widget->enabled() || !(widget->alpha() > 0))
             return;
         const engine::Vector2 size = widget->Size();
         const std::uint64_t sizeBits = std::bit_cast<std::uint64_t>(std::array<float, 2>{size.x, size.y});
@@ -420,21 +469,24 @@ std::span<const Edges> HudTaken(std::vector<HudWidget>& widgets, const std::vect
     };
     if (!walkStands) {
         for (HudWidget& found : widgets)
-            take(found);
+            if (const engine::ui::Widget* widget = found.widget.get();
+                widget && widget->gameObject()->activeInHierarchy())
+                take(found, widget);
         return {edges.data(), taken};
     }
     // Read once: taking a widget changes neither list, which the compiler cannot tell across its call.
-    const HudNode* const walked = nodes.data();
+    const HudVisit* const walked = nodes.data();
     const std::size_t count = nodes.size();
     HudWidget* const found = widgets.data();
     for (std::size_t i = 0; i < count;) {
-        const HudNode& node = walked[i];
+        const HudVisit& node = walked[i];
         if (!node.object->activeInHierarchy()) {
             i = node.end;
             continue;
         }
+        // The node's widgets are on its object.
         for (std::size_t w = node.firstWidget, last = w + node.widgets; w < last; ++w)
-            take(found[w]);
+            take(found[w], found[w].held);
         ++i;
     }
     return {edges.data(), taken};
@@ -994,6 +1046,7 @@ void TankIndicators::Awake() {
     s.preloadedIndicators.clear();
     s.hudWidgets.clear();
     s.hudNodes.clear();
+    s.hudVisits.clear();
     s.hudRoot = nullptr;
     instance.Take(this);
     PreloadIndicators();
@@ -1136,6 +1189,7 @@ void TankIndicators::PlaceShown(TankIndicator& asking) {
             s.hudHierarchyAt = engine::HierarchyClock::Now();
             FindHudWidgets(*root.gameObject(), Affine::Of(root), *manager->transform(), -1, s.hudWidgets,
                            s.hudNodes);
+            VisitHudNodes(s.hudNodes, s.hudVisits);
         }
         s.hudPoseAt = engine::Transform::PoseClockNow();
         s.hudFoundFrame = frame;
@@ -1144,7 +1198,7 @@ void TankIndicators::PlaceShown(TankIndicator& asking) {
     const engine::Transform& root = *manager->transform()->root();
     const bool walkStands = &root == s.hudRoot && root.gameObject()->treeChangedAt() <= s.hudHierarchyAt;
     const std::span<const Edges> hudEdges =
-        HudTaken(s.hudWidgets, s.hudNodes, walkStands, screen, s.hudEdges);
+        HudTaken(s.hudWidgets, s.hudVisits, walkStands, screen, s.hudEdges);
     s.placedEdges.clear();
     const Placing placing{*manager->transform(), Affine::Of(*manager->transform())};
     for (const auto& [distance, indicator] : byDistance)

@@ -51,6 +51,33 @@ std::string Written(const Json& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+bool MembersFit(const Json& document, std::string& reason) {
+    if (!document.is_object()) {
+        reason = "the document is not an object";
+        return false;
+    }
+    for (const auto& [key, value] : document.items()) {
+        if (key.size() + Written(value).size() > ProfileStore::maxMemberBytes) {
+            reason = "a member is larger than " + std::to_string(ProfileStore::maxMemberBytes) + " bytes";
+            return false;
+        }
+    }
+    return true;
+}
+
+// The profile with the document's members written over it, as text, while it keeps within its bound.
+std::optional<std::string> WrittenOver(Json data, const Json& document, std::string& reason) {
+    for (const auto& [key, value] : document.items())
+        data[key] = value;
+    std::string text = Written(data);
+    if (text.size() > ProfileStore::maxProfileBytes) {
+        reason =
+            "the profile would be larger than " + std::to_string(ProfileStore::maxProfileBytes) + " bytes";
+        return std::nullopt;
+    }
+    return text;
+}
+
 }  // namespace
 
 struct ProfileStore::Row {
@@ -243,24 +270,7 @@ Json ProfileStore::Data(const std::string& device) const {
 }
 
 bool ProfileStore::Fits(const std::string& device, const Json& document, std::string& reason) const {
-    if (!document.is_object()) {
-        reason = "the document is not an object";
-        return false;
-    }
-    for (const auto& [key, value] : document.items()) {
-        if (key.size() + Written(value).size() > maxMemberBytes) {
-            reason = "a member is larger than " + std::to_string(maxMemberBytes) + " bytes";
-            return false;
-        }
-    }
-    Json data = Data(device);
-    for (const auto& [key, value] : document.items())
-        data[key] = value;
-    if (Written(data).size() > maxProfileBytes) {
-        reason = "the profile would be larger than " + std::to_string(maxProfileBytes) + " bytes";
-        return false;
-    }
-    return true;
+    return MembersFit(document, reason) && WrittenOver(Data(device), document, reason);
 }
 
 bool ProfileStore::Take(const std::string& device, const Json& document, std::int64_t timestamp,
@@ -270,13 +280,12 @@ bool ProfileStore::Take(const std::string& device, const Json& document, std::in
         error = "no player of the device";
         return false;
     }
-    if (!Fits(device, document, error))
+    // The profile checked is the one written: it is read, laid over and written out once.
+    if (!MembersFit(document, error))
         return false;
-    Json data = ParsedOf(device, row.data);
-    for (const auto& [key, value] : document.items())
-        data[key] = value;
-    return database_.Run("UPDATE players SET timestamp = ?, data = ? WHERE device = ?",
-                         {timestamp, Written(data), device}, error);
+    std::optional<std::string> text = WrittenOver(ParsedOf(device, row.data), document, error);
+    return text && database_.Run("UPDATE players SET timestamp = ?, data = ? WHERE device = ?",
+                                 {timestamp, std::move(*text), device}, error);
 }
 
 std::vector<std::string> ProfileStore::Devices() const {

@@ -3158,6 +3158,22 @@ TEST(ProfileStoreTest, ATakePastABoundIsRefusedWithFitsReasonAndStoresNothing) {
     EXPECT_EQ(store.Data("dev-a")["Gold"], 3);
 }
 
+TEST(ProfileStoreTest, ASharedProfileIsTheDataAndStaysAsItWasReadWhateverIsWrittenAfter) {
+    gameserver::Database database;
+    std::string error;
+    ASSERT_TRUE(database.Open(":memory:", 1 << 20, error)) << error;
+    gameserver::ProfileStore store(database);
+    ASSERT_TRUE(store.Prepare(error) && store.Ensure("dev-a", 100, error)) << error;
+    for (const std::string device : {"dev-a", "dev-unknown"})
+        EXPECT_EQ(store.Shared(device)->dump(), store.Data(device).dump()) << device;
+    const std::shared_ptr<const Json> read = store.Shared("dev-a");
+    const Json copy = *read;
+    ASSERT_TRUE(store.Take("dev-a", Json{{"Silver", 7}}, 101, error)) << error;
+    EXPECT_EQ(store.Shared("dev-a")->at("Silver"), 7);
+    EXPECT_EQ(*read, copy);
+    EXPECT_EQ(read->at("Silver"), 5000);
+}
+
 TEST(PasswordHashTest, TheUnmatchedFormIsAStoredFormThatNoPasswordMatches) {
     const std::string stored = gameserver::PasswordHash("pw");
     const std::string unmatched = gameserver::UnmatchedPasswordHash();

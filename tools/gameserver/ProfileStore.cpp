@@ -92,7 +92,7 @@ struct ProfileStore::Row {
 struct ProfileStore::Kept {
     static constexpr std::size_t maxDevices = 64;
     std::mutex lock;
-    std::unordered_map<std::string, std::pair<std::string, Json>> profiles;
+    std::unordered_map<std::string, std::pair<std::string, std::shared_ptr<const Json>>> profiles;
 };
 
 ProfileStore::ProfileStore(Database& database)
@@ -186,14 +186,14 @@ bool ProfileStore::Read(const std::string& device, Row& row) const {
     return true;
 }
 
-Json ProfileStore::ParsedOf(const std::string& device, const std::string& text) const {
+std::shared_ptr<const Json> ProfileStore::ParsedOf(const std::string& device, const std::string& text) const {
     {
         const std::lock_guard guard(kept_->lock);
         const auto found = kept_->profiles.find(device);
         if (found != kept_->profiles.end() && found->second.first == text)
             return found->second.second;
     }
-    Json parsed = Parsed(text);
+    auto parsed = std::make_shared<const Json>(Parsed(text));
     const std::lock_guard guard(kept_->lock);
     if (kept_->profiles.size() >= Kept::maxDevices && !kept_->profiles.contains(device))
         kept_->profiles.clear();
@@ -258,7 +258,7 @@ Json ProfileStore::Envelope(const std::string& device) const {
         return Json{{"data", Json::object()}, {"timestamp", 0}, {"playerId", 0}};
     // Moved in: a list of members would copy the whole profile again.
     Json envelope = Json::object();
-    envelope["data"] = ParsedOf(device, row.data);
+    envelope["data"] = *ParsedOf(device, row.data);
     envelope["timestamp"] = row.timestamp;
     envelope["playerId"] = row.playerId;
     return envelope;
@@ -266,7 +266,12 @@ Json ProfileStore::Envelope(const std::string& device) const {
 
 Json ProfileStore::Data(const std::string& device) const {
     Row row;
-    return Read(device, row) ? ParsedOf(device, row.data) : Json::object();
+    return Read(device, row) ? *ParsedOf(device, row.data) : Json::object();
+}
+
+std::shared_ptr<const Json> ProfileStore::Shared(const std::string& device) const {
+    Row row;
+    return Read(device, row) ? ParsedOf(device, row.data) : std::make_shared<const Json>(Json::object());
 }
 
 bool ProfileStore::Fits(const std::string& device, const Json& document, std::string& reason) const {
@@ -283,7 +288,7 @@ bool ProfileStore::Take(const std::string& device, const Json& document, std::in
     // The profile checked is the one written: it is read, laid over and written out once.
     if (!MembersFit(document, error))
         return false;
-    std::optional<std::string> text = WrittenOver(ParsedOf(device, row.data), document, error);
+    std::optional<std::string> text = WrittenOver(*ParsedOf(device, row.data), document, error);
     return text && database_.Run("UPDATE players SET timestamp = ?, data = ? WHERE device = ?",
                                  {timestamp, std::move(*text), device}, error);
 }

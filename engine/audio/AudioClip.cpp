@@ -76,12 +76,13 @@ bool LocateFile(const std::string& file, std::string& relative, std::filesystem:
         return false;
     }
     relative = "resources/" + file;
-    if (!Content::Exists(relative)) {
+    // The path is made once for the look and the size, as Content::Exists would make it.
+    std::error_code failed;
+    path = std::filesystem::path(Content::Root()) / relative;
+    if (!Content::Safe(relative) || !std::filesystem::is_regular_file(path, failed)) {
         error = "no such file";
         return false;
     }
-    std::error_code failed;
-    path = std::filesystem::path(Content::Root()) / relative;
     size = std::filesystem::file_size(path, failed);
     if (failed || size > AudioClip::kMaxFileBytes) {
         error = "the file is larger than " + std::to_string(AudioClip::kMaxFileBytes) + " bytes";

@@ -301,7 +301,8 @@ void Engine::RemoveFromLists(Script* script) {
 void Engine::ForgetScript(Script* script) {
     RemoveFromLists(script);
     if (script->startQueued_) std::replace(pendingStarts_.begin(), pendingStarts_.end(), script, (Script*)nullptr);
-    routines_.StopAll(script->Id());
+    if (script->startedRoutine_)
+        routines_.StopAll(script->Id());
 }
 
 template <class Call>

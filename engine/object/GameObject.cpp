@@ -140,7 +140,8 @@ void GameObject::Deactivate() {
     for (ObjectId id : IdSnapshot(components_)) {
         auto* s = AsScript(static_cast<Component*>(ObjectTable::Find(id)));
         if (!s) continue;
-        ObjectWorld::Current().Routines().StopAll(s->Id());
+        if (s->startedRoutine_)
+            ObjectWorld::Current().Routines().StopAll(s->Id());
         if (s->enableCalled_) DisableScript(s);
     }
     if (!ObjectTable::Find(self)) return;

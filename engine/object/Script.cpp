@@ -28,6 +28,7 @@ Coroutine Script::StartCoroutine(Routine routine) {
         return {};
     }
     if (!routine) return {};
+    startedRoutine_ = true;
     return ObjectWorld::Current().Routines().Start(Id(), std::move(routine));
 }
 
@@ -35,7 +36,10 @@ void Script::StopCoroutine(const Coroutine& coroutine) { ObjectWorld::Current().
 
 void Script::StopCoroutine(RoutineId routine) { ObjectWorld::Current().Routines().Stop(Id(), routine); }
 
-void Script::StopAllCoroutines() { ObjectWorld::Current().Routines().StopAll(Id()); }
+void Script::StopAllCoroutines() {
+    if (startedRoutine_)
+        ObjectWorld::Current().Routines().StopAll(Id());
+}
 
 void Script::Invoke(const std::string& name, std::function<void()> call, float delay) {
     ObjectWorld::Current().Invoke(Id(), name, std::move(call), delay, 0.0f);

@@ -97,6 +97,8 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;
     bool startQueued_ = false;
+    // Whether it ever started a routine: one that never did has none to stop when it goes.
+    bool startedRoutine_ = false;
     int listIndex_[3] = {-1, -1, -1};
 };
 

@@ -184,6 +184,24 @@ TEST_F(RoutineTest, HostDeactivationOrDestructionStopsItsRoutines) {
     EXPECT_EQ(n, 4) << "it runs on until the end of the frame that destroys its host";
 }
 
+TEST_F(RoutineTest, AScriptThatStartedNoneGoesWithoutStoppingOthers) {
+    int n = 0;
+    auto counter = [&]() -> Routine {
+        for (;;) {
+            ++n;
+            co_yield nullptr;
+        }
+    };
+    host->StartCoroutine(counter());
+    Host* idle = host->gameObject()->AddComponent<Host>();
+    Host* elsewhere = GameObject::Create("elsewhere")->AddComponent<Host>();
+    idle->StopAllCoroutines();
+    Object::Destroy(idle);
+    elsewhere->gameObject()->SetActive(false);
+    t.Tick(2);
+    EXPECT_EQ(n, 3);
+}
+
 TEST_F(RoutineTest, InactiveHostRefusesToStart) {
     testing::LogCapture capture;
     host->gameObject()->SetActive(false);

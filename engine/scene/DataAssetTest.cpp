@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/assets/Resources.h"
+#include "engine/loop/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Fields.h"
@@ -95,6 +96,36 @@ TEST_F(DataAssetTest, ComponentsOfADocumentShareTheLoadedAsset) {
     ASSERT_TRUE(a->tuning);
     EXPECT_EQ(a->tuning.get(), b->tuning.get());
     EXPECT_EQ(a->tuning->speed, 8);
+}
+
+TEST_F(DataAssetTest, AFieldOfADataAssetTypeLooksForATextOnlyWhereNoDataAssetIs) {
+    struct Case {
+        const char* path;
+        const char* file;
+        bool filled;
+        bool textKept;
+    };
+    int n = 0;
+    for (Case c : {Case{"Tuning/Ship", "resources/Tuning/Ship.asset.json", true, false},
+                   Case{"Notes/Ship", "resources/Notes/Ship.txt", false, true},
+                   Case{"Tuning/Nowhere", nullptr, false, false}}) {
+        if (c.file)
+            content.Write(c.file, R"({"type": "DataAssetTest.Tuning", "fields": {"speed": 8}})");
+        const std::string frigate = "Tuning/Frigate" + std::to_string(n++);
+        content.Write(
+            "resources/" + frigate + ".asset.json",
+            std::string(R"({"type": "DataAssetTest.Tuning", "fields": {"fallback": ")") + c.path + R"("}})");
+        testing::LogCapture log;
+        Tuning* loaded = DataAssets::Load<Tuning>(frigate);
+        ASSERT_NE(loaded, nullptr) << c.path;
+        EXPECT_EQ(log.Errors(), c.filled ? 0 : 1) << c.path << "\n" << log.Text();
+        EXPECT_EQ(static_cast<bool>(loaded->fallback), c.filled) << c.path;
+        if (c.filled) {
+            EXPECT_EQ(loaded->fallback->speed, 8) << c.path;
+        }
+        EXPECT_EQ(Engine::Current().FindAsset(std::string("resources-text:") + c.path) != nullptr, c.textKept)
+            << c.path;
+    }
 }
 
 TEST_F(DataAssetTest, MissingMalformedAndForeignDocumentsGiveNoAsset) {

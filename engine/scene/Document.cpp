@@ -31,13 +31,24 @@ Object* ComponentOn(GameObject* object, bool (*matches)(Object*)) {
     return nullptr;
 }
 
-bool LoadAsset(const std::string& path, Asset*& out, bool (*matches)(Asset*)) {
+bool LoadAsset(const std::string& path, Asset*& out, bool (*matches)(Asset*), bool templateOrText) {
     // A data asset already loaded (kept as DataAssets::Load keeps it) is found without looking again for a
     // template or a text of its path, whose files are not there.
     if (auto* data = static_cast<Asset*>(Engine::Current().FindAsset("resources-data:" + path));
         data && matches(data)) {
         out = data;
         return true;
+    }
+    if (!templateOrText) {
+        // Such a field takes neither a template nor a text, and none lies beside a data asset: their five
+        // files are looked for only where no data asset is, as a look that finds one keeps it.
+        if (Asset* data = DataAssets::Load(path)) {
+            out = matches(data) ? data : nullptr;
+            return out != nullptr;
+        }
+        Resources::LoadAny(path, matches);
+        out = nullptr;
+        return false;
     }
     out = Resources::LoadAny(path, matches);
     if (!out) {

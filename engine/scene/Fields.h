@@ -80,7 +80,11 @@ concept Record = requires(T& t, FieldVisitor& f) {
 };
 
 Object* ComponentOn(GameObject* object, bool (*matches)(Object*));
-bool LoadAsset(const std::string& path, Asset*& out, bool (*matches)(Asset*));
+// `templateOrText`: whether a field of that type can hold a template or a text of the resources.
+bool LoadAsset(const std::string& path, Asset*& out, bool (*matches)(Asset*), bool templateOrText);
+template <class U>
+inline constexpr bool HoldsTemplateOrText =
+    std::is_same_v<U, Asset> || std::is_same_v<U, Template> || std::is_same_v<U, TextAsset>;
 }  // namespace fields_detail
 
 template <class T>
@@ -103,7 +107,9 @@ void FieldVisitor::operator()(const char* name, T& value) {
             binding.current = value.get();
             binding.assignFromPath = [&value](const std::string& path) {
                 Asset* asset = nullptr;
-                bool ok = LoadAsset(path, asset, [](Asset* a) { return dynamic_cast<U*>(a) != nullptr; });
+                bool ok = LoadAsset(
+                    path, asset, [](Asset* a) { return dynamic_cast<U*>(a) != nullptr; },
+                    HoldsTemplateOrText<U>);
                 if (ok)
                     value = Ref<U>(static_cast<U*>(asset));
                 return ok;

@@ -844,7 +844,8 @@ struct GameServer::State {
     // The sender is the signed requester; the message reaches the other players of its country and its
     // friends.
     Json MessengerBroadcast(const SignedForm& form, const std::string& device) {
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         const std::int64_t senderId = store.PlayerId(device);
         const Json nick = profile.value("NickName", Json(""));
         std::string refusal, error;
@@ -937,7 +938,8 @@ struct GameServer::State {
     std::optional<Json> SettleDeliveries(const std::string& device, std::string& error) {
         if (!store.Has(device))
             return Json::object();
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         std::optional<Json> settled = module_shop::SettleDue(profile, UnixNow() - clientClockOffset);
         if (std::optional<Json> crews = crew_shop::SettleDue(profile, UnixNow() - clientClockOffset)) {
             if (!settled)
@@ -964,7 +966,8 @@ struct GameServer::State {
     std::optional<Json> SettleFlashSale(const std::string& device, std::string& error) {
         if (!store.Has(device))
             return Json::object();
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         std::optional<Json> changes = flash_sale::Settle(optionsDocument, profile, UnixNow());
         if (!changes)
             return Json::object();
@@ -984,7 +987,8 @@ struct GameServer::State {
     std::optional<Json> SettleRewards(const std::string& device, Json& carried, std::string& error) {
         if (!store.Has(device))
             return Json::object();
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         Json changes = fortune_wheel::Settle(optionsDocument, profile, UnixNow()).value_or(Json::object());
         if (std::optional<Json> day = awards::SettleDay(profile, UnixNow()))
             changes.update(*day);
@@ -1016,7 +1020,8 @@ struct GameServer::State {
         }
         if (changes.contains("FlashSale"))
             return;
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         if (std::optional<Json> running = flash_sale::Running(profile, UnixNow()))
             changes["FlashSale"] = std::move(*running);
     }
@@ -1056,7 +1061,8 @@ struct GameServer::State {
             Log("refused /player/changeNickName: the nickname is empty, too long or not plain text");
             return Refusal(invalidNickname);
         }
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         Json changes{{"NickName", nick}, {"NickEntered", true}};
         const Json price = optionsDocument.value("GameData", Json::object()).value("changeNickPrice", Json());
         if (profile.value("NickEntered", false) && price.is_object()) {
@@ -1079,7 +1085,8 @@ struct GameServer::State {
     // The client's score is checked against the server's own records, and the boards are ranked by those
     // records alone; the name on them is the stored profile's, whatever the form says.
     Json SetScore(const SignedForm& form, const std::string& device) {
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         const std::int64_t experience = WholeNumber(profile.value("Experience", Json(0))).value_or(0);
         const std::optional<std::int64_t> score = ParseWhole(Field(form, "score"));
         if (!score || *score < 0 || *score > experience) {
@@ -1099,7 +1106,8 @@ struct GameServer::State {
         std::vector<Leaderboards::Contender> players;
         Leaderboards::Contender asking;
         for (const std::string& other : store.Devices()) {
-            const Json data = store.Data(other);
+            const std::shared_ptr<const Json> sharedData = store.Shared(other);
+            const Json& data = *sharedData;
             const Json name = data.value("NickName", Json(""));
             Leaderboards::Contender contender{other,
                                               store.PlayerId(other),
@@ -1127,7 +1135,8 @@ struct GameServer::State {
 
     // A stored player as the boards and the friend lists show it.
     Leaderboards::Contender ContenderOf(const std::string& device) const {
-        const Json data = store.Data(device);
+        const std::shared_ptr<const Json> sharedData = store.Shared(device);
+        const Json& data = *sharedData;
         const Json name = data.value("NickName", Json(""));
         return Leaderboards::Contender{device,
                                        store.PlayerId(device),
@@ -1253,7 +1262,8 @@ struct GameServer::State {
         }
         const std::optional<SocialRequests::Clan> clan = JoinableClan(*id);
         const std::int64_t maxMembers = MaxClanMembers();
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         std::string refusal, error;
         if (!social.AddClanRequest(device, profile, *id, clan, maxMembers, UnixNow(), refusal, error)) {
             Log("refused /player/addClanRequest: " + (refusal.empty() ? error : refusal));
@@ -1299,7 +1309,8 @@ struct GameServer::State {
         const std::optional<Json> clan = ClanInfoOf(device, error);
         if (!clan)
             return false;
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         const Json held = profile.value("ClanInfo", Json::object());
         if (held == *clan)
             return true;
@@ -1387,7 +1398,8 @@ struct GameServer::State {
         const std::optional<std::int64_t> named = shop::Id(Field(form, "playerId"));
         const Json& enabled = ChatOption("isComplaintsEnabled");
         const std::int64_t minLevel = WholeNumber(ChatOption("minComplainLevel")).value_or(9);
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         std::string refusal, error;
         if (!named) {
             refusal = "\"playerId\" is not a player id";
@@ -1423,7 +1435,8 @@ struct GameServer::State {
 
     // The player's clan on this server, from the profile's "ClanInfo"; none outside a clan.
     std::optional<std::int64_t> ClanIdOf(const std::string& device) const {
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         const std::optional<std::int64_t> id = shop::Whole(shop::At(shop::At(profile, "ClanInfo"), "id"));
         return id && *id > 0 ? id : std::nullopt;
     }
@@ -1612,7 +1625,7 @@ struct GameServer::State {
             reason = "player " + std::to_string(ownId) + " is banned from the chat until " + std::to_string(*ban);
             refusal["ban"] = *ban;
         } else if (const std::int64_t minLevel = WholeNumber(ChatOption("minAccessLevel")).value_or(3);
-                   shop::Level(store.Data(device)) < minLevel) {
+                   shop::Level(*store.Shared(device)) < minLevel) {
             reason = "player " + std::to_string(ownId) + " is below level " + std::to_string(minLevel);
         } else if (reason = ChatRooms::TextRefusal(text); reason.empty()) {
             if (const std::optional<KeyedRateLimit::Clock::duration> wait =
@@ -1787,7 +1800,8 @@ struct GameServer::State {
         }
         const std::string mapName = Field(form, "mapName");
         const std::optional<std::int64_t> mapId = PlatoonMapId(mapName);
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         const Json* map = nullptr;
         if (const Json& maps = shop::At(optionsDocument, "Maps"); mapId && maps.is_array())
             for (const Json& record : maps)
@@ -1889,7 +1903,8 @@ struct GameServer::State {
             Log("refused /player/notification/callback: \"id\" or \"button\" is not one of a notice");
             return Refusal(invalidParameters);
         }
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         const Json& held = shop::At(profile, "Notifications");
         Json kept = Json::array();
         bool found = false;
@@ -1938,7 +1953,8 @@ struct GameServer::State {
 
     // The player's fuel counted up to now and stored; false, with the reason, when it cannot be stored.
     bool SettleFuel(const std::string& device, std::string& error) {
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         return store.Take(device, fuel_station::Settled(optionsDocument, profile, UnixNow()),
                           store.Timestamp(device), error);
     }
@@ -1949,7 +1965,8 @@ struct GameServer::State {
             Log("refused /shop/buyFullFuel: " + error);
             return Refusal(internalServerError);
         }
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         return TakeShopVerdict("/shop/buyFullFuel", device,
                                fuel_station::BuyFull(optionsDocument, profile, UnixNow()));
     }
@@ -1964,8 +1981,7 @@ struct GameServer::State {
         if (const std::optional<std::string> other = store.DeviceOf(*id))
             return Json{
                 {"status", 1},
-                {"player", player_info::PublicCard(*id, store.Data(*other),
-                                                   StandInLocation(), UnixNow(),
+                {"player", player_info::PublicCard(*id, *store.Shared(*other), StandInLocation(), UnixNow(),
                                                    store.Timestamp(*other) + clientClockOffset)}};
         // A board-only player has the card its board row gives.
         if (const Leaderboards::Seeded* seeded = SeededPlayer(*id))
@@ -2031,7 +2047,8 @@ struct GameServer::State {
         const std::string currency = price.value("currency", "Gold") == "Silver" ? "Silver" : "Gold";
         const std::int64_t award =
             std::clamp<std::int64_t>(Amount(price.value("value", Json())).value_or(0), 0, maxBalance);
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         const Json changes{{currency, std::min(Balance(profile, currency) + award, maxBalance)}};
         // The mark and the award are stored in the request's one change, or neither is.
         std::string error;
@@ -2113,14 +2130,16 @@ struct GameServer::State {
     // The offer id is the path's last part, which the route's pattern bounds.
     Json GameOfferClick(const SignedForm&, const std::string& device) {
         const std::string id = requestPath.substr(requestPath.rfind('/') + 1);
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         return TakeShopVerdict("/halvo/offers/click/", device,
                                game_offers::Click(optionsDocument, profile, id));
     }
 
     Json GameOfferInstall(const SignedForm&, const std::string& device) {
         const std::string id = requestPath.substr(requestPath.rfind('/') + 1);
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         return TakeShopVerdict("/halvo/offers/install/", device,
                                game_offers::Install(optionsDocument, profile, id));
     }
@@ -2140,14 +2159,16 @@ struct GameServer::State {
     }
 
     Json BuyModule(const SignedForm& form, const std::string& device) {
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         return TakeShopOutcome("/shop/buyModule", device,
                                module_shop::Buy(optionsDocument, profile, Field(form, "tankId"),
                                                 Field(form, "module"), UnixNow() - clientClockOffset));
     }
 
     Json DeliverModule(const SignedForm& form, const std::string& device) {
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         return TakeShopOutcome("/shop/deliverModule", device,
                                module_shop::Hasten(optionsDocument, profile, Field(form, "tankId"),
                                                    UnixNow() - clientClockOffset));
@@ -2172,7 +2193,8 @@ struct GameServer::State {
                 Log("refused /shop/buyProduct: " + error);
                 return Refusal(internalServerError);
             }
-            const Json profile = store.Data(device);
+            const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+            const Json& profile = *sharedProfile;
             credited = *used;
             verdict = *used ? shop::Refuse(invalidParameters, "the receipt was used already")
                             : bank_shop::Credit(optionsDocument, profile, receipt->productId, UnixNow());
@@ -2213,7 +2235,8 @@ struct GameServer::State {
     // battle's silver again after a battle. A screen with no reward is refused.
     Json AdsWatchingFinished(const SignedForm& form, const std::string& device) {
         const std::string& screen = Field(form, "screen");
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         if (screen == "delivery")
             return TakeShopOutcome(
                 "/ads/watching/finished", device,
@@ -2259,7 +2282,8 @@ struct GameServer::State {
             Log("refused /shop/fuelForInvite: " + settleError);
             return Refusal(internalServerError);
         }
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         const Json available = profile.value("IsFuelForInviteAvailable", Json());
         if (!available.is_boolean() || !available.get<bool>()) {
             Log("refused /shop/fuelForInvite: the player has no invite reward to take");
@@ -2296,7 +2320,8 @@ struct GameServer::State {
     }
 
     Json RollWheel(const SignedForm&, const std::string& device) {
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         Json reply = TakeShopVerdict("/gamble/wheel/roll", device,
                                      fortune_wheel::Roll(optionsDocument, profile, wheelRandom(), UnixNow()));
         if (reply.value("status", 0) != 0)
@@ -2306,20 +2331,23 @@ struct GameServer::State {
     }
 
     Json WheelReward(const SignedForm&, const std::string& device) {
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         return TakeShopVerdict("/gamble/wheel/reward", device,
                                fortune_wheel::Reward(optionsDocument, profile, UnixNow()));
     }
 
     Json DailyBattleBonus(const SignedForm& form, const std::string& device) {
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         return TakeShopVerdict("/player/getDailyBattleBonus", device,
                                awards::TakeDailyBonus(optionsDocument, profile, Field(form, "playerId"),
                                                       store.PlayerId(device), UnixNow()));
     }
 
     Json DailyTaskReward(const SignedForm& form, const std::string& device) {
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         const std::string* slot = form.Find("slot");
         Json reply = TakeShopVerdict("/dailyTasks/receive/reward", device,
                                      daily_tasks::Claim(profile, slot, UnixNow()));
@@ -2331,7 +2359,8 @@ struct GameServer::State {
 
     // The stand-in server keeps no clans yet, so a clan's league award is never due.
     Json LeagueUpAward(const SignedForm&, const std::string& device) {
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         return TakeShopVerdict("/player/getLeagueUpAward", device,
                                Leaderboards::TakeLeagueUpAward(optionsDocument, profile));
     }
@@ -2347,73 +2376,84 @@ struct GameServer::State {
             Log("refused /player/getLevelUpAward: " + error);
             return Refusal(internalServerError);
         }
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         return TakeShopVerdict("/player/getLevelUpAward", device,
                                awards::TakeLevelUpAward(optionsDocument, profile, UnixNow()));
     }
 
     Json NewbieGoldKitReward(const SignedForm&, const std::string& device) {
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         return TakeShopVerdict("/player/getNewbieGoldKitReward", device,
                                awards::TakeNewbieGoldKitAward(profile));
     }
 
     Json ProKitReward(const SignedForm& form, const std::string& device) {
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         return TakeShopVerdict("/player/getProKitReward", device,
                                awards::TakeKitAward(profile, Field(form, "itemId")));
     }
 
     Json BuyTank(const SignedForm& form, const std::string& device) {
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         return TakeShopVerdict("/shop/buyTank", device,
                                gameserver::BuyTank(optionsDocument, profile, Field(form, "tankId"),
                                                    UnixNow() - clientClockOffset, UnixNow()));
     }
 
     Json BuyConsumableKit(const SignedForm& form, const std::string& device) {
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         return TakeShopVerdict("/shop/buyKit", device,
                                kit_shop::BuyKit(optionsDocument, profile, Field(form, "kitId"),
                                                 UnixNow() - clientClockOffset, UnixNow()));
     }
 
     Json BuyConsumable(const SignedForm& form, const std::string& device) {
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         return TakeShopVerdict("/shop/buyConsumable", device,
                                consumable_shop::Buy(optionsDocument, profile, Field(form, "consumableId"),
                                                     UnixNow() - clientClockOffset));
     }
 
     Json InstallTank(const SignedForm& form, const std::string& device) {
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         return TakeShopVerdict("/shop/installTank", device,
                                gameserver::InstallTank(profile, Field(form, "tankId")));
     }
 
     Json BuyCrew(const SignedForm& form, const std::string& device) {
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         return TakeShopVerdict("/shop/crew/buy", device,
                                crew_shop::Buy(optionsDocument, profile, Field(form, "crewId"),
                                               UnixNow() - clientClockOffset, UnixNow()));
     }
 
     Json BuyCrewLevelUp(const SignedForm& form, const std::string& device) {
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         return TakeShopVerdict("/shop/crew/levelUp/buy", device,
                                crew_shop::BuyLevelUp(optionsDocument, profile, Field(form, "crewId"),
                                                      UnixNow() - clientClockOffset));
     }
 
     Json SpeedUpCrewLevelUp(const SignedForm& form, const std::string& device) {
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         return TakeShopVerdict("/shop/crew/levelUp/speedup", device,
                                crew_shop::SpeedUp(optionsDocument, profile, Field(form, "crewId"),
                                                   UnixNow() - clientClockOffset));
     }
 
     Json InstallCrew(const SignedForm& form, const std::string& device) {
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         return TakeShopVerdict(
             "/shop/crew/install", device,
             gameserver::InstallCrew(optionsDocument, profile, Field(form, "tankId"), Field(form, "crewId")));
@@ -2421,7 +2461,8 @@ struct GameServer::State {
 
     Json RentKit(const SignedForm& form, const std::string& device, camo_shop::Kit kit) {
         const bool camouflage = kit == camo_shop::Kit::Camouflage;
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         return TakeShopVerdict(camouflage ? "/shop/buyCamouflage" : "/shop/buyDecal", device,
                                camo_shop::Rent(optionsDocument, profile, kit, Field(form, "tankId"),
                                                Field(form, camouflage ? "camouflageId" : "decalId"),
@@ -2430,7 +2471,8 @@ struct GameServer::State {
 
     Json InstallKit(const SignedForm& form, const std::string& device, camo_shop::Kit kit) {
         const bool camouflage = kit == camo_shop::Kit::Camouflage;
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         return TakeShopVerdict(camouflage ? "/shop/installCamouflage" : "/shop/installDecal", device,
                                camo_shop::Install(profile, kit, Field(form, "tankId"),
                                                   Field(form, camouflage ? "camouflageId" : "decalId"),
@@ -2455,7 +2497,8 @@ struct GameServer::State {
     Json DecorationRequest(const SignedForm& form, const std::string& device, decoration_shop::Target target,
                            DecorationOperation operation) {
         const bool tank = target == decoration_shop::Target::Tank;
-        const Json profile = store.Data(device);
+        const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+        const Json& profile = *sharedProfile;
         const std::string targetId = Field(form, tank ? "tankId" : "crewId");
         const std::string decorationId = Field(form, "decorationId");
         switch (operation) {
@@ -2523,7 +2566,8 @@ struct GameServer::State {
         }
         if (*lastTimestamp < store.Timestamp(device))
             return Json{{"status", 1}, {"profile", store.Envelope(device)}};
-        const Json stored = store.Data(device);
+        const std::shared_ptr<const Json> sharedStored = store.Shared(device);
+        const Json& stored = *sharedStored;
         Json corrections = fuel_station::TakeFromSave(document, stored);
         corrections.update(clanChange);
         std::string differing;
@@ -2560,8 +2604,7 @@ struct GameServer::State {
         std::optional<std::int64_t> battleId;
         ShopVerdict fuel;
         if (timestamp && IsDecimalNumber(*timestamp) && document && SettleFuel(device, error)) {
-            fuel = fuel_station::Spend(optionsDocument, store.Data(device),
-                                       ParseObject(*document));
+            fuel = fuel_station::Spend(optionsDocument, *store.Shared(device), ParseObject(*document));
             if (fuel.refusal != 0) {
                 Log("refused /battle/start: " + fuel.reason);
                 return Refusal(fuel.refusal);
@@ -2610,7 +2653,8 @@ struct GameServer::State {
         Json changes = Json::object();
         // The battle's income goes onto the profile in the same change that ends the battle.
         const auto credit = [&](const Json& result, std::string& failure) {
-            const Json profile = store.Data(device);
+            const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+            const Json& profile = *sharedProfile;
             const auto held = [&](const char* member) {
                 const auto found = profile.find(member);
                 return found != profile.end() && found->is_number_integer() ? found->get<std::int64_t>() : 0;
@@ -2634,7 +2678,8 @@ struct GameServer::State {
         };
         std::vector<Json> fresh;
         if (timestamp && IsDecimalNumber(*timestamp) && id) {
-            const Json profile = store.Data(device);
+            const std::shared_ptr<const Json> sharedProfile = store.Shared(device);
+            const Json& profile = *sharedProfile;
             taken = battles.Events(device, *id, texts, error,
                                    shop::IsVip(profile, UnixNow() - clientClockOffset), credit, &fresh);
         }
@@ -2645,7 +2690,7 @@ struct GameServer::State {
         // Each use is spent once, when its record is first stored; a use past the pieces owned spends
         // nothing.
         consumable_shop::Spending spending =
-            consumable_shop::SpendUses(optionsDocument, store.Data(device), fresh);
+            consumable_shop::SpendUses(optionsDocument, *store.Shared(device), fresh);
         for (const std::string& ignored : spending.ignored)
             Log("battle " + std::to_string(*id) + " of player " + std::to_string(store.PlayerId(device)) +
                 ": ignored " + ignored);

@@ -3125,6 +3125,55 @@ TEST(ProfileStoreTest, AProfileReadAgainFollowsEveryChangeOfItsRow) {
     EXPECT_EQ(store.Envelope("dev-a")["data"], Json::parse(R"({"Silver": 9, "Gold": 3})"));
 }
 
+// A write is checked as Fits checks it: the same answer and the same reason, and nothing stored when refused.
+TEST(ProfileStoreTest, ATakePastABoundIsRefusedWithFitsReasonAndStoresNothing) {
+    gameserver::Database database;
+    std::string error;
+    ASSERT_TRUE(database.Open(":memory:", 1 << 22, error)) << error;
+    gameserver::ProfileStore store(database);
+    ASSERT_TRUE(store.Prepare(error) && store.Ensure("dev-a", 100, error)) << error;
+    const std::size_t member = gameserver::ProfileStore::maxMemberBytes;
+    Json many = Json::object();
+    for (std::size_t i = 0; i * (member / 2) <= gameserver::ProfileStore::maxProfileBytes; ++i)
+        many["Member" + std::to_string(i)] = std::string(member / 2, 'm');
+    struct Case {
+        Json document;
+        std::string reason;
+    };
+    for (const Case& c :
+         {Case{Json::array({1}), "the document is not an object"},
+          Case{Json{{"Long", std::string(member, 'x')}}, "a member is larger than 131072 bytes"},
+          Case{many, "the profile would be larger than 524288 bytes"}, Case{Json{{"Gold", 3}}, ""}}) {
+        SCOPED_TRACE(c.reason);
+        const Json before = store.Envelope("dev-a");
+        std::string fitsReason, takeReason;
+        EXPECT_EQ(store.Fits("dev-a", c.document, fitsReason), c.reason.empty());
+        EXPECT_EQ(store.Take("dev-a", c.document, 105, takeReason), c.reason.empty());
+        EXPECT_EQ(fitsReason, c.reason);
+        EXPECT_EQ(takeReason, c.reason);
+        if (!c.reason.empty()) {
+            EXPECT_EQ(store.Envelope("dev-a"), before);
+        }
+    }
+    EXPECT_EQ(store.Data("dev-a")["Gold"], 3);
+}
+
+TEST(ProfileStoreTest, ASharedProfileIsTheDataAndStaysAsItWasReadWhateverIsWrittenAfter) {
+    gameserver::Database database;
+    std::string error;
+    ASSERT_TRUE(database.Open(":memory:", 1 << 20, error)) << error;
+    gameserver::ProfileStore store(database);
+    ASSERT_TRUE(store.Prepare(error) && store.Ensure("dev-a", 100, error)) << error;
+    for (const std::string device : {"dev-a", "dev-unknown"})
+        EXPECT_EQ(store.Shared(device)->dump(), store.Data(device).dump()) << device;
+    const std::shared_ptr<const Json> read = store.Shared("dev-a");
+    const Json copy = *read;
+    ASSERT_TRUE(store.Take("dev-a", Json{{"Silver", 7}}, 101, error)) << error;
+    EXPECT_EQ(store.Shared("dev-a")->at("Silver"), 7);
+    EXPECT_EQ(*read, copy);
+    EXPECT_EQ(read->at("Silver"), 5000);
+}
+
 TEST(PasswordHashTest, TheUnmatchedFormIsAStoredFormThatNoPasswordMatches) {
     const std::string stored = gameserver::PasswordHash("pw");
     const std::string unmatched = gameserver::UnmatchedPasswordHash();

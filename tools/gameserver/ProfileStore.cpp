@@ -51,6 +51,33 @@ std::string Written(const Json& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+bool MembersFit(const Json& document, std::string& reason) {
+    if (!document.is_object()) {
+        reason = "the document is not an object";
+        return false;
+    }
+    for (const auto& [key, value] : document.items()) {
+        if (key.size() + Written(value).size() > ProfileStore::maxMemberBytes) {
+            reason = "a member is larger than " + std::to_string(ProfileStore::maxMemberBytes) + " bytes";
+            return false;
+        }
+    }
+    return true;
+}
+
+// The profile with the document's members written over it, as text, while it keeps within its bound.
+std::optional<std::string> WrittenOver(Json data, const Json& document, std::string& reason) {
+    for (const auto& [key, value] : document.items())
+        data[key] = value;
+    std::string text = Written(data);
+    if (text.size() > ProfileStore::maxProfileBytes) {
+        reason =
+            "the profile would be larger than " + std::to_string(ProfileStore::maxProfileBytes) + " bytes";
+        return std::nullopt;
+    }
+    return text;
+}
+
 }  // namespace
 
 struct ProfileStore::Row {
@@ -65,7 +92,7 @@ struct ProfileStore::Row {
 struct ProfileStore::Kept {
     static constexpr std::size_t maxDevices = 64;
     std::mutex lock;
-    std::unordered_map<std::string, std::pair<std::string, Json>> profiles;
+    std::unordered_map<std::string, std::pair<std::string, std::shared_ptr<const Json>>> profiles;
 };
 
 ProfileStore::ProfileStore(Database& database)
@@ -159,14 +186,14 @@ bool ProfileStore::Read(const std::string& device, Row& row) const {
     return true;
 }
 
-Json ProfileStore::ParsedOf(const std::string& device, const std::string& text) const {
+std::shared_ptr<const Json> ProfileStore::ParsedOf(const std::string& device, const std::string& text) const {
     {
         const std::lock_guard guard(kept_->lock);
         const auto found = kept_->profiles.find(device);
         if (found != kept_->profiles.end() && found->second.first == text)
             return found->second.second;
     }
-    Json parsed = Parsed(text);
+    auto parsed = std::make_shared<const Json>(Parsed(text));
     const std::lock_guard guard(kept_->lock);
     if (kept_->profiles.size() >= Kept::maxDevices && !kept_->profiles.contains(device))
         kept_->profiles.clear();
@@ -231,7 +258,7 @@ Json ProfileStore::Envelope(const std::string& device) const {
         return Json{{"data", Json::object()}, {"timestamp", 0}, {"playerId", 0}};
     // Moved in: a list of members would copy the whole profile again.
     Json envelope = Json::object();
-    envelope["data"] = ParsedOf(device, row.data);
+    envelope["data"] = *ParsedOf(device, row.data);
     envelope["timestamp"] = row.timestamp;
     envelope["playerId"] = row.playerId;
     return envelope;
@@ -239,28 +266,16 @@ Json ProfileStore::Envelope(const std::string& device) const {
 
 Json ProfileStore::Data(const std::string& device) const {
     Row row;
-    return Read(device, row) ? ParsedOf(device, row.data) : Json::object();
+    return Read(device, row) ? *ParsedOf(device, row.data) : Json::object();
+}
+
+std::shared_ptr<const Json> ProfileStore::Shared(const std::string& device) const {
+    Row row;
+    return Read(device, row) ? ParsedOf(device, row.data) : std::make_shared<const Json>(Json::object());
 }
 
 bool ProfileStore::Fits(const std::string& device, const Json& document, std::string& reason) const {
-    if (!document.is_object()) {
-        reason = "the document is not an object";
-        return false;
-    }
-    for (const auto& [key, value] : document.items()) {
-        if (key.size() + Written(value).size() > maxMemberBytes) {
-            reason = "a member is larger than " + std::to_string(maxMemberBytes) + " bytes";
-            return false;
-        }
-    }
-    Json data = Data(device);
-    for (const auto& [key, value] : document.items())
-        data[key] = value;
-    if (Written(data).size() > maxProfileBytes) {
-        reason = "the profile would be larger than " + std::to_string(maxProfileBytes) + " bytes";
-        return false;
-    }
-    return true;
+    return MembersFit(document, reason) && WrittenOver(Data(device), document, reason);
 }
 
 bool ProfileStore::Take(const std::string& device, const Json& document, std::int64_t timestamp,
@@ -270,13 +285,12 @@ bool ProfileStore::Take(const std::string& device, const Json& document, std::in
         error = "no player of the device";
         return false;
     }
-    if (!Fits(device, document, error))
+    // The profile checked is the one written: it is read, laid over and written out once.
+    if (!MembersFit(document, error))
         return false;
-    Json data = ParsedOf(device, row.data);
-    for (const auto& [key, value] : document.items())
-        data[key] = value;
-    return database_.Run("UPDATE players SET timestamp = ?, data = ? WHERE device = ?",
-                         {timestamp, Written(data), device}, error);
+    std::optional<std::string> text = WrittenOver(*ParsedOf(device, row.data), document, error);
+    return text && database_.Run("UPDATE players SET timestamp = ?, data = ? WHERE device = ?",
+                                 {timestamp, std::move(*text), device}, error);
 }
 
 std::vector<std::string> ProfileStore::Devices() const {

@@ -55,6 +55,9 @@ public:
     Json Envelope(const std::string& device) const;
     // The envelope's "data" alone, without the envelope's copy of it.
     Json Data(const std::string& device) const;
+    // The same, read-only and shared with the store's kept parse rather than copied: it stays as it was read
+    // whatever is written after.
+    std::shared_ptr<const Json> Shared(const std::string& device) const;
     // True when the document's members, laid over the profile, keep it within the bounds; else `reason`.
     bool Fits(const std::string& device, const Json& document, std::string& reason) const;
     // Writes the document's members over the profile, stamps it and stores it; a profile that would pass
@@ -70,7 +73,7 @@ private:
     struct Kept;
     bool Read(const std::string& device, Row& row) const;
     // The profile stored as `text` for the device, parsed.
-    Json ParsedOf(const std::string& device, const std::string& text) const;
+    std::shared_ptr<const Json> ParsedOf(const std::string& device, const std::string& text) const;
     bool Insert(const std::string& device, std::int64_t playerId, std::int64_t timestamp, const Json& data,
                 std::string& error);
 

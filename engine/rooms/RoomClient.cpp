@@ -95,17 +95,19 @@ long long Milliseconds(std::chrono::steady_clock::duration time) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(time).count();
 }
 
-// The message of one servicing that took longest to handle.
+// The message of one servicing that took longest to handle, named only when a stall is logged.
 struct SlowestMessage {
     std::chrono::steady_clock::duration took{};
-    std::string kind = "none";
+    Inbox::Shared message;
 
-    void Take(const Message& message, std::chrono::steady_clock::duration time) {
+    void Take(const Inbox::Shared& handled, std::chrono::steady_clock::duration time) {
         if (time <= took)
             return;
         took = time;
-        kind = std::visit(MessageKind{}, message);
+        message = handled;
     }
+
+    std::string Kind() const { return message != nullptr ? std::visit(MessageKind{}, *message) : "none"; }
 };
 
 // Entries whose value this client cannot read are left out, with an error.
@@ -813,15 +815,16 @@ void RoomClient::Service() {
     Server();
     std::uint64_t end = inbox_->NextSequence();
     SlowestMessage slowest;
-    while (std::optional<Message> message = inbox_->PopBefore(end)) {
+    // Handled where the inbox holds it: the server shares one message between the clients it goes to.
+    while (const Inbox::Shared message = inbox_->PopSharedBefore(end)) {
         const Clock::time_point before = Clock::now();
         std::visit(ClientMessageHandler{*this}, *message);
-        slowest.Take(*message, Clock::now() - before);
+        slowest.Take(message, Clock::now() - before);
     }
     const Clock::duration took = Clock::now() - start;
     if (took > FrameStallBound) {
         Debug::LogWarning("Room: servicing held the frame for " + std::to_string(Milliseconds(took)) +
-                          " ms; the slowest message: " + slowest.kind + ", " +
+                          " ms; the slowest message: " + slowest.Kind() + ", " +
                           std::to_string(Milliseconds(slowest.took)) + " ms");
     }
 }

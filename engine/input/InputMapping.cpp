@@ -278,30 +278,6 @@ PlayerSaveData InputPlayer::GetSaveData(bool userAssignableOnly) const {
     return data;
 }
 
-float InputPlayer::ElementValue(const ControllerMap& map, const ActionElementMap& elementMap) const {
-    switch (map.controllerType) {
-        case ControllerType::Keyboard:
-            return Keyboard::GetKey(elementMap.keyCode) ? 1.0F : 0.0F;
-        case ControllerType::Mouse:
-            return elementMap.elementType == ControllerElementType::Button &&
-                           Input::GetMouseButton(elementMap.elementIndex)
-                       ? 1.0F
-                       : 0.0F;
-        case ControllerType::Custom:
-            for (const CustomController& custom : customControllers_) {
-                if (custom.id != map.controllerId)
-                    continue;
-                return elementMap.elementType == ControllerElementType::Axis
-                           ? custom.GetAxisValue(elementMap.elementIndex)
-                           : (custom.GetButtonValue(elementMap.elementIndex) ? 1.0F : 0.0F);
-            }
-            return 0.0F;
-        case ControllerType::Joystick:
-            return 0.0F;
-    }
-    return 0.0F;
-}
-
 bool CustomController::AnyActive() const {
     const auto active = [](const Element& element) { return element.value != 0; };
     return std::any_of(axes.begin(), axes.end(), active) ||
@@ -312,6 +288,33 @@ bool InputPlayer::AnyCustomElementActive() const {
     return std::any_of(customControllers_.begin(), customControllers_.end(),
                        [](const CustomController& custom) { return custom.AnyActive(); });
 }
+
+namespace {
+
+// `custom` is a custom map's controller, null for other maps or when the player has none of the map's id.
+float ElementValue(const ControllerMap& map, const CustomController* custom,
+                   const ActionElementMap& elementMap) {
+    switch (map.controllerType) {
+        case ControllerType::Keyboard:
+            return Keyboard::GetKey(elementMap.keyCode) ? 1.0F : 0.0F;
+        case ControllerType::Mouse:
+            return elementMap.elementType == ControllerElementType::Button &&
+                           Input::GetMouseButton(elementMap.elementIndex)
+                       ? 1.0F
+                       : 0.0F;
+        case ControllerType::Custom:
+            if (custom == nullptr)
+                return 0.0F;
+            return elementMap.elementType == ControllerElementType::Axis
+                       ? custom->GetAxisValue(elementMap.elementIndex)
+                       : (custom->GetButtonValue(elementMap.elementIndex) ? 1.0F : 0.0F);
+        case ControllerType::Joystick:
+            return 0.0F;
+    }
+    return 0.0F;
+}
+
+}  // namespace
 
 void InputPlayer::Evaluate() {
     const InputState& state = State();
@@ -336,13 +339,21 @@ void InputPlayer::Evaluate() {
             (map.controllerType == ControllerType::Mouse && !mouseHeld) ||
             (map.controllerType == ControllerType::Custom && resting(map.controllerId)))
             continue;
+        // Every element of a custom map reads the first controller of the map's id.
+        const CustomController* custom = nullptr;
+        if (map.controllerType == ControllerType::Custom) {
+            const auto found =
+                std::find_if(customControllers_.begin(), customControllers_.end(),
+                             [&](const CustomController& c) { return c.id == map.controllerId; });
+            custom = found != customControllers_.end() ? &*found : nullptr;
+        }
         for (const ActionElementMap& elementMap : map.elementMaps) {
             if (!elementMap.enabled)
                 continue;
             const int action = state.actionIndexById.Find(elementMap.actionId);
             if (action < 0)
                 continue;
-            float value = ElementValue(map, elementMap);
+            float value = ElementValue(map, custom, elementMap);
             if (elementMap.axisContribution == AxisContribution::Negative)
                 value = -value;
             if (std::abs(value) > std::abs(strongest[static_cast<size_t>(action)])) {

@@ -200,7 +200,6 @@ private:
     };
     const ActionValue* Find(std::string_view action) const;
     bool AnyCustomElementActive() const;
-    float ElementValue(const ControllerMap& map, const ActionElementMap& elementMap) const;
     void Evaluate();
 
     int id_ = 0;

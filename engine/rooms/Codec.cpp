@@ -151,6 +151,7 @@ public:
 
     Sink& Out() { return out_; }
     const std::string& Error() const { return error_; }
+    bool WroteCustom() const { return wroteCustom_; }
 
 private:
     template <class T>
@@ -187,6 +188,7 @@ private:
     }
 
     bool Custom(const CustomValue& custom) {
+        wroteCustom_ = true;
         Result<Bytes> bytes = types_.Serialize(custom);
         if (!bytes.Ok()) {
             return Fail(bytes.error);
@@ -203,6 +205,7 @@ private:
     const TypeRegistry& types_;
     Sink out_;
     std::string error_;
+    bool wroteCustom_ = false;
 };
 
 // Custom objects hash by their code alone, so keys holding them could all share one place of a table's index.
@@ -617,9 +620,12 @@ EncodeResult Codec::Encode(const Value& value, const TypeRegistry& types) {
     return EncodeResult::Success(std::move(encoder.Out()));
 }
 
-Result<std::size_t> Codec::EncodedSize(const Value& value, const TypeRegistry& types) {
+Result<std::size_t> Codec::EncodedSize(const Value& value, const TypeRegistry& types, bool* wroteCustom) {
     Encoder<Counted> encoder(types);
-    if (!encoder.Write(value, 0)) {
+    const bool written = encoder.Write(value, 0);
+    if (wroteCustom != nullptr)
+        *wroteCustom = encoder.WroteCustom();
+    if (!written) {
         return Result<std::size_t>::Failure(encoder.Error());
     }
     return Result<std::size_t>::Success(encoder.Out().size);

@@ -89,8 +89,10 @@ public:
     static constexpr int MaxDepth = 64;
 
     static EncodeResult Encode(const Value& value, const TypeRegistry& types);
-    // The length of what Encode would write, or its error, with nothing written.
-    static Result<std::size_t> EncodedSize(const Value& value, const TypeRegistry& types);
+    // The length of what Encode would write, or its error, with nothing written. `wroteCustom`, when given,
+    // tells whether the value holds a custom object: one without measures the same whatever the types.
+    static Result<std::size_t> EncodedSize(const Value& value, const TypeRegistry& types,
+                                           bool* wroteCustom = nullptr);
     // Fails on anything but exactly one well-formed value within the limits. An object table's key that holds
     // a custom object is refused: custom objects compare by their type's ==, one pair at a time.
     // `readCustom`, when given, tells whether the value holds a custom object: one without is the same

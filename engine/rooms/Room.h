@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@ class SharedProperties {
 public:
     SharedProperties& operator=(StringTable table) {
         table_ = std::make_shared<StringTable>(std::move(table));
+        measured_.reset();
         return *this;
     }
 
@@ -34,8 +36,14 @@ public:
         return *table_;
     }
 
+    // The table's encoded bytes as its last change measured them, kept while it holds no custom object (whose
+    // size only its serialiser knows), so that the next change need measure only the entries it touches.
+    // Whoever edits the table keeps it true.
+    std::optional<std::size_t>& Measured() { return measured_; }
+
 private:
     std::shared_ptr<StringTable> table_;
+    std::optional<std::size_t> measured_;
 };
 
 // A player of the room as one client sees it.
@@ -102,6 +110,8 @@ private:
     bool isVisible_ = true;
     bool deleteNullProperties_ = false;
     StringTable customProperties_;
+    // As a player's properties keep theirs.
+    std::optional<std::size_t> measuredProperties_;
     std::vector<std::string> propertiesListedInLobby_;
     std::vector<Player> players_;
 };

@@ -95,17 +95,19 @@ long long Milliseconds(std::chrono::steady_clock::duration time) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(time).count();
 }
 
-// The message of one servicing that took longest to handle.
+// The message of one servicing that took longest to handle, named only when a stall is logged.
 struct SlowestMessage {
     std::chrono::steady_clock::duration took{};
-    std::string kind = "none";
+    Inbox::Shared message;
 
-    void Take(const Message& message, std::chrono::steady_clock::duration time) {
+    void Take(const Inbox::Shared& handled, std::chrono::steady_clock::duration time) {
         if (time <= took)
             return;
         took = time;
-        kind = std::visit(MessageKind{}, message);
+        message = handled;
     }
+
+    std::string Kind() const { return message != nullptr ? std::visit(MessageKind{}, *message) : "none"; }
 };
 
 // Entries whose value this client cannot read are left out, with an error.
@@ -163,10 +165,36 @@ void ApplyProperties(StringTable& table, const StringTable& changes, bool delete
     }
 }
 
+// The bytes of the table that `changes` would make of `table`, from the bytes `table` measured while it held
+// no custom object: each entry the changes replace or remove comes off, each they set goes on. Nothing when
+// an entry set would not be written, so that measuring the whole table names the failure as it always has.
+std::optional<std::size_t> MeasuredByChanges(const StringTable& table, std::size_t measured,
+                                             const StringTable& changes, bool deleteNull,
+                                             const TypeRegistry& types, bool& custom) {
+    std::size_t bytes = measured;
+    for (const auto& [key, value] : changes) {
+        if (const Value* before = table.Find(key))
+            bytes -= key.size() + *Codec::EncodedSize(*before, types).value;
+        if (deleteNull && value.IsNull())
+            continue;
+        if (key.size() > Wire::MaxName)
+            return std::nullopt;
+        bool wroteCustom = false;
+        const Result<std::size_t> written = Codec::EncodedSize(value, types, &wroteCustom);
+        if (!written.Ok())
+            return std::nullopt;
+        bytes += key.size() + *written.value;
+        custom = custom || wroteCustom;
+    }
+    return bytes;
+}
+
 // What EncodeProperties would say of the table that `changes` would make of `table`, measured without making
-// it: a table is copied and thrown away at every change otherwise, and most changes fit.
-bool FitsAfter(const StringTable& table, const StringTable& changes, bool deleteNull, const TypeRegistry& types,
-               std::size_t maxBytes, std::string& error) {
+// it: a table is copied and thrown away at every change otherwise, and most changes fit. `measured` holds the
+// bytes of `table` if known (see SharedProperties::Measured), and takes those of the table made when it fits.
+bool FitsAfter(const StringTable& table, const StringTable& changes, bool deleteNull,
+               const TypeRegistry& types, std::size_t maxBytes, std::string& error,
+               std::optional<std::size_t>& measured) {
     std::size_t keys = table.Size();
     for (const auto& [key, value] : changes) {
         const bool present = table.Contains(key);
@@ -179,47 +207,57 @@ bool FitsAfter(const StringTable& table, const StringTable& changes, bool delete
         error = std::to_string(keys) + " keys, more than " + std::to_string(Wire::MaxPropertyKeys);
         return false;
     }
-    std::size_t bytes = 0;
+    bool custom = false;
+    std::optional<std::size_t> byChanges;
+    if (measured)
+        byChanges = MeasuredByChanges(table, *measured, changes, deleteNull, types, custom);
+    std::size_t bytes = byChanges.value_or(0);
     const auto measure = [&](const std::string& key, const Value& value) {
         if (key.size() > Wire::MaxName) {
             error =
                 "the key \"" + key.substr(0, 16) + "...\" is longer than " + std::to_string(Wire::MaxName);
             return false;
         }
-        const Result<std::size_t> written = Codec::EncodedSize(value, types);
+        bool wroteCustom = false;
+        const Result<std::size_t> written = Codec::EncodedSize(value, types, &wroteCustom);
         if (!written.Ok()) {
             error = "cannot encode \"" + key + "\": " + written.error;
             return false;
         }
         bytes += key.size() + *written.value;
+        custom = custom || wroteCustom;
         return true;
     };
-    for (const auto& [key, value] : table) {
-        const Value* change = changes.Find(key);
-        if (change && deleteNull && change->IsNull())
-            continue;
-        if (!measure(key, change ? *change : value))
-            return false;
-    }
-    for (const auto& [key, value] : changes) {
-        if ((deleteNull && value.IsNull()) || table.Contains(key))
-            continue;
-        if (!measure(key, value))
-            return false;
+    if (!byChanges) {
+        custom = false;
+        for (const auto& [key, value] : table) {
+            const Value* change = changes.Find(key);
+            if (change && deleteNull && change->IsNull())
+                continue;
+            if (!measure(key, change ? *change : value))
+                return false;
+        }
+        for (const auto& [key, value] : changes) {
+            if ((deleteNull && value.IsNull()) || table.Contains(key))
+                continue;
+            if (!measure(key, value))
+                return false;
+        }
     }
     if (bytes > maxBytes) {
         error = std::to_string(bytes) + " bytes, more than " + std::to_string(maxBytes);
         return false;
     }
+    measured = custom ? std::nullopt : std::optional(bytes);
     return true;
 }
 
 // A server's changes that would take a table past the bounds the server itself keeps are refused whole, so a
 // server cannot grow the client's copy without end.
-bool ApplyWithin(StringTable& table, const StringTable& changes, bool deleteNull, const TypeRegistry& types,
-                 std::size_t maxBytes, std::string_view what) {
+bool ApplyWithin(StringTable& table, std::optional<std::size_t>& measured, const StringTable& changes,
+                 bool deleteNull, const TypeRegistry& types, std::size_t maxBytes, std::string_view what) {
     std::string error;
-    if (!FitsAfter(table, changes, deleteNull, types, maxBytes, error)) {
+    if (!FitsAfter(table, changes, deleteNull, types, maxBytes, error, measured)) {
         Debug::LogError(std::string(what) + " properties' change dropped: " + error);
         return false;
     }
@@ -422,8 +460,9 @@ struct ClientMessageHandler {
         if (!client.room_)
             return;
         StringTable changes = DecodeProperties(message.changes, client.types_, "Room");
-        if (!ApplyWithin(client.room_->customProperties_, changes, client.room_->deleteNullProperties_,
-                         client.types_, Wire::MaxRoomPropertyBytes, "Room"))
+        if (!ApplyWithin(client.room_->customProperties_, client.room_->measuredProperties_, changes,
+                         client.room_->deleteNullProperties_, client.types_, Wire::MaxRoomPropertyBytes,
+                         "Room"))
             return;
         client.onRoomPropertiesUpdate_.Invoke(changes);
     }
@@ -437,8 +476,8 @@ struct ClientMessageHandler {
         if (it == players.end())
             return;
         StringTable changes = DecodeProperties(message.changes, client.types_, "Player");
-        if (!ApplyWithin(it->customProperties_.Edit(), changes, true, client.types_, Wire::MaxPlayerPropertyBytes,
-                         "Player"))
+        if (!ApplyWithin(it->customProperties_.Edit(), it->customProperties_.Measured(), changes, true,
+                         client.types_, Wire::MaxPlayerPropertyBytes, "Player"))
             return;
         if (it->isLocal_)
             client.localProperties_ = it->customProperties_.Get();
@@ -813,15 +852,16 @@ void RoomClient::Service() {
     Server();
     std::uint64_t end = inbox_->NextSequence();
     SlowestMessage slowest;
-    while (std::optional<Message> message = inbox_->PopBefore(end)) {
+    // Handled where the inbox holds it: the server shares one message between the clients it goes to.
+    while (const Inbox::Shared message = inbox_->PopSharedBefore(end)) {
         const Clock::time_point before = Clock::now();
         std::visit(ClientMessageHandler{*this}, *message);
-        slowest.Take(*message, Clock::now() - before);
+        slowest.Take(message, Clock::now() - before);
     }
     const Clock::duration took = Clock::now() - start;
     if (took > FrameStallBound) {
         Debug::LogWarning("Room: servicing held the frame for " + std::to_string(Milliseconds(took)) +
-                          " ms; the slowest message: " + slowest.kind + ", " +
+                          " ms; the slowest message: " + slowest.Kind() + ", " +
                           std::to_string(Milliseconds(slowest.took)) + " ms");
     }
 }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <utility>
@@ -490,6 +492,56 @@ TEST(RoomNetworkLink, AServerChangeIsJudgedOnTheTableItLeaves) {
     EXPECT_EQ(log.Errors(), 2) << log.Text();
     EXPECT_NE(log.Text().find("bytes, more than 2048"), std::string::npos) << log.Text();
     EXPECT_NE(log.Text().find("257 keys, more than 256"), std::string::npos) << log.Text();
+}
+
+// A custom object's size is its serialiser's to say, and it may say otherwise at each change: a table holding
+// one is measured whole at every change, though the others are measured by the entries a change touches.
+TEST(RoomNetworkLink, ATableHoldingACustomObjectIsMeasuredWholeAtEveryChange) {
+    struct Badge {
+        int level = 0;
+        bool operator==(const Badge&) const = default;
+    };
+    const auto read = [](std::span<const std::uint8_t>) { return std::optional(Badge{1}); };
+    auto encoded = [](std::size_t bytes) {
+        return std::make_shared<const Bytes>(
+            *Codec::Encode(Value(std::string(bytes, 'x')), TypeRegistry{}).value);
+    };
+    TypeRegistry senders;
+    ASSERT_TRUE(senders.Register<Badge>(
+        70, [](const Badge&) { return Bytes(1, 0); }, read));
+    const auto badge =
+        std::make_shared<const Bytes>(*Codec::Encode(Value::Custom(70, Badge{1}), senders).value);
+    JoinedMessage joined;
+    joined.room.name = "arena";
+    joined.room.masterActor = 1;
+    joined.room.players.push_back({1, "Dan", {{"badge", badge}}});
+    joined.actor = 1;
+    SilentServer server({}, {joined, PlayerPropertiesMessage{1, {{"p", encoded(1000)}}},
+                             PlayerPropertiesMessage{1, {{"q", encoded(1)}}},
+                             PlayerPropertiesMessage{1, {{"r", encoded(1)}}}});
+    Client dan("Dan");
+    // The badge's bytes at each measure of it: the second takes the table past its bound.
+    const std::vector<std::size_t> sizes{10, 1100, 10};
+    std::size_t measures = 0;
+    ASSERT_TRUE(dan.client.RegisterType<Badge>(
+        70, [&](const Badge&) { return Bytes(sizes[std::min(measures++, sizes.size() - 1)], 0); }, read));
+    ASSERT_TRUE(dan.client.Connect("app", "1.0", server.Address()));
+    UntilTold(dan, [&] { server.Service(); });
+    ASSERT_TRUE(dan.client.JoinOrCreateRoom("arena"));
+    LogCapture log;
+    const auto start = std::chrono::steady_clock::now();
+    while (!(dan.client.InRoom() && dan.client.LocalPlayer().CustomProperties().Contains("r")) &&
+           std::chrono::steady_clock::now() - start < 10s) {
+        server.Service();
+        dan.client.Service();
+    }
+    ASSERT_TRUE(dan.client.InRoom());
+    const StringTable& player = dan.client.CurrentRoom()->GetPlayer(1)->CustomProperties();
+    EXPECT_TRUE(player.Contains("badge") && player.Contains("p") && player.Contains("r") &&
+                !player.Contains("q"));
+    EXPECT_EQ(measures, 3u);
+    EXPECT_EQ(log.Errors(), 1) << log.Text();
+    EXPECT_NE(log.Text().find("bytes, more than 2048"), std::string::npos) << log.Text();
 }
 
 TEST(RoomServerClose, TheServerEndsTheMembersConnectionAndKeepsWhyUntilItIsLetGo) {

@@ -85,10 +85,11 @@ void CoroutineRunner::WakeWaitersOf(const CoroutineRecord& done) {
     // A routine waiting on this one goes on in the same pass, not a frame later.
     const size_t count = records_.size();
     for (size_t i = 0; i < count; ++i) {
-        auto record = records_[i];
-        if (record->finished || record->running || record->slot != CoroutineRecord::Slot::Frame) continue;
-        auto* wait = std::get_if<Coroutine>(&record->wait);
-        if (wait && wait->Record().get() == &done) Step(*record);
+        const CoroutineRecord& record = *records_[i];
+        if (record.finished || record.running || record.slot != CoroutineRecord::Slot::Frame) continue;
+        auto* wait = std::get_if<Coroutine>(&record.wait);
+        // Held only while it runs, as a start within its step may move the list.
+        if (wait && wait->Record().get() == &done) Step(*std::shared_ptr<CoroutineRecord>(records_[i]));
     }
 }
 

@@ -99,6 +99,23 @@ void KnowReach(SceneWorld& world) {
     }
 }
 
+bool SameBits(const btTransform& a, const btTransform& b) {
+#if defined(__SSE2__)
+    // Four lanes of sixteen bytes compared at once, rather than eight words one after another.
+    static_assert(sizeof(btTransform) == 64);
+    const auto* x = reinterpret_cast<const __m128i*>(&a);
+    const auto* y = reinterpret_cast<const __m128i*>(&b);
+    const __m128i same =
+        _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(x), _mm_loadu_si128(y)),
+                                    _mm_cmpeq_epi32(_mm_loadu_si128(x + 1), _mm_loadu_si128(y + 1))),
+                      _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(x + 2), _mm_loadu_si128(y + 2)),
+                                    _mm_cmpeq_epi32(_mm_loadu_si128(x + 3), _mm_loadu_si128(y + 3))));
+    return _mm_movemask_epi8(same) == 0xFFFF;
+#else
+    return std::memcmp(&a, &b, sizeof(btTransform)) == 0;
+#endif
+}
+
 void KnowBounds(PhysicsWorlds::Impl& impl);
 
 }  // namespace
@@ -167,14 +184,11 @@ public:
         }
     }
 
-    template <class T>
-    static bool BitEqual(const T& a, const T& b) {
-        return std::memcmp(&a, &b, sizeof(T)) == 0;
-    }
-
-    static bool Same(const PhysicsWorlds::Impl::SweptLeaf& a, const PhysicsWorlds::Impl::SweptLeaf& b) {
-        return a.known && a.kind == b.kind && BitEqual(a.body, b.body) && BitEqual(a.child, b.child) &&
-               std::memcmp(&a.size, &b.size, 3 * sizeof(btScalar)) == 0;
+    // Compared where the body and its shape hold them: a copy to compare would be made at every build.
+    static bool Same(const PhysicsWorlds::Impl::SweptLeaf& known, int kind, const btTransform& body,
+                     const btTransform& child, const btVector3& size) {
+        return known.known && known.kind == kind && SameBits(known.body, body) && SameBits(known.child, child) &&
+               std::memcmp(&known.size, &size, 3 * sizeof(btScalar)) == 0;
     }
 
     // The box about the solid bodies as it widens, each coordinate by Mathf's Min and Max with the box so far
@@ -258,13 +272,15 @@ public:
             }
             const auto& compound = *static_cast<const btCompoundShape*>(shape);
             const btCollisionShape& leaf = *compound.getChildShape(0);
-            const PhysicsWorlds::Impl::SweptLeaf now{true, leaf.getShapeType(), entry->body->getWorldTransform(),
-                                                     compound.getChildTransform(0), LeafSize(leaf)};
-            if (Same(known, now)) {
+            const btTransform& body = entry->body->getWorldTransform();
+            const btTransform& child = compound.getChildTransform(0);
+            const btVector3 size = LeafSize(leaf);
+            if (Same(known, leaf.getShapeType(), body, child, size)) {
                 held.lo = lo;
                 held.hi = hi;
                 continue;
             }
+            const PhysicsWorlds::Impl::SweptLeaf now{true, leaf.getShapeType(), body, child, size};
             known = now;
             held = SweepPass::Held{};
             held.lo = lo;
@@ -587,23 +603,6 @@ public:
     }
 
 private:
-    static bool SameBits(const btTransform& a, const btTransform& b) {
-#if defined(__SSE2__)
-        // Four lanes of sixteen bytes compared at once, rather than eight words one after another.
-        static_assert(sizeof(btTransform) == 64);
-        const auto* x = reinterpret_cast<const __m128i*>(&a);
-        const auto* y = reinterpret_cast<const __m128i*>(&b);
-        const __m128i same =
-            _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(x), _mm_loadu_si128(y)),
-                                        _mm_cmpeq_epi32(_mm_loadu_si128(x + 1), _mm_loadu_si128(y + 1))),
-                          _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(x + 2), _mm_loadu_si128(y + 2)),
-                                        _mm_cmpeq_epi32(_mm_loadu_si128(x + 3), _mm_loadu_si128(y + 3))));
-        return _mm_movemask_epi8(same) == 0xFFFF;
-#else
-        return std::memcmp(&a, &b, sizeof(btTransform)) == 0;
-#endif
-    }
-
     // The same product of the same two poses as the last ray's, without making it again.
     static const btTransform& LonePose(const btCollisionObject& object, const btCompoundShape& compound) {
         const BodyEntry& entry = *EntryOf(&object);

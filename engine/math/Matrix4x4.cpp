@@ -159,9 +159,14 @@ Matrix4x4 Matrix4x4::transpose() const {
 }
 
 Matrix4x4 Matrix4x4::TRS(Vector3 position, Quaternion rotation, Vector3 scale) {
-    Vector3 right = rotation * Vector3::right() * scale.x;
-    Vector3 up = rotation * Vector3::up() * scale.y;
-    Vector3 forward = rotation * Vector3::forward() * scale.z;
+    return TRS(position, RotationMatrix(rotation), scale);
+}
+
+// rotation * v is the rotation's matrix turning v, so the columns are the same from either.
+Matrix4x4 Matrix4x4::TRS(Vector3 position, const RotationMatrix& rotation, Vector3 scale) {
+    Vector3 right = rotation.Turn(Vector3::right()) * scale.x;
+    Vector3 up = rotation.Turn(Vector3::up()) * scale.y;
+    Vector3 forward = rotation.Turn(Vector3::forward()) * scale.z;
     return {Vector4(right), Vector4(up), Vector4(forward), Vector4(position.x, position.y, position.z, 1.0F)};
 }
 

@@ -55,6 +55,8 @@ struct Matrix4x4 {
     float determinant() const;
 
     static Matrix4x4 TRS(Vector3 position, Quaternion rotation, Vector3 scale);
+    // The same from the rotation's matrix, where one is kept: each entry the same to the bit.
+    static Matrix4x4 TRS(Vector3 position, const RotationMatrix& rotation, Vector3 scale);
     static Matrix4x4 Translate(Vector3 vector);
     static Matrix4x4 Rotate(Quaternion rotation);
     static Matrix4x4 Scale(Vector3 vector);

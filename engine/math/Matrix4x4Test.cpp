@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -66,6 +67,16 @@ TEST(Matrix4x4Test, TrsMatchesTheQuaternionPath) {
         }
         ExpectNear(
             m, Matrix4x4::Translate(p.position) * Matrix4x4::Rotate(rotation) * Matrix4x4::Scale(p.scale));
+        // Each column is the turned axis to the bit, from the rotation or from its kept matrix alike.
+        const Vector3 columns[] = {rotation * Vector3::right() * p.scale.x,
+                                   rotation * Vector3::up() * p.scale.y,
+                                   rotation * Vector3::forward() * p.scale.z};
+        for (int i = 0; i < 3; ++i) {
+            const Vector4 column = m.GetColumn(i);
+            EXPECT_EQ(std::memcmp(&column, &columns[i], sizeof columns[i]), 0) << "column " << i;
+        }
+        const Matrix4x4 kept = Matrix4x4::TRS(p.position, RotationMatrix(rotation), p.scale);
+        EXPECT_EQ(std::memcmp(&kept, &m, sizeof m), 0);
     }
 }
 

@@ -70,11 +70,13 @@ Vector3 Transform::right() const { return rotation() * Vector3::right(); }
 Vector3 Transform::up() const { return rotation() * Vector3::up(); }
 void Transform::SetForward(const Vector3& direction) { SetRotation(Quaternion::LookRotation(direction)); }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
+// A root's world matrix is its local one.
+const Matrix4x4& Transform::localToWorldMatrix() const {
+    if (parent_ == nullptr)
+        return LocalMatrix();
     if (ChangedSince(matrixAt_)) {
         matrixAt_ = poseClock_.load(std::memory_order_relaxed);
-        const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-        worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        worldMatrix_ = parent_->localToWorldMatrix() * LocalMatrix();
     }
     return worldMatrix_;
 }

@@ -76,7 +76,8 @@ public:
     Vector3 up() const;
     void SetForward(const Vector3& direction);
 
-    Matrix4x4 localToWorldMatrix() const;
+    // The kept matrix: it holds until something up the chain moves and the matrix is asked again.
+    const Matrix4x4& localToWorldMatrix() const;
     Matrix4x4 worldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& p) const;
     // Carries each point up the chain as TransformPoint does, each level's turn made once for them all.
@@ -133,6 +134,13 @@ private:
         Changed();
     }
     bool ChangedSince(std::uint64_t at) const;
+    const Matrix4x4& LocalMatrix() const {
+        if (localMatrixAt_ != changedAt_) {
+            localMatrix_ = Matrix4x4::TRS(localPosition_, LocalTurn(), localScale_);
+            localMatrixAt_ = changedAt_;
+        }
+        return localMatrix_;
+    }
     // The local rotation's matrix: every point carried through this transform (each child's world place,
     // each move of a marker's part) turns by it, and it stands until the rotation is set.
     const RotationMatrix& LocalTurn() const {
@@ -161,6 +169,10 @@ private:
     // a product down the whole chain.
     mutable std::uint64_t matrixAt_ = 0;
     mutable Matrix4x4 worldMatrix_;
+    // And the local pose's matrix, kept until the transform is stamped again: a child's world matrix is made
+    // anew after each move of its parent, while its own pose (a hull's colliders', renderers') stands.
+    mutable std::uint64_t localMatrixAt_ = 0;
+    mutable Matrix4x4 localMatrix_;
 };
 
 }  // namespace engine

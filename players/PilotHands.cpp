@@ -329,13 +329,19 @@ const Module_ConsumableButtons* ConsumableRow() {
     return found;
 }
 
-// The button of the action at `index` of CONSUMABLE_ACTIONS: the last is the row's first super weapon. The
-// row's lists are looked up by the caller, once for all the actions it asks (each look asks the platform).
-const BattleConsumableButton* ButtonAt(const Module_ConsumableButtons::Buttons& layout,
-                                       const Module_ConsumableButtons::Buttons& superWeapons, std::size_t index) {
+// Where the button of the action at `index` of CONSUMABLE_ACTIONS lies: the last action is the row's first
+// super weapon, the others lie in the layout's list at their own index.
+struct ButtonPlace {
+    bool superWeapon;
+    std::size_t at;
+};
+
+constexpr ButtonPlace PlaceOf(std::size_t index) {
     const bool superWeapon = index + 1 == std::size(CONSUMABLE_ACTIONS);
-    const Module_ConsumableButtons::Buttons& buttons = superWeapon ? superWeapons : layout;
-    const std::size_t at = superWeapon ? 0 : index;
+    return {superWeapon, superWeapon ? 0 : index};
+}
+
+const BattleConsumableButton* ButtonIn(const Module_ConsumableButtons::Buttons& buttons, std::size_t at) {
     return at < buttons.size() ? buttons[at].get() : nullptr;
 }
 
@@ -348,17 +354,20 @@ const BattleConsumableButton* ConsumableButtonOf(std::string_view action) {
     const auto found = std::find(std::begin(CONSUMABLE_ACTIONS), std::end(CONSUMABLE_ACTIONS), action);
     if (found == std::end(CONSUMABLE_ACTIONS))
         return nullptr;
-    return ButtonAt(row->ButtonsOfLayout(), row->SuperWeaponsButtons(),
-                    static_cast<std::size_t>(found - std::begin(CONSUMABLE_ACTIONS)));
+    const ButtonPlace place = PlaceOf(static_cast<std::size_t>(found - std::begin(CONSUMABLE_ACTIONS)));
+    return ButtonIn(place.superWeapon ? row->SuperWeaponsButtons() : row->ButtonsOfLayout(), place.at);
 }
 
+// Each list is asked for once for the whole row: each ask asks the platform, and the pilot asks every frame.
 std::array<const BattleConsumableButton*, std::size(CONSUMABLE_ACTIONS)> ConsumableButtons() {
     std::array<const BattleConsumableButton*, std::size(CONSUMABLE_ACTIONS)> found{};
     if (const Module_ConsumableButtons* row = ConsumableRow()) {
         const Module_ConsumableButtons::Buttons& layout = row->ButtonsOfLayout();
         const Module_ConsumableButtons::Buttons& superWeapons = row->SuperWeaponsButtons();
-        for (std::size_t index = 0; index < found.size(); ++index)
-            found[index] = ButtonAt(layout, superWeapons, index);
+        for (std::size_t index = 0; index < found.size(); ++index) {
+            const ButtonPlace place = PlaceOf(index);
+            found[index] = ButtonIn(place.superWeapon ? superWeapons : layout, place.at);
+        }
     }
     return found;
 }

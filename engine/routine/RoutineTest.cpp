@@ -14,6 +14,14 @@ namespace {
 
 struct Host : Script {};
 
+// Counts the frames it runs on into `n` until it is stopped.
+Routine CountFrames(int& n) {
+    for (;;) {
+        ++n;
+        co_yield nullptr;
+    }
+}
+
 class RoutineTest : public ::testing::Test {
 protected:
     testing::TestEngine t{0.1};
@@ -107,12 +115,6 @@ TEST_F(RoutineTest, WaitingOnStartedRoutineAndAsyncOperation) {
 TEST_F(RoutineTest, StopByHandleAllAndFromInside) {
     int a = 0, b = 0;
     Coroutine self;
-    auto counter = [](int& n) -> Routine {
-        for (;;) {
-            ++n;
-            co_yield nullptr;
-        }
-    };
     auto stopsItself = [&, this]() -> Routine {
         co_yield nullptr;
         host->StopCoroutine(self);
@@ -120,8 +122,8 @@ TEST_F(RoutineTest, StopByHandleAllAndFromInside) {
         co_yield nullptr;
         Mark("never");
     };
-    Coroutine first = host->StartCoroutine(counter(a));
-    host->StartCoroutine(counter(b));
+    Coroutine first = host->StartCoroutine(CountFrames(a));
+    host->StartCoroutine(CountFrames(b));
     self = host->StartCoroutine(stopsItself());
     t.Tick(2);
     host->StopCoroutine(first);
@@ -165,20 +167,14 @@ TEST_F(RoutineTest, SlotsEmptiedByStoppedRoutinesResumeLaterOnes) {
 
 TEST_F(RoutineTest, HostDeactivationOrDestructionStopsItsRoutines) {
     int n = 0;
-    auto counter = [&]() -> Routine {
-        for (;;) {
-            ++n;
-            co_yield nullptr;
-        }
-    };
-    host->StartCoroutine(counter());
+    host->StartCoroutine(CountFrames(n));
     t.Tick();
     host->gameObject()->SetActive(false);
     host->gameObject()->SetActive(true);
     t.Tick(2);
     EXPECT_EQ(n, 2);
 
-    host->StartCoroutine(counter());
+    host->StartCoroutine(CountFrames(n));
     Object::Destroy(host->gameObject());
     t.Tick(3);
     EXPECT_EQ(n, 4) << "it runs on until the end of the frame that destroys its host";
@@ -186,13 +182,7 @@ TEST_F(RoutineTest, HostDeactivationOrDestructionStopsItsRoutines) {
 
 TEST_F(RoutineTest, AScriptThatStartedNoneGoesWithoutStoppingOthers) {
     int n = 0;
-    auto counter = [&]() -> Routine {
-        for (;;) {
-            ++n;
-            co_yield nullptr;
-        }
-    };
-    host->StartCoroutine(counter());
+    host->StartCoroutine(CountFrames(n));
     Host* idle = host->gameObject()->AddComponent<Host>();
     Host* elsewhere = GameObject::Create("elsewhere")->AddComponent<Host>();
     idle->StopAllCoroutines();
@@ -217,14 +207,8 @@ TEST_F(RoutineTest, ExceptionEndsOnlyThatRoutine) {
         co_yield nullptr;
         throw std::logic_error("broken step");
     };
-    auto counter = [&]() -> Routine {
-        for (;;) {
-            ++n;
-            co_yield nullptr;
-        }
-    };
     host->StartCoroutine(failing());
-    host->StartCoroutine(counter());
+    host->StartCoroutine(CountFrames(n));
     t.Tick(3);
     EXPECT_EQ(n, 4);
     EXPECT_EQ(capture.Count(LogType::Exception), 1);

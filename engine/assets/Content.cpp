@@ -62,9 +62,16 @@ bool Content::ReadPath(const std::string& path, std::string& out, std::size_t ma
     return !std::ferror(in.get());
 }
 
-bool Content::Exists(const std::string& relative) {
+bool Content::Exists(const std::string& relative) { return Locate(relative).has_value(); }
+
+std::optional<std::filesystem::path> Content::Locate(const std::string& relative) {
+    if (!Safe(relative))
+        return std::nullopt;
     std::error_code ec;
-    return Safe(relative) && std::filesystem::is_regular_file(std::filesystem::path(Root()) / relative, ec);
+    std::filesystem::path path = std::filesystem::path(Root()) / relative;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return std::nullopt;
+    return path;
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -18,6 +20,8 @@ public:
     static bool ReadPath(const std::string& path, std::string& out,
                          std::size_t maxBytes = static_cast<std::size_t>(-1) - 1);
     static bool Exists(const std::string& relative);
+    // The path of content/<relative> when the name is safe and a regular file lies there.
+    static std::optional<std::filesystem::path> Locate(const std::string& relative);
     // Whether a name from a document or a server stays inside the folder it is read from.
     static bool Safe(const std::string& relative);
 };

@@ -76,13 +76,14 @@ bool LocateFile(const std::string& file, std::string& relative, std::filesystem:
         return false;
     }
     relative = "resources/" + file;
-    // The path is made once for the look and the size, as Content::Exists would make it.
-    std::error_code failed;
-    path = std::filesystem::path(Content::Root()) / relative;
-    if (!Content::Safe(relative) || !std::filesystem::is_regular_file(path, failed)) {
+    // Located once for the look and the size.
+    std::optional<std::filesystem::path> found = Content::Locate(relative);
+    if (!found) {
         error = "no such file";
         return false;
     }
+    path = std::move(*found);
+    std::error_code failed;
     size = std::filesystem::file_size(path, failed);
     if (failed || size > AudioClip::kMaxFileBytes) {
         error = "the file is larger than " + std::to_string(AudioClip::kMaxFileBytes) + " bytes";

@@ -140,8 +140,7 @@ void GameObject::Deactivate() {
     for (ObjectId id : IdSnapshot(components_)) {
         auto* s = AsScript(static_cast<Component*>(ObjectTable::Find(id)));
         if (!s) continue;
-        if (s->startedRoutine_)
-            ObjectWorld::Current().Routines().StopAll(s->Id());
+        s->StopAllCoroutines();
         if (s->enableCalled_) DisableScript(s);
     }
     if (!ObjectTable::Find(self)) return;

@@ -1,7 +1,6 @@
 #include "game/effects/shadows/FastShadows.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 #include "engine/base/ClientState.h"
@@ -45,11 +44,6 @@ ShadowLists& Lists() {
     std::erase_if(lists.sources, [](const auto& source) { return !source; });
     std::erase_if(lists.receivers, [](const auto& receiver) { return !receiver; });
     return lists;
-}
-
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 constexpr const char* SHADOW_TEX = "_ShadowTex";
@@ -307,21 +301,16 @@ void FastShadowProjector::DrawReceivers() {
     const float nearClip = camera->nearClipPlane();
     const float farClip = camera->farClipPlane();
     const engine::Matrix4x4 projectorToWorld = transform()->localToWorldMatrix();
-    Projections& made = projections_;
-    if (made.serial == 0 || !SameBits(made.projectorToWorld, projectorToWorld) || !SameBits(made.size, s) ||
-        !SameBits(made.nearClip, nearClip) || !SameBits(made.farClip, farClip)) {
+    const ProjectorPose pose{projectorToWorld, s, nearClip, farClip};
+    if (!projections_.Holds(pose)) {
         // The projector's world-to-local matrix.
         const engine::Matrix4x4 toProjector = projectorToWorld.inverse();
-        made = {made.serial + 1,
-                projectorToWorld,
-                s,
-                nearClip,
-                farClip,
-                ProjectionMatrix(s, nearClip, farClip) * toProjector,
-                ClipMatrix(s) * toProjector};
+        projections_.Keep(
+            pose, {ProjectionMatrix(s, nearClip, farClip) * toProjector, ClipMatrix(s) * toProjector});
+        for (auto& projected : receiverProjections_)
+            projected.known = false;
     }
-    const engine::Matrix4x4& projection = made.projection;
-    const engine::Matrix4x4& clip = made.clip;
+    const Projections& made = projections_.result;
     // Every draw sets the same three values, each before its draw copies them: one block serves them all,
     // frame after frame.
     engine::MaterialPropertyBlock& block = receiverValues_;
@@ -337,11 +326,11 @@ void FastShadowProjector::DrawReceivers() {
         batchBreak = batchBreak < std::numeric_limits<float>::max() ? batchBreak + 1 : 0;
         block.SetFloat(idBatchBreak_, batchBreak);
         const engine::Matrix4x4 world = receiver->transform()->localToWorldMatrix();
-        ReceiverProjections& projected = receiverProjections_[i];
-        if (projected.serial != made.serial || !SameBits(projected.world, world))
-            projected = {made.serial, world, projection * world, clip * world};
-        block.SetMatrix(idGlobalProjector_, projected.projection);
-        block.SetMatrix(idGlobalProjectorClip_, projected.clip);
+        auto& projected = receiverProjections_[i];
+        if (!projected.Holds(world))
+            projected.Keep(world, {made.projection * world, made.clip * world});
+        block.SetMatrix(idGlobalProjector_, projected.result.projection);
+        block.SetMatrix(idGlobalProjectorClip_, projected.result.clip);
         // Headless meshes have one submesh.
         engine::Graphics::DrawMesh(*mesh, world, material_.get(), 0, nullptr, 0, &block);
         engine::RenderRecord::CountDraw(engine::RenderKind::BlobShadow);

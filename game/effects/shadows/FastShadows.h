@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "engine/render/fwd.h"
 
 #include "engine/scene/fwd.h"
+#include "game/core/tools/BitMemo.h"
 
 namespace engine {
 class Scene;
@@ -99,20 +99,17 @@ private:
     std::vector<engine::Ref<engine::Component>> receiversSeen_;
     // The projections last made and what they were made of, made again only when any of that changes in
     // a bit: in a still scene the projector and its receivers stay where they are from frame to frame.
-    struct Projections {
-        // How many times they were made, which the receivers' keep.
-        std::uint64_t serial = 0;
+    struct ProjectorPose {
         engine::Matrix4x4 projectorToWorld;
-        float size = 0, nearClip = 0, farClip = 0;
+        float size, nearClip, farClip;
+    };
+    struct Projections {
         engine::Matrix4x4 projection, clip;
     };
-    struct ReceiverProjections {
-        std::uint64_t serial = 0;
-        engine::Matrix4x4 world, projection, clip;
-    };
-    Projections projections_;
-    // By the receiver's place in the frame's list.
-    std::vector<ReceiverProjections> receiverProjections_;
+    BitMemo<ProjectorPose, Projections> projections_;
+    // By the receiver's place in the frame's list, from its world matrix: all are forgotten when the
+    // projector's are made again.
+    std::vector<BitMemo<engine::Matrix4x4, Projections>> receiverProjections_;
 };
 
 // The shadow quad of a caster: shown only while the shadow camera renders.

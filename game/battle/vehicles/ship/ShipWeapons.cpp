@@ -107,10 +107,9 @@ engine::Vector3 ShipController::TargetAimPoint() const {
 }
 
 float ShipController::MaxAimDistance() const {
-    const VariablesCollectionData* tuning = VariablesCD();
-    if (!VariablesCollectionData::Has(tuning, VariablesCollectionFloatEnum::MaxAimingDistance))
-        return VehicleController::MaxAimDistance();
-    return tuning->Item(VariablesCollectionFloatEnum::MaxAimingDistance, 0.0F);
+    const std::optional<float> distance =
+        VariablesCollectionData::Held(VariablesCD(), VariablesCollectionFloatEnum::MaxAimingDistance, 0.0F);
+    return distance ? *distance : VehicleController::MaxAimDistance();
 }
 
 void ShipController::RotationWeaponTurrets() {
@@ -140,8 +139,9 @@ void ShipController::RotationWeaponTurrets() {
         if (IsMain() && moveIndicatorRotationTurret)
             moveIndicatorRotationTurret(deltaAngleBetweenWeaponAndTarget);
         // A hull without a shot-ban arc may fire all round.
-        const bool banned = VariablesCollectionData::Has(tuning, VariablesCollectionRangeEnum::ShotBanArea) &&
-                            Tuning(tuning, VariablesCollectionRangeEnum::ShotBanArea).IsInRange(turn.yaw);
+        const std::optional<Range> ban =
+            VariablesCollectionData::Held(tuning, VariablesCollectionRangeEnum::ShotBanArea, Range(0, 0));
+        const bool banned = ban && ban->IsInRange(turn.yaw);
         SetCanUsePrimaryFire(!banned);
     }
     if (engine::Transform* rocketTurret = Registered(*this, InnerTransformEnum::RocketTurret)) {

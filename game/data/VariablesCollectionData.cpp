@@ -81,6 +81,40 @@ bool InChain(const VariablesCollectionData* data, Key key) {
     return false;
 }
 
+// The first item of the key down the chain, as InChain meets it, and how many fallbacks down it lies.
+template <class Item, class Key>
+const Item* FirstInChain(const VariablesCollectionData* data, Key key, int& depth) {
+    const VariablesCollectionData* behind = data;
+    bool moveBehind = false;
+    depth = 0;
+    while (data) {
+        if (const Item* item = Own<Item>(*data, key))
+            return item;
+        data = data->variablesCollectionData.get();
+        ++depth;
+        if (moveBehind)
+            behind = behind->variablesCollectionData.get();
+        moveBehind = !moveBehind;
+        if (data == behind)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+template <class Item, class Key, class Value>
+std::optional<Value> Held(const VariablesCollectionData* data, Key key, const Value& defaultValue,
+                          Value Item::*value) {
+    int depth = 0;
+    const Item* item = FirstInChain<Item>(data, key, depth);
+    if (item == nullptr)
+        return std::nullopt;
+    // Item reads the container and its direct fallback only, which the walk passed first.
+    if (depth <= 1)
+        return item->*value;
+    const Item* near = Lookup<Item>(*data, key);
+    return near ? near->*value : defaultValue;
+}
+
 }  // namespace
 
 void VariablesCollectionFloatItem::Fields(engine::FieldVisitor& f) {
@@ -139,6 +173,22 @@ bool VariablesCollectionData::Has(const VariablesCollectionData* data, Variables
 
 bool VariablesCollectionData::Has(const VariablesCollectionData* data, VariablesCollectionRangeEnum key) {
     return InChain<VariablesCollectionRangeItem>(data, key);
+}
+
+std::optional<float> VariablesCollectionData::Held(const VariablesCollectionData* data,
+                                                   VariablesCollectionFloatEnum key, float defaultValue) {
+    return ::Held(data, key, defaultValue, &VariablesCollectionFloatItem::floatValue);
+}
+
+std::optional<bool> VariablesCollectionData::Held(const VariablesCollectionData* data,
+                                                  VariablesCollectionBoolEnum key, bool defaultValue) {
+    return ::Held(data, key, defaultValue, &VariablesCollectionBoolItem::boolValue);
+}
+
+std::optional<Halvo::Range::Range> VariablesCollectionData::Held(const VariablesCollectionData* data,
+                                                                 VariablesCollectionRangeEnum key,
+                                                                 const Halvo::Range::Range& defaultValue) {
+    return ::Held(data, key, defaultValue, &VariablesCollectionRangeItem::rangeValue);
 }
 
 std::vector<bool> VariablesCollectionData::GetArray(

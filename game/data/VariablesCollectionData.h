@@ -78,6 +78,16 @@ public:
     static bool Has(const VariablesCollectionData* data, VariablesCollectionBoolEnum key);
     static bool Has(const VariablesCollectionData* data, VariablesCollectionVector3Enum key);
     static bool Has(const VariablesCollectionData* data, VariablesCollectionRangeEnum key);
+    // Has, and then Item where it holds, in one walk down the chain (hot tuning reads ask both): nothing
+    // where Has is false, else what Item reads, the default with its error line for a key held only further
+    // down than the direct fallback.
+    static std::optional<float> Held(const VariablesCollectionData* data, VariablesCollectionFloatEnum key,
+                                     float defaultValue);
+    static std::optional<bool> Held(const VariablesCollectionData* data, VariablesCollectionBoolEnum key,
+                                    bool defaultValue);
+    static std::optional<Halvo::Range::Range> Held(const VariablesCollectionData* data,
+                                                   VariablesCollectionRangeEnum key,
+                                                   const Halvo::Range::Range& defaultValue);
 
     // The container's own bools whose keys are asked for, in stored order; the fallback is not consulted.
     std::vector<bool> GetArray(const std::vector<VariablesCollectionBoolEnum>& typesArray) const;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/scene/DataAsset.h"
@@ -105,6 +108,50 @@ TEST_F(VariablesCollectionDataTest, HasWalksTheWholeChainNeverLogsAndEndsAtARepe
     EXPECT_FALSE(VariablesCollectionData::Has(bot.get(), F::DroneTargetHeight));
     EXPECT_TRUE(VariablesCollectionData::Has(bot.get(), F::ShellSpeed));
     EXPECT_EQ(log.Errors(), 0);
+}
+
+// Held is Has and then Item in one walk: nothing where Has is false, else Item's value with Item's error
+// line, for every level a key may lie at, in chains that end and chains that loop.
+TEST_F(VariablesCollectionDataTest, HeldReadsAsHasAndThenItem) {
+    engine::testing::LogCapture log;
+    const auto check = [&log](const VariablesCollectionData* data, auto key, auto defaultValue, auto same) {
+        SCOPED_TRACE(testing::Message() << (data ? data->name() : "none") << " " << engine::EnumName(key));
+        log.Clear();
+        std::optional<decltype(defaultValue)> expected;
+        if (VariablesCollectionData::Has(data, key))
+            expected = data->Item(key, defaultValue);
+        const std::string expectedLog = log.Text();
+        log.Clear();
+        const auto held = VariablesCollectionData::Held(data, key, defaultValue);
+        EXPECT_EQ(log.Text(), expectedLog);
+        ASSERT_EQ(held.has_value(), expected.has_value());
+        if (held) {
+            EXPECT_TRUE(same(*held, *expected));
+        }
+    };
+    const auto equal = [](auto a, auto b) { return a == b; };
+    const auto sameRange = [](const Range& a, const Range& b) {
+        return a.Min() == b.Min() && a.Max() == b.Max();
+    };
+    const std::vector<std::function<void()>> chains = {
+        [] {},
+        [this] { shared->SetVariablesCollectionData(bot.get()); },
+        [this] { shared->SetVariablesCollectionData(shared.get()); },
+        [this] { shared->SetVariablesCollectionData(vehicle.get()); },
+    };
+    for (const auto& chain : chains) {
+        chain();
+        for (const VariablesCollectionData* data :
+             {bot.get(), vehicle.get(), shared.get(), static_cast<VariablesCollectionData*>(nullptr)}) {
+            for (F key :
+                 {F::BotRevengeChance, F::ShotCorrection, F::RatioSpeed, F::ShellSpeed, F::DroneTargetHeight})
+                check(data, key, -1.0F, equal);
+            for (B key : {B::Test3, B::ContinuousFire, B::BotTakingBonus, B::VTest})
+                check(data, key, true, equal);
+            for (R key : {R::BotFireDelay, R::CountGear, R::ShotBanArea, R::MaxTiltAngleX})
+                check(data, key, Range(-3, 3), sameRange);
+        }
+    }
 }
 
 TEST_F(VariablesCollectionDataTest, ADestroyedFallbackCountsAsAbsent) {

@@ -26,16 +26,16 @@ inline engine::Vector3 Tuning(const VariablesCollectionData* data, VariablesColl
 namespace optional {
 
 inline float Tuning(const VariablesCollectionData* data, VariablesCollectionFloatEnum key) {
-    return VariablesCollectionData::Has(data, key) ? data->Item(key, 0.0F) : 0.0F;
+    return VariablesCollectionData::Held(data, key, 0.0F).value_or(0.0F);
 }
 
 inline bool Tuning(const VariablesCollectionData* data, VariablesCollectionBoolEnum key) {
-    return VariablesCollectionData::Has(data, key) && data->Item(key, false);
+    return VariablesCollectionData::Held(data, key, false).value_or(false);
 }
 
 inline Halvo::Range::Range Tuning(const VariablesCollectionData* data, VariablesCollectionRangeEnum key) {
-    return VariablesCollectionData::Has(data, key) ? data->Item(key, Halvo::Range::Range(0, 0))
-                                                   : Halvo::Range::Range(0, 0);
+    const Halvo::Range::Range none(0, 0);
+    return VariablesCollectionData::Held(data, key, none).value_or(none);
 }
 
 }  // namespace optional

@@ -48,9 +48,12 @@ constexpr float MIN_UPRIGHT = 0.1F;
 
 using ship_tuning::optional::Tuning;
 
-engine::Transform* Registered(const ShipController& ship, InnerTransformEnum kind) {
-    const VehicleParameters* parameters = ship.VehicleParameters();
+engine::Transform* Registered(const VehicleParameters* parameters, InnerTransformEnum kind) {
     return parameters ? (*parameters)[kind] : nullptr;
+}
+
+engine::Transform* Registered(const ShipController& ship, InnerTransformEnum kind) {
+    return Registered(ship.VehicleParameters(), kind);
 }
 
 // The mounts turn in their parent's frame, about its up: what the world's angles would add is a round trip
@@ -107,21 +110,22 @@ engine::Vector3 ShipController::TargetAimPoint() const {
 }
 
 float ShipController::MaxAimDistance() const {
-    const VariablesCollectionData* tuning = VariablesCD();
-    if (!VariablesCollectionData::Has(tuning, VariablesCollectionFloatEnum::MaxAimingDistance))
-        return VehicleController::MaxAimDistance();
-    return tuning->Item(VariablesCollectionFloatEnum::MaxAimingDistance, 0.0F);
+    const std::optional<float> distance =
+        VariablesCollectionData::Held(VariablesCD(), VariablesCollectionFloatEnum::MaxAimingDistance, 0.0F);
+    return distance ? *distance : VehicleController::MaxAimDistance();
 }
 
 void ShipController::RotationWeaponTurrets() {
     const engine::Vector3 aim = TargetAimPoint();
     if (!IsAvailable() || aim == engine::Vector3::zero())
         return;
-    const VariablesCollectionData* tuning = VariablesCD();
+    // The registry and the tuning found once for the four mounts: each is an object table's lookup.
+    const ::VehicleParameters* parameters = VehicleParameters();
+    const VariablesCollectionData* tuning = parameters ? parameters->variablesCD.get() : nullptr;
     const float speed = Tuning(tuning, VariablesCollectionFloatEnum::WeaponTurretSpeedRotation) * MaxSpeed();
     const float dt = engine::Time::deltaTime();
     const float step = speed * dt;
-    if (engine::Transform* weaponTurret = Registered(*this, InnerTransformEnum::WeaponTurret)) {
+    if (engine::Transform* weaponTurret = Registered(parameters, InnerTransformEnum::WeaponTurret)) {
         const TurretInputs inputs{aim, weaponTurret->position(), ParentRotation(*weaponTurret),
                                   weaponTurret->localRotation(), step};
         if (!weaponTurretMemo.Holds(inputs)) {
@@ -140,11 +144,12 @@ void ShipController::RotationWeaponTurrets() {
         if (IsMain() && moveIndicatorRotationTurret)
             moveIndicatorRotationTurret(deltaAngleBetweenWeaponAndTarget);
         // A hull without a shot-ban arc may fire all round.
-        const bool banned = VariablesCollectionData::Has(tuning, VariablesCollectionRangeEnum::ShotBanArea) &&
-                            Tuning(tuning, VariablesCollectionRangeEnum::ShotBanArea).IsInRange(turn.yaw);
+        const std::optional<Range> ban =
+            VariablesCollectionData::Held(tuning, VariablesCollectionRangeEnum::ShotBanArea, Range(0, 0));
+        const bool banned = ban && ban->IsInRange(turn.yaw);
         SetCanUsePrimaryFire(!banned);
     }
-    if (engine::Transform* rocketTurret = Registered(*this, InnerTransformEnum::RocketTurret)) {
+    if (engine::Transform* rocketTurret = Registered(parameters, InnerTransformEnum::RocketTurret)) {
         const TurretInputs inputs{aim, rocketTurret->position(), ParentRotation(*rocketTurret),
                                   rocketTurret->localRotation(), step};
         if (!rocketTurretMemo.Holds(inputs)) {
@@ -156,7 +161,7 @@ void ShipController::RotationWeaponTurrets() {
         }
         rocketTurret->SetLocalRotation(rocketTurretMemo.result);
     }
-    if (engine::Transform* cannon = Registered(*this, InnerTransformEnum::WeaponCannon)) {
+    if (engine::Transform* cannon = Registered(parameters, InnerTransformEnum::WeaponCannon)) {
         CannonInputs inputs{aim,
                             cannon->position(),
                             ParentRotation(*cannon),
@@ -186,7 +191,7 @@ void ShipController::RotationWeaponTurrets() {
         if (cannonMemo.result)
             cannon->SetLocalRotation(*cannonMemo.result);
     }
-    if (engine::Transform* rocketCannon = Registered(*this, InnerTransformEnum::RocketCannon)) {
+    if (engine::Transform* rocketCannon = Registered(parameters, InnerTransformEnum::RocketCannon)) {
         float pitch = ROCKET_BASE_PITCH;
         if (const VehicleController* aimed = Target()) {
             const float d =

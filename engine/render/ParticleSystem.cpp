@@ -92,14 +92,6 @@ void ParticleSystem::SetEmissionEnabled(bool enabled) {
     emission_ = enabled;
 }
 
-bool ParticleSystem::IsAlive() const {
-    if (!particles_.empty())
-        return true;
-    if (state_ == State::Emitting && !emission_)
-        return quietLeft_ > 0.0F;
-    return state_ != State::Stopped;
-}
-
 bool ParticleSystem::isPlaying() const {
     return state_ == State::Emitting || (state_ == State::Fading && !stopAsked_);
 }

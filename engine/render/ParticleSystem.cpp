@@ -132,10 +132,12 @@ void ParticleSystem::Update() {
         return;
     }
     float step = Time::deltaTime();
-    std::erase_if(particles_, [step](Particle& particle) {
-        particle.remainingLifetime -= step;
-        return particle.remainingLifetime <= 0.0F;
-    });
+    // Headless effects put out particles only when told to emit: most systems that play have none.
+    if (!particles_.empty())
+        std::erase_if(particles_, [step](Particle& particle) {
+            particle.remainingLifetime -= step;
+            return particle.remainingLifetime <= 0.0F;
+        });
     if (state_ == State::Emitting && !emission_)
         quietLeft_ -= step;
     if (state_ == State::Emitting) {

@@ -58,10 +58,6 @@ InputState::InputState(Engine&) {
     Keyboard::GetKey(KeyCode::None);
 }
 
-InputState& InputState::Current() {
-    return Engine::Current().GetSystem<InputState>();
-}
-
 void InputState::BeginFrame() {
     // Swapped, so that both lists keep their room from frame to frame.
     touches.swap(pendingTouches);

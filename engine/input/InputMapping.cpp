@@ -147,21 +147,29 @@ const InputPlayer::ActionValue* InputPlayer::Find(std::string_view action) const
 }
 
 bool InputPlayer::GetButton(std::string_view action) const {
+    if (!anyHeld_)
+        return false;
     const ActionValue* value = Find(action);
     return value && value->held;
 }
 
 bool InputPlayer::GetButtonDown(std::string_view action) const {
+    if (!anyDown_)
+        return false;
     const ActionValue* value = Find(action);
     return value && value->down;
 }
 
 bool InputPlayer::GetButtonUp(std::string_view action) const {
+    if (!anyUp_)
+        return false;
     const ActionValue* value = Find(action);
     return value && value->up;
 }
 
 float InputPlayer::GetAxis(std::string_view action) const {
+    if (valuesResting_)
+        return 0.0F;
     const ActionValue* value = Find(action);
     return value ? value->value : 0.0F;
 }
@@ -367,6 +375,9 @@ void InputPlayer::Evaluate() {
     if (!anyStrong && valuesResting_)
         return;
     valuesResting_ = true;
+    anyHeld_ = false;
+    anyDown_ = false;
+    anyUp_ = false;
     // Most actions share a behaviour, and most frames leave most actions at rest.
     int behaviorId = 0;
     const InputBehavior* behavior = nullptr;
@@ -388,6 +399,9 @@ void InputPlayer::Evaluate() {
         value.up = !value.held && wasHeld;
         if (value.value != 0 || value.held || value.up)
             valuesResting_ = false;
+        anyHeld_ = anyHeld_ || value.held;
+        anyDown_ = anyDown_ || value.down;
+        anyUp_ = anyUp_ || value.up;
     }
 }
 

@@ -214,6 +214,11 @@ private:
     std::vector<float> strongest_;
     // Every value at rest (nothing, not held, not just let go) after the last evaluation.
     bool valuesResting_ = true;
+    // Whether any action is held, just pressed or just let go: most reads, by name, ask of one that is not,
+    // and need not look it up to answer so.
+    bool anyHeld_ = false;
+    bool anyDown_ = false;
+    bool anyUp_ = false;
     int nextMapId_ = 1;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -113,6 +114,48 @@ TEST_F(InputMappingTest, AnActionIsPressedHeldAndReleasedFrameByFrameThroughEnab
     EXPECT_FALSE(player->GetButton("Fire"));
     EXPECT_FALSE(player->GetButton("No Such Action"));
     EXPECT_FLOAT_EQ(player->GetAxis("No Such Action"), 0.0F);
+}
+
+// A read answers for its own action alone, whatever the others do that frame.
+TEST_F(InputMappingTest, EachActionReadsItsOwnPressHoldAndReleaseWhileOthersChange) {
+    struct Frame {
+        std::vector<KeyCode> keys;
+        std::array<bool, 3> fire;  // held, down, up
+        std::array<bool, 3> back;
+        float turn;
+    };
+    const std::vector<Frame> frames = {
+        {{KeyCode::Space}, {true, true, false}, {false, false, false}, 0.0F},
+        {{KeyCode::Space, KeyCode::Escape}, {true, false, false}, {true, true, false}, 0.0F},
+        {{KeyCode::Escape}, {false, false, true}, {true, false, false}, 0.0F},
+        {{KeyCode::Escape, KeyCode::D}, {false, false, false}, {true, false, false}, 1.0F},
+        {{}, {false, false, false}, {false, false, true}, 0.0F},
+        {{}, {false, false, false}, {false, false, false}, 0.0F},
+        {{KeyCode::A}, {false, false, false}, {false, false, false}, -1.0F},
+    };
+    player->SetMapsEnabled(true, shipCategory);
+    std::vector<KeyCode> down;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const Frame& frame = frames[i];
+        for (KeyCode key : down)
+            Keyboard::Release(key);
+        for (KeyCode key : frame.keys)
+            Keyboard::Press(key);
+        down = frame.keys;
+        engine.Tick();
+        for (const auto& [name, expected] : {std::pair{"Fire", frame.fire}, std::pair{"Back", frame.back}}) {
+            EXPECT_EQ(player->GetButton(name), expected[0]) << name << " held, frame " << i;
+            EXPECT_EQ(player->GetButtonDown(name), expected[1]) << name << " down, frame " << i;
+            EXPECT_EQ(player->GetButtonUp(name), expected[2]) << name << " up, frame " << i;
+        }
+        EXPECT_FLOAT_EQ(player->GetAxis("Turn"), frame.turn) << "frame " << i;
+        EXPECT_FALSE(player->GetButton("No Such Action") || player->GetButtonDown("No Such Action") ||
+                     player->GetButtonUp("No Such Action"))
+            << "frame " << i;
+        EXPECT_FLOAT_EQ(player->GetAxis("No Such Action"), 0.0F) << "frame " << i;
+    }
+    for (KeyCode key : down)
+        Keyboard::Release(key);
 }
 
 // Ids are looked up through a table of small numbers; a large or negative id is an action all the same.

@@ -22,7 +22,8 @@ public:
     explicit InputState(Engine&);
     void BeginFrame() override;
 
-    static InputState& Current();
+    // Asked at every button read and touch look: inline, as the engine's own ask for a system is.
+    static InputState& Current() { return Engine::Current().GetSystem<InputState>(); }
 
     std::vector<Touch> touches;
     std::vector<Touch> pendingTouches;

@@ -92,14 +92,6 @@ void ParticleSystem::SetEmissionEnabled(bool enabled) {
     emission_ = enabled;
 }
 
-bool ParticleSystem::IsAlive() const {
-    if (!particles_.empty())
-        return true;
-    if (state_ == State::Emitting && !emission_)
-        return quietLeft_ > 0.0F;
-    return state_ != State::Stopped;
-}
-
 bool ParticleSystem::isPlaying() const {
     return state_ == State::Emitting || (state_ == State::Fading && !stopAsked_);
 }
@@ -140,10 +132,12 @@ void ParticleSystem::Update() {
         return;
     }
     float step = Time::deltaTime();
-    std::erase_if(particles_, [step](Particle& particle) {
-        particle.remainingLifetime -= step;
-        return particle.remainingLifetime <= 0.0F;
-    });
+    // Headless effects put out particles only when told to emit: most systems that play have none.
+    if (!particles_.empty())
+        std::erase_if(particles_, [step](Particle& particle) {
+            particle.remainingLifetime -= step;
+            return particle.remainingLifetime <= 0.0F;
+        });
     if (state_ == State::Emitting && !emission_)
         quietLeft_ -= step;
     if (state_ == State::Emitting) {

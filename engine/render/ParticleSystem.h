@@ -92,8 +92,14 @@ public:
     // Emitting, or a finished cycle's particles still out; a system told to stop is not playing.
     bool isPlaying() const;
     bool isEmitting() const { return state_ == State::Emitting; }
-    // Emitting or with particles out, emitted ones too.
-    bool IsAlive() const;
+    // Emitting or with particles out, emitted ones too. Asked of every marked effect at every frame's count.
+    bool IsAlive() const {
+        if (!particles_.empty())
+            return true;
+        if (state_ == State::Emitting && !emission_)
+            return quietLeft_ > 0.0F;
+        return state_ != State::Stopped;
+    }
     // Seconds into the current cycle.
     float time() const { return time_; }
 

@@ -59,20 +59,23 @@ private:
     };
 
     void Count() {
-        for (size_t i = 0; i < marked_.size();) {
-            Marked& m = marked_[i];
-            const Renderer* renderer = m.renderer.get();
+        // Only a drop changes the list, and it never moves it: the walk keeps its end until one.
+        const Marked* m = marked_.data();
+        const Marked* end = m + marked_.size();
+        while (m != end) {
+            const Renderer* renderer = m->renderer.get();
             if (!renderer) {
-                Drop(i);
+                Drop(static_cast<size_t>(m - marked_.data()));
+                end = marked_.data() + marked_.size();
                 continue;
             }
-            ++i;
+            const Marked& seen = *m++;
             if (!renderer->enabled() || !renderer->gameObject()->activeInHierarchy())
                 continue;
             // A pooled effect that finished stays in place, but its particles are gone: nothing is drawn.
-            if (const ParticleSystem* particles = m.particles.get(); particles && !particles->IsAlive())
+            if (const ParticleSystem* particles = seen.particles.get(); particles && !particles->IsAlive())
                 continue;
-            const auto kind = static_cast<size_t>(m.kind);
+            const auto kind = static_cast<size_t>(seen.kind);
             ++current_.drawn[kind];
             ++total_.drawn[kind];
         }

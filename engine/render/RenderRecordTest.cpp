@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/object/GameObject.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -87,6 +90,28 @@ TEST(RenderRecordTest, AnEffectWhoseParticlesStoppedIsNotCountedAsDrawn) {
     particles->Play();
     t.Tick(2);
     EXPECT_EQ(RenderRecord::LastFrame()[RenderKind::Effect], 1);
+}
+
+// A destroyed renderer's entry takes the last one in its place, destroyed or not, at the frame's count.
+TEST(RenderRecordTest, RenderersDestroyedTogetherLeaveEveryOtherOneCounted) {
+    const std::vector<std::vector<int>> destroyedSets = {{0},    {4},          {1, 4},
+                                                         {3, 4}, {0, 1, 2, 3}, {0, 1, 2, 3, 4}};
+    for (const std::vector<int>& destroyed : destroyedSets) {
+        testing::TestEngine t;
+        std::vector<MeshRenderer*> renderers;
+        for (int i = 0; i < 5; ++i)
+            renderers.push_back(Marked(("Effect" + std::to_string(i)).c_str(), RenderKind::Effect));
+        renderers[2]->gameObject()->AddComponent<ParticleSystem>()->Play();
+        t.Tick();
+        EXPECT_EQ(RenderRecord::LastFrame()[RenderKind::Effect], 5);
+        for (int i : destroyed)
+            Object::DestroyImmediate(renderers[static_cast<size_t>(i)]->gameObject());
+        for (int frame = 0; frame < 2; ++frame) {
+            t.Tick();
+            EXPECT_EQ(RenderRecord::LastFrame()[RenderKind::Effect], 5 - static_cast<int>(destroyed.size()))
+                << destroyed.size() << " destroyed, first " << destroyed.front() << ", frame " << frame;
+        }
+    }
 }
 
 TEST(RenderRecordTest, EveryClientCountsItsOwnRenderers) {

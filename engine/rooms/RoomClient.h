@@ -110,6 +110,9 @@ public:
     Player LocalPlayer() const;
     // LocalPlayer().ActorNumber() without copying the player: asked at every step of every view.
     int LocalActorNumber() const;
+    // LocalActorNumber() == actor, for an actor's number (above 0): the views of every other actor ask, and
+    // their number alone tells them no.
+    bool IsLocalActor(int actor) const { return actor == actorNumber_ && LocalActorNumber() == actor; }
     std::optional<Player> MasterClient() const;
     // MasterClient()->ActorNumber() without copying the player.
     std::optional<int> MasterActorNumber() const;

@@ -524,6 +524,28 @@ TEST_P(RoomsTest, LeavingDropsUnservicedEventsAndRejoiningGivesANewActorNumber) 
     EXPECT_EQ(actors, (std::vector<int>{1, 2, 4}));
 }
 
+// The client's own number is its actor only while it is in the room, through a leave and a rejoin.
+TEST_P(RoomsTest, AnActorIsTheLocalOneExactlyWhenTheLocalNumberIsItsNumber) {
+    const auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        for (int actor = 1; actor <= 5; ++actor)
+            EXPECT_EQ(c.client.IsLocalActor(actor), c.client.LocalActorNumber() == actor)
+                << "actor " << actor;
+    };
+    check("before joining");
+    JoinAll();
+    EXPECT_TRUE(c.client.IsLocalActor(3));
+    check("in the room");
+    ASSERT_TRUE(c.client.LeaveRoom());
+    EXPECT_FALSE(c.client.IsLocalActor(3));
+    check("after leaving");
+    ASSERT_TRUE(c.client.JoinRoom("arena"));
+    check("joining again");
+    Service(c);
+    EXPECT_TRUE(c.client.IsLocalActor(4));
+    check("in the room again");
+}
+
 TEST_P(RoomsTest, DisconnectingIsReportedOnceAtTheNextService) {
     JoinAll();
     std::vector<DisconnectCause> causes;

@@ -89,7 +89,7 @@ bool NetworkView::IsMine() const {
         return owner == 0;
     // An actor's view: the local number asks whether the client is in the room itself, and is -1 outside it.
     if (owner > 0)
-        return owner == views->client_.LocalActorNumber();
+        return views->client_.IsLocalActor(owner);
     if (!views->client_.InRoom())
         return owner == 0;
     if (owner == 0)

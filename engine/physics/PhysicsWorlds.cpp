@@ -739,55 +739,62 @@ inline bool CollidersStill(const BodyEntry& entry) {
     return true;
 }
 
-// Whether nothing a sync reads of the body has changed since its last one: the same colliders at the same
-// versions, the same motion and centre of mass, and no transform from its colliders up to the root stamped
-// since (a parent changed stamps its child). So it is with most bodies at most syncs, whose look is kept
-// apart from the full sync's set-up. An object changes its scene only as it or a parent of it is adopted,
-// which stamps the adopted one's transform: the same scene needs no look of its own.
-inline bool StillSince(const BodyEntry& entry, BodyEntry::Motion motion, bool follows) {
+// What a body's look finds since its last sync: nothing a sync reads changed; or only a transform from the
+// body's own up to the root was stamped, its colliders still within it at the same versions, with the same
+// motion and centre of mass (a moving body's usual change, which the sync then need not ask again); or more.
+enum class Look { Still, Moved, Changed };
+
+// Still: the same colliders at the same versions, the same motion and centre of mass, and no transform from
+// its colliders up to the root stamped since (a parent changed stamps its child). So it is with most bodies
+// at most syncs, whose look is kept apart from the full sync's set-up. An object changes its scene only as it
+// or a parent of it is adopted, which stamps the adopted one's transform: the same scene needs no look of its
+// own.
+inline Look LookSince(const BodyEntry& entry, BodyEntry::Motion motion, bool follows) {
     if (!entry.inputsKnown || motion != entry.motion || !entry.gatheringIsColliders)
-        return false;
+        return Look::Changed;
     const Transform& transform = *entry.transform;
     const Vector3 centerOfMass =
         entry.rigidbody != nullptr && !follows ? entry.rigidbody->centerOfMass() : Vector3::zero();
     if (!BitEqual(centerOfMass, entry.keyCenterOfMass))
-        return false;
+        return Look::Changed;
     if (!CollidersStill(entry))
-        return false;
+        return Look::Changed;
     for (const Transform* t = &transform; t != nullptr; t = t->parent())
         if (t->changedAt() > entry.keyPosesAt)
-            return false;
-    return true;
+            return Look::Moved;
+    return Look::Still;
 }
 
-// StillSince for a collider with no Rigidbody, a fixed body of its own (most of a world's): its one collider
+// LookSince for a collider with no Rigidbody, a fixed body of its own (most of a world's): its one collider
 // sits on the body's transform, its motion is fixed and it takes no centre of mass.
-inline bool FixedStillSince(const BodyEntry& entry) {
+inline Look FixedLookSince(const BodyEntry& entry) {
     if (!entry.inputsKnown || entry.motion != BodyEntry::Motion::Static || !entry.gatheringIsColliders)
-        return false;
+        return Look::Changed;
     if (!BitEqual(Vector3::zero(), entry.keyCenterOfMass))
-        return false;
+        return Look::Changed;
     if (entry.gathering.front()->shapeVersion() != entry.shapeVersions.front())
-        return false;
+        return Look::Changed;
     for (const Transform* t = entry.transform; t != nullptr; t = t->parent())
         if (t->changedAt() > entry.keyPosesAt)
-            return false;
-    return true;
+            return Look::Moved;
+    return Look::Still;
 }
 
 // Brings a body up to date with the colliders gathered for it: its shape is built again only when a
 // collider came, went or changed its shape or its place in the body. A body that follows another's
-// Rigidbody takes no centre of mass.
+// Rigidbody takes no centre of mass. A body whose look found it only moved (`collidersStill`) has its
+// colliders' versions, their poses within it and its centre of mass as they were kept.
 [[gnu::noinline]] void SyncChanged(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
-                                   bool follows, bool stepNext) {
+                                   bool follows, bool stepNext, bool collidersStill) {
     const Transform& transform = *entry.transform;
-    const Vector3 centerOfMass =
-        entry.rigidbody != nullptr && !follows ? entry.rigidbody->centerOfMass() : Vector3::zero();
+    const Vector3 centerOfMass = collidersStill ? entry.keyCenterOfMass
+                                 : entry.rigidbody != nullptr && !follows ? entry.rigidbody->centerOfMass()
+                                                                          : Vector3::zero();
     const uint64_t now = Transform::PoseClockNow();
     const int scene = transform.gameObject()->scene()->handle();
-    const bool sameColliders = entry.inputsKnown && entry.gatheringIsColliders;
+    const bool sameColliders = collidersStill || (entry.inputsKnown && entry.gatheringIsColliders);
     const Vector3 scale = transform.lossyScale();
-    const bool kept = sameColliders && CollidersPosesKept(entry);
+    const bool kept = collidersStill || (sameColliders && CollidersPosesKept(entry));
     // A collider's place in the body, and its scale with the body's, come from these alone.
     std::vector<float>& poses = kept ? entry.keyPoses : impl.poses;
     if (!kept) {
@@ -808,8 +815,9 @@ inline bool FixedStillSince(const BodyEntry& entry) {
     const bool samePoses = kept || BitEqual(poses, entry.keyPoses);
     if (sameColliders && samePoses)
         entry.keyPosesAt = now;
-    const bool unchanged = sameColliders && BitEqual(scale, entry.keyScale) &&
-                           BitEqual(centerOfMass, entry.keyCenterOfMass) && SameShapeVersions(entry) && samePoses;
+    const bool unchanged =
+        sameColliders && BitEqual(scale, entry.keyScale) &&
+        (collidersStill || (BitEqual(centerOfMass, entry.keyCenterOfMass) && SameShapeVersions(entry))) && samePoses;
     std::vector<Placement>& placements = impl.placements;
     std::vector<float>& key = impl.key;
     std::vector<float>& places = impl.places;
@@ -904,11 +912,12 @@ inline bool FixedStillSince(const BodyEntry& entry) {
 // Every sync leaves the body as its inputs stood at its count of the pose clock: while they stand, its shape,
 // scale and pose are the same, and so is all the rest of what a sync reads.
 inline void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion, bool follows, bool stepNext) {
-    if (StillSince(entry, motion, follows)) {
+    const Look look = LookSince(entry, motion, follows);
+    if (look == Look::Still) {
         entry.keyPosesAt = Transform::PoseClockNow();
         return;
     }
-    SyncChanged(impl, entry, motion, follows, stepNext);
+    SyncChanged(impl, entry, motion, follows, stepNext, look == Look::Moved);
 }
 
 // Gathers the active colliders into bodies, in the order they were made, and brings each body up to
@@ -986,10 +995,11 @@ void Gather(PhysicsWorlds& worlds, PhysicsWorlds::Impl& impl, bool stepNext) {
     }
     for (BodyEntry* entry : gathered) {
         if (entry->rigidbody == nullptr) {
-            if (FixedStillSince(*entry))
+            const Look look = FixedLookSince(*entry);
+            if (look == Look::Still)
                 entry->keyPosesAt = Transform::PoseClockNow();
             else
-                SyncChanged(impl, *entry, BodyEntry::Motion::Static, false, stepNext);
+                SyncChanged(impl, *entry, BodyEntry::Motion::Static, false, stepNext, look == Look::Moved);
             continue;
         }
         const bool follows = entry->gatheredAs == BodyEntry::Gathered::Follows;

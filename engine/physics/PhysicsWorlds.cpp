@@ -886,7 +886,9 @@ inline Look FixedLookSince(const BodyEntry& entry) {
     const bool moved = position != entry.lastPosition || rotation != entry.lastRotation;
     if (rejoin || moved) {
         entry.massOffset = transform.TransformVector(centerOfMass);
-        entry.bodyMassOffset = Quaternion::Inverse(rotation) * entry.massOffset;
+        // Only a dynamic body's pull reads it, and a body that turns dynamic rejoins.
+        if (entry.motion == BodyEntry::Motion::Dynamic)
+            entry.bodyMassOffset = Quaternion::Inverse(rotation) * entry.massOffset;
     }
     if (moved) {
         entry.lastPosition = position;

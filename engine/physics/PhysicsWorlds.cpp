@@ -1191,15 +1191,20 @@ void Touching(const PhysicsWorlds::Impl& impl, std::vector<BodyPair>& touching) 
                      swap ? -normal : normal, point.getDistance()});
             }
         }
+        // A trigger's reports read neither side's velocity, which its pair's room keeps from whatever it last held.
         for (const TriggerTouch& touch : dispatcher.triggerTouches) {
             const Collider* x = touch.a->PartAt(touch.leafA);
             const Collider* y = touch.b->PartAt(touch.leafB);
             if (x == nullptr || y == nullptr)
                 continue;
+            if (used == touching.size())
+                touching.emplace_back();
+            BodyPair& pair = touching[used++];
             const bool swap = y->order() < x->order();
-            add(swap ? y->Id() : x->Id(), swap ? x->Id() : y->Id(), true,
-                swap ? touch.b->stepVelocity : touch.a->stepVelocity,
-                swap ? touch.a->stepVelocity : touch.b->stepVelocity);
+            pair.first = swap ? y->Id() : x->Id();
+            pair.second = swap ? x->Id() : y->Id();
+            pair.trigger = true;
+            pair.points.clear();
         }
     }
     touching.resize(used);

@@ -217,7 +217,15 @@ struct TriggerTouch {
 class WorldDispatcher final : public btCollisionDispatcher {
 public:
     explicit WorldDispatcher(btCollisionConfiguration* configuration);
+    // The step's touches, the first `triggerCount` of the room, which keeps what it has grown to: a step adds
+    // dozens, and a push that may grow the list is a call of its own at each.
     std::vector<TriggerTouch> triggerTouches;
+    std::size_t triggerCount = 0;
+    void AddTriggerTouch(const TriggerTouch& touch) {
+        if (triggerCount == triggerTouches.size()) [[unlikely]]
+            triggerTouches.resize(2 * triggerCount + 16);
+        triggerTouches[triggerCount++] = touch;
+    }
     // The step under way, unique among the worlds' steps: a body's leaves placed for one trigger pair serve
     // its other pairs of the same step.
     uint64_t step = 0;

@@ -358,7 +358,6 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     const auto& first = *static_cast<const btCompoundShape*>(a->getCollisionShape());
     const auto& second = *static_cast<const btCompoundShape*>(b->getCollisionShape());
     auto& worldDispatcher = static_cast<WorldDispatcher&>(dispatcher);
-    auto& touches = worldDispatcher.triggerTouches;
     // A body's leaves are placed once a step, as the first of its pairs needs each: a body in several
     // triggers, or a trigger over several bodies, has its pairs share them.
     const uint64_t step = worldDispatcher.step;
@@ -399,14 +398,14 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
                     return;
             }
             if (holds == Hold::Whole && BoxOrBall(firstHolds ? leafB : leafA)) {
-                touches.push_back({x, y, i, j});
+                worldDispatcher.AddTriggerTouch({x, y, i, j});
                 continue;
             }
             const PlacedLeaf& placedA = place(*x, *a, first, i);
             const PlacedLeaf& placedB = place(*y, *b, second, j);
             if (TestAabbAgainstAabb2(placedA.min, placedA.max, placedB.min, placedB.max) &&
                 LeavesOverlap(leafA, placedA.pose, leafB, placedB.pose))
-                touches.push_back({x, y, i, j});
+                worldDispatcher.AddTriggerTouch({x, y, i, j});
         }
     }
 }
@@ -1192,7 +1191,8 @@ void Touching(const PhysicsWorlds::Impl& impl, std::vector<BodyPair>& touching) 
             }
         }
         // A trigger's reports read neither side's velocity, which its pair's room keeps from whatever it last held.
-        for (const TriggerTouch& touch : dispatcher.triggerTouches) {
+        for (std::size_t t = 0; t < dispatcher.triggerCount; ++t) {
+            const TriggerTouch& touch = dispatcher.triggerTouches[t];
             const Collider* x = touch.a->PartAt(touch.leafA);
             const Collider* y = touch.b->PartAt(touch.leafB);
             if (x == nullptr || y == nullptr)
@@ -1865,7 +1865,7 @@ void PhysicsWorlds::FixedStep() {
         Push(*entry, step);
     StepWheels(*this, impl, step);
     for (auto& world : impl.worlds) {
-        world->dispatcher.triggerTouches.clear();
+        world->dispatcher.triggerCount = 0;
         world->dispatcher.step = ++impl.worldSteps;
         world->world.getSolverInfo().m_numIterations = defaultSolverIterations_;
         world->world.stepSimulation(step, 0, step);

@@ -84,18 +84,23 @@ bool LeavesMeet(const btCollisionShape* a, const btCollisionShape* b) {
     return entry->worlds->LayersCollide(x->gameObject()->layer(), y->gameObject()->layer());
 }
 
-// The layers of the compound's leaves as LeavesMeet reads them, kept on the body while the layer clock stands.
-const std::vector<int>& LeafLayers(const BodyEntry& entry, const btCompoundShape& shape) {
-    const uint64_t now = LayerClock::Now();
+// The layers of the compound's leaves as LeavesMeet reads them, kept on the body while the layer clock stands
+// at `now`.
+[[gnu::noinline]] void ReadLeafLayers(const BodyEntry& entry, const btCompoundShape& shape, uint64_t now) {
     const auto count = static_cast<std::size_t>(shape.getNumChildShapes());
-    if (entry.leafLayersAt != now || entry.leafLayers.size() != count) {
-        entry.leafLayers.resize(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            const Collider* part = PartOf(shape.getChildShape(static_cast<int>(i)));
-            entry.leafLayers[i] = part != nullptr ? part->gameObject()->layer() : BodyEntry::kAnyLayer;
-        }
-        entry.leafLayersAt = now;
+    entry.leafLayers.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Collider* part = PartOf(shape.getChildShape(static_cast<int>(i)));
+        entry.leafLayers[i] = part != nullptr ? part->gameObject()->layer() : BodyEntry::kAnyLayer;
     }
+    entry.leafLayersAt = now;
+}
+
+inline const std::vector<int>& LeafLayers(const BodyEntry& entry, const btCompoundShape& shape,
+                                          uint64_t now) {
+    if (entry.leafLayersAt != now ||
+        entry.leafLayers.size() != static_cast<std::size_t>(shape.getNumChildShapes()))
+        ReadLeafLayers(entry, shape, now);
     return entry.leafLayers;
 }
 
@@ -379,8 +384,10 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     // balls: they are neither placed nor tested one by one. Whether it does is asked once, when first needed.
     const bool firstHolds = first.getNumChildShapes() == 1 && second.getNumChildShapes() > 1;
     const bool secondHolds = second.getNumChildShapes() == 1 && first.getNumChildShapes() > 1;
-    const std::vector<int>& layersA = LeafLayers(*x, first);
-    const std::vector<int>& layersB = LeafLayers(*y, second);
+    // Both bodies' kept layers stand at one count: no script runs within a pair.
+    const uint64_t layersNow = LayerClock::Now();
+    const std::vector<int>& layersA = LeafLayers(*x, first, layersNow);
+    const std::vector<int>& layersB = LeafLayers(*y, second, layersNow);
     bool asked = false;
     Hold holds = Hold::Unknown;
     for (int i = 0; i < first.getNumChildShapes(); ++i) {

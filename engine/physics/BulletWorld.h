@@ -92,6 +92,9 @@ struct BodyEntry {
     // What the key was last made from: the same colliders at the same versions, on objects at the same
     // local poses up to the body's, at the same scale and centre of mass make the same key.
     bool inputsKnown = false;
+    // Whether its inputs are known as those of a fixed body of its gathered colliders with no centre of mass:
+    // the part of a lone fixed collider's look at every sync that only a sync or a gathering changes.
+    bool fixedKept = false;
     std::vector<uint32_t> shapeVersions;
     std::vector<float> keyPoses;
     // The pose clock when keyPoses last matched the objects: a chain of transforms none of which changed

@@ -771,12 +771,15 @@ inline Look LookSince(const BodyEntry& entry, BodyEntry::Motion motion, bool fol
     return Look::Still;
 }
 
+inline bool FixedKept(const BodyEntry& entry) {
+    return entry.inputsKnown && entry.motion == BodyEntry::Motion::Static && entry.gatheringIsColliders &&
+           BitEqual(Vector3::zero(), entry.keyCenterOfMass);
+}
+
 // LookSince for a collider with no Rigidbody, a fixed body of its own (most of a world's): its one collider
 // sits on the body's transform, its motion is fixed and it takes no centre of mass.
 inline Look FixedLookSince(const BodyEntry& entry) {
-    if (!entry.inputsKnown || entry.motion != BodyEntry::Motion::Static || !entry.gatheringIsColliders)
-        return Look::Changed;
-    if (!BitEqual(Vector3::zero(), entry.keyCenterOfMass))
+    if (!entry.fixedKept)
         return Look::Changed;
     if (entry.gathering.front()->shapeVersion() != entry.shapeVersions.front())
         return Look::Changed;
@@ -915,6 +918,7 @@ inline Look FixedLookSince(const BodyEntry& entry) {
         // A step brings the box of every body that is not fixed up to date as it begins.
         world->world.updateSingleAabb(entry.body.get());
     }
+    entry.fixedKept = FixedKept(entry);
 }
 
 // Every sync leaves the body as its inputs stood at its count of the pose clock: while they stand, its shape,
@@ -989,6 +993,7 @@ void Gather(PhysicsWorlds& worlds, PhysicsWorlds::Impl& impl, bool stepNext) {
         }
         for (BodyEntry* entry : gathered) {
             entry->gatheringIsColliders = SameColliders(entry->gathering, entry->colliders);
+            entry->fixedKept = FixedKept(*entry);
             entry->gatheredAs = BodyEntry::Gathered::Own;
             if (As<MeshCollider>(entry->gathering.front()) != nullptr) {
                 entry->gatheredAs = BodyEntry::Gathered::Mesh;
@@ -1783,6 +1788,7 @@ void PhysicsWorlds::Remove(Collider* collider) {
         Leave(*impl_, *entry);
         std::erase(entry->colliders, collider);
         entry->gatheringIsColliders = false;
+        entry->fixedKept = false;
         entry->layersAt = 0;
         entry->leafLayersAt = 0;
         entry->shapeKey.clear();

@@ -771,6 +771,7 @@ inline Look LookSince(const BodyEntry& entry, BodyEntry::Motion motion, bool fol
     return Look::Still;
 }
 
+// What BodyEntry::fixedKept holds, asked as a sync or a gathering changes its parts.
 inline bool FixedKept(const BodyEntry& entry) {
     return entry.inputsKnown && entry.motion == BodyEntry::Motion::Static && entry.gatheringIsColliders &&
            BitEqual(Vector3::zero(), entry.keyCenterOfMass);
@@ -824,9 +825,10 @@ inline Look FixedLookSince(const BodyEntry& entry) {
     const bool samePoses = kept || BitEqual(poses, entry.keyPoses);
     if (sameColliders && samePoses)
         entry.keyPosesAt = now;
-    const bool unchanged =
-        sameColliders && BitEqual(scale, entry.keyScale) &&
-        (collidersStill || (BitEqual(centerOfMass, entry.keyCenterOfMass) && SameShapeVersions(entry))) && samePoses;
+    const bool unchanged = sameColliders && BitEqual(scale, entry.keyScale) &&
+                           (collidersStill ||
+                            (BitEqual(centerOfMass, entry.keyCenterOfMass) && SameShapeVersions(entry))) &&
+                           samePoses;
     std::vector<Placement>& placements = impl.placements;
     std::vector<float>& key = impl.key;
     std::vector<float>& places = impl.places;
@@ -1202,7 +1204,7 @@ void Touching(const PhysicsWorlds::Impl& impl, std::vector<BodyPair>& touching) 
                      swap ? -normal : normal, point.getDistance()});
             }
         }
-        // A trigger's reports read neither side's velocity, which its pair's room keeps from whatever it last held.
+        // A trigger's reports read neither side's velocity: its pair leaves them as its room last held them.
         for (std::size_t t = 0; t < dispatcher.triggerCount; ++t) {
             const TriggerTouch& touch = dispatcher.triggerTouches[t];
             const Collider* x = touch.a->PartAt(touch.leafA);

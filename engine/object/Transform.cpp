@@ -110,9 +110,13 @@ Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
     return Quaternion::Inverse(rotation()) * d;
 }
 
+// Up the chain as TransformPoint goes, each level turning by its kept rotation's matrix, which turns a vector
+// as the rotation itself does to the bit: the physics sync asks it of every body that moved.
 Vector3 Transform::TransformVector(const Vector3& v) const {
-    Vector3 inParent = localRotation_ * Vector3::Scale(localScale_, v);
-    return parent_ ? parent_->TransformVector(inParent) : inParent;
+    Vector3 at = v;
+    for (const Transform* t = this; t != nullptr; t = t->parent_)
+        at = t->LocalTurn().Turn(Vector3::Scale(t->localScale_, at));
+    return at;
 }
 
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {

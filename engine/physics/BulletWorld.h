@@ -92,6 +92,9 @@ struct BodyEntry {
     // What the key was last made from: the same colliders at the same versions, on objects at the same
     // local poses up to the body's, at the same scale and centre of mass make the same key.
     bool inputsKnown = false;
+    // Whether its inputs are known as those of a fixed body of its gathered colliders with no centre of mass:
+    // the part of a lone fixed collider's look at every sync that only a sync or a gathering changes.
+    bool fixedKept = false;
     std::vector<uint32_t> shapeVersions;
     std::vector<float> keyPoses;
     // The pose clock when keyPoses last matched the objects: a chain of transforms none of which changed
@@ -217,7 +220,15 @@ struct TriggerTouch {
 class WorldDispatcher final : public btCollisionDispatcher {
 public:
     explicit WorldDispatcher(btCollisionConfiguration* configuration);
+    // The step's touches, the first `triggerCount` of the room, which keeps what it has grown to: a step adds
+    // dozens, and a push that may grow the list is a call of its own at each.
     std::vector<TriggerTouch> triggerTouches;
+    std::size_t triggerCount = 0;
+    void AddTriggerTouch(const TriggerTouch& touch) {
+        if (triggerCount == triggerTouches.size()) [[unlikely]]
+            triggerTouches.resize(2 * triggerCount + 16);
+        triggerTouches[triggerCount++] = touch;
+    }
     // The step under way, unique among the worlds' steps: a body's leaves placed for one trigger pair serve
     // its other pairs of the same step.
     uint64_t step = 0;

@@ -507,6 +507,24 @@ TEST(ContactTest, AScriptThatComesToEitherSideOfAnUnheardTouchHearsItFromTheNext
     }
 }
 
+// A fixed zone never meets a fixed block; given a kinematic Rigidbody it holds the block, and with the
+// Rigidbody gone it is fixed again, where it stands, and lets the block go.
+TEST(ContactTest, AZoneThatGainsAndLosesARigidbodyMeetsAFixedBlockOnlyWhileItHasOne) {
+    testing::TestEngine t(0.02);
+    GameObject* zone = Zone()->gameObject();
+    auto* listener = zone->AddComponent<Listener>();
+    GameObject::Create("Block")->AddComponent<BoxCollider>();
+    t.Tick(3);
+    EXPECT_TRUE(listener->heard.empty());
+    auto* body = zone->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    t.Tick(3);
+    Object::Destroy(body);
+    t.Tick(3);
+    EXPECT_EQ(listener->Runs(), (std::vector<std::string>{"trigger enter Block", "trigger stay Block",
+                                                          "trigger exit Block"}));
+}
+
 // Hears collisions alone: to the triggers' touches it is as if it were not there.
 class Bumps final : public Script {
 public:

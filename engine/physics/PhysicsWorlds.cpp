@@ -84,18 +84,23 @@ bool LeavesMeet(const btCollisionShape* a, const btCollisionShape* b) {
     return entry->worlds->LayersCollide(x->gameObject()->layer(), y->gameObject()->layer());
 }
 
-// The layers of the compound's leaves as LeavesMeet reads them, kept on the body while the layer clock stands.
-const std::vector<int>& LeafLayers(const BodyEntry& entry, const btCompoundShape& shape) {
-    const uint64_t now = LayerClock::Now();
+// The layers of the compound's leaves as LeavesMeet reads them, kept on the body while the layer clock stands
+// at `now`.
+[[gnu::noinline]] void ReadLeafLayers(const BodyEntry& entry, const btCompoundShape& shape, uint64_t now) {
     const auto count = static_cast<std::size_t>(shape.getNumChildShapes());
-    if (entry.leafLayersAt != now || entry.leafLayers.size() != count) {
-        entry.leafLayers.resize(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            const Collider* part = PartOf(shape.getChildShape(static_cast<int>(i)));
-            entry.leafLayers[i] = part != nullptr ? part->gameObject()->layer() : BodyEntry::kAnyLayer;
-        }
-        entry.leafLayersAt = now;
+    entry.leafLayers.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Collider* part = PartOf(shape.getChildShape(static_cast<int>(i)));
+        entry.leafLayers[i] = part != nullptr ? part->gameObject()->layer() : BodyEntry::kAnyLayer;
     }
+    entry.leafLayersAt = now;
+}
+
+inline const std::vector<int>& LeafLayers(const BodyEntry& entry, const btCompoundShape& shape,
+                                          uint64_t now) {
+    if (entry.leafLayersAt != now ||
+        entry.leafLayers.size() != static_cast<std::size_t>(shape.getNumChildShapes()))
+        ReadLeafLayers(entry, shape, now);
     return entry.leafLayers;
 }
 
@@ -358,7 +363,6 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     const auto& first = *static_cast<const btCompoundShape*>(a->getCollisionShape());
     const auto& second = *static_cast<const btCompoundShape*>(b->getCollisionShape());
     auto& worldDispatcher = static_cast<WorldDispatcher&>(dispatcher);
-    auto& touches = worldDispatcher.triggerTouches;
     // A body's leaves are placed once a step, as the first of its pairs needs each: a body in several
     // triggers, or a trigger over several bodies, has its pairs share them.
     const uint64_t step = worldDispatcher.step;
@@ -380,8 +384,10 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     // balls: they are neither placed nor tested one by one. Whether it does is asked once, when first needed.
     const bool firstHolds = first.getNumChildShapes() == 1 && second.getNumChildShapes() > 1;
     const bool secondHolds = second.getNumChildShapes() == 1 && first.getNumChildShapes() > 1;
-    const std::vector<int>& layersA = LeafLayers(*x, first);
-    const std::vector<int>& layersB = LeafLayers(*y, second);
+    // Both bodies' kept layers stand at one count: no script runs within a pair.
+    const uint64_t layersNow = LayerClock::Now();
+    const std::vector<int>& layersA = LeafLayers(*x, first, layersNow);
+    const std::vector<int>& layersB = LeafLayers(*y, second, layersNow);
     bool asked = false;
     Hold holds = Hold::Unknown;
     for (int i = 0; i < first.getNumChildShapes(); ++i) {
@@ -399,14 +405,14 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
                     return;
             }
             if (holds == Hold::Whole && BoxOrBall(firstHolds ? leafB : leafA)) {
-                touches.push_back({x, y, i, j});
+                worldDispatcher.AddTriggerTouch({x, y, i, j});
                 continue;
             }
             const PlacedLeaf& placedA = place(*x, *a, first, i);
             const PlacedLeaf& placedB = place(*y, *b, second, j);
             if (TestAabbAgainstAabb2(placedA.min, placedA.max, placedB.min, placedB.max) &&
                 LeavesOverlap(leafA, placedA.pose, leafB, placedB.pose))
-                touches.push_back({x, y, i, j});
+                worldDispatcher.AddTriggerTouch({x, y, i, j});
         }
     }
 }
@@ -739,55 +745,66 @@ inline bool CollidersStill(const BodyEntry& entry) {
     return true;
 }
 
-// Whether nothing a sync reads of the body has changed since its last one: the same colliders at the same
-// versions, the same motion and centre of mass, and no transform from its colliders up to the root stamped
-// since (a parent changed stamps its child). So it is with most bodies at most syncs, whose look is kept
-// apart from the full sync's set-up. An object changes its scene only as it or a parent of it is adopted,
-// which stamps the adopted one's transform: the same scene needs no look of its own.
-inline bool StillSince(const BodyEntry& entry, BodyEntry::Motion motion, bool follows) {
+// What a body's look finds since its last sync: nothing a sync reads changed; or only a transform from the
+// body's own up to the root was stamped, its colliders still within it at the same versions, with the same
+// motion and centre of mass (a moving body's usual change, which the sync then need not ask again); or more.
+enum class Look { Still, Moved, Changed };
+
+// Still: the same colliders at the same versions, the same motion and centre of mass, and no transform from
+// its colliders up to the root stamped since (a parent changed stamps its child). So it is with most bodies
+// at most syncs, whose look is kept apart from the full sync's set-up. An object changes its scene only as it
+// or a parent of it is adopted, which stamps the adopted one's transform: the same scene needs no look of its
+// own.
+inline Look LookSince(const BodyEntry& entry, BodyEntry::Motion motion, bool follows) {
     if (!entry.inputsKnown || motion != entry.motion || !entry.gatheringIsColliders)
-        return false;
+        return Look::Changed;
     const Transform& transform = *entry.transform;
     const Vector3 centerOfMass =
         entry.rigidbody != nullptr && !follows ? entry.rigidbody->centerOfMass() : Vector3::zero();
     if (!BitEqual(centerOfMass, entry.keyCenterOfMass))
-        return false;
+        return Look::Changed;
     if (!CollidersStill(entry))
-        return false;
+        return Look::Changed;
     for (const Transform* t = &transform; t != nullptr; t = t->parent())
         if (t->changedAt() > entry.keyPosesAt)
-            return false;
-    return true;
+            return Look::Moved;
+    return Look::Still;
 }
 
-// StillSince for a collider with no Rigidbody, a fixed body of its own (most of a world's): its one collider
+// What BodyEntry::fixedKept holds, asked as a sync or a gathering changes its parts.
+inline bool FixedKept(const BodyEntry& entry) {
+    return entry.inputsKnown && entry.motion == BodyEntry::Motion::Static && entry.gatheringIsColliders &&
+           BitEqual(Vector3::zero(), entry.keyCenterOfMass);
+}
+
+// LookSince for a collider with no Rigidbody, a fixed body of its own (most of a world's): its one collider
 // sits on the body's transform, its motion is fixed and it takes no centre of mass.
-inline bool FixedStillSince(const BodyEntry& entry) {
-    if (!entry.inputsKnown || entry.motion != BodyEntry::Motion::Static || !entry.gatheringIsColliders)
-        return false;
-    if (!BitEqual(Vector3::zero(), entry.keyCenterOfMass))
-        return false;
+inline Look FixedLookSince(const BodyEntry& entry) {
+    if (!entry.fixedKept)
+        return Look::Changed;
     if (entry.gathering.front()->shapeVersion() != entry.shapeVersions.front())
-        return false;
+        return Look::Changed;
     for (const Transform* t = entry.transform; t != nullptr; t = t->parent())
         if (t->changedAt() > entry.keyPosesAt)
-            return false;
-    return true;
+            return Look::Moved;
+    return Look::Still;
 }
 
 // Brings a body up to date with the colliders gathered for it: its shape is built again only when a
 // collider came, went or changed its shape or its place in the body. A body that follows another's
-// Rigidbody takes no centre of mass.
+// Rigidbody takes no centre of mass. A body whose look found it only moved (`collidersStill`) has its
+// colliders' versions, their poses within it and its centre of mass as they were kept.
 [[gnu::noinline]] void SyncChanged(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion,
-                                   bool follows, bool stepNext) {
+                                   bool follows, bool stepNext, bool collidersStill) {
     const Transform& transform = *entry.transform;
-    const Vector3 centerOfMass =
-        entry.rigidbody != nullptr && !follows ? entry.rigidbody->centerOfMass() : Vector3::zero();
+    const Vector3 centerOfMass = collidersStill ? entry.keyCenterOfMass
+                                 : entry.rigidbody != nullptr && !follows ? entry.rigidbody->centerOfMass()
+                                                                          : Vector3::zero();
     const uint64_t now = Transform::PoseClockNow();
     const int scene = transform.gameObject()->scene()->handle();
-    const bool sameColliders = entry.inputsKnown && entry.gatheringIsColliders;
+    const bool sameColliders = collidersStill || (entry.inputsKnown && entry.gatheringIsColliders);
     const Vector3 scale = transform.lossyScale();
-    const bool kept = sameColliders && CollidersPosesKept(entry);
+    const bool kept = collidersStill || (sameColliders && CollidersPosesKept(entry));
     // A collider's place in the body, and its scale with the body's, come from these alone.
     std::vector<float>& poses = kept ? entry.keyPoses : impl.poses;
     if (!kept) {
@@ -809,7 +826,9 @@ inline bool FixedStillSince(const BodyEntry& entry) {
     if (sameColliders && samePoses)
         entry.keyPosesAt = now;
     const bool unchanged = sameColliders && BitEqual(scale, entry.keyScale) &&
-                           BitEqual(centerOfMass, entry.keyCenterOfMass) && SameShapeVersions(entry) && samePoses;
+                           (collidersStill ||
+                            (BitEqual(centerOfMass, entry.keyCenterOfMass) && SameShapeVersions(entry))) &&
+                           samePoses;
     std::vector<Placement>& placements = impl.placements;
     std::vector<float>& key = impl.key;
     std::vector<float>& places = impl.places;
@@ -878,7 +897,9 @@ inline bool FixedStillSince(const BodyEntry& entry) {
     const bool moved = position != entry.lastPosition || rotation != entry.lastRotation;
     if (rejoin || moved) {
         entry.massOffset = transform.TransformVector(centerOfMass);
-        entry.bodyMassOffset = Quaternion::Inverse(rotation) * entry.massOffset;
+        // Only a dynamic body's pull reads it, and a body that turns dynamic rejoins.
+        if (entry.motion == BodyEntry::Motion::Dynamic)
+            entry.bodyMassOffset = Quaternion::Inverse(rotation) * entry.massOffset;
     }
     if (moved) {
         entry.lastPosition = position;
@@ -899,16 +920,18 @@ inline bool FixedStillSince(const BodyEntry& entry) {
         // A step brings the box of every body that is not fixed up to date as it begins.
         world->world.updateSingleAabb(entry.body.get());
     }
+    entry.fixedKept = FixedKept(entry);
 }
 
 // Every sync leaves the body as its inputs stood at its count of the pose clock: while they stand, its shape,
 // scale and pose are the same, and so is all the rest of what a sync reads.
 inline void Sync(PhysicsWorlds::Impl& impl, BodyEntry& entry, BodyEntry::Motion motion, bool follows, bool stepNext) {
-    if (StillSince(entry, motion, follows)) {
+    const Look look = LookSince(entry, motion, follows);
+    if (look == Look::Still) {
         entry.keyPosesAt = Transform::PoseClockNow();
         return;
     }
-    SyncChanged(impl, entry, motion, follows, stepNext);
+    SyncChanged(impl, entry, motion, follows, stepNext, look == Look::Moved);
 }
 
 // Gathers the active colliders into bodies, in the order they were made, and brings each body up to
@@ -972,6 +995,7 @@ void Gather(PhysicsWorlds& worlds, PhysicsWorlds::Impl& impl, bool stepNext) {
         }
         for (BodyEntry* entry : gathered) {
             entry->gatheringIsColliders = SameColliders(entry->gathering, entry->colliders);
+            entry->fixedKept = FixedKept(*entry);
             entry->gatheredAs = BodyEntry::Gathered::Own;
             if (As<MeshCollider>(entry->gathering.front()) != nullptr) {
                 entry->gatheredAs = BodyEntry::Gathered::Mesh;
@@ -986,10 +1010,11 @@ void Gather(PhysicsWorlds& worlds, PhysicsWorlds::Impl& impl, bool stepNext) {
     }
     for (BodyEntry* entry : gathered) {
         if (entry->rigidbody == nullptr) {
-            if (FixedStillSince(*entry))
+            const Look look = FixedLookSince(*entry);
+            if (look == Look::Still)
                 entry->keyPosesAt = Transform::PoseClockNow();
             else
-                SyncChanged(impl, *entry, BodyEntry::Motion::Static, false, stepNext);
+                SyncChanged(impl, *entry, BodyEntry::Motion::Static, false, stepNext, look == Look::Moved);
             continue;
         }
         const bool follows = entry->gatheredAs == BodyEntry::Gathered::Follows;
@@ -1179,15 +1204,21 @@ void Touching(const PhysicsWorlds::Impl& impl, std::vector<BodyPair>& touching) 
                      swap ? -normal : normal, point.getDistance()});
             }
         }
-        for (const TriggerTouch& touch : dispatcher.triggerTouches) {
+        // A trigger's reports read neither side's velocity: its pair leaves them as its room last held them.
+        for (std::size_t t = 0; t < dispatcher.triggerCount; ++t) {
+            const TriggerTouch& touch = dispatcher.triggerTouches[t];
             const Collider* x = touch.a->PartAt(touch.leafA);
             const Collider* y = touch.b->PartAt(touch.leafB);
             if (x == nullptr || y == nullptr)
                 continue;
+            if (used == touching.size())
+                touching.emplace_back();
+            BodyPair& pair = touching[used++];
             const bool swap = y->order() < x->order();
-            add(swap ? y->Id() : x->Id(), swap ? x->Id() : y->Id(), true,
-                swap ? touch.b->stepVelocity : touch.a->stepVelocity,
-                swap ? touch.a->stepVelocity : touch.b->stepVelocity);
+            pair.first = swap ? y->Id() : x->Id();
+            pair.second = swap ? x->Id() : y->Id();
+            pair.trigger = true;
+            pair.points.clear();
         }
     }
     touching.resize(used);
@@ -1759,6 +1790,7 @@ void PhysicsWorlds::Remove(Collider* collider) {
         Leave(*impl_, *entry);
         std::erase(entry->colliders, collider);
         entry->gatheringIsColliders = false;
+        entry->fixedKept = false;
         entry->layersAt = 0;
         entry->leafLayersAt = 0;
         entry->shapeKey.clear();
@@ -1848,7 +1880,7 @@ void PhysicsWorlds::FixedStep() {
         Push(*entry, step);
     StepWheels(*this, impl, step);
     for (auto& world : impl.worlds) {
-        world->dispatcher.triggerTouches.clear();
+        world->dispatcher.triggerCount = 0;
         world->dispatcher.step = ++impl.worldSteps;
         world->world.getSolverInfo().m_numIterations = defaultSolverIterations_;
         world->world.stepSimulation(step, 0, step);

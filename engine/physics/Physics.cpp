@@ -1039,6 +1039,17 @@ template <bool Grown>
                                               const btVector3& from, const btVector3& to,
                                               btBroadphaseRayCallback& walk, const btVector3& aabbMin,
                                               const btVector3& aabbMax) {
+    // A lone body is met or not by the walk's own test: the pass below only leaves out early what that test
+    // leaves out, and the list and its order only matter for more than one. Every shadow plane's mask is the
+    // sea alone, which its ray meets.
+    if (bodies.size() == 1) {
+        const btDbvtVolume& volume = bodies.front()->leaf->volume;
+        const btVector3 bounds[2] = {volume.Mins() - aabbMax, volume.Maxs() - aabbMin};
+        btScalar near = 1;
+        if (btRayAabb2(from, walk.m_rayDirectionInverse, walk.m_signs, bounds, near, 0, walk.m_lambda_max))
+            walk.process(bodies.front());
+        return;
+    }
     btVector3 min = from;
     btVector3 max = from;
     min.setMin(to);

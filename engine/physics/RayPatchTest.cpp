@@ -285,6 +285,46 @@ TEST(RayPatchTest, LongCastsOfAMaskAtTheEdgesOfTheBoxesMeetWhatTheWalkMeets) {
     EXPECT_GT(met, 0U);
 }
 
+// A mask of one body, still or moving, is met by rays and swept boxes that end on its box, stop a hair short
+// of it, run along its faces or pass beside it, as the walk of the trees meets it.
+TEST(RayPatchTest, CastsOfAMaskOfOneBodyMeetItAsTheWalkDoes) {
+    testing::TestEngine engine;
+    Field field;
+    Layered layered(field);
+    constexpr int kAlone = 6;
+    const btVector3 extents[] = {{0, 0, 0}, {0.5F, 0.5F, 0.5F}, {0.1F, 2, 0.1F}};
+    std::size_t met = 0;
+    std::size_t missed = 0;
+    for (const std::size_t i : {std::size_t{0}, std::size_t{1}, std::size_t{8}, std::size_t{16}, std::size_t{33}}) {
+        layered.owners[i]->SetLayer(kAlone);
+        const btDbvtVolume& box =
+            static_cast<const btDbvtProxy*>(field.objects[i]->getBroadphaseHandle())->leaf->volume;
+        for (const btVector3& extent : extents) {
+            std::vector<Segment> casts = EdgeCasts(box.Mins() - extent, box.Maxs() + extent);
+            const btVector3 mid = (box.Mins() + box.Maxs()) * 0.5F;
+            const btScalar beside = box.Maxs().x() + extent.x() + 0.01F;
+            casts.push_back({mid + btVector3(0, 20, 0), mid - btVector3(0, 20, 0)});
+            casts.push_back({{beside, mid.y() + 20, mid.z()}, {beside, mid.y() - 20, mid.z()}});
+            for (const auto& cast : casts) {
+                Recorder tree(cast.from, cast.to);
+                field.world.broadphase.rayTest(cast.from, cast.to, tree, -extent, extent);
+                Recorder masked(cast.from, cast.to);
+                if (extent.isZero())
+                    WalkMaskedRay(field.world, cast.from, cast.to, masked, 1 << kAlone);
+                else
+                    WalkMaskedSweep(field.world, cast.from, cast.to, -extent, extent, masked, 1 << kAlone);
+                const std::vector<const btBroadphaseProxy*> expected = OnMask(tree.met, 1 << kAlone);
+                ASSERT_EQ(masked.met, expected) << "body " << i << ", extent " << extent.y();
+                (expected.empty() ? missed : met) += 1;
+            }
+        }
+        layered.owners[i]->SetLayer(static_cast<int>(i % 4));
+        field.Step();
+    }
+    EXPECT_GT(met, 0U);
+    EXPECT_GT(missed, 0U) << "some casts pass the body by";
+}
+
 // Swept boxes' casts of a mask, short and long, meet of the bodies a walk of the trees with the boxes grown
 // meets those with a collider on the mask's layers, in the walk's order, step after step; a layer changed and
 // a body gone count at once.

@@ -421,9 +421,21 @@ private:
     int child_;
 };
 
+// Whether a ball of radius `reach` moved from `a` to `b`, in a box's own space, keeps clear of the box of half
+// size `half` about the origin along one of the box's axes.
+bool BallPassesBox(const btVector3& a, const btVector3& b, btScalar reach, const btVector3& half) {
+    for (int k = 0; k < 3; ++k) {
+        if (std::min(a[k], b[k]) - reach > half[k] || std::max(a[k], b[k]) + reach < -half[k])
+            return true;
+    }
+    return false;
+}
+
 // Bullet's sweep of a shape without a turn through a compound body (an aircraft's boxes), child by child in
 // its order. A child whose box lies clear of the box the shape sweeps, by more than the centimetre within
-// which a cast counts a touch and its rounding, meets nothing and takes no cast.
+// which a cast counts a touch and its rounding, meets nothing and takes no cast; so does a turned box that a
+// ball keeps as clear of along one of the box's own axes, where the box's world box, grown by its turn, is
+// met (a ship's hull beside a shell's flight).
 void SweepThroughCompound(const btConvexShape& shape, const btTransform& from, const btTransform& to,
                           const btCollisionObject& object, btCollisionWorld::ConvexResultCallback& result) {
     btVector3 lo;
@@ -440,6 +452,8 @@ void SweepThroughCompound(const btConvexShape& shape, const btTransform& from, c
     const btScalar size = from.getOrigin().length() + to.getOrigin().length() + pose.getOrigin().length();
     const btVector3 pad(btScalar(0.01) + size * btScalar(1e-5), btScalar(0.01) + size * btScalar(1e-5),
                         btScalar(0.01) + size * btScalar(1e-5));
+    const bool ball = shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+    const btScalar reach = ball ? static_cast<const btSphereShape&>(shape).getRadius() + pad.x() : 0;
     for (int i = 0; i < compound.getNumChildShapes(); ++i) {
         const btCollisionShape* child = compound.getChildShape(i);
         const btTransform childPose = pose * compound.getChildTransform(i);
@@ -447,6 +461,10 @@ void SweepThroughCompound(const btConvexShape& shape, const btTransform& from, c
         btVector3 childHi;
         child->getAabb(childPose, childLo, childHi);
         if (!TestAabbAgainstAabb2(lo - pad, hi + pad, childLo, childHi))
+            continue;
+        if (ball && child->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+            BallPassesBox(childPose.invXform(from.getOrigin()), childPose.invXform(to.getOrigin()), reach,
+                          static_cast<const btBoxShape*>(child)->getHalfExtentsWithMargin()))
             continue;
         ChildSweep told(i, result);
         const btCollisionObjectWrapper part(&body, child, &object, childPose, -1, i);

@@ -1356,19 +1356,15 @@ void CastThroughMesh(SceneWorld& world, const btVector3& from, const btVector3& 
                                             mesh.getOptimizedBvh() != nullptr && Holds(world.patch, min, max)
                                         ? MeshNodes(world.patch, object, mesh)
                                         : nullptr;
-    if (nodes == nullptr) {
-        btTransform fromPose = btTransform::getIdentity();
-        fromPose.setOrigin(from);
-        btTransform toPose = btTransform::getIdentity();
-        toPose.setOrigin(to);
-        btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(&object), &mesh,
-                                        object.getWorldTransform(), result);
-        return;
-    }
     const btTransform toMesh = object.getWorldTransform().inverse();
     const btVector3 source = toMesh * from;
     const btVector3 target = toMesh * to;
     MeshRayHits hits(source, target, result, object);
+    if (nodes == nullptr) {
+        // Bullet's own walk of the mesh's tree, as its cast of a ray against the mesh runs it.
+        mesh.performRaycast(&hits, source, target);
+        return;
+    }
     btVector3 direction = target - source;
     direction.normalize();
     const btScalar reach = direction.dot(target - source);

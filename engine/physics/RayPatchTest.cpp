@@ -488,6 +488,43 @@ TEST(RayPatchTest, ShortCastsMeetTheMeshsTrianglesAsBulletsCastDoes) {
     EXPECT_GT(hit, 800);
 }
 
+// Long casts over the ground, beyond any patch, slanting down across its hills or skimming them along its
+// grid's lines: they hit the same triangles, in the same order, at the same fractions and normals as Bullet's
+// cast against the mesh.
+TEST(RayPatchTest, LongCastsMeetTheMeshsTrianglesAsBulletsCastDoes) {
+    Terrain terrain;
+    std::mt19937 random(9);
+    std::uniform_real_distribution<float> place(-75, 75);
+    std::uniform_real_distribution<float> height(-2, 6);
+    std::uniform_int_distribution<int> grid(-19, 19);
+    const btTransform& pose = terrain.object.getWorldTransform();
+    int hit = 0;
+    int many = 0;
+    for (int cast = 0; cast < 300; ++cast) {
+        btVector3 from(place(random), height(random), place(random));
+        btVector3 to(place(random), height(random), place(random));
+        if (cast % 3 == 0) {
+            const float line = 4.0F * grid(random);
+            from = pose * btVector3(line, 0.5F, -78);
+            to = pose * btVector3(line, 0.5F, 78);
+        }
+        terrain.world.patch.known = false;
+        AllHits expected;
+        btTransform fromPose = btTransform::getIdentity();
+        fromPose.setOrigin(from);
+        btTransform toPose = btTransform::getIdentity();
+        toPose.setOrigin(to);
+        btCollisionWorld::rayTestSingle(fromPose, toPose, &terrain.object, terrain.shape.get(), pose, expected);
+        AllHits found;
+        CastThroughMesh(terrain.world, from, to, terrain.object, found);
+        ASSERT_EQ(found.hits, expected.hits) << "cast " << cast;
+        hit += expected.hits.empty() ? 0 : 1;
+        many += expected.hits.size() > 1 ? 1 : 0;
+    }
+    EXPECT_GT(hit, 100);
+    EXPECT_GT(many, 50) << "long casts cross the hills more than once";
+}
+
 struct SweepHit {
     btScalar fraction;
     btVector3 normal;

@@ -1,8 +1,13 @@
 #include "engine/math/Vector.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
+
+#include "engine/math/Ray.h"
 
 namespace engine {
 namespace {
@@ -27,6 +32,25 @@ TEST(VectorTest, NormalizingATinyVectorGivesZero) {
     v.Normalize();
     ExpectNear(v, {0.6F, 0.0F, 0.8F});
     EXPECT_FLOAT_EQ(Vector4(1.0F, 1.0F, 1.0F, 1.0F).normalized().magnitude(), 1.0F);
+}
+
+// A span straight down between two points over one place, wherever it lies, normalizes to down to the bit,
+// so a ray made of it holds the same direction as one made of its normalized copy.
+TEST(VectorTest, AStraightDownSpanNormalizesToDownToTheBit) {
+    const auto bits = [](Vector3 v) {
+        return std::array<uint32_t, 3>{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y),
+                                       std::bit_cast<uint32_t>(v.z)};
+    };
+    for (const Vector3 at : {Vector3(0, 0, 0), Vector3(-0.0F, 0.37F, -0.0F), Vector3(123.456F, -0.3F, -987.65F),
+                             Vector3(-4096.125F, 7.7e4F, 3e-3F), Vector3(1e6F, -2.5e6F, -1e-30F)}) {
+        const Vector3 start = at + Vector3(0, 1, 0);
+        const Vector3 end = at - Vector3(0, 10, 0);
+        const Vector3 span = end - start;
+        const Vector3 once = span.normalized();
+        EXPECT_EQ(once.y, -1.0F) << at.x << " " << at.y;
+        EXPECT_EQ(bits(once.normalized()), bits(once)) << at.x << " " << at.y;
+        EXPECT_EQ(bits(Ray(start, span).direction()), bits(Ray(start, once).direction())) << at.x << " " << at.y;
+    }
 }
 
 TEST(VectorTest, IndexerReachesFieldsAndRejectsOutOfRange) {

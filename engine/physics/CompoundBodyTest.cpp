@@ -1,3 +1,4 @@
+#include <btBulletCollisionCommon.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -143,6 +144,56 @@ TEST_F(CompoundBodyTest, ABallSweptThroughTheBodysBoxMeetsOnlyTheChildItCrosses)
             EXPECT_EQ(hit.rigidbody, body);
         }
     }
+}
+
+// A ball swept beside the turned hull, within its box in the world but clear of the hull itself, or
+// grazing it closer than a cast's touch, meets it where Bullet's own sweep of the ball against the hull's box
+// does, and misses it where that sweep does.
+TEST_F(CompoundBodyTest, ABallSweptBesideATurnedHullMeetsItAsBulletsSweepDoes) {
+    const Quaternion turn = Quaternion::Euler(0, 30, 0);
+    ship->transform()->SetRotation(turn);
+    const Vector3 centre(0, 6, 0);
+    const Vector3 side = turn * Vector3::right();
+    const Vector3 along = turn * Vector3::forward();
+    constexpr float kRadius = 0.2F;
+    const btSphereShape ball(kRadius);
+    const btBoxShape hullBox(btVector3(2, 1, 5));
+    btCollisionObject hullObject;
+    const btQuaternion q(turn.x, turn.y, turn.z, turn.w);
+    const btTransform hullPose(q, btVector3(centre.x, centre.y, centre.z));
+    std::size_t met = 0;
+    std::size_t missed = 0;
+    // How far the ball stands clear of the hull's face where it starts and where it ends, beside the hull's
+    // length; below zero it crosses the face. A ball a fifth of a millimetre clear touches it at once.
+    struct Case {
+        float start;
+        float end;
+    };
+    for (const Case& c : {Case{-0.1F, -0.1F}, Case{0.5F, 0.0005F}, Case{0.5F, 0}, Case{0.5F, 0.004F}, Case{0.02F, 0.02F},
+                          Case{0.0002F, 0.0002F}, Case{0.5F, -0.5F}, Case{1.5F, 1.5F}, Case{0.5F, 1.5F},
+                          Case{1.5F, 0.02F}, Case{3, -1}}) {
+        const Vector3 from = centre + side * (2 + kRadius + c.start) - along * 4.9F;
+        const Vector3 to = centre + side * (2 + kRadius + c.end) + along * 4.9F;
+        const float reach = Vector3::Distance(from, to);
+        const Vector3 direction = (to - from).normalized();
+        const Vector3 end = from + direction * reach;
+        btCollisionWorld::ClosestConvexResultCallback bullet(btVector3(from.x, from.y, from.z),
+                                                             btVector3(end.x, end.y, end.z));
+        btCollisionWorld::objectQuerySingle(
+            &ball, btTransform(btQuaternion::getIdentity(), btVector3(from.x, from.y, from.z)),
+            btTransform(btQuaternion::getIdentity(), btVector3(end.x, end.y, end.z)), &hullObject, &hullBox,
+            hullPose, bullet, 0);
+        RaycastHit hit;
+        const bool found = Physics::SphereCast(from, kRadius, direction, hit, reach, 1 << kHull);
+        ASSERT_EQ(found, bullet.hasHit()) << c.start << " " << c.end;
+        if (found) {
+            EXPECT_EQ(hit.collider, hull) << c.start << " " << c.end;
+            EXPECT_NEAR(hit.distance, bullet.m_closestHitFraction * reach, 1e-3F) << c.start << " " << c.end;
+        }
+        (found ? met : missed) += 1;
+    }
+    EXPECT_GE(met, 4U);
+    EXPECT_GE(missed, 4U);
 }
 
 TEST_F(CompoundBodyTest, TheBodyFallsAsOneAndEachChildMeetsTheSeaByItsOwnLayer) {

@@ -421,9 +421,21 @@ private:
     int child_;
 };
 
+// Whether a ball of radius `reach` moved from `a` to `b`, in a box's own space, keeps clear of the box of half
+// size `half` about the origin along one of the box's axes.
+bool BallPassesBox(const btVector3& a, const btVector3& b, btScalar reach, const btVector3& half) {
+    for (int k = 0; k < 3; ++k) {
+        if (std::min(a[k], b[k]) - reach > half[k] || std::max(a[k], b[k]) + reach < -half[k])
+            return true;
+    }
+    return false;
+}
+
 // Bullet's sweep of a shape without a turn through a compound body (an aircraft's boxes), child by child in
 // its order. A child whose box lies clear of the box the shape sweeps, by more than the centimetre within
-// which a cast counts a touch and its rounding, meets nothing and takes no cast.
+// which a cast counts a touch and its rounding, meets nothing and takes no cast; so does a turned box that a
+// ball keeps as clear of along one of the box's own axes, where the box's world box, grown by its turn, is
+// met (a ship's hull beside a shell's flight).
 void SweepThroughCompound(const btConvexShape& shape, const btTransform& from, const btTransform& to,
                           const btCollisionObject& object, btCollisionWorld::ConvexResultCallback& result) {
     btVector3 lo;
@@ -440,6 +452,8 @@ void SweepThroughCompound(const btConvexShape& shape, const btTransform& from, c
     const btScalar size = from.getOrigin().length() + to.getOrigin().length() + pose.getOrigin().length();
     const btVector3 pad(btScalar(0.01) + size * btScalar(1e-5), btScalar(0.01) + size * btScalar(1e-5),
                         btScalar(0.01) + size * btScalar(1e-5));
+    const bool ball = shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+    const btScalar reach = ball ? static_cast<const btSphereShape&>(shape).getRadius() + pad.x() : 0;
     for (int i = 0; i < compound.getNumChildShapes(); ++i) {
         const btCollisionShape* child = compound.getChildShape(i);
         const btTransform childPose = pose * compound.getChildTransform(i);
@@ -447,6 +461,10 @@ void SweepThroughCompound(const btConvexShape& shape, const btTransform& from, c
         btVector3 childHi;
         child->getAabb(childPose, childLo, childHi);
         if (!TestAabbAgainstAabb2(lo - pad, hi + pad, childLo, childHi))
+            continue;
+        if (ball && child->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+            BallPassesBox(childPose.invXform(from.getOrigin()), childPose.invXform(to.getOrigin()), reach,
+                          static_cast<const btBoxShape*>(child)->getHalfExtentsWithMargin()))
             continue;
         ChildSweep told(i, result);
         const btCollisionObjectWrapper part(&body, child, &object, childPose, -1, i);
@@ -1039,6 +1057,17 @@ template <bool Grown>
                                               const btVector3& from, const btVector3& to,
                                               btBroadphaseRayCallback& walk, const btVector3& aabbMin,
                                               const btVector3& aabbMax) {
+    // A lone body is met or not by the walk's own test: the pass below only leaves out early what that test
+    // leaves out, and the list and its order only matter for more than one. Every shadow plane's mask is the
+    // sea alone, which its ray meets.
+    if (bodies.size() == 1) {
+        const btDbvtVolume& volume = bodies.front()->leaf->volume;
+        const btVector3 bounds[2] = {volume.Mins() - aabbMax, volume.Maxs() - aabbMin};
+        btScalar near = 1;
+        if (btRayAabb2(from, walk.m_rayDirectionInverse, walk.m_signs, bounds, near, 0, walk.m_lambda_max))
+            walk.process(bodies.front());
+        return;
+    }
     btVector3 min = from;
     btVector3 max = from;
     min.setMin(to);
@@ -1327,19 +1356,15 @@ void CastThroughMesh(SceneWorld& world, const btVector3& from, const btVector3& 
                                             mesh.getOptimizedBvh() != nullptr && Holds(world.patch, min, max)
                                         ? MeshNodes(world.patch, object, mesh)
                                         : nullptr;
-    if (nodes == nullptr) {
-        btTransform fromPose = btTransform::getIdentity();
-        fromPose.setOrigin(from);
-        btTransform toPose = btTransform::getIdentity();
-        toPose.setOrigin(to);
-        btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(&object), &mesh,
-                                        object.getWorldTransform(), result);
-        return;
-    }
     const btTransform toMesh = object.getWorldTransform().inverse();
     const btVector3 source = toMesh * from;
     const btVector3 target = toMesh * to;
     MeshRayHits hits(source, target, result, object);
+    if (nodes == nullptr) {
+        // Bullet's own walk of the mesh's tree, as its cast of a ray against the mesh runs it.
+        mesh.performRaycast(&hits, source, target);
+        return;
+    }
     btVector3 direction = target - source;
     direction.normalize();
     const btScalar reach = direction.dot(target - source);

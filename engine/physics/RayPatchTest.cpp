@@ -285,6 +285,46 @@ TEST(RayPatchTest, LongCastsOfAMaskAtTheEdgesOfTheBoxesMeetWhatTheWalkMeets) {
     EXPECT_GT(met, 0U);
 }
 
+// A mask of one body, still or moving, is met by rays and swept boxes that end on its box, stop a hair short
+// of it, run along its faces or pass beside it, as the walk of the trees meets it.
+TEST(RayPatchTest, CastsOfAMaskOfOneBodyMeetItAsTheWalkDoes) {
+    testing::TestEngine engine;
+    Field field;
+    Layered layered(field);
+    constexpr int kAlone = 6;
+    const btVector3 extents[] = {{0, 0, 0}, {0.5F, 0.5F, 0.5F}, {0.1F, 2, 0.1F}};
+    std::size_t met = 0;
+    std::size_t missed = 0;
+    for (const std::size_t i : {std::size_t{0}, std::size_t{1}, std::size_t{8}, std::size_t{16}, std::size_t{33}}) {
+        layered.owners[i]->SetLayer(kAlone);
+        const btDbvtVolume& box =
+            static_cast<const btDbvtProxy*>(field.objects[i]->getBroadphaseHandle())->leaf->volume;
+        for (const btVector3& extent : extents) {
+            std::vector<Segment> casts = EdgeCasts(box.Mins() - extent, box.Maxs() + extent);
+            const btVector3 mid = (box.Mins() + box.Maxs()) * 0.5F;
+            const btScalar beside = box.Maxs().x() + extent.x() + 0.01F;
+            casts.push_back({mid + btVector3(0, 20, 0), mid - btVector3(0, 20, 0)});
+            casts.push_back({{beside, mid.y() + 20, mid.z()}, {beside, mid.y() - 20, mid.z()}});
+            for (const auto& cast : casts) {
+                Recorder tree(cast.from, cast.to);
+                field.world.broadphase.rayTest(cast.from, cast.to, tree, -extent, extent);
+                Recorder masked(cast.from, cast.to);
+                if (extent.isZero())
+                    WalkMaskedRay(field.world, cast.from, cast.to, masked, 1 << kAlone);
+                else
+                    WalkMaskedSweep(field.world, cast.from, cast.to, -extent, extent, masked, 1 << kAlone);
+                const std::vector<const btBroadphaseProxy*> expected = OnMask(tree.met, 1 << kAlone);
+                ASSERT_EQ(masked.met, expected) << "body " << i << ", extent " << extent.y();
+                (expected.empty() ? missed : met) += 1;
+            }
+        }
+        layered.owners[i]->SetLayer(static_cast<int>(i % 4));
+        field.Step();
+    }
+    EXPECT_GT(met, 0U);
+    EXPECT_GT(missed, 0U) << "some casts pass the body by";
+}
+
 // Swept boxes' casts of a mask, short and long, meet of the bodies a walk of the trees with the boxes grown
 // meets those with a collider on the mask's layers, in the walk's order, step after step; a layer changed and
 // a body gone count at once.
@@ -446,6 +486,43 @@ TEST(RayPatchTest, ShortCastsMeetTheMeshsTrianglesAsBulletsCastDoes) {
         }
     }
     EXPECT_GT(hit, 800);
+}
+
+// Long casts over the ground, beyond any patch, slanting down across its hills or skimming them along its
+// grid's lines: they hit the same triangles, in the same order, at the same fractions and normals as Bullet's
+// cast against the mesh.
+TEST(RayPatchTest, LongCastsMeetTheMeshsTrianglesAsBulletsCastDoes) {
+    Terrain terrain;
+    std::mt19937 random(9);
+    std::uniform_real_distribution<float> place(-75, 75);
+    std::uniform_real_distribution<float> height(-2, 6);
+    std::uniform_int_distribution<int> grid(-19, 19);
+    const btTransform& pose = terrain.object.getWorldTransform();
+    int hit = 0;
+    int many = 0;
+    for (int cast = 0; cast < 300; ++cast) {
+        btVector3 from(place(random), height(random), place(random));
+        btVector3 to(place(random), height(random), place(random));
+        if (cast % 3 == 0) {
+            const float line = 4.0F * grid(random);
+            from = pose * btVector3(line, 0.5F, -78);
+            to = pose * btVector3(line, 0.5F, 78);
+        }
+        terrain.world.patch.known = false;
+        AllHits expected;
+        btTransform fromPose = btTransform::getIdentity();
+        fromPose.setOrigin(from);
+        btTransform toPose = btTransform::getIdentity();
+        toPose.setOrigin(to);
+        btCollisionWorld::rayTestSingle(fromPose, toPose, &terrain.object, terrain.shape.get(), pose, expected);
+        AllHits found;
+        CastThroughMesh(terrain.world, from, to, terrain.object, found);
+        ASSERT_EQ(found.hits, expected.hits) << "cast " << cast;
+        hit += expected.hits.empty() ? 0 : 1;
+        many += expected.hits.size() > 1 ? 1 : 0;
+    }
+    EXPECT_GT(hit, 100);
+    EXPECT_GT(many, 50) << "long casts cross the hills more than once";
 }
 
 struct SweepHit {

@@ -58,8 +58,8 @@ void ShadowPlane::Update() {
     start = at + engine::Vector3(0, PROBE_ABOVE, 0);
     end = at - engine::Vector3(0, PROBE_BELOW, 0);
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(start, (end - start).normalized(), hit,
-                                  engine::Vector3::Distance(start, end), ShadowLayer))
+    // The cast's ray normalizes its direction: straight down, normalized once is normalized twice to the bit.
+    if (!engine::Physics::Raycast(start, end - start, hit, engine::Vector3::Distance(start, end), ShadowLayer))
         return;
     self->SetPosition(hit.point + engine::Vector3(0, correctHeight, 0));
     Turn(hit.normal);

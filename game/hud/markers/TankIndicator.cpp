@@ -361,12 +361,11 @@ float TextWidth(const engine::ui::Label* label) {
 }
 
 // The screen on the HUD camera's plane; in screen units when there is no HUD camera, as markers are placed.
-engine::Bounds ScreenOnHud(const engine::ui::UICamera* hudCamera) {
+engine::Bounds ScreenOnHud(const engine::ui::UICamera::ScreenPlane* plane) {
     const engine::Vector3 corner(static_cast<float>(engine::Screen::width()),
                                  static_cast<float>(engine::Screen::height()), 0);
-    engine::Bounds screen(hudCamera ? hudCamera->ScreenToWorldPoint(engine::Vector3()) : engine::Vector3(),
-                          engine::Vector3());
-    screen.Encapsulate(hudCamera ? hudCamera->ScreenToWorldPoint(corner) : corner);
+    engine::Bounds screen(plane ? plane->WorldPoint(engine::Vector3()) : engine::Vector3(), engine::Vector3());
+    screen.Encapsulate(plane ? plane->WorldPoint(corner) : corner);
     return screen;
 }
 
@@ -1225,7 +1224,9 @@ void TankIndicators::PlaceShown(TankIndicator& asking) {
     TankIndicators* manager = instance;
     if (byDistance.empty() || !manager)
         return;
-    const engine::Bounds screen = ScreenOnHud(asking.HudCamera());
+    // The plane the markers were just placed through, when they share the asking one's camera.
+    const engine::ui::UICamera* hudCamera = asking.HudCamera();
+    const engine::Bounds screen = ScreenOnHud(hudCamera ? &views.Of(*hudCamera) : nullptr);
     // A HUD with nothing found yet is still being built, so it is looked at again each frame.
     const int frame = engine::Time::frameCount();
     if (s.hudWidgets.empty() || frame - s.hudFoundFrame >= HUD_LOOK_FRAMES || frame < s.hudFoundFrame) {

@@ -1004,13 +1004,13 @@ void TankIndicator::LateUpdate() {
         SetShown(usedConsumableWrapper.get(), false);
 }
 
-bool TankIndicator::PlaceOverVehicle(MarkerViews& views) {
+bool TankIndicator::PlaceOverVehicle(MarkerViews& views, float& distance) {
     const VehicleController* shown = vehicle.get();
     const VehicleController* mine = BattleController::MyVehicle();
     const engine::Camera* camera = cachedCamera.get();
     if (!isInited || hidden || !mine || !shown || !camera)
         return false;
-    return Place(*camera, *mine, *shown, views);
+    return Place(*camera, *mine, *shown, views, distance);
 }
 
 float TankIndicator::DistanceToMine() const {
@@ -1030,7 +1030,7 @@ const engine::ui::UICamera* TankIndicator::HudCamera() const {
 }
 
 bool TankIndicator::Place(const engine::Camera& camera, const VehicleController& mine,
-                          const VehicleController& shown, MarkerViews& views) {
+                          const VehicleController& shown, MarkerViews& views, float& distance) {
     engine::Transform* marker = wrapperTankIndicator.get();
     const engine::Vector3 position = shown.transform()->position();
     const engine::Camera::View& view = views.Of(camera);
@@ -1043,6 +1043,7 @@ bool TankIndicator::Place(const engine::Camera& camera, const VehicleController&
     if (engine::GameObject* box = wrapper.get())
         box->transform()->SetLocalScale({s, s, s});
     const float d = engine::Vector3::Distance(mine.transform()->position(), position);
+    distance = d;
     const engine::ui::UICamera* hudCamera = camera2d.get();
     const engine::ui::UICamera::ScreenPlane* plane = hudCamera ? &views.Of(*hudCamera) : nullptr;
     auto hudPoint = [&](engine::Vector3 viewport) {
@@ -1209,9 +1210,11 @@ void TankIndicators::PlaceShown(TankIndicator& asking) {
     std::vector<std::pair<float, TankIndicator*>>& byDistance = s.byDistance;
     byDistance.clear();
     MarkerViews views;
+    // Placing a marker moves only its own parts, so the distance its place was made from is still the one
+    // DistanceToMine would give.
     for (TankIndicator* indicator : shown)
-        if (indicator->PlaceOverVehicle(views))
-            byDistance.emplace_back(indicator->DistanceToMine(), indicator);
+        if (float distance = 0; indicator->PlaceOverVehicle(views, distance))
+            byDistance.emplace_back(distance, indicator);
     // A handful of markers: an insertion sort keeps equal distances in order, as a stable sort would, without
     // the buffer a stable sort takes from the heap at every frame.
     for (std::size_t i = 1; i < byDistance.size(); ++i) {

@@ -77,6 +77,29 @@ TEST_F(InterfaceCameraTest, TheScreenPlaneTakenOncePlacesPointsAsTheCameraDoesTo
     }
 }
 
+TEST_F(InterfaceCameraTest, TheScreenViewTakenOnceFindsScreenPointsAsTheCameraDoesToTheBit) {
+    GameObject* root = GameObject::Create("Root");
+    root->transform()->SetPositionAndRotation(Vector3(3.7F, -1.9F, 0.3F), Quaternion::Euler(0, 0, 12.5F));
+    root->transform()->SetLocalScale(Vector3(0.0031F, 0.0031F, 0.0031F));
+    camera->transform()->SetParent(root->transform(), false);
+    camera->transform()->SetLocalRotation(Quaternion::Euler(1.5F, -2.5F, 4.25F));
+    const Vector3 points[] = {{0, 0, 0}, {4.1F, 2.2F, 0}, {-0.37F, 1.77F, 2.5F}, {-90.1F, 1e4F, -3}};
+    for (UICamera::ScaleMode mode : {UICamera::ScaleMode::FitHeight, UICamera::ScaleMode::FitWidth}) {
+        camera->SetScaleMode(mode);
+        const UICamera::ScreenView view = camera->CurrentScreenView();
+        for (Vector3 world : points) {
+            const float unit = camera->UnitsPerPixel();
+            const Vector3 local = Quaternion::Inverse(camera->transform()->rotation()) *
+                                  (world - camera->transform()->position());
+            const Vector3 expected(local.x / unit + 400, local.y / unit + 300, local.z);
+            const Vector3 found = view.ScreenPoint(world);
+            const Vector3 asked = camera->WorldToScreenPoint(world);
+            EXPECT_EQ(std::memcmp(&found, &expected, sizeof found), 0) << world.x;
+            EXPECT_EQ(std::memcmp(&asked, &expected, sizeof asked), 0) << world.x;
+        }
+    }
+}
+
 TEST_F(InterfaceCameraTest, MainIsTheFirstEnabledCamera) {
     EXPECT_EQ(UICamera::Main(), camera);
     auto* second = GameObject::Create("second")->AddComponent<UICamera>();

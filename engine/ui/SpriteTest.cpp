@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -194,6 +195,63 @@ TEST_F(SpriteTest, WorldBoundsUnderTurnedParentsAreTheBoxOfTheCornersCarriedUp) 
                       std::bit_cast<std::uint32_t>(expected.center()[axis]));
             EXPECT_EQ(std::bit_cast<std::uint32_t>(box.extents()[axis]),
                       std::bit_cast<std::uint32_t>(expected.extents()[axis]));
+        }
+    }
+}
+
+// A box asked again after any change up the widget's chain, of its size or of its pivot is the box made anew.
+TEST_F(SpriteTest, WorldBoundsAskedAgainFollowEveryChangeOfTheWidgetAndItsChain) {
+    Transform* grand = GameObject::Create("grand")->transform();
+    Transform* parent = GameObject::Create("parent")->transform();
+    Transform* other = GameObject::Create("other")->transform();
+    other->SetLocalPosition({-40, 7, 2});
+    parent->SetParent(grand, false);
+    sprite->transform()->SetParent(parent, false);
+    sprite->SetSprite("btnOk");
+    const auto made = [this] {
+        const Vector2 size = sprite->Size();
+        const Vector2 fraction = AnchorFraction(sprite->pivot());
+        const Vector2 min(-fraction.x * size.x, -fraction.y * size.y);
+        const Vector2 max = min + size;
+        Vector3 low = sprite->transform()->TransformPoint({min.x, min.y, 0});
+        Vector3 high = low;
+        for (const Vector3& corner :
+             {Vector3(max.x, min.y, 0), Vector3(min.x, max.y, 0), Vector3(max.x, max.y, 0)}) {
+            low = Vector3::Min(low, sprite->transform()->TransformPoint(corner));
+            high = Vector3::Max(high, sprite->transform()->TransformPoint(corner));
+        }
+        Bounds box;
+        box.SetMinMax(low, high);
+        return box;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps{
+        {"nothing", [] {}},
+        {"the grandparent moves", [&] { grand->SetLocalPosition(Vector3(3.5F, -1.25F, 0)); }},
+        {"the parent turns", [&] { parent->SetLocalRotation(Quaternion::Euler(0, 0, 30)); }},
+        {"the grandparent scales", [&] { grand->SetLocalScale(Vector3(0.37F, 0.37F, 1)); }},
+        {"the widget's node moves", [&] { sprite->transform()->SetLocalPosition(Vector3(11, 0, 0)); }},
+        {"the pivot", [this] { sprite->SetPivot(AnchorPoint::LowerRight); }},
+        {"the sprite and its size", [this] { sprite->SetSprite("icoGold"); }},
+        {"the widget's own scale", [this] { sprite->SetScale(Vector3(2, 0.5F, 1)); }},
+        {"the parent goes under another", [&] { parent->SetParent(other, false); }},
+        {"the other moves", [&] { other->SetLocalPosition(Vector3(90, -3, 0)); }},
+    };
+    for (const Step& step : steps) {
+        sprite->WorldBounds();
+        step.change();
+        const Bounds box = sprite->WorldBounds();
+        const Bounds expected = made();
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(box.center()[axis]),
+                      std::bit_cast<std::uint32_t>(expected.center()[axis]))
+                << step.what;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(box.extents()[axis]),
+                      std::bit_cast<std::uint32_t>(expected.extents()[axis]))
+                << step.what;
         }
     }
 }

@@ -223,7 +223,10 @@ GameObject* UICamera::Raycast(Vector2 screen) {
     // touchable object's own widget is its touch area whether it shows or not, as a collider is; a widget
     // below it takes touches for it only while it shows.
     TouchableWays ways;
-    const std::vector<PlacedWidget> under = BackToFront([screen, &ways](const Widget& widget) {
+    // No camera moves while a touch looks for its widget.
+    const UICamera* viewed = nullptr;
+    ScreenView view{};
+    const std::vector<PlacedWidget> under = BackToFront([&](const Widget& widget) {
         if (!widget.gameObject()->activeInHierarchy() || ways.Above(*widget.gameObject()) == nullptr)
             return false;
         if (!(widget.alpha() > 0) && !Touchable(*widget.gameObject()))
@@ -231,9 +234,13 @@ GameObject* UICamera::Raycast(Vector2 screen) {
         const UICamera* camera = FindCameraForLayer(widget.gameObject()->layer());
         if (!camera)
             return false;
+        if (camera != viewed) {
+            viewed = camera;
+            view = camera->CurrentScreenView();
+        }
         const Bounds world = widget.WorldBounds();
-        const Vector3 a = camera->WorldToScreenPoint(world.min());
-        const Vector3 b = camera->WorldToScreenPoint(world.max());
+        const Vector3 a = view.ScreenPoint(world.min());
+        const Vector3 b = view.ScreenPoint(world.max());
         return screen.x >= std::min(a.x, b.x) && screen.x <= std::max(a.x, b.x) &&
                screen.y >= std::min(a.y, b.y) && screen.y <= std::max(a.y, b.y);
     });
@@ -349,11 +356,14 @@ Vector3 UICamera::ScreenToWorldPoint(Vector3 screen) const {
     return CurrentScreenPlane().WorldPoint(screen);
 }
 
-Vector3 UICamera::WorldToScreenPoint(Vector3 world) const {
+UICamera::ScreenView UICamera::CurrentScreenView() const {
     const float unit = UnitsPerPixel();
-    const Vector3 local = Quaternion::Inverse(transform()->rotation()) * (world - transform()->position());
-    return {local.x / unit + static_cast<float>(Screen::width()) * 0.5F,
-            local.y / unit + static_cast<float>(Screen::height()) * 0.5F, local.z};
+    return {transform()->position(), Quaternion::Inverse(transform()->rotation()), unit,
+            static_cast<float>(Screen::width()) * 0.5F, static_cast<float>(Screen::height()) * 0.5F};
+}
+
+Vector3 UICamera::WorldToScreenPoint(Vector3 world) const {
+    return CurrentScreenView().ScreenPoint(world);
 }
 
 void UICamera::OnEnable() {

@@ -80,6 +80,20 @@ public:
         }
     };
     ScreenPlane CurrentScreenPlane() const;
+    // The other way, for the many points of one touch's search: each the same to the bit as
+    // WorldToScreenPoint gives it, the camera's pose, unturn and units made once.
+    struct ScreenView {
+        Vector3 position;
+        Quaternion unturn;
+        float unit;
+        float halfWidth;
+        float halfHeight;
+        Vector3 ScreenPoint(Vector3 world) const {
+            const Vector3 local = unturn * (world - position);
+            return {local.x / unit + halfWidth, local.y / unit + halfHeight, local.z};
+        }
+    };
+    ScreenView CurrentScreenView() const;
 
     // Whether touches beyond the first reach the interface: one switch for the client's whole
     // interface, whichever camera routes its touches. On until switched off.

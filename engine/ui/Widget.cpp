@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/base/ClientState.h"
 #include "engine/object/GameObject.h"
@@ -52,6 +54,18 @@ const std::vector<Ref<Widget>>& Widget::LiveWidgets() {
 
 Bounds Widget::WorldBounds() const {
     const Vector2 size = Size();
+    const auto sizeBits = std::bit_cast<std::uint64_t>(std::array<float, 2>{size.x, size.y});
+    KeptBounds& kept = keptBounds_;
+    // A transform is stamped at every change of its local pose or parent, so a chain stamped no later than
+    // the box carries its corners to the same places.
+    if (kept.kept && kept.size == sizeBits && kept.pivot == pivot_) {
+        const Transform* node = transform();
+        while (node && node->changedAt() <= kept.at)
+            node = node->parent();
+        if (!node)
+            return kept.box;
+    }
+    kept.at = Transform::PoseClockNow();
     const Vector2 fraction = AnchorFraction(pivot_);
     const Vector2 min(-fraction.x * size.x, -fraction.y * size.y);
     const Vector2 max = min + size;
@@ -67,6 +81,7 @@ Bounds Widget::WorldBounds() const {
     }
     Bounds bounds;
     bounds.SetMinMax(low, high);
+    kept = {true, sizeBits, pivot_, kept.at, bounds};
     return bounds;
 }
 

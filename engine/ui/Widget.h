@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/base/EnumNames.h"
@@ -92,6 +93,16 @@ private:
     int sortingOrder_ = 0;
     AnchorPoint pivot_ = AnchorPoint::MiddleCenter;
     Vector3 scale_ = Vector3::one();
+    // The box last made, with the size and pivot it was made of and the pose clock's count then: every touch
+    // measures the touchable widgets under it, which mostly stand where they stood at the last touch.
+    struct KeptBounds {
+        bool kept = false;
+        std::uint64_t size = 0;
+        AnchorPoint pivot = AnchorPoint::MiddleCenter;
+        std::uint64_t at = 0;
+        Bounds box;
+    };
+    mutable KeptBounds keptBounds_;
 };
 
 }  // namespace engine::ui

@@ -1,7 +1,9 @@
 #include "game/effects/shadows/FastShadows.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <optional>
 
 #include "engine/base/ClientState.h"
 #include "engine/base/Debug.h"
@@ -246,7 +248,8 @@ void FastShadowProjector::CalculateShadowBounds() {
     engine::Camera* camera = projectCamera_.get();
     if (!main || !camera)
         return;
-    const auto planes = engine::GeometryUtility::CalculateFrustumPlanes(*main);
+    // Made at the first source within reach: on many frames none is, and nothing here moves the camera.
+    std::optional<std::array<engine::Plane, 6>> planes;
     const engine::Vector3 eye = main->transform()->position();
     engine::Vector2 viewMin(std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity());
     engine::Vector2 viewMax(-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity());
@@ -264,7 +267,9 @@ void FastShadowProjector::CalculateShadowBounds() {
         const float sqr = (at - eye).sqrMagnitude();
         if (sqr > shadowCutOffSqrDistance)
             continue;
-        if (!engine::GeometryUtility::TestPlanesAABB(planes, source->GetBounds()))
+        if (!planes)
+            planes = engine::GeometryUtility::CalculateFrustumPlanes(*main);
+        if (!engine::GeometryUtility::TestPlanesAABB(*planes, source->GetBounds()))
             continue;
         const float distance = std::sqrt(sqr);
         engine::RaycastHit hit;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <span>
 #include <utility>
@@ -141,6 +142,45 @@ struct Edges {
     }
 };
 
+// The HUD's boxes of a frame in runs of a few, each run with the least box holding every box of it that any
+// box can overlap: the boxes follow the walk of the HUD's tree, so a run lies mostly within one panel, and a
+// marker clear of a run's box is clear of all of it. A box with an edge that is not a number overlaps
+// nothing, so its edge is left out of its run's box.
+struct HudBoxes {
+    static constexpr std::size_t RUN = 16;
+    std::span<const Edges> boxes;
+    std::span<const Edges> runs;
+
+    static void Bound(std::span<const Edges> boxes, std::vector<Edges>& runs) {
+        static_assert(sizeof(Edges) == sizeof(Lanes));
+        const std::size_t count = (boxes.size() + RUN - 1) / RUN;
+        if (runs.size() < count)
+            runs.resize(count);
+        // The far edges negated, so that one least serves all four, lane by lane; a lane that is not a
+        // number is never less.
+        const Lanes flip{1, -1, 1, -1};
+        constexpr float inf = std::numeric_limits<float>::infinity();
+        for (std::size_t r = 0; r < count; ++r) {
+            Lanes run{inf, inf, inf, inf};
+            for (std::size_t i = r * RUN, last = std::min(i + RUN, boxes.size()); i < last; ++i) {
+                Lanes box;
+                std::memcpy(&box, &boxes[i], sizeof box);
+                box *= flip;
+                run = box < run ? box : run;
+            }
+            run *= flip;
+            runs[r].minX = run[0];
+            runs[r].maxX = run[1];
+            runs[r].minY = run[2];
+            runs[r].maxY = run[3];
+        }
+    }
+    std::span<const Edges> Run(std::size_t r) const {
+        const std::size_t first = r * RUN;
+        return boxes.subspan(first, std::min(RUN, boxes.size() - first));
+    }
+};
+
 // A widget of the HUD beside the markers, with where its node lies, and the box last made of it with the
 // size and pivot it was made of: a widget whose place, size and pivot stand has the same box. The box's
 // edges, and whether it spans an area, are kept with it, as every frame tests them.
@@ -251,6 +291,7 @@ struct TankIndicators::State {
     std::vector<TankIndicator*> shown;
     std::vector<std::pair<float, TankIndicator*>> byDistance;
     std::vector<Edges> hudEdges;
+    std::vector<Edges> hudRuns;
     std::vector<Edges> placedEdges;
     std::vector<Edges> inWay;
     std::vector<float> places;
@@ -320,12 +361,11 @@ float TextWidth(const engine::ui::Label* label) {
 }
 
 // The screen on the HUD camera's plane; in screen units when there is no HUD camera, as markers are placed.
-engine::Bounds ScreenOnHud(const engine::ui::UICamera* hudCamera) {
+engine::Bounds ScreenOnHud(const engine::ui::UICamera::ScreenPlane* plane) {
     const engine::Vector3 corner(static_cast<float>(engine::Screen::width()),
                                  static_cast<float>(engine::Screen::height()), 0);
-    engine::Bounds screen(hudCamera ? hudCamera->ScreenToWorldPoint(engine::Vector3()) : engine::Vector3(),
-                          engine::Vector3());
-    screen.Encapsulate(hudCamera ? hudCamera->ScreenToWorldPoint(corner) : corner);
+    engine::Bounds screen(plane ? plane->WorldPoint(engine::Vector3()) : engine::Vector3(), engine::Vector3());
+    screen.Encapsulate(plane ? plane->WorldPoint(corner) : corner);
     return screen;
 }
 
@@ -495,13 +535,19 @@ std::span<const Edges> HudTaken(std::vector<HudWidget>& widgets, const std::vect
 // The least rise (or drop, when negative) that leaves the marker over none of the HUD's widgets and none of
 // the nearer markers, within the screen's height; none when no such place exists. A marker never drops
 // below a nearer one, so that markers in one line of sight stack up over their ships.
-std::optional<float> FreePlace(const engine::Bounds& marker, std::span<const Edges> hudEdges,
+std::optional<float> FreePlace(const engine::Bounds& marker, const HudBoxes& hud,
                                const std::vector<Edges>& nearerEdges, const engine::Bounds& screen) {
     const Edges edges(marker);
+    const std::span<const Edges> hudEdges = hud.boxes;
     const auto clear = [&edges](const Edges& box) { return !edges.Overlaps(box); };
+    const auto clearOfRun = [&](std::size_t r) {
+        return clear(hud.runs[r]) || std::all_of(hud.Run(r).begin(), hud.Run(r).end(), clear);
+    };
+    bool standsClear = std::all_of(nearerEdges.begin(), nearerEdges.end(), clear);
+    for (std::size_t r = 0; standsClear && r < hud.runs.size(); ++r)
+        standsClear = clearOfRun(r);
     // Where it stands is the least move, and most markers stand clear.
-    if (std::all_of(hudEdges.begin(), hudEdges.end(), clear) &&
-        std::all_of(nearerEdges.begin(), nearerEdges.end(), clear))
+    if (standsClear)
         return 0.0F;
     // The marker moves only up or down, so only what shares its columns can be in its way.
     const auto inColumns = [&edges](const Edges& box) {
@@ -534,12 +580,16 @@ std::optional<float> FreePlace(const engine::Bounds& marker, std::span<const Edg
         places[placeCount++] = place;
         unordered = unordered || std::isnan(place);
     };
-    for (const Edges& box : hudEdges)
-        if (inColumns(box)) {
-            room[inWayCount++] = box;
-            add(box.maxY - edges.minY + MARKER_GAP);
-            add(box.minY - edges.maxY - MARKER_GAP);
-        }
+    for (std::size_t r = 0; r < hud.runs.size(); ++r) {
+        if (!inColumns(hud.runs[r]))
+            continue;
+        for (const Edges& box : hud.Run(r))
+            if (inColumns(box)) {
+                room[inWayCount++] = box;
+                add(box.maxY - edges.minY + MARKER_GAP);
+                add(box.minY - edges.maxY - MARKER_GAP);
+            }
+    }
     for (const Edges& box : nearerEdges)
         if (inColumns(box)) {
             room[inWayCount++] = box;
@@ -650,7 +700,7 @@ void MoveOffScreen(const TankIndicator& owner, engine::Transform* part) {
 
 // Moves a part of a marker (its name tag, or its hit's number) to its free place, which it then takes.
 void GiveWay(const TankIndicator& indicator, engine::Transform* part, const Placing& placing,
-             std::span<const Edges> hudEdges, std::vector<Edges>& placedEdges, const engine::Bounds& screen) {
+             const HudBoxes& hudEdges, std::vector<Edges>& placedEdges, const engine::Bounds& screen) {
     std::optional<engine::Bounds> bounds = ShownBounds(part, &placing);
     if (!bounds)
         return;
@@ -954,13 +1004,13 @@ void TankIndicator::LateUpdate() {
         SetShown(usedConsumableWrapper.get(), false);
 }
 
-bool TankIndicator::PlaceOverVehicle(MarkerViews& views) {
+bool TankIndicator::PlaceOverVehicle(MarkerViews& views, float& distance) {
     const VehicleController* shown = vehicle.get();
     const VehicleController* mine = BattleController::MyVehicle();
     const engine::Camera* camera = cachedCamera.get();
     if (!isInited || hidden || !mine || !shown || !camera)
         return false;
-    return Place(*camera, *mine, *shown, views);
+    return Place(*camera, *mine, *shown, views, distance);
 }
 
 float TankIndicator::DistanceToMine() const {
@@ -980,7 +1030,7 @@ const engine::ui::UICamera* TankIndicator::HudCamera() const {
 }
 
 bool TankIndicator::Place(const engine::Camera& camera, const VehicleController& mine,
-                          const VehicleController& shown, MarkerViews& views) {
+                          const VehicleController& shown, MarkerViews& views, float& distance) {
     engine::Transform* marker = wrapperTankIndicator.get();
     const engine::Vector3 position = shown.transform()->position();
     const engine::Camera::View& view = views.Of(camera);
@@ -993,6 +1043,7 @@ bool TankIndicator::Place(const engine::Camera& camera, const VehicleController&
     if (engine::GameObject* box = wrapper.get())
         box->transform()->SetLocalScale({s, s, s});
     const float d = engine::Vector3::Distance(mine.transform()->position(), position);
+    distance = d;
     const engine::ui::UICamera* hudCamera = camera2d.get();
     const engine::ui::UICamera::ScreenPlane* plane = hudCamera ? &views.Of(*hudCamera) : nullptr;
     auto hudPoint = [&](engine::Vector3 viewport) {
@@ -1159,9 +1210,11 @@ void TankIndicators::PlaceShown(TankIndicator& asking) {
     std::vector<std::pair<float, TankIndicator*>>& byDistance = s.byDistance;
     byDistance.clear();
     MarkerViews views;
+    // Placing a marker moves only its own parts, so the distance its place was made from is still the one
+    // DistanceToMine would give.
     for (TankIndicator* indicator : shown)
-        if (indicator->PlaceOverVehicle(views))
-            byDistance.emplace_back(indicator->DistanceToMine(), indicator);
+        if (float distance = 0; indicator->PlaceOverVehicle(views, distance))
+            byDistance.emplace_back(distance, indicator);
     // A handful of markers: an insertion sort keeps equal distances in order, as a stable sort would, without
     // the buffer a stable sort takes from the heap at every frame.
     for (std::size_t i = 1; i < byDistance.size(); ++i) {
@@ -1174,7 +1227,9 @@ void TankIndicators::PlaceShown(TankIndicator& asking) {
     TankIndicators* manager = instance;
     if (byDistance.empty() || !manager)
         return;
-    const engine::Bounds screen = ScreenOnHud(asking.HudCamera());
+    // The plane the markers were just placed through, when they share the asking one's camera.
+    const engine::ui::UICamera* hudCamera = asking.HudCamera();
+    const engine::Bounds screen = ScreenOnHud(hudCamera ? &views.Of(*hudCamera) : nullptr);
     // A HUD with nothing found yet is still being built, so it is looked at again each frame.
     const int frame = engine::Time::frameCount();
     if (s.hudWidgets.empty() || frame - s.hudFoundFrame >= HUD_LOOK_FRAMES || frame < s.hudFoundFrame) {
@@ -1197,8 +1252,10 @@ void TankIndicators::PlaceShown(TankIndicator& asking) {
     // Nothing below the root gained or lost a child or a component since the walk: its nodes are all there.
     const engine::Transform& root = *manager->transform()->root();
     const bool walkStands = &root == s.hudRoot && root.gameObject()->treeChangedAt() <= s.hudHierarchyAt;
-    const std::span<const Edges> hudEdges =
-        HudTaken(s.hudWidgets, s.hudVisits, walkStands, screen, s.hudEdges);
+    HudBoxes hudEdges;
+    hudEdges.boxes = HudTaken(s.hudWidgets, s.hudVisits, walkStands, screen, s.hudEdges);
+    HudBoxes::Bound(hudEdges.boxes, s.hudRuns);
+    hudEdges.runs = {s.hudRuns.data(), (hudEdges.boxes.size() + HudBoxes::RUN - 1) / HudBoxes::RUN};
     s.placedEdges.clear();
     const Placing placing{*manager->transform(), Affine::Of(*manager->transform())};
     for (const auto& [distance, indicator] : byDistance)

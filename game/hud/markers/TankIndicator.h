@@ -103,9 +103,10 @@ public:
     void Fields(engine::FieldVisitor& f) override;
 
     // Over its vehicle, when it is shown and there is a local vehicle, through the views of the cameras the
-    // markers of one frame are placed through; false when nothing was placed over it (off the screen when the
+    // markers of one frame are placed through, with the vehicle's distance to the local one (DistanceToMine's
+    // figure, which the place is made from); false when nothing was placed over it (off the screen when the
     // vehicle is behind the camera).
-    bool PlaceOverVehicle(MarkerViews& views);
+    bool PlaceOverVehicle(MarkerViews& views, float& distance);
     float DistanceToMine() const;
     // What the marker over the vehicle covers on the HUD camera's plane, when any of it is shown.
     std::optional<engine::Bounds> MarkerBounds() const;
@@ -127,7 +128,7 @@ protected:
     engine::Routine PopupRoutine(int damage);
     // Over the vehicle as the main camera sees it, or far off screen (false) when the vehicle is behind it.
     bool Place(const engine::Camera& camera, const VehicleController& mine, const VehicleController& shown,
-               MarkerViews& views);
+               MarkerViews& views, float& distance);
     // Added to the vehicle's indicator point.
     virtual engine::Vector3 PlacementOffset() const { return engine::Vector3::zero(); }
     void StopPopup();

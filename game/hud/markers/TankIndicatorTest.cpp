@@ -316,6 +316,65 @@ TEST_F(TankIndicatorTest, AMarkerGivesWayToTheHudsOwnTextAndMarks) {
         << "the marker lies clear of the line taken into a shown node";
 }
 
+// A HUD of many widgets, a panel of marks in a row above the marker and a label among them: the marker gives way
+// to the label wherever it comes in the panel, and stays where it is when the label is hidden.
+TEST_F(TankIndicatorTest, AMarkerGivesWayToOneWidgetAmongTheHudsMany) {
+    GameObject* eye = GameObject::Create("Camera");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<engine::Camera>();
+    TankIndicator* indicator = Shown(Other(2, "Barracuda"));
+    engine.Tick();
+    const std::optional<engine::Bounds> alone = indicator->MarkerBounds();
+    ASSERT_TRUE(alone);
+    const float height = alone->size().y;
+    constexpr int MARKS = 40;
+    struct Case {
+        const char* what;
+        int labelAfter;  // marks before the label in the panel
+        bool labelShown;
+    };
+    const std::vector<Case> cases{
+        {"the label first", 0, true},
+        {"the label in the middle", MARKS / 2 + 3, true},
+        {"the label last", MARKS, true},
+        {"the label hidden", MARKS / 2, false},
+    };
+    GameObject* last = nullptr;
+    for (const Case& c : cases) {
+        if (last)
+            last->SetActive(false);
+        GameObject* panel = Child(gui, std::string("Panel ") + c.what);
+        last = panel;
+        engine::ui::Label* label = nullptr;
+        for (int i = 0; i <= MARKS; ++i) {
+            if (i == c.labelAfter) {
+                label = Child(panel, "lblReload")->AddComponent<engine::ui::Label>();
+                label->SetText("RELOADING");
+                label->transform()->SetPosition(alone->center() - engine::Vector3::up() * (0.3F * height));
+                label->gameObject()->SetActive(c.labelShown);
+            }
+            if (i == MARKS)
+                break;
+            auto* mark = Child(panel, "Mark " + std::to_string(i))->AddComponent<engine::ui::SlicedSprite>();
+            mark->SetDimensions({10, 10});
+            mark->transform()->SetPosition(alone->center() +
+                                           engine::Vector3(15.0F * static_cast<float>(i - MARKS / 2),
+                                                           6 * height, 0));
+        }
+        // The HUD is measured anew every few frames.
+        engine.TickSeconds(0.5);
+        const std::optional<engine::Bounds> placed = indicator->MarkerBounds();
+        ASSERT_TRUE(placed) << c.what;
+        if (!c.labelShown) {
+            EXPECT_EQ(placed->center(), alone->center()) << c.what;
+            continue;
+        }
+        const engine::Bounds box = label->WorldBounds();
+        EXPECT_GE(placed->min().y, box.max().y) << c.what;
+        EXPECT_LT(placed->min().y, box.max().y + 5) << c.what << ": just above it";
+    }
+}
+
 // The number of a hit floats up from the ship through the ship's name tag: it hops over the tag, which keeps
 // its place.
 TEST_F(TankIndicatorTest, AHitsNumberGivesWayToTheMarkerItFloatsThrough) {

@@ -76,6 +76,12 @@ TEST(ComponentCastTest, AnswersAsTheCastForEveryKindOfType) {
     ExpectEveryAnswerAsTheCast<Left>(components);
     ExpectEveryAnswerAsTheCast<Right>(components);
     ExpectEveryAnswerAsTheCast<Many<3>>(components);
+    // The types cast to share one table: each type's answers stay its own.
+    ExpectEveryAnswerAsTheCast<Marked>(components);
+    ExpectEveryAnswerAsTheCast<Diamond>(components);
+    ExpectEveryAnswerAsTheCast<Lone>(components);
+    ExpectEveryAnswerAsTheCast<Many<17>>(components);
+    ExpectEveryAnswerAsTheCast<Component>(components);
     EXPECT_EQ(ComponentCast<Mark>(components[2])->mark, 7);
     EXPECT_EQ(ComponentCast<Plain>(nullptr), nullptr);
 }

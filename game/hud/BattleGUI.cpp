@@ -164,7 +164,7 @@ ThrottleLevel* BattleGUI::ThrottleLevel() const {
 }
 
 IGunSight* BattleGUI::GunSight() const {
-    return dynamic_cast<IGunSight*>(iGunSight.get());
+    return engine::ComponentCast<IGunSight>(iGunSight.get());
 }
 
 const BattleGUI::FireButtonTable& BattleGUI::FireButtons() {

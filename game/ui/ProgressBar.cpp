@@ -84,7 +84,7 @@ void ProgressBar::Refill() {
     }
     if (!object->activeSelf())
         object->SetActive(true);
-    if (auto* clipped = dynamic_cast<engine::ui::ClippedSprite*>(filler)) {
+    if (auto* clipped = engine::ComponentCast<engine::ui::ClippedSprite>(filler)) {
         engine::Rect clip = clipped->clipRect();
         if (isVertical)
             clip.height = p;
@@ -98,9 +98,9 @@ void ProgressBar::Refill() {
     const auto stretch = [&](engine::Vector2 dimensions) {
         return isVertical ? engine::Vector2(dimensions.x, length) : engine::Vector2(length, dimensions.y);
     };
-    if (auto* tiled = dynamic_cast<engine::ui::TiledSprite*>(filler))
+    if (auto* tiled = engine::ComponentCast<engine::ui::TiledSprite>(filler))
         tiled->SetDimensions(stretch(tiled->dimensions()));
-    else if (auto* sliced = dynamic_cast<engine::ui::SlicedSprite*>(filler))
+    else if (auto* sliced = engine::ComponentCast<engine::ui::SlicedSprite>(filler))
         sliced->SetDimensions(stretch(sliced->dimensions()));
 }
 

@@ -561,6 +561,12 @@ int32_t ProfileInfo::TutorialIndex() {
     return index;
 }
 
+bool ProfileInfo::IsBattleTutorial() {
+    // The count of leading done steps is 0 exactly when the first step is missing or not done.
+    const std::map<Tutorials, bool>& steps = accomplishedTutorials.live();
+    return steps.empty() || !steps.begin()->second;
+}
+
 bool ProfileInfo::IsBattleTutorialCompleted() {
     return IsTutorialDone(Tutorials::battleTutorial);
 }

@@ -383,7 +383,8 @@ public:
 
     // Tutorial progress: the number of leading completed steps.
     static int32_t TutorialIndex();
-    static bool IsBattleTutorial() { return TutorialIndex() == 0; }
+    // The index is 0; read off the first step alone, as every friends test of a battle asks it.
+    static bool IsBattleTutorial();
     static bool IsBattleTutorialCompleted();
     static bool IsEnterNickTutorialCompleted();
     static int32_t RecentlyFinishedTutorialIndex() { return TutorialIndex() - 1; }

@@ -110,6 +110,12 @@ TEST_F(ProfileQueriesTest, TutorialProgressCountsOnlyTheLeadingCompletedSteps) {
     }
 }
 
+TEST_F(ProfileQueriesTest, AProfileWithoutStepsIsInTheBattleTutorial) {
+    ProfileInfo::accomplishedTutorials->clear();
+    EXPECT_EQ(ProfileInfo::TutorialIndex(), 0);
+    EXPECT_TRUE(ProfileInfo::IsBattleTutorial());
+}
+
 TEST_F(ProfileQueriesTest, SingleStepsAreReadWhereverTheyStand) {
     MarkDone({Tutorials::enterName});
     EXPECT_TRUE(ProfileInfo::IsBattleTutorial());

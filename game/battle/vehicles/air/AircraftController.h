@@ -177,8 +177,12 @@ private:
     // and as a cosine; an aircraft out of play loses its lock.
     class Spawn;
 
-    // The last vehicle of the battle that passes the capture test with a shrinking best distance.
-    VehicleController* NearestCapturable(float& bestSqrDistance) const;
+    // The capture test with the aim distance already asked.
+    bool TargetCanBeCaptured(VehicleController* vehicle, float& bestSqrDistance, float reach) const;
+    // The last vehicle of the battle but `refused` that passes the capture test with a shrinking best
+    // distance.
+    VehicleController* NearestCapturable(float& bestSqrDistance, float reach,
+                                         const VehicleController* refused) const;
     // The lock of the weapon the fire-button switch shows.
     void RestartGuidance();
     // The shot itself once the pool gave its shell.

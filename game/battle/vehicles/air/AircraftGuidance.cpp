@@ -88,6 +88,11 @@ float AircraftController::MaxAimDistance() const {
 }
 
 bool AircraftController::TargetCanBeCaptured(VehicleController* vehicle, float& bestSqrDistance) const {
+    return TargetCanBeCaptured(vehicle, bestSqrDistance, MaxAimDistance());
+}
+
+bool AircraftController::TargetCanBeCaptured(VehicleController* vehicle, float& bestSqrDistance,
+                                             float reach) const {
     if (vehicle == nullptr || vehicle == this || !vehicle->IsAvailable())
         return false;
     const engine::Vector3 from = transform()->position();
@@ -95,7 +100,7 @@ bool AircraftController::TargetCanBeCaptured(VehicleController* vehicle, float& 
     const float distance = d.magnitude();
     const float sqrDistance = distance * distance;
     // Most vehicles lie beyond the reach or the best so far, which costs less to tell than a friend.
-    if (distance > MaxAimDistance() || sqrDistance > bestSqrDistance || AreFriends(vehicle, this))
+    if (distance > reach || sqrDistance > bestSqrDistance || AreFriends(vehicle, this))
         return false;
     const engine::Vector3 direction = d.normalized();
     if (engine::Vector3::Dot(ShotPoint()->forward(), direction) < minAimAngleCos)
@@ -110,27 +115,31 @@ bool AircraftController::TargetCanBeCaptured(VehicleController* vehicle, float& 
     return true;
 }
 
-VehicleController* AircraftController::NearestCapturable(float& bestSqrDistance) const {
+VehicleController* AircraftController::NearestCapturable(float& bestSqrDistance, float reach,
+                                                         const VehicleController* refused) const {
     const BattleRegistry::VehicleRegistry* vehicles = BattleRegistry::AllVehicles();
     if (vehicles == nullptr)
         return nullptr;
     VehicleController* nearest = nullptr;
     for (const auto& [playerId, vehicle] : *vehicles)
-        if (TargetCanBeCaptured(vehicle.get(), bestSqrDistance))
+        if (vehicle.get() != refused && TargetCanBeCaptured(vehicle.get(), bestSqrDistance, reach))
             nearest = vehicle.get();
     return nearest;
 }
 
 VehicleController* AircraftController::GetPossibleTarget() const {
     float best = sqrMaxAimDistance;
-    return NearestCapturable(best);
+    return NearestCapturable(best, MaxAimDistance(), nullptr);
 }
 
 void AircraftController::Aiming() {
     float best = sqrMaxAimDistance;
     VehicleController* current = Target();
+    // Nothing the search asks changes the reach, and a refused target is refused again at any lower best.
+    const float reach = MaxAimDistance();
     // The current target stays the target while it can be captured, even with a nearer one about.
-    VehicleController* aimed = TargetCanBeCaptured(current, best) ? current : NearestCapturable(best);
+    VehicleController* aimed =
+        TargetCanBeCaptured(current, best, reach) ? current : NearestCapturable(best, reach, current);
     if (aimed == nullptr) {
         ResetGunsight();
         return;

@@ -1084,8 +1084,9 @@ template <bool Grown>
     std::vector<const btDbvtProxy*>& met = world.metLeaves;
     met.clear();
     const auto meet = [&](const btDbvtProxy* proxy, const btVector3& lo, const btVector3& hi) {
-        // Across the sea first: most boxes a cast passes lie beside it, few above or below.
-        if (lo.x() > high.x() || hi.x() < low.x() || lo.z() > high.z() || hi.z() < low.z() || lo.y() > high.y() ||
+        // Across the sea first: most boxes a cast passes lie beside it, few above or below. The first test
+        // leaves out the most of the aims' boxes.
+        if (hi.z() < low.z() || lo.x() > high.x() || hi.x() < low.x() || lo.z() > high.z() || lo.y() > high.y() ||
             hi.y() < low.y())
             return;
         const btVector3 bounds[2] = {lo, hi};

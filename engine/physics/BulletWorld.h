@@ -148,6 +148,10 @@ struct BodyEntry {
     };
     Damping linearDamping;
     Damping angularDamping;
+    // The size across its shape's box about its origin, which sets a fast body's swept ball, kept until
+    // the shape is built anew or its leaves move (`ccdSized`).
+    float ccdSize = 0;
+    bool ccdSized = false;
     // The wheels' part of a step (`step` tells which): how many of the body's wheels stand on the ground,
     // and the sums over where they sit (about the centre of mass, in the body's turn: x across, z along)
     // that share the body's weight out among them.

@@ -598,6 +598,7 @@ bool SmoothMeshEdges(btManifoldPoint& point, const btCollisionObjectWrapper* oth
 // The body's shape about its origin (the object's origin moved to the centre of mass): a mesh alone, or
 // a compound of the colliders' shapes, each leaf telling which collider it is.
 void BuildShape(BodyEntry& entry, const std::vector<Placement>& placements, Vector3 centerOfMass) {
+    entry.ccdSized = false;
     entry.shape.reset();
     entry.children.clear();
     entry.mesh.reset();
@@ -867,6 +868,7 @@ inline Look FixedLookSince(const BodyEntry& entry) {
                 static_cast<int>(i),
                 btTransform(ToBullet(placements[i].rotation), ToBullet(placements[i].centre)), false);
         compound.recalculateLocalAabb();
+        entry.ccdSized = false;
         entry.shapePlaces = places;
         if (entry.scene >= 0 && entry.motion == BodyEntry::Motion::Dynamic) {
             SetMass(entry);
@@ -1111,12 +1113,16 @@ void Push(BodyEntry& entry, float step) {
     body.applyCentralForce(ToBullet(force));
     body.applyTorque(ToBullet(torque));
     if (rigidbody.collisionDetectionMode() != CollisionDetectionMode::Discrete) {
-        btVector3 min;
-        btVector3 max;
-        btTransform origin;
-        origin.setIdentity();
-        entry.shape->getAabb(origin, min, max);
-        const float size = (max - min).length();
+        if (!entry.ccdSized) {
+            btVector3 min;
+            btVector3 max;
+            btTransform origin;
+            origin.setIdentity();
+            entry.shape->getAabb(origin, min, max);
+            entry.ccdSize = (max - min).length();
+            entry.ccdSized = true;
+        }
+        const float size = entry.ccdSize;
         body.setCcdMotionThreshold(size * 0.25F);
         body.setCcdSweptSphereRadius(size * 0.2F);
     } else {

@@ -18,6 +18,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/object/fwd.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorlds.h"
 
@@ -505,6 +506,8 @@ struct PhysicsWorlds::Impl {
         bool known = false;
     };
     std::vector<Unheard> unheard;
+    // The room a collision's points were last told in, taken by the next report with points.
+    std::vector<ContactPoint> contactsSpare;
     // Whether the last step's touches, the same as the step before's, all went unheard at the hierarchy
     // clock's count `quietAt` and the activity clock's `quietActivity`.
     bool quietKnown = false;

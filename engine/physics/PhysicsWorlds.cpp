@@ -1278,7 +1278,8 @@ private:
 };
 
 void TellCollision(Collider* self, Collider* other, Vector3 relativeVelocity,
-                   const std::vector<BodyPair::Point>* points, bool flip, Phase phase) {
+                   const std::vector<BodyPair::Point>* points, bool flip, Phase phase,
+                   std::vector<ContactPoint>& spare) {
     const Listeners listeners(*self, Script::kCollisionEvents, true);
     if (listeners.empty())
         return;
@@ -1288,7 +1289,11 @@ void TellCollision(Collider* self, Collider* other, Vector3 relativeVelocity,
     collision.gameObject = other->gameObject();
     collision.transform = other->transform();
     collision.relativeVelocity = relativeVelocity;
+    // The points go into the room the last report left, rather than into memory of their own at every
+    // report; a report told from within this one's finds none and makes its own.
     if (points != nullptr) {
+        collision.contacts.swap(spare);
+        collision.contacts.clear();
         collision.contacts.reserve(points->size());
         for (const BodyPair::Point& p : *points)
             collision.contacts.push_back({p.point, flip ? -p.normal : p.normal, p.separation, self, other});
@@ -1301,6 +1306,8 @@ void TellCollision(Collider* self, Collider* other, Vector3 relativeVelocity,
         else
             script.OnCollisionExit(collision);
     });
+    if (points != nullptr)
+        spare.swap(collision.contacts);
 }
 
 // Whether the collider's object had a script to tell.
@@ -1344,8 +1351,8 @@ void TellTrigger(Collider* self, ObjectId selfId, ObjectId otherId, Phase phase,
 // Both sides hear of the pair, as long as both still live: a callback may destroy either. A side that
 // is about to go (`leaving`) tells only the other. Whether the pair's sides were both known unheard, so
 // that nothing was looked at or told.
-bool Report(std::vector<PhysicsWorlds::Impl::Unheard>& unheard, const BodyPair& touch, Phase phase,
-            ObjectId leaving = {}) {
+bool Report(PhysicsWorlds::Impl& impl, const BodyPair& touch, Phase phase, ObjectId leaving = {}) {
+    std::vector<PhysicsWorlds::Impl::Unheard>& unheard = impl.unheard;
     // A zone and a part that both had no script to tell (the map's bounds about an aircraft's boxes) hear
     // nothing, whether or not both still live.
     const std::uint64_t now = touch.trigger ? HierarchyClock::Now() : 0;
@@ -1367,7 +1374,8 @@ bool Report(std::vector<PhysicsWorlds::Impl::Unheard>& unheard, const BodyPair& 
         }
         const Vector3 relative = side == 0 ? touch.secondVelocity - touch.firstVelocity
                                            : touch.firstVelocity - touch.secondVelocity;
-        TellCollision(self, other, relative, phase == Phase::Exit ? nullptr : &touch.points, side == 1, phase);
+        TellCollision(self, other, relative, phase == Phase::Exit ? nullptr : &touch.points, side == 1, phase,
+                      impl.contactsSpare);
     }
     return false;
 }
@@ -1956,7 +1964,7 @@ void PhysicsWorlds::FixedStep() {
         for (const BodyPair& touch : touching) {
             if (unheard(touch))
                 continue;
-            quiet = Report(impl.unheard, touch, Phase::Stay) && quiet;
+            quiet = Report(impl, touch, Phase::Stay) && quiet;
             clock = HierarchyClock::Now();
         }
         reported();
@@ -1982,13 +1990,13 @@ void PhysicsWorlds::FixedStep() {
     for (const BodyPair& touch : touching) {
         if (unheard(touch))
             continue;
-        Report(impl.unheard, touch, in(beforeKeys, touch) ? Phase::Stay : Phase::Enter);
+        Report(impl, touch, in(beforeKeys, touch) ? Phase::Stay : Phase::Enter);
         clock = HierarchyClock::Now();
     }
     for (const BodyPair& touch : before) {
         if (unheard(touch) || in(touchingKeys, touch))
             continue;
-        Report(impl.unheard, touch, Phase::Exit);
+        Report(impl, touch, Phase::Exit);
         clock = HierarchyClock::Now();
     }
     reported();
@@ -2017,7 +2025,7 @@ void PhysicsWorlds::BeforeDestroy(Object& object) {
         impl_->quietKnown = false;
     }
     for (const BodyPair& touch : parted)
-        Report(impl_->unheard, touch, Phase::Exit, leaving(touch.first) ? touch.first : touch.second);
+        Report(*impl_, touch, Phase::Exit, leaving(touch.first) ? touch.first : touch.second);
 }
 
 void PhysicsWorlds::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {

@@ -500,10 +500,12 @@ struct PhysicsWorlds::Impl {
     // The colliders whose objects had no script to tell of a trigger's touch when last asked, by their ids'
     // index, with the id's generation and the hierarchy clock's count then: while the count stands, none of
     // their components has come or gone, and they still have none.
+    // Sixteen bytes rather than twenty-four: the list runs to the highest index told, and each growth of it
+    // fills and copies every place.
     struct Unheard {
         uint32_t generation = 0;
-        uint64_t at = 0;
         bool known = false;
+        uint64_t at = 0;
     };
     std::vector<Unheard> unheard;
     // The room a collision's points were last told in, taken by the next report with points.

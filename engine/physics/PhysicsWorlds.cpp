@@ -1345,7 +1345,7 @@ void TellTrigger(Collider* self, ObjectId selfId, ObjectId otherId, Phase phase,
         return;
     if (selfId.index >= unheard.size())
         unheard.resize(selfId.index + 1);
-    unheard[selfId.index] = {selfId.generation, now, true};
+    unheard[selfId.index] = {selfId.generation, true, now};
 }
 
 // Both sides hear of the pair, as long as both still live: a callback may destroy either. A side that

@@ -18,6 +18,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/object/fwd.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorlds.h"
 
@@ -148,6 +149,10 @@ struct BodyEntry {
     };
     Damping linearDamping;
     Damping angularDamping;
+    // The size across its shape's box about its origin, which sets a fast body's swept ball, kept until
+    // the shape is built anew or its leaves move (`ccdSized`).
+    float ccdSize = 0;
+    bool ccdSized = false;
     // The wheels' part of a step (`step` tells which): how many of the body's wheels stand on the ground,
     // and the sums over where they sit (about the centre of mass, in the body's turn: x across, z along)
     // that share the body's weight out among them.
@@ -495,12 +500,16 @@ struct PhysicsWorlds::Impl {
     // The colliders whose objects had no script to tell of a trigger's touch when last asked, by their ids'
     // index, with the id's generation and the hierarchy clock's count then: while the count stands, none of
     // their components has come or gone, and they still have none.
+    // Sixteen bytes rather than twenty-four: the list runs to the highest index told, and each growth of it
+    // fills and copies every place.
     struct Unheard {
         uint32_t generation = 0;
-        uint64_t at = 0;
         bool known = false;
+        uint64_t at = 0;
     };
     std::vector<Unheard> unheard;
+    // The room a collision's points were last told in, taken by the next report with points.
+    std::vector<ContactPoint> contactsSpare;
     // Whether the last step's touches, the same as the step before's, all went unheard at the hierarchy
     // clock's count `quietAt` and the activity clock's `quietActivity`.
     bool quietKnown = false;

@@ -130,6 +130,68 @@ TEST(ContactTest, ABallThatLandsAndIsLiftedHearsEnterStayExitWithTheGroundAndHow
     EXPECT_NEAR(ground->entered[0].contacts[0].normal.y, -1, 1e-3F);
 }
 
+// Keeps every contact point it is told of, report by report.
+class PointsKeeper final : public Script {
+public:
+    void OnCollisionEnter(const Collision& c) override { told.push_back(c.contacts); }
+    void OnCollisionStay(const Collision& c) override { told.push_back(c.contacts); }
+    std::vector<std::vector<ContactPoint>> told;
+};
+
+// Each side of each step's report hears that step's points alone, as its own side sees them: a box on the
+// ground, both sides listening, and a ball rolling beside it, whose reports come between theirs.
+TEST(ContactTest, EachReportTellsItsOwnSidesPointsOfItsStepAlone) {
+    testing::TestEngine t(0.02);
+    GameObject* floor = Floor();
+    auto* ground = floor->AddComponent<PointsKeeper>();
+    GameObject* crate = GameObject::Create("Crate");
+    crate->transform()->SetPositionAndRotation(Vector3(0, 0.6F, 0), Quaternion::Euler(0, 20, 0));
+    crate->AddComponent<BoxCollider>();
+    crate->AddComponent<Rigidbody>();
+    auto* box = crate->AddComponent<PointsKeeper>();
+    GameObject* ball = Ball("Ball", Vector3(3, 0.6F, 0));
+    ball->GetComponent<Rigidbody>()->SetVelocity(Vector3(0, 0, 1));
+    auto* rolling = ball->AddComponent<PointsKeeper>();
+    t.Tick(40);
+    struct Side {
+        const char* name;
+        const PointsKeeper* keeper;
+        const GameObject* self;
+        std::size_t most;
+        float up;
+    };
+    const Side sides[] = {
+        {"crate", box, crate, 4, 1},
+        {"ball", rolling, ball, 1, 1},
+    };
+    std::size_t groundHeard = 0;
+    for (const Side& side : sides) {
+        ASSERT_GE(side.keeper->told.size(), 30U) << side.name;
+        groundHeard += side.keeper->told.size();
+        for (const std::vector<ContactPoint>& points : side.keeper->told) {
+            ASSERT_GE(points.size(), 1U) << side.name;
+            EXPECT_LE(points.size(), side.most) << side.name;
+            for (const ContactPoint& point : points) {
+                EXPECT_EQ(point.thisCollider->gameObject(), side.self) << side.name;
+                EXPECT_EQ(point.otherCollider->gameObject(), floor) << side.name;
+                EXPECT_NEAR(point.normal.y, side.up, 1e-3F) << side.name;
+            }
+        }
+    }
+    // The ground hears both, each point turned towards it.
+    ASSERT_EQ(ground->told.size(), groundHeard);
+    for (const std::vector<ContactPoint>& points : ground->told) {
+        ASSERT_GE(points.size(), 1U);
+        EXPECT_LE(points.size(), 4U);
+        const GameObject* other = points.front().otherCollider->gameObject();
+        for (const ContactPoint& point : points) {
+            EXPECT_EQ(point.thisCollider->gameObject(), floor);
+            EXPECT_EQ(point.otherCollider->gameObject(), other);
+            EXPECT_NEAR(point.normal.y, -1, 1e-3F);
+        }
+    }
+}
+
 // Flies into the ground at a set velocity, set in every fixed step before the world steps, and pushes itself
 // off each step it hears the ground, by a velocity change along the contact's normal.
 class PushedFlyer final : public Script {

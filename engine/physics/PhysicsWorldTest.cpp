@@ -267,6 +267,53 @@ TEST(PhysicsWorldTest, AKinematicBodysVelocitiesAreBulletsOwnWhetherItsTurnStand
     }
 }
 
+// A fast body's swept ball and motion threshold follow its shape's size about its origin as it stands at each
+// step: its leaves moved within it, a leaf resized, or nothing changed.
+TEST(PhysicsWorldTest, AFastBodysSweptBallFollowsItsShapesSize) {
+    testing::TestEngine t(0.02);
+    GameObject* hull = GameObject::Create("Hull");
+    hull->transform()->SetPosition(Vector3(0, 50, 0));
+    hull->AddComponent<BoxCollider>()->SetSize(Vector3(2, 1, 4));
+    GameObject* keel = GameObject::Create("Keel");
+    keel->transform()->SetParent(hull->transform(), false);
+    auto* keelBox = keel->AddComponent<BoxCollider>();
+    keelBox->SetSize(Vector3(0.5F, 1, 3));
+    Rigidbody* body = hull->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    body->SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+    struct Case {
+        const char* name;
+        Vector3 keelAt;
+        Vector3 keelSize;
+    };
+    const Case cases[] = {
+        {"as built", Vector3(0, 0, 0), Vector3(0.5F, 1, 3)},
+        {"keel moved within the hull", Vector3(0, -2, 3), Vector3(0.5F, 1, 3)},
+        {"keel moved back", Vector3(0, 0, 0), Vector3(0.5F, 1, 3)},
+        {"keel resized", Vector3(0, 0, 0), Vector3(0.5F, 6, 9)},
+        {"unchanged", Vector3(0, 0, 0), Vector3(0.5F, 6, 9)},
+    };
+    for (const Case& c : cases) {
+        keel->transform()->SetLocalPosition(c.keelAt);
+        keelBox->SetSize(c.keelSize);
+        t.Tick();
+        const BodyEntry* entry = nullptr;
+        for (const auto& e : PhysicsWorlds::Of(t.engine()).Synced().entries) {
+            if (e->rigidbody == body)
+                entry = e.get();
+        }
+        ASSERT_NE(entry, nullptr) << c.name;
+        btTransform origin;
+        origin.setIdentity();
+        btVector3 min;
+        btVector3 max;
+        entry->shape->getAabb(origin, min, max);
+        const float size = (max - min).length();
+        EXPECT_EQ(entry->body->getCcdSweptSphereRadius(), size * 0.2F) << c.name;
+        EXPECT_EQ(entry->body->getCcdMotionThreshold(), size * 0.25F) << c.name;
+    }
+}
+
 // The box each moving body takes in the broadphase is Bullet's own to the bit, a dynamic body's swept over
 // where it stood and where it stands, a kinematic body's where it stands; and the body's own box, kept for the
 // triggers about it through the step, is the one its shape makes there.

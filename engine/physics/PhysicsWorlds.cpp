@@ -598,6 +598,7 @@ bool SmoothMeshEdges(btManifoldPoint& point, const btCollisionObjectWrapper* oth
 // The body's shape about its origin (the object's origin moved to the centre of mass): a mesh alone, or
 // a compound of the colliders' shapes, each leaf telling which collider it is.
 void BuildShape(BodyEntry& entry, const std::vector<Placement>& placements, Vector3 centerOfMass) {
+    entry.ccdSized = false;
     entry.shape.reset();
     entry.children.clear();
     entry.mesh.reset();
@@ -867,6 +868,7 @@ inline Look FixedLookSince(const BodyEntry& entry) {
                 static_cast<int>(i),
                 btTransform(ToBullet(placements[i].rotation), ToBullet(placements[i].centre)), false);
         compound.recalculateLocalAabb();
+        entry.ccdSized = false;
         entry.shapePlaces = places;
         if (entry.scene >= 0 && entry.motion == BodyEntry::Motion::Dynamic) {
             SetMass(entry);
@@ -1111,12 +1113,16 @@ void Push(BodyEntry& entry, float step) {
     body.applyCentralForce(ToBullet(force));
     body.applyTorque(ToBullet(torque));
     if (rigidbody.collisionDetectionMode() != CollisionDetectionMode::Discrete) {
-        btVector3 min;
-        btVector3 max;
-        btTransform origin;
-        origin.setIdentity();
-        entry.shape->getAabb(origin, min, max);
-        const float size = (max - min).length();
+        if (!entry.ccdSized) {
+            btVector3 min;
+            btVector3 max;
+            btTransform origin;
+            origin.setIdentity();
+            entry.shape->getAabb(origin, min, max);
+            entry.ccdSize = (max - min).length();
+            entry.ccdSized = true;
+        }
+        const float size = entry.ccdSize;
         body.setCcdMotionThreshold(size * 0.25F);
         body.setCcdSweptSphereRadius(size * 0.2F);
     } else {
@@ -1272,7 +1278,8 @@ private:
 };
 
 void TellCollision(Collider* self, Collider* other, Vector3 relativeVelocity,
-                   const std::vector<BodyPair::Point>* points, bool flip, Phase phase) {
+                   const std::vector<BodyPair::Point>* points, bool flip, Phase phase,
+                   std::vector<ContactPoint>& spare) {
     const Listeners listeners(*self, Script::kCollisionEvents, true);
     if (listeners.empty())
         return;
@@ -1282,7 +1289,11 @@ void TellCollision(Collider* self, Collider* other, Vector3 relativeVelocity,
     collision.gameObject = other->gameObject();
     collision.transform = other->transform();
     collision.relativeVelocity = relativeVelocity;
+    // The points go into the room the last report left, rather than into memory of their own at every
+    // report; a report told from within this one's finds none and makes its own.
     if (points != nullptr) {
+        collision.contacts.swap(spare);
+        collision.contacts.clear();
         collision.contacts.reserve(points->size());
         for (const BodyPair::Point& p : *points)
             collision.contacts.push_back({p.point, flip ? -p.normal : p.normal, p.separation, self, other});
@@ -1295,6 +1306,8 @@ void TellCollision(Collider* self, Collider* other, Vector3 relativeVelocity,
         else
             script.OnCollisionExit(collision);
     });
+    if (points != nullptr)
+        spare.swap(collision.contacts);
 }
 
 // Whether the collider's object had a script to tell.
@@ -1332,14 +1345,14 @@ void TellTrigger(Collider* self, ObjectId selfId, ObjectId otherId, Phase phase,
         return;
     if (selfId.index >= unheard.size())
         unheard.resize(selfId.index + 1);
-    unheard[selfId.index] = {selfId.generation, now, true};
+    unheard[selfId.index] = {selfId.generation, true, now};
 }
 
 // Both sides hear of the pair, as long as both still live: a callback may destroy either. A side that
 // is about to go (`leaving`) tells only the other. Whether the pair's sides were both known unheard, so
 // that nothing was looked at or told.
-bool Report(std::vector<PhysicsWorlds::Impl::Unheard>& unheard, const BodyPair& touch, Phase phase,
-            ObjectId leaving = {}) {
+bool Report(PhysicsWorlds::Impl& impl, const BodyPair& touch, Phase phase, ObjectId leaving = {}) {
+    std::vector<PhysicsWorlds::Impl::Unheard>& unheard = impl.unheard;
     // A zone and a part that both had no script to tell (the map's bounds about an aircraft's boxes) hear
     // nothing, whether or not both still live.
     const std::uint64_t now = touch.trigger ? HierarchyClock::Now() : 0;
@@ -1361,7 +1374,8 @@ bool Report(std::vector<PhysicsWorlds::Impl::Unheard>& unheard, const BodyPair& 
         }
         const Vector3 relative = side == 0 ? touch.secondVelocity - touch.firstVelocity
                                            : touch.firstVelocity - touch.secondVelocity;
-        TellCollision(self, other, relative, phase == Phase::Exit ? nullptr : &touch.points, side == 1, phase);
+        TellCollision(self, other, relative, phase == Phase::Exit ? nullptr : &touch.points, side == 1, phase,
+                      impl.contactsSpare);
     }
     return false;
 }
@@ -1950,7 +1964,7 @@ void PhysicsWorlds::FixedStep() {
         for (const BodyPair& touch : touching) {
             if (unheard(touch))
                 continue;
-            quiet = Report(impl.unheard, touch, Phase::Stay) && quiet;
+            quiet = Report(impl, touch, Phase::Stay) && quiet;
             clock = HierarchyClock::Now();
         }
         reported();
@@ -1976,13 +1990,13 @@ void PhysicsWorlds::FixedStep() {
     for (const BodyPair& touch : touching) {
         if (unheard(touch))
             continue;
-        Report(impl.unheard, touch, in(beforeKeys, touch) ? Phase::Stay : Phase::Enter);
+        Report(impl, touch, in(beforeKeys, touch) ? Phase::Stay : Phase::Enter);
         clock = HierarchyClock::Now();
     }
     for (const BodyPair& touch : before) {
         if (unheard(touch) || in(touchingKeys, touch))
             continue;
-        Report(impl.unheard, touch, Phase::Exit);
+        Report(impl, touch, Phase::Exit);
         clock = HierarchyClock::Now();
     }
     reported();
@@ -2011,7 +2025,7 @@ void PhysicsWorlds::BeforeDestroy(Object& object) {
         impl_->quietKnown = false;
     }
     for (const BodyPair& touch : parted)
-        Report(impl_->unheard, touch, Phase::Exit, leaving(touch.first) ? touch.first : touch.second);
+        Report(*impl_, touch, Phase::Exit, leaving(touch.first) ? touch.first : touch.second);
 }
 
 void PhysicsWorlds::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {

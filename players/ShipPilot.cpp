@@ -1,6 +1,7 @@
 #include "players/ShipPilot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -624,13 +625,21 @@ void ShipPilot::UseConsumables(PilotHands& hands, const VehicleController& ship,
                                const VehicleController* enemy) {
     const ConsumableSight sight = Sight(ship, enemy);
     const float now = engine::Time::time();
+    // The row is looked over once between two moves of the hands, the only steps of this loop that could
+    // reach its buttons; most frames make none.
+    std::optional<std::array<const BattleConsumableButton*, std::size(CONSUMABLE_ACTIONS)>> buttons;
     for (std::size_t slot = 0; slot < std::size(CONSUMABLE_ACTIONS); ++slot) {
         const std::string_view action = CONSUMABLE_ACTIONS[slot];
         ConfirmUse(ship, slot, now);
-        if (Tapping(hands, action, consumablePressedAt_[slot], CONSUMABLE_TAP_FRAMES) ||
-            now < consumableRetryAt_[slot])
+        const bool lifts = consumablePressedAt_[slot].has_value();
+        const bool tapping = Tapping(hands, action, consumablePressedAt_[slot], CONSUMABLE_TAP_FRAMES);
+        if (lifts && !consumablePressedAt_[slot])
+            buttons.reset();
+        if (tapping || now < consumableRetryAt_[slot])
             continue;
-        const BattleConsumableButton* button = ConsumableButtonOf(action);
+        if (!buttons)
+            buttons = ConsumableButtons();
+        const BattleConsumableButton* button = (*buttons)[slot];
         const ConsumableInfo* info = button ? button->Info() : nullptr;
         if (info == nullptr || button->State() != BattleConsumableButton::ButtonState::Active ||
             HoldsSuperWeapon(*info))
@@ -641,6 +650,7 @@ void ShipPilot::UseConsumables(PilotHands& hands, const VehicleController& ship,
             (luring_ && *aim != ConsumableAim::Self && info->Type() != ConsumableType::Landmine))
             continue;
         hands.Press(action);
+        buttons.reset();
         if (!hands.GetButton(action))
             continue;
         consumablePressedAt_[slot] = engine::Time::frameCount();

@@ -196,6 +196,7 @@ struct BodyPair {
     ObjectId first;
     ObjectId second;
     bool trigger = false;
+    // A solid pair's alone: a trigger's pair keeps what its room last held.
     Vector3 firstVelocity;
     Vector3 secondVelocity;
     std::vector<Point> points;

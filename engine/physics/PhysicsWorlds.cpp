@@ -1154,17 +1154,23 @@ void Pull(BodyEntry& entry) {
 // same bodies touch allocates nothing.
 void Touching(const PhysicsWorlds::Impl& impl, std::vector<BodyPair>& touching) {
     size_t used = 0;
-    const auto add = [&touching, &used](ObjectId first, ObjectId second, bool trigger, Vector3 firstVelocity,
-                                        Vector3 secondVelocity) {
+    // The next pair of the list, its room kept from step to step; a trigger's reports read neither side's
+    // velocity, so a trigger's pair leaves them as the room last held them.
+    const auto take = [&touching, &used](ObjectId first, ObjectId second, bool trigger) -> BodyPair& {
         if (used == touching.size())
             touching.emplace_back();
         BodyPair& pair = touching[used++];
         pair.first = first;
         pair.second = second;
         pair.trigger = trigger;
+        pair.points.clear();
+        return pair;
+    };
+    const auto add = [&take](ObjectId first, ObjectId second, bool trigger, Vector3 firstVelocity,
+                             Vector3 secondVelocity) {
+        BodyPair& pair = take(first, second, trigger);
         pair.firstVelocity = firstVelocity;
         pair.secondVelocity = secondVelocity;
-        pair.points.clear();
     };
     for (const auto& world : impl.worlds) {
         const WorldDispatcher& dispatcher = world->dispatcher;
@@ -1210,21 +1216,14 @@ void Touching(const PhysicsWorlds::Impl& impl, std::vector<BodyPair>& touching) 
                      swap ? -normal : normal, point.getDistance()});
             }
         }
-        // A trigger's reports read neither side's velocity: its pair leaves them as its room last held them.
         for (std::size_t t = 0; t < dispatcher.triggerCount; ++t) {
             const TriggerTouch& touch = dispatcher.triggerTouches[t];
             const Collider* x = touch.a->PartAt(touch.leafA);
             const Collider* y = touch.b->PartAt(touch.leafB);
             if (x == nullptr || y == nullptr)
                 continue;
-            if (used == touching.size())
-                touching.emplace_back();
-            BodyPair& pair = touching[used++];
             const bool swap = y->order() < x->order();
-            pair.first = swap ? y->Id() : x->Id();
-            pair.second = swap ? x->Id() : y->Id();
-            pair.trigger = true;
-            pair.points.clear();
+            take(swap ? y->Id() : x->Id(), swap ? x->Id() : y->Id(), true);
         }
     }
     touching.resize(used);

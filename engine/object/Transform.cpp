@@ -27,14 +27,6 @@ std::atomic<std::uint64_t> Transform::poseClock_{1};
 Vector3 Transform::localEulerAngles() const { return localRotation_.eulerAngles(); }
 void Transform::SetLocalEulerAngles(const Vector3& angles) { SetLocalRotation(Quaternion::Euler(angles)); }
 
-bool Transform::ChangedSince(std::uint64_t at) const {
-    for (const Transform* t = this; t != nullptr; t = t->parent_) {
-        if (t->changedAt_ > at)
-            return true;
-    }
-    return false;
-}
-
 Vector3 Transform::ParentedPosition() const {
     if (ChangedSince(positionAt_)) {
         positionAt_ = poseClock_.load(std::memory_order_relaxed);

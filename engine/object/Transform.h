@@ -62,6 +62,14 @@ public:
     // a transform stamped no later than a count taken before is as it was then.
     static std::uint64_t PoseClockNow() { return poseClock_.load(std::memory_order_relaxed); }
     std::uint64_t changedAt() const { return changedAt_; }
+    // Whether this transform or one up its chain was stamped later than the count `at`: what was made of the
+    // chain's poses at `at` no longer holds.
+    bool ChangedSince(std::uint64_t at) const {
+        for (const Transform* t = this; t != nullptr; t = t->parent_)
+            if (t->changedAt_ > at)
+                return true;
+        return false;
+    }
 
     Vector3 eulerAngles() const;
     void SetEulerAngles(const Vector3& angles);
@@ -133,7 +141,6 @@ private:
         parent_ = parent;
         Changed();
     }
-    bool ChangedSince(std::uint64_t at) const;
     const Matrix4x4& LocalMatrix() const {
         if (localMatrixAt_ != changedAt_) {
             localMatrix_ = Matrix4x4::TRS(localPosition_, LocalTurn(), localScale_);

@@ -766,10 +766,7 @@ inline Look LookSince(const BodyEntry& entry, BodyEntry::Motion motion, bool fol
         return Look::Changed;
     if (!CollidersStill(entry))
         return Look::Changed;
-    for (const Transform* t = &transform; t != nullptr; t = t->parent())
-        if (t->changedAt() > entry.keyPosesAt)
-            return Look::Moved;
-    return Look::Still;
+    return transform.ChangedSince(entry.keyPosesAt) ? Look::Moved : Look::Still;
 }
 
 // What BodyEntry::fixedKept holds, asked as a sync or a gathering changes its parts.
@@ -785,10 +782,7 @@ inline Look FixedLookSince(const BodyEntry& entry) {
         return Look::Changed;
     if (entry.gathering.front()->shapeVersion() != entry.shapeVersions.front())
         return Look::Changed;
-    for (const Transform* t = entry.transform; t != nullptr; t = t->parent())
-        if (t->changedAt() > entry.keyPosesAt)
-            return Look::Moved;
-    return Look::Still;
+    return entry.transform->ChangedSince(entry.keyPosesAt) ? Look::Moved : Look::Still;
 }
 
 // Brings a body up to date with the colliders gathered for it: its shape is built again only when a

@@ -58,13 +58,8 @@ Bounds Widget::WorldBounds() const {
     KeptBounds& kept = keptBounds_;
     // A transform is stamped at every change of its local pose or parent, so a chain stamped no later than
     // the box carries its corners to the same places.
-    if (kept.kept && kept.size == sizeBits && kept.pivot == pivot_) {
-        const Transform* node = transform();
-        while (node && node->changedAt() <= kept.at)
-            node = node->parent();
-        if (!node)
-            return kept.box;
-    }
+    if (kept.kept && kept.size == sizeBits && kept.pivot == pivot_ && !transform()->ChangedSince(kept.at))
+        return kept.box;
     kept.at = Transform::PoseClockNow();
     const Vector2 fraction = AnchorFraction(pivot_);
     const Vector2 min(-fraction.x * size.x, -fraction.y * size.y);

@@ -687,13 +687,9 @@ void MoveOffScreen(const TankIndicator& owner, engine::Transform* part) {
         return;
     const engine::Vector3 place = owner.transform()->forward() * -10000.0F;
     TankIndicator::OffScreen& last = owner.offScreen;
-    if (last.part == part && std::memcmp(&last.place, &place, sizeof place) == 0) {
-        const engine::Transform* node = part;
-        while (node && node->changedAt() <= last.at)
-            node = node->parent();
-        if (!node)
-            return;
-    }
+    if (last.part == part && std::memcmp(&last.place, &place, sizeof place) == 0 &&
+        !part->ChangedSince(last.at))
+        return;
     part->SetPosition(place);
     last = {part, place, engine::Transform::PoseClockNow()};
 }
